@@ -1,0 +1,47 @@
+#include "app/Application.h"
+
+#include "app/Flash.h"
+#include "app/Main.h"
+#include "app/MessageBoxes.h"
+
+#include <exception>
+#include <memory>
+
+namespace tavolet {
+
+TavoletApplication::TavoletApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TavoletApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    return false;
+}
+
+int RunTavolet(QApplication& application) {
+    std::unique_ptr<TForm1> form1;
+    std::unique_ptr<TForm2> form2;
+    try {
+        form1 = std::make_unique<TForm1>();
+        Form1 = form1.get();
+        form2 = std::make_unique<TForm2>(form1.get());
+        Form2 = form2.get();
+        if (!TerminationRequested()) {
+            form1->show();
+            application.exec();
+        }
+    } catch (const std::exception& error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QString());
+    }
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return 0;
+}
+
+}  // namespace tavolet

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavolet {
+
+bool IsValidUtf8(std::string_view bytes);
+
+// Model names are stored as bytes. Files saved on Windows are in code page
+// 1251, newer ones in UTF-8: valid UTF-8 is kept, anything else is read as
+// Windows-1251. Returns UTF-8.
+std::string DisplayNameUtf8(std::string_view bytes);
+
+}  // namespace tavolet

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tavolet {
+
+// 24-bit picture: rows top to bottom, three bytes per pixel in the order
+// blue, green, red, no row padding.
+class Bitmap {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height);  // all pixels zero; negative sizes count as 0
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    std::size_t rowBytes() const { return static_cast<std::size_t>(width_) * 3; }
+
+    std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * rowBytes(); }
+    const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * rowBytes(); }
+    std::uint8_t* data() { return pixels_.data(); }
+    const std::uint8_t* data() const { return pixels_.data(); }
+
+    // Changes the size, keeping the allocation where it is large enough.
+    // Pixel content afterwards is unspecified.
+    void resize(int width, int height);
+    // Becomes a copy of `other`, reusing this bitmap's allocation.
+    void assign(const Bitmap& other);
+
+    friend bool operator==(const Bitmap&, const Bitmap&) = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace tavolet

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavolet {
+
+// One box the user is to see: the success report or a warning.
+struct UserMessage {
+    enum class Kind { Info, Warning };
+    Kind kind = Kind::Warning;
+    std::string text;
+    friend bool operator==(const UserMessage&, const UserMessage&) = default;
+};
+
+using UserMessages = std::vector<UserMessage>;
+
+inline constexpr const char* kTextWritten = "Файл для прошивки записан";
+inline constexpr const char* kTextCreateFailed = "Ошибка создания файла.\nВозможно, SD-карта защищена от записи";
+inline constexpr const char* kTextNoRoom = "На карте не хватает места";
+inline constexpr const char* kTextPackFailed = "Ошибка упаковки изображения";
+inline constexpr const char* kTextTooLarge =
+    "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения";
+inline constexpr const char* kTextWriteFailed = "Ошибка записи файла.\nВозможно, на SD-карте нет места";
+
+}  // namespace tavolet

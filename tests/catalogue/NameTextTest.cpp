@@ -1,0 +1,28 @@
+#include "catalogue/NameText.h"
+
+#include <gtest/gtest.h>
+
+namespace tavolet {
+namespace {
+
+TEST(NameText, KeepsUtf8AndDecodesWindows1251) {
+    EXPECT_EQ(DisplayNameUtf8("Reader 6\""), "Reader 6\"");
+    EXPECT_EQ(DisplayNameUtf8("Книга"), "Книга");
+    // "Книга" in code page 1251.
+    EXPECT_EQ(DisplayNameUtf8("\xCA\xED\xE8\xE3\xE0"), "Книга");
+    EXPECT_EQ(DisplayNameUtf8("\xA8\xB8 \xB9"), "Ёё №");
+    EXPECT_EQ(DisplayNameUtf8(std::string("\x88", 1)), "€");
+}
+
+TEST(NameText, RejectsMalformedUtf8) {
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_FALSE(IsValidUtf8("\xD0"));            // cut sequence
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));        // overlong
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));    // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80")); // past U+10FFFF
+    EXPECT_FALSE(IsValidUtf8("\x80"));
+}
+
+}  // namespace
+}  // namespace tavolet
