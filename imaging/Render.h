@@ -35,4 +35,17 @@ void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& pr
 // most 255); 0 when the depth has no levels.
 int PreviewGray(int level, int bitsPerPixel);
 
+// Gray of one pixel: (blue + 6 × green + 3 × red) / 10.
+int PixelGray(std::uint8_t blue, std::uint8_t green, std::uint8_t red);
+
+// Gray after brightness and contrast, before any error is added and before
+// limiting: (gray − 128) × contrast / 15 + 10 × brightness − 22, truncating.
+// Exact for any settings (64-bit inside, saturated to int).
+int AdjustedValue(int gray, const RenderSettings& settings);
+
+// The level of a value at `bitsPerPixel`, the value limited to 0..255 first:
+// ((value − 1) / half + 1) / 2, at most levels − 1; at 8 bits the value
+// itself. 0 at depths without levels (below 1, above 8).
+int QuantizeLevel(int value, int bitsPerPixel);
+
 }  // namespace tavolet

@@ -1,0 +1,91 @@
+#include "imaging/Fit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace tavolet {
+
+namespace {
+
+// Catalogue sizes may be anything a 32-bit field holds; positions derived from
+// them are kept in int range instead of wrapping.
+int SaturateToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+FitSize FittedSize(int srcW, int srcH, const DeviceInfo& device) {
+    std::int64_t fitW = std::max(srcW, 0);
+    std::int64_t fitH = std::max(srcH, 0);
+    if (device.width < fitW) {
+        fitH = fitW == 0 ? 0 : static_cast<std::int64_t>(device.width) * fitH / fitW;
+        fitW = device.width;
+    }
+    if (device.height < fitH) fitH = device.height;
+    fitW = std::max<std::int64_t>(fitW, 0);
+    fitH = std::max<std::int64_t>(fitH, 0);
+    // Sampling divides by the width: nothing can be sampled for a zero width.
+    if (fitW == 0) fitH = 0;
+    return FitSize{static_cast<int>(fitW), static_cast<int>(fitH)};
+}
+
+int FitSourceIndex(int i, int srcW, int fitW, int srcLimit) {
+    if (fitW <= 0 || srcLimit <= 0) return 0;
+    const std::int64_t index = static_cast<std::int64_t>(i) * srcW / fitW;
+    return static_cast<int>(std::clamp<std::int64_t>(index, 0, srcLimit - 1));
+}
+
+Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device) {
+    const int srcW = picture.width();
+    const int srcH = picture.height();
+    const FitSize fit = FittedSize(srcW, srcH, device);
+    Bitmap fitted(fit.width, fit.height);
+    if (fitted.empty()) return fitted;
+
+    // Byte offset of each fitted column's source pixel, worked out once.
+    std::vector<std::size_t> sourceOffset(static_cast<std::size_t>(fit.width));
+    for (int x = 0; x < fit.width; ++x) {
+        sourceOffset[static_cast<std::size_t>(x)] =
+            static_cast<std::size_t>(FitSourceIndex(x, srcW, fit.width, srcW)) * 3;
+    }
+    const bool sameColumns = fit.width == srcW;
+    for (int y = 0; y < fit.height; ++y) {
+        const std::uint8_t* src = picture.row(FitSourceIndex(y, srcW, fit.width, srcH));
+        std::uint8_t* dst = fitted.row(y);
+        if (sameColumns) {
+            std::memcpy(dst, src, fitted.rowBytes());
+            continue;
+        }
+        for (int x = 0; x < fit.width; ++x, dst += 3) {
+            const std::uint8_t* px = src + sourceOffset[static_cast<std::size_t>(x)];
+            dst[0] = px[0];
+            dst[1] = px[1];
+            dst[2] = px[2];
+        }
+    }
+    return fitted;
+}
+
+Placement CenteredPlacement(int fitW, int fitH, const DeviceInfo& device) {
+    return Placement{SaturateToInt((static_cast<std::int64_t>(device.width) - fitW) / 2),
+                     SaturateToInt((static_cast<std::int64_t>(device.height) - fitH) / 2)};
+}
+
+Placement ClampPlacement(Placement wanted, int imageW, int imageH, const DeviceInfo& device) {
+    std::int64_t left = wanted.left;
+    std::int64_t top = wanted.top;
+    if (left < 0) left = 0;
+    if (top < 0) top = 0;
+    // The right and bottom clamps come last and win for an image larger than
+    // the screen, leaving it at a negative place.
+    if (left + imageW > device.width) left = static_cast<std::int64_t>(device.width) - imageW;
+    if (top + imageH > device.height) top = static_cast<std::int64_t>(device.height) - imageH;
+    return Placement{SaturateToInt(left), SaturateToInt(top)};
+}
+
+}  // namespace tavolet
