@@ -22,5 +22,11 @@ inline constexpr const char* kTextPackFailed = "Ошибка упаковки и
 inline constexpr const char* kTextTooLarge =
     "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения";
 inline constexpr const char* kTextWriteFailed = "Ошибка записи файла.\nВозможно, на SD-карте нет места";
+// The model's screen gives no framebuffer (size 0 or a depth without a pixel
+// layout): nothing is rendered, deleted or written.
+inline constexpr const char* kTextNoScreenLayout =
+    "Для этой модели нельзя создать заставку:\nневерный размер экрана или число бит на пиксель в devices.ini";
+// A buffer could not be taken from the heap; nothing more is written.
+inline constexpr const char* kTextOutOfMemory = "Недостаточно памяти для создания заставки";
 
 }  // namespace tavolet

@@ -1,0 +1,80 @@
+#include "output/OutputFile.h"
+
+#include <utility>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace tavolet {
+namespace {
+
+FileFaultHook& FaultHook() {
+    static FileFaultHook hook;
+    return hook;
+}
+
+bool Injected(FileStep step, const std::filesystem::path& path) {
+    const FileFaultHook& hook = FaultHook();
+    return hook && hook(step, path);
+}
+
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+// Data handed to the system must reach the card before we call it written:
+// a removable card is often pulled out right after the success message.
+bool SyncToDevice(std::FILE* file) {
+#ifdef _WIN32
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+#else
+    return ::fsync(fileno(file)) == 0;
+#endif
+}
+
+}  // namespace
+
+FileFaultHook SetFileFaultHook(FileFaultHook hook) { return std::exchange(FaultHook(), std::move(hook)); }
+
+OutputFile::~OutputFile() { abandon(); }
+
+bool OutputFile::open(const std::filesystem::path& path) {
+    abandon();
+    path_ = path;
+    if (Injected(FileStep::Open, path_)) return false;
+    file_ = OpenForWriting(path_);
+    return file_ != nullptr;
+}
+
+bool OutputFile::write(const void* data, std::size_t size) {
+    if (file_ == nullptr) return false;
+    if (Injected(FileStep::Write, path_)) return false;
+    if (size == 0) return true;
+    return std::fwrite(data, 1, size, file_) == size;
+}
+
+bool OutputFile::finish() {
+    if (file_ == nullptr) return false;
+    bool flushed = std::fflush(file_) == 0 && SyncToDevice(file_);
+    if (Injected(FileStep::Flush, path_)) flushed = false;
+    bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (Injected(FileStep::Close, path_)) closed = false;
+    return flushed && closed;
+}
+
+void OutputFile::abandon() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+}  // namespace tavolet

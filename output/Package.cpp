@@ -1,0 +1,142 @@
+#include "output/Package.h"
+
+#include "output/Lzss.h"
+#include "output/OutputFile.h"
+#include "output/UserMessage.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace tavolet {
+namespace {
+
+constexpr std::size_t kPayloadNameField = 14;
+constexpr std::size_t kChecksumOffset = 14;
+constexpr std::size_t kAddressOffset = 16;
+constexpr std::size_t kPaddedLengthOffset = 28;
+constexpr std::size_t kMagicOffset = 992;
+
+constexpr std::size_t kPictureHeaderOffset = 4096;
+constexpr std::size_t kPictureTagOffset = 4112;
+constexpr std::size_t kStreamRoom = kWorkingAreaSize - kPictureStreamOffset;  // 258016
+
+void StoreLe16(std::uint8_t* p, std::uint32_t value) {
+    p[0] = static_cast<std::uint8_t>(value);
+    p[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void StoreLe32(std::uint8_t* p, std::uint32_t value) {
+    StoreLe16(p, value);
+    StoreLe16(p + 2, value >> 16);
+}
+
+// Copies a text with its terminating zero (the zero included, so "WOLF"
+// takes 5 bytes).
+void StoreText(std::uint8_t* p, const char* text) { std::memcpy(p, text, std::strlen(text) + 1); }
+
+// Bytes of one framebuffer row as the picture header states it; only the
+// depths with a pixel layout have one.
+std::optional<std::int32_t> BytesPerRow(std::int32_t width, std::int32_t bitsPerPixel) {
+    switch (bitsPerPixel) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+            return width / (8 / bitsPerPixel);
+        default:
+            return std::nullopt;
+    }
+}
+
+void FillResourceBlock(std::uint8_t* area) {
+    StoreText(area, "PictureResource");
+    StoreLe32(area + 16, 1);
+    StoreLe32(area + 32, kPictureHeaderOffset);
+}
+
+void FillPictureHeader(std::uint8_t* area, std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
+                       std::int32_t bytesPerRow, std::int32_t packedLength) {
+    // Each field keeps the low 16 bits of its value.
+    std::uint8_t* header = area + kPictureHeaderOffset;
+    StoreLe16(header + 0, 1);
+    StoreLe16(header + 2, static_cast<std::uint32_t>(width));
+    StoreLe16(header + 4, static_cast<std::uint32_t>(bitsPerPixel));
+    StoreLe16(header + 6, static_cast<std::uint32_t>(bytesPerRow));
+    StoreLe16(header + 8, static_cast<std::uint32_t>(height));
+    StoreLe16(header + 10, static_cast<std::uint32_t>(packedLength));
+    StoreText(area + kPictureTagOffset, "LOGO");
+}
+
+}  // namespace
+
+std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count) {
+    std::uint16_t sum = 0;
+    if (count <= 0) return sum;
+    const std::int32_t pairs = count / 2;
+    for (std::int32_t i = 0; i < pairs; ++i)
+        sum ^= static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    // An odd count has a last word without a high byte; it is not read.
+    if (count % 2 != 0) sum ^= data[count - 1];
+    return sum;
+}
+
+std::uint32_t PaddedLength(std::uint32_t payloadLength) { return (payloadLength + 255) & ~std::uint32_t{0xFF}; }
+
+void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payloadName, std::uint16_t checksum,
+                       std::uint32_t payloadAddress, std::uint32_t paddedLength) {
+    std::memset(header, 0, kPackageHeaderSize);
+    // The name field keeps its terminating zero, so at most 13 characters.
+    for (std::size_t i = 0; payloadName != nullptr && i < kPayloadNameField - 1 && payloadName[i] != '\0'; ++i)
+        header[i] = static_cast<std::uint8_t>(payloadName[i]);
+    StoreLe16(header + kChecksumOffset, checksum);
+    StoreLe32(header + kAddressOffset, payloadAddress);
+    StoreLe32(header + kPaddedLengthOffset, paddedLength);
+    StoreText(header + kMagicOffset, "WOLF");
+}
+
+bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char* payloadName,
+                  std::uint32_t payloadAddress, OutputFile& file) {
+    const std::uint32_t paddedLength = PaddedLength(payloadLength);
+    if (payloadLength < paddedLength) std::memset(payload + payloadLength, 0xFF, paddedLength - payloadLength);
+
+    std::uint8_t header[kPackageHeaderSize];
+    const std::uint16_t checksum = Checksum16(payload, static_cast<std::int32_t>(paddedLength));
+    MakePackageHeader(header, payloadName, checksum, payloadAddress, paddedLength);
+
+    if (!file.write(header, sizeof header)) return false;
+    return file.write(payload, paddedLength);
+}
+
+std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
+                                                std::int32_t frameSize, std::int32_t width,
+                                                std::int32_t height, std::int32_t bitsPerPixel,
+                                                std::int32_t maxPackageSize) {
+    const std::optional<std::int32_t> bytesPerRow = BytesPerRow(width, bitsPerPixel);
+    if (!bytesPerRow) return kTextPackFailed;
+
+    const std::unique_ptr<std::uint8_t[]> area(new (std::nothrow) std::uint8_t[kWorkingAreaSize]());
+    if (!area) return kTextOutOfMemory;
+    FillResourceBlock(area.get());
+
+    // The stream may not pass the end of the area: an input that does not
+    // compress well enough is refused before the encoder could overrun it.
+    std::int32_t packedLength = 0;
+    const bool fits =
+        LzssEncodeBounded(framebuffer, frameSize, area.get() + kPictureStreamOffset, kStreamRoom, packedLength);
+    if (fits && packedLength == 0) return kTextPackFailed;
+    if (!fits) return kTextTooLarge;
+    const std::int64_t payloadLength = static_cast<std::int64_t>(kPictureStreamOffset) + packedLength;
+    if (payloadLength >= maxPackageSize) return kTextTooLarge;
+
+    FillPictureHeader(area.get(), width, height, bitsPerPixel, *bytesPerRow, packedLength);
+    // The payload ends inside the area, and so does its fill: the area size
+    // is a multiple of 256.
+    if (!WritePackage(area.get(), static_cast<std::uint32_t>(payloadLength), "logo.bin", kPictureResourceAddress,
+                      file))
+        return kTextWriteFailed;
+    return std::nullopt;
+}
+
+}  // namespace tavolet
