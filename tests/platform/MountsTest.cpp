@@ -1,0 +1,196 @@
+#include "platform/Mounts.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tavolet::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("tavolet-mounts-" + std::to_string(random()));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+TEST(ParseMountInfoLine, Fields) {
+    struct Case {
+        const char* line;
+        bool valid;
+        std::string point, type, source;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue", true, "/mnt2", "ext3",
+         "/dev/root", false},
+        {"27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true, "/", "ext4", "/dev/vda", false},
+        {"40 27 8:17 / /media/user/MY\\040CARD rw,nosuid shared:5 - vfat /dev/sdb1 rw,fmask=0022", true,
+         "/media/user/MY CARD", "vfat", "/dev/sdb1", false},
+        {"41 27 8:18 / /mnt/ro ro,relatime - ext4 /dev/sdc1 rw", true, "/mnt/ro", "ext4", "/dev/sdc1", true},
+        {"42 27 8:19 / /mnt/ro2 rw,relatime - ext4 /dev/sdc2 ro,errors=remount-ro", true, "/mnt/ro2", "ext4",
+         "/dev/sdc2", true},
+        {"43 27 0:50 / /tmp/a\\134b rw - tmpfs tmpfs rw", true, "/tmp/a\\b", "tmpfs", "tmpfs", false},
+        {"garbage", false, "", "", "", false},
+        {"1 2 3:4 / /x rw shared:1 no-separator here", false, "", "", "", false},
+        {"", false, "", "", "", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<MountEntry> entry = ParseMountInfoLine(c.line);
+        ASSERT_EQ(entry.has_value(), c.valid) << c.line;
+        if (!entry) continue;
+        EXPECT_EQ(entry->mountPoint.string(), c.point) << c.line;
+        EXPECT_EQ(entry->fsType, c.type) << c.line;
+        EXPECT_EQ(entry->source, c.source) << c.line;
+        EXPECT_EQ(entry->readOnly, c.readOnly) << c.line;
+    }
+}
+
+TEST(MountDriveType, KindsFromTypeSysfsAndPlace) {
+    TempFolder sys;
+    WriteFile(sys.path() / "block/sda/removable", "0\n");
+    WriteFile(sys.path() / "block/sda/sda1/partition", "1\n");
+    WriteFile(sys.path() / "block/sdb/removable", "1\n");
+    WriteFile(sys.path() / "block/sdb/sdb1/partition", "1\n");
+    WriteFile(sys.path() / "block/sdd/removable", "1\n");
+    struct Case {
+        const char* point;
+        const char* type;
+        const char* source;
+        DriveType expected;
+    };
+    const Case cases[] = {
+        {"/", "ext4", "/dev/sda1", DriveFixed},
+        {"/mnt/card", "vfat", "/dev/sdb1", DriveRemovable},      // partition of a removable disk
+        {"/mnt/whole", "vfat", "/dev/sdd", DriveRemovable},      // the removable disk itself
+        {"/mnt/unknown", "vfat", "/dev/sdx9", DriveFixed},       // no sysfs entry
+        {"/mnt/sd", "vfat", "/dev/mmcblk0p1", DriveRemovable},
+        {"/media/user/CARD", "vfat", "/dev/sda1", DriveRemovable},
+        {"/run/media/user/CARD", "exfat", "/dev/sda1", DriveRemovable},
+        {"/mediafiles", "ext4", "/dev/sda1", DriveFixed},
+        {"/net", "nfs4", "server:/export", DriveRemote},
+        {"/net2", "cifs", "//server/share", DriveRemote},
+        {"/net3", "fuse.sshfs", "user@host:", DriveRemote},
+        {"/cd", "iso9660", "/dev/sr0", DriveCdrom},
+        {"/dvd", "udf", "/dev/sr1", DriveCdrom},
+        {"/tmp", "tmpfs", "tmpfs", DriveRamdisk},
+        {"/ram", "ramfs", "ramfs", DriveRamdisk},
+        {"/", "overlay", "overlay", DriveFixed},
+    };
+    for (const Case& c : cases) {
+        MountEntry entry{c.point, c.type, c.source, false};
+        EXPECT_EQ(MountDriveType(entry, sys.path()), c.expected) << c.point << " " << c.type;
+    }
+}
+
+TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
+    struct Case {
+        const char* point;
+        const char* type;
+        bool readOnly;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"/proc", "proc", false, true},        {"/sys", "sysfs", false, true},
+        {"/sys/fs/cgroup/cpu", "cgroup", false, true}, {"/dev/pts", "devpts", false, true},
+        {"/dev/mqueue", "mqueue", false, true}, {"/x", "debugfs", false, true},
+        {"/x", "tracefs", false, true},        {"/x", "securityfs", false, true},
+        {"/x", "pstore", false, true},         {"/x", "bpf", false, true},
+        {"/x", "autofs", false, true},         {"/x", "hugetlbfs", false, true},
+        {"/x", "fusectl", false, true},        {"/x", "configfs", false, true},
+        {"/x", "binfmt_misc", false, true},    {"/dev/shm", "tmpfs", false, true},
+        {"/run", "tmpfs", false, true},        {"/run/user/1000", "tmpfs", false, true},
+        {"/run/media/u/CARD", "vfat", false, false}, {"/mnt/card", "vfat", true, true},
+        {"/mnt/card", "vfat", false, false},   {"/", "overlay", false, false},
+        {"/tmp", "tmpfs", false, false},       {"/devices", "ext4", false, false},
+    };
+    for (const Case& c : cases) {
+        MountEntry entry{c.point, c.type, "src", c.readOnly};
+        EXPECT_EQ(IsHiddenMount(entry), c.hidden) << c.point << " " << c.type;
+    }
+}
+
+TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
+    TempFolder root;
+    const fs::path sys = root.path() / "sys";
+    WriteFile(sys / "block/sda/removable", "0\n");
+    WriteFile(sys / "block/sda/sda1/partition", "1\n");
+    WriteFile(sys / "block/sdb/removable", "1\n");
+    WriteFile(sys / "block/sdb/sdb1/partition", "1\n");
+    const fs::path disk = root.path() / "disk";
+    const fs::path card = root.path() / "card with space";
+    const fs::path ram = root.path() / "ram";
+    const fs::path nfs = root.path() / "nfs";
+    const fs::path readOnly = root.path() / "ro";
+    const fs::path shadowed = root.path() / "shadowed";
+    for (const fs::path& p : {disk, card, ram, nfs, readOnly, shadowed}) fs::create_directories(p);
+    WriteFile(root.path() / "file-mount", "not a folder");
+
+    auto escaped = [](const fs::path& p) {
+        std::string out;
+        for (char c : p.string()) out += c == ' ' ? std::string("\\040") : std::string(1, c);
+        return out;
+    };
+    const std::string mountInfo =
+        "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+        "22 27 0:21 / /sys rw,relatime - sysfs sysfs rw\n"
+        "26 23 0:24 / /dev/pts rw,relatime - devpts devpts rw\n"
+        "30 25 0:27 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
+        "31 1 8:1 / " + escaped(disk) + " rw,relatime - ext4 /dev/sda1 rw\n"
+        "32 1 0:40 / " + escaped(ram) + " rw - tmpfs tmpfs rw\n"
+        "33 1 0:41 / " + escaped(nfs) + " rw - nfs4 server:/x rw\n"
+        "34 1 8:17 / " + escaped(card) + " rw,nosuid shared:7 - vfat /dev/sdb1 rw\n"
+        "35 1 8:2 / " + escaped(readOnly) + " ro - ext4 /dev/sda2 ro\n"
+        "36 1 8:1 / " + escaped(root.path() / "file-mount") + " rw - ext4 /dev/sda1 rw\n"
+        "37 1 8:1 / " + escaped(root.path() / "missing") + " rw - ext4 /dev/sda1 rw\n"
+        "38 1 8:1 / " + escaped(shadowed) + " rw - vfat /dev/sdb1 rw\n"
+        "39 1 8:1 / " + escaped(shadowed) + " rw - ext4 /dev/sda1 rw\n"
+        "broken line\n";
+    WriteFile(root.path() / "mountinfo", mountInfo);
+
+    const std::vector<DriveLine> lines = ListMountedDrives({root.path() / "mountinfo", sys});
+    std::vector<std::string> texts;
+    for (const DriveLine& line : lines) texts.push_back(line.text);
+    std::vector<std::pair<fs::path, const char*>> fixed = {
+        {disk, "Жесткий диск"}, {nfs, "Сетевой диск"}, {ram, "RAM-диск"}, {shadowed, "Жесткий диск"}};
+    std::sort(fixed.begin(), fixed.end());
+    std::vector<std::string> expected = {" " + card.string() + "     Сменный диск"};
+    for (const auto& [path, kind] : fixed) expected.push_back(" " + path.string() + "     " + kind);
+    EXPECT_EQ(texts, expected);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].root, card);
+}
+
+TEST(ListMountedDrives, MissingMountInfoGivesNoLines) {
+    TempFolder root;
+    EXPECT_TRUE(ListMountedDrives({root.path() / "nothing", root.path()}).empty());
+}
+
+TEST(ListDrives, ListsThisMachineWithoutFailing) {
+    for (const DriveLine& line : ListDrives()) {
+        EXPECT_EQ(line.text.rfind(" " + line.root.string() + "     ", 0), 0u) << line.text;
+    }
+}
+
+}  // namespace
+}  // namespace tavolet::platform
