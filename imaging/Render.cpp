@@ -108,32 +108,57 @@ void RenderPlain(const RenderTables& tables, Bitmap& preview, const RowPacker& p
     }
 }
 
+// What a limited value passes on: its level, its preview gray and the four
+// shares of its error (right, below left, below, below right).
+struct Diffusion {
+    std::uint8_t level = 0;
+    std::uint8_t shown = 0;
+    int right = 0;
+    int belowLeft = 0;
+    int below = 0;
+    int belowRight = 0;
+};
+
 // Floyd–Steinberg, left to right on every row. Only the current and the next
-// row of error cells are ever live, so two rows are kept, each with a spare
-// cell at both ends that takes the shares falling outside the picture.
+// row of error cells are live. The rightward share is carried in a register
+// and the three cells of the next row that a pixel touches are rolled along,
+// so each next-row cell is stored once, which also clears what it held.
+// Sums are taken in another order than cell by cell; integer addition makes
+// that the same.
 void RenderDithered(const RenderTables& tables, Bitmap& preview, const RowPacker& packer, std::uint8_t* levels) {
+    std::array<Diffusion, 256> diffusion{};
+    for (int value = 0; value < 256; ++value) {
+        const int level = tables.levelOfValue[value];
+        const int error = value - level * tables.step;
+        diffusion[value] = Diffusion{tables.levelOfValue[value], tables.shownOfValue[value], (error * 7) >> 4,
+                                     (error * 3) >> 4, (error * 5) >> 4, error >> 4};
+    }
     const int width = preview.width();
+    // A spare cell at both ends takes the shares that fall outside the picture.
     const std::size_t rowCells = static_cast<std::size_t>(width) + 2;
     std::vector<int> cells(rowCells * 2, 0);
     int* current = cells.data() + 1;
     int* next = current + rowCells;
     for (int r = 0; r < preview.height(); ++r) {
         std::uint8_t* pixel = preview.row(r);
+        int fromLeft = 0;
+        int belowBehind = 0;  // next[col - 1] so far
+        int belowHere = 0;    // next[col] so far
         for (int col = 0; col < width; ++col, pixel += 3) {
             const int gray = PixelGray(pixel[0], pixel[1], pixel[2]);
-            const int value = std::clamp(tables.valueOfGray[gray] + current[col], 0, 255);
-            const int level = tables.levelOfValue[value];
-            const int error = value - level * tables.step;
-            current[col + 1] += (error * 7) >> 4;
-            next[col - 1] += (error * 3) >> 4;
-            next[col] += (error * 5) >> 4;
-            next[col + 1] += error >> 4;
-            levels[col] = static_cast<std::uint8_t>(level);
-            ShowLevel(pixel, tables.shownOfValue[value]);
+            const int value = std::clamp(tables.valueOfGray[gray] + current[col] + fromLeft, 0, 255);
+            const Diffusion& d = diffusion[value];
+            fromLeft = d.right;
+            next[col - 1] = belowBehind + d.belowLeft;
+            belowBehind = belowHere + d.below;
+            belowHere = d.belowRight;
+            levels[col] = d.level;
+            ShowLevel(pixel, d.shown);
         }
+        next[width - 1] = belowBehind;
+        next[width] = belowHere;
         packer.pack(r, levels);
         std::swap(current, next);
-        std::fill(next - 1, next - 1 + rowCells, 0);
     }
 }
 

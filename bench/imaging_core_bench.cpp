@@ -1,0 +1,77 @@
+// The imaging hot paths on the largest example screen (1404 × 1872): the
+// preview pass that runs on every trackbar step, the same pass packing into a
+// framebuffer, and fitting a 24-megapixel photo to the screen.
+
+#include "imaging/Fit.h"
+#include "imaging/Framebuffer.h"
+#include "imaging/Render.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using namespace tavolet;
+
+DeviceInfo LargeScreen(int bpp) {
+    DeviceInfo d;
+    d.width = 1404;
+    d.height = 1872;
+    d.bitsPerPixel = bpp;
+    return d;
+}
+
+// Smooth gradients with some texture, so that dithering has real work.
+Bitmap Photo(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = b.row(y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            p[0] = static_cast<std::uint8_t>((x * 255) / width);
+            p[1] = static_cast<std::uint8_t>((y * 255) / height);
+            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+        }
+    }
+    return b;
+}
+
+// Arguments: bits per pixel, dithering (0/1), framebuffer (0/1).
+void BM_RenderLogo(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(static_cast<int>(state.range(0)));
+    RenderSettings settings;
+    settings.brightness = 17;
+    settings.contrast = 19;
+    settings.dither = state.range(1) != 0;
+    const bool pack = state.range(2) != 0;
+    const Bitmap source = Photo(screen.width, screen.height);
+    Bitmap preview;
+    std::vector<std::uint8_t> framebuffer(pack ? static_cast<std::size_t>(*FramebufferSize(screen)) : 0, 0xFF);
+    for (auto _ : state) {
+        RenderLogo(settings, &source, preview, Placement{}, screen, framebuffer);
+        benchmark::DoNotOptimize(preview.data());
+        benchmark::DoNotOptimize(framebuffer.data());
+    }
+    state.SetItemsProcessed(state.iterations() * screen.width * screen.height);
+}
+BENCHMARK(BM_RenderLogo)
+    ->ArgNames({"bpp", "dither", "pack"})
+    ->Args({4, 0, 0})
+    ->Args({4, 1, 0})
+    ->Args({4, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 0, 1})
+    ->Args({8, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FitPicture(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(4);
+    const Bitmap photo = Photo(6000, 4000);
+    for (auto _ : state) {
+        Bitmap fitted = FitPicture(photo, screen);
+        benchmark::DoNotOptimize(fitted.data());
+    }
+}
+BENCHMARK(BM_FitPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
