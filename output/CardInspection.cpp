@@ -130,12 +130,12 @@ InspectionReport InspectFile(const std::filesystem::path& file, bool package, co
         return report;
     }
     if (package) {
-        report.fact("Package " + PrintablePath(file) + " (" + Num(static_cast<std::uint64_t>(content.bytes.size())) +
+        report.heading("Package " + PrintablePath(file) + " (" + Num(static_cast<std::uint64_t>(content.bytes.size())) +
                     " bytes)");
         report.append(InspectPackage(content.bytes, model));
         return report;
     }
-    report.fact("Card logo file " + PrintablePath(file) + " (" +
+    report.heading("Card logo file " + PrintablePath(file) + " (" +
                 Num(static_cast<std::uint64_t>(content.bytes.size())) + " bytes)");
     const std::filesystem::path md5Path = file.parent_path() / kLogoMd5FileName;
     std::optional<std::string> md5Text;
@@ -191,6 +191,9 @@ std::vector<std::string> InspectionReport::failures() const {
     return texts;
 }
 
+void InspectionReport::heading(std::string text) {
+    lines.push_back({InspectionLine::Kind::Heading, std::move(text)});
+}
 void InspectionReport::fact(std::string text) { lines.push_back({InspectionLine::Kind::Fact, std::move(text)}); }
 void InspectionReport::pass(std::string text) { lines.push_back({InspectionLine::Kind::Pass, std::move(text)}); }
 void InspectionReport::fail(std::string text) { lines.push_back({InspectionLine::Kind::Fail, std::move(text)}); }

@@ -31,7 +31,7 @@ std::filesystem::path CardLogoMd5Path(const std::filesystem::path& cardRoot);
 std::filesystem::path CardPackagePath(const std::filesystem::path& cardRoot);
 
 struct InspectionLine {
-    enum class Kind { Fact, Pass, Fail };
+    enum class Kind { Heading, Fact, Pass, Fail };
     Kind kind = Kind::Fact;
     std::string text;  // UTF-8, no line end
 };
@@ -54,6 +54,7 @@ struct InspectionReport {
     // The failed lines' texts, in order.
     std::vector<std::string> failures() const;
 
+    void heading(std::string text);
     void fact(std::string text);
     void pass(std::string text);
     void fail(std::string text);

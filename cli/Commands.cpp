@@ -1,0 +1,311 @@
+#include "cli/Commands.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/NameText.h"
+#include "cli/Arguments.h"
+#include "cli/GrayPng.h"
+#include "imaging/Fit.h"
+#include "imaging/Framebuffer.h"
+#include "imaging/PictureLoader.h"
+#include "output/CardInspection.h"
+#include "output/CardWriters.h"
+#include "output/UserMessage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string_view>
+
+#ifndef TAVOLET_VERSION
+#define TAVOLET_VERSION "unknown"
+#endif
+
+namespace tavolet::cli {
+
+namespace {
+
+constexpr const char* kProgram = "tavolet-cli";
+
+void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
+
+int UsageError(std::string_view reason) {
+    std::cerr << kProgram << ": " << reason << '\n' << "Try '" << kProgram << " --help'.\n";
+    return kExitUsage;
+}
+
+// The catalogue's reports go to stderr as the window shows them in boxes.
+class StderrCatalogueSink final : public CatalogueSink {
+public:
+    void fatal(const std::string& text) override { std::cerr << text << '\n'; }
+    void warning(const std::string& text) override { std::cerr << text << '\n'; }
+    void modelAdded(const DeviceInfo&) override {}
+};
+
+std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments) {
+    std::vector<DeviceInfo> table;
+    StderrCatalogueSink sink;
+    if (!LoadDeviceCatalogue(arguments.catalogue.c_str(), table, sink)) {
+        if (arguments.catalogueGiven) PrintError("catalogue file: " + PrintableText(arguments.catalogue));
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::string ShownName(const DeviceInfo& device) { return PrintableText(DisplayNameUtf8(device.name)); }
+
+// The model the options name; the stored bytes first, then the name as shown
+// (a Windows-1251 name typed on a UTF-8 terminal).
+struct ModelChoice {
+    const DeviceInfo* device = nullptr;
+    std::string error;
+};
+
+ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& arguments) {
+    ModelChoice choice;
+    const std::string source = arguments.catalogueGiven ? PrintableText(arguments.catalogue) : kCatalogueFileName;
+    if (arguments.modelIndex) {
+        const auto index = static_cast<std::size_t>(*arguments.modelIndex);
+        if (index > table.size()) {
+            choice.error = "there is no model " + std::to_string(index) + ": " + source + " lists " +
+                           std::to_string(table.size()) + " (see '" + kProgram + " models')";
+        } else {
+            choice.device = &table[index - 1];
+        }
+        return choice;
+    }
+    const std::string& name = *arguments.modelName;
+    auto found = std::find_if(table.begin(), table.end(), [&](const DeviceInfo& d) { return d.name == name; });
+    if (found == table.end()) {
+        found = std::find_if(table.begin(), table.end(),
+                             [&](const DeviceInfo& d) { return DisplayNameUtf8(d.name) == name; });
+    }
+    if (found == table.end()) {
+        choice.error = "there is no model named \"" + PrintableText(name) + "\" in " + source + " (see '" +
+                       kProgram + " models')";
+    } else {
+        choice.device = &*found;
+    }
+    return choice;
+}
+
+std::size_t CodePoints(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    const std::size_t length = CodePoints(text);
+    if (length < width) text.append(width - length, ' ');
+    return text;
+}
+
+std::string KindText(const DeviceInfo& device) {
+    std::string text = device.kind == kindFirmwarePackage ? "firmware package (ZOVIDERE.PAK)"
+                                                          : "card logo files (jinke/logo/logo.bin)";
+    const auto frameSize = FramebufferSize(device);
+    if (!frameSize || *frameSize <= 0) text += ", no framebuffer layout: cannot be made";
+    return text;
+}
+
+int RunModels(const Arguments& arguments) {
+    const auto table = LoadCatalogue(arguments);
+    if (!table) return kExitFailed;
+    std::size_t nameWidth = 0;
+    std::size_t sizeWidth = 0;
+    std::vector<std::string> names, sizes;
+    for (const DeviceInfo& device : *table) {
+        names.push_back(ShownName(device));
+        sizes.push_back(std::to_string(device.width) + " × " + std::to_string(device.height));
+        nameWidth = std::max(nameWidth, CodePoints(names.back()));
+        sizeWidth = std::max(sizeWidth, CodePoints(sizes.back()));
+    }
+    const std::size_t indexWidth = std::to_string(table->size()).size();
+    for (std::size_t i = 0; i < table->size(); ++i) {
+        const DeviceInfo& device = (*table)[i];
+        const std::string index = std::to_string(i + 1);
+        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth)
+                  << "  " << Padded(sizes[i], sizeWidth) << "  " << device.bitsPerPixel << " bpp  "
+                  << KindText(device) << '\n';
+    }
+    return kExitOk;
+}
+
+// One slot as the window holds it after opening a picture (and dragging it).
+struct PreparedSlot {
+    Bitmap bitmap;
+    Bitmap preview;
+    Placement place;
+    RenderSettings settings;
+    bool loaded = false;
+
+    LogoJob job() {
+        return LogoJob{settings, loaded ? &bitmap : nullptr, &preview, place};
+    }
+};
+
+std::optional<std::string> PrepareSlot(const SlotOptions& options, const DeviceInfo& device, PreparedSlot& slot) {
+    slot.settings = options.settings();
+    if (!options.picture) return std::nullopt;
+    PictureResult picture = LoadFittedPicture(std::filesystem::path(*options.picture), device);
+    if (!picture.ok()) return picture.error;
+    slot.bitmap = std::move(picture.bitmap);
+    slot.place = CenteredPlacement(slot.bitmap.width(), slot.bitmap.height(), device);
+    if (options.position) {
+        slot.place = ClampPlacement(*options.position, slot.bitmap.width(), slot.bitmap.height(), device);
+    }
+    slot.loaded = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "cannot create the folder " + PrintablePath(folder);
+    }
+    return std::nullopt;
+}
+
+// Writes every frame of a report as <folder>/<name>.png.
+int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& folder) {
+    if (const auto error = PrepareFolder(folder)) {
+        PrintError(*error);
+        return kExitFailed;
+    }
+    int status = kExitOk;
+    for (const InspectedFrame& frame : report.frames) {
+        const std::filesystem::path file = folder / (frame.name + ".png");
+        const std::string error = WriteGrayPng(file, frame.width, frame.height, FrameGrays(frame));
+        if (!error.empty()) {
+            PrintError(PrintablePath(file) + ": " + error);
+            status = kExitFailed;
+        } else {
+            std::cout << "Wrote " << PrintablePath(file) << '\n';
+        }
+    }
+    return status;
+}
+
+int RunMake(const Arguments& arguments) {
+    const auto table = LoadCatalogue(arguments);
+    if (!table) return kExitFailed;
+    const ModelChoice choice = ChooseModel(*table, arguments);
+    if (!choice.device) return UsageError(choice.error);
+    const DeviceInfo& device = *choice.device;
+    if (device.kind == kindFirmwarePackage && arguments.shutdown.any()) {
+        return UsageError("model \"" + ShownName(device) +
+                          "\" takes a firmware package with the startup logo only: no --shutdown options");
+    }
+
+    // The card comes first, as the window asks for the drive before it writes.
+    const std::filesystem::path cardRoot(*arguments.card);
+    std::error_code error;
+    const auto cardStatus = std::filesystem::status(cardRoot, error);
+    if (!std::filesystem::exists(cardStatus)) {
+        PrintError("the card folder " + PrintablePath(cardRoot) + " does not exist");
+        return kExitFailed;
+    }
+    if (!std::filesystem::is_directory(cardStatus)) {
+        PrintError(PrintablePath(cardRoot) + " is not a folder");
+        return kExitFailed;
+    }
+
+    PreparedSlot startup, shutdown;
+    for (auto [options, slot] : {std::pair{&arguments.startup, &startup}, std::pair{&arguments.shutdown, &shutdown}}) {
+        if (const auto failure = PrepareSlot(*options, device, *slot)) {
+            std::cerr << *failure << '\n';
+            return kExitFailed;
+        }
+    }
+
+    const auto frameSize = FramebufferSize(device);
+    if (!frameSize || *frameSize <= 0) {
+        PrintError("model \"" + ShownName(device) + "\" has no framebuffer layout (" + std::to_string(device.width) +
+                   " × " + std::to_string(device.height) + " at " + std::to_string(device.bitsPerPixel) +
+                   " bits per pixel): nothing written");
+        return kExitFailed;
+    }
+
+    const UserMessages messages =
+        device.kind == kindFirmwarePackage
+            ? WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup.job())
+            : WriteCardLogoFiles(cardRoot, device, *frameSize, startup.job(), shutdown.job());
+    bool warned = false;
+    for (const UserMessage& message : messages) {
+        if (message.kind == UserMessage::Kind::Info) {
+            std::cout << message.text << '\n';
+        } else {
+            std::cerr << message.text << '\n';
+            warned = true;
+        }
+    }
+    std::cout.flush();
+    if (warned) return kExitFailed;
+
+    if (!arguments.preview) return kExitOk;
+    // The preview shows what reached the card, read back from the files.
+    const InspectionReport written = InspectCardPath(cardRoot, &device);
+    if (!written.ok()) {
+        for (const std::string& failure : written.failures()) PrintError("preview: " + failure);
+        return kExitFailed;
+    }
+    return WriteFramePngs(written, std::filesystem::path(*arguments.preview));
+}
+
+void PrintReport(const InspectionReport& report) {
+    for (const InspectionLine& line : report.lines) {
+        switch (line.kind) {
+        case InspectionLine::Kind::Heading: std::cout << line.text << '\n'; break;
+        case InspectionLine::Kind::Fact: std::cout << "        " << line.text << '\n'; break;
+        case InspectionLine::Kind::Pass: std::cout << "  ok    " << line.text << '\n'; break;
+        case InspectionLine::Kind::Fail: std::cout << "  FAIL  " << line.text << '\n'; break;
+        }
+    }
+}
+
+int RunInspect(const Arguments& arguments) {
+    std::optional<std::vector<DeviceInfo>> table;
+    const DeviceInfo* model = nullptr;
+    if (arguments.modelName || arguments.modelIndex) {
+        table = LoadCatalogue(arguments);
+        if (!table) return kExitFailed;
+        const ModelChoice choice = ChooseModel(*table, arguments);
+        if (!choice.device) return UsageError(choice.error);
+        model = choice.device;
+    }
+    const InspectionReport report = InspectCardPath(std::filesystem::path(*arguments.inspectPath), model);
+    PrintReport(report);
+    const bool passed = report.ok();
+    std::cout << (passed ? "All checks passed." : "Some checks failed.") << '\n';
+    std::cout.flush();
+    int status = passed ? kExitOk : kExitFailed;
+    for (const std::string& failure : report.failures()) PrintError(failure);
+    if (arguments.png) {
+        if (report.frames.empty()) {
+            PrintError("--png: no complete frame to write" +
+                       std::string(model ? "" : " (logo.bin's frames are known once the model is given)"));
+            return kExitFailed;
+        }
+        if (WriteFramePngs(report, std::filesystem::path(*arguments.png)) != kExitOk) status = kExitFailed;
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args) {
+    const ParsedArguments parsed = ParseArguments(args);
+    if (!parsed.ok()) return UsageError(parsed.error);
+    const Arguments& arguments = parsed.arguments;
+    switch (arguments.command) {
+    case Command::Help: std::cout << HelpText(); return kExitOk;
+    case Command::Version: std::cout << kProgram << ' ' << TAVOLET_VERSION << '\n'; return kExitOk;
+    case Command::Models: return RunModels(arguments);
+    case Command::Make: return RunMake(arguments);
+    case Command::Inspect: return RunInspect(arguments);
+    }
+    return kExitUsage;
+}
+
+}  // namespace tavolet::cli
