@@ -79,12 +79,18 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
         sink.fatal(kCatalogueOpenError);
         return false;
     }
+    ReadDeviceCatalogue(file.get(), table, sink);
+    return true;
+}
+
+void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink) {
+    table.clear();
     table.reserve(kMaxDevices);
     char line[kLineBufferSize];
     char* fields[kMaxFields];
     int lineNumber = 0;
     bool fullReported = false;
-    while (std::fgets(line, sizeof line, file.get())) {
+    while (std::fgets(line, sizeof line, file)) {
         ++lineNumber;
         const int count = SplitFields(line, fields, kMaxFields);
         if (count < kFieldsPerModel) {
@@ -111,7 +117,6 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
         table.push_back(device);
         sink.modelAdded(table.back());
     }
-    return true;
 }
 
 }  // namespace tavolet

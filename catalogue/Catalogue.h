@@ -3,6 +3,7 @@
 #include "catalogue/DeviceInfo.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,8 @@ public:
 // sink.modelAdded in file order. Returns false when the file could not be
 // opened.
 bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, CatalogueSink& sink);
+
+// The same from a stream already open for reading in text mode.
+void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink);
 
 }  // namespace tavolet

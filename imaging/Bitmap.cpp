@@ -16,6 +16,7 @@ void Bitmap::resize(int width, int height) {
 }
 
 void Bitmap::assign(const Bitmap& other) {
+    if (this == &other) return;
     width_ = other.width_;
     height_ = other.height_;
     pixels_.assign(other.pixels_.begin(), other.pixels_.end());

@@ -1,13 +1,48 @@
 #!/usr/bin/env bash
-# Builds and runs every test; exits non-zero on any failure.
+# Builds and runs every test: the suite, the same suite again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets built
+# with libFuzzer over their corpora. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
-tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libssl-dev
+tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
+    clang-14 libclang-rt-14-dev libfiu-dev fiu-utils
 
 jobs="$(nproc)"
-build="$root/build-tests"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --parallel "$jobs"
-cd "$build"
+configure() {  # folder, then cmake options
+    local folder="$1"
+    shift
+    cmake -S "$root" -B "$folder" -G Ninja "$@" >/dev/null
+}
+
+echo "== Building the test suite"
+configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON
+cmake --build "$root/build-tests" --parallel "$jobs"
+
+echo "== Building the test suite with AddressSanitizer and UndefinedBehaviorSanitizer"
+configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined
+cmake --build "$root/build-sanitize" --parallel "$jobs"
+
+echo "== Building the fuzz targets (libFuzzer)"
+configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DTAVOLET_FUZZ=ON -DTAVOLET_TESTS=OFF -DTAVOLET_SANITIZE=address,undefined
+fuzz_targets=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
+cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets
+
+echo "== Replaying the fuzz corpora under libFuzzer"
+for target in $fuzz_targets; do
+    name="${target%_fuzz}"
+    inputs=("$root/fuzz/corpus/$name")
+    [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
+    QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" 2>&1 | tail -n 1
+done
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+echo "== Running the suite under the sanitizers"
+(cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== Running the suite"
+cd "$root/build-tests"
 ctest --output-on-failure --parallel "$jobs"

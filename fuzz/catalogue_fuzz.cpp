@@ -1,0 +1,52 @@
+#include "catalogue/Catalogue.h"
+#include "catalogue/NameText.h"
+#include "fuzz/FuzzCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CountingSink : tavolet::CatalogueSink {
+    int fatals = 0, warnings = 0, models = 0;
+    void fatal(const std::string&) override { ++fatals; }
+    void warning(const std::string&) override { ++warnings; }
+    void modelAdded(const tavolet::DeviceInfo& device) override {
+        ++models;
+        // Every name must be displayable.
+        FUZZ_CHECK(tavolet::IsValidUtf8(tavolet::DisplayNameUtf8(device.name)));
+        FUZZ_CHECK(device.name.find(':') == std::string::npos);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
+    if (size == 0 || !file) {
+        if (file) std::fclose(file);
+        return 0;
+    }
+    std::vector<tavolet::DeviceInfo> table;
+    CountingSink sink;
+    tavolet::ReadDeviceCatalogue(file, table, sink);
+    std::fclose(file);
+
+    FUZZ_CHECK(table.size() <= static_cast<std::size_t>(tavolet::kMaxDevices));
+    FUZZ_CHECK(sink.models == static_cast<int>(table.size()));
+    FUZZ_CHECK(sink.fatals == 0);
+    for (const auto& device : table)
+        FUZZ_CHECK(device.kind == (device.packageFlag == 0 ? tavolet::kindCardFiles : tavolet::kindFirmwarePackage));
+
+    // Splitting never stores more than the field starts it has room for.
+    std::vector<char> line(data, data + std::min<std::size_t>(size, tavolet::kLineBufferSize - 1));
+    line.push_back('\0');
+    char* fields[tavolet::kMaxFields + 1];
+    fields[tavolet::kMaxFields] = nullptr;
+    const int count = tavolet::SplitFields(line.data(), fields);
+    FUZZ_CHECK(count >= 1 && count <= tavolet::kMaxFields);
+    FUZZ_CHECK(fields[tavolet::kMaxFields] == nullptr);
+    return 0;
+}
