@@ -1,0 +1,454 @@
+#include "output/CardWriters.h"
+
+#include "OutputTestSupport.h"
+#include "imaging/Framebuffer.h"
+#include "output/Lzss.h"
+#include "output/UserMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <cstdio>
+#endif
+
+namespace tavolet {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Bytes;
+using testsupport::BytesOf;
+using testsupport::ExpectedD3CbPackage;
+using testsupport::FaultPlan;
+using testsupport::OpenSslMd5Hex;
+using testsupport::ReadFileBytes;
+using testsupport::SmallCard;
+using testsupport::TempFolder;
+using testsupport::WriteFileBytes;
+
+UserMessages Success() { return {{UserMessage::Kind::Info, kTextWritten}}; }
+UserMessages Warnings(std::initializer_list<const char*> texts) {
+    UserMessages messages;
+    for (const char* text : texts) messages.push_back({UserMessage::Kind::Warning, text});
+    return messages;
+}
+
+DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0) {
+    DeviceInfo device;
+    device.kind = kind;
+    device.name = "Test reader";
+    device.width = width;
+    device.height = height;
+    device.bitsPerPixel = bitsPerPixel;
+    device.maxPackageSize = maxPackageSize;
+    return device;
+}
+
+std::int32_t FrameSizeOf(const DeviceInfo& device) { return FramebufferSize(device).value(); }
+
+void SetGray(Bitmap& bitmap, int x, int y, std::uint8_t gray) {
+    std::uint8_t* pixel = bitmap.row(y) + 3 * x;
+    pixel[0] = pixel[1] = pixel[2] = gray;
+}
+
+// 4 x 2 pixels: levels 0 1 0 0 over 0 0 1 0 at 1 bit per pixel.
+Bitmap BlackAndWhitePicture() {
+    Bitmap picture(4, 2);
+    SetGray(picture, 1, 0, 255);
+    SetGray(picture, 2, 1, 255);
+    return picture;
+}
+
+Bitmap GradientPicture(int width, int height, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bitmap picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = picture.row(y) + 3 * x;
+            pixel[0] = static_cast<std::uint8_t>(x * 255 / width);
+            pixel[1] = static_cast<std::uint8_t>(y * 255 / height);
+            pixel[2] = static_cast<std::uint8_t>(generator());
+        }
+    }
+    return picture;
+}
+
+// One logo slot as the window holds it.
+struct Slot {
+    Bitmap source;
+    Bitmap preview;
+    RenderSettings settings;
+    Placement place;
+    bool hasPicture = false;
+
+    Slot() = default;
+    Slot(Bitmap picture, Placement at, RenderSettings how = {})
+        : source(std::move(picture)), settings(how), place(at), hasPicture(true) {}
+
+    LogoJob job() { return LogoJob{settings, hasPicture ? &source : nullptr, &preview, place}; }
+};
+
+// What the writers must store for a slot: its render into a 0xFF frame.
+Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device) {
+    Bytes frame(static_cast<std::size_t>(FrameSizeOf(device)), 0xFF);
+    Bitmap preview;
+    RenderLogo(slot.settings, slot.hasPicture ? &slot.source : nullptr, preview, slot.place, device, frame);
+    return frame;
+}
+
+struct CardFiles {
+    fs::path bin, md5;
+    explicit CardFiles(const fs::path& root) : bin(root / "jinke" / "logo" / "logo.bin"), md5(root / "jinke" / "logo" / "logo.md5") {}
+};
+
+fs::path PackageOf(const fs::path& root) { return root / "ZOVIDERE.PAK"; }
+fs::path ListOf(const fs::path& root) { return root / "ZOVIDERE.LST"; }
+
+void ExpectDigestFileOf(const fs::path& md5File, const Bytes& content) {
+    const Bytes digest = ReadFileBytes(md5File);
+    ASSERT_EQ(digest.size(), 32u);
+    EXPECT_EQ(std::string(digest.begin(), digest.end()), OpenSslMd5Hex(content.data(), content.size()));
+}
+
+// ---- card logo files ----
+
+TEST(WriteCardLogoFiles, EmptySlotIsAllWhite) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    struct Case {
+        bool pictureInStartup;
+        Bytes expected;
+    };
+    for (const Case& c : {Case{true, {0xD3, 0xCB, 0xFF, 0xFF}}, Case{false, {0xFF, 0xFF, 0xD3, 0xCB}}}) {
+        TempFolder card;
+        Slot withPicture(BlackAndWhitePicture(), {2, 0});
+        Slot empty;
+        Slot& startup = c.pictureInStartup ? withPicture : empty;
+        Slot& shutdown = c.pictureInStartup ? empty : withPicture;
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Success());
+        const CardFiles files(card.path());
+        EXPECT_EQ(ReadFileBytes(files.bin), c.expected);
+        ExpectDigestFileOf(files.md5, c.expected);
+    }
+}
+
+TEST(WriteCardLogoFiles, BothFramebuffersOfARealScreen) {
+    const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+    const std::int32_t frameSize = FrameSizeOf(device);
+    Slot startup(GradientPicture(500, 700, 1), {50, 40}, RenderSettings{18, 12, true});
+    Slot shutdown(GradientPicture(600, 333, 2), {0, 467}, RenderSettings{15, 15, false});
+    TempFolder card;
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, frameSize, startup.job(), shutdown.job()), Success());
+
+    const Bytes bin = ReadFileBytes(CardFiles(card.path()).bin);
+    ASSERT_EQ(bin.size(), 2u * static_cast<std::size_t>(frameSize));
+    Bytes expected = RenderedFrame(startup, device);
+    const Bytes second = RenderedFrame(shutdown, device);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_TRUE(bin == expected);
+    ExpectDigestFileOf(CardFiles(card.path()).md5, bin);
+
+    // The previews were rendered again, as the window's are.
+    EXPECT_EQ(startup.preview.width(), 500);
+    EXPECT_EQ(shutdown.preview.height(), 333);
+}
+
+TEST(WriteCardLogoFiles, ReplacesOldFiles) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    const CardFiles files(card.path());
+    fs::create_directories(files.bin.parent_path());
+    WriteFileBytes(files.bin, Bytes(100000, 0x12));
+    WriteFileBytes(files.md5, BytesOf("0123456789abcdef0123456789abcdef\r\n"));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Success());
+    EXPECT_EQ(ReadFileBytes(files.bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+    ExpectDigestFileOf(files.md5, {0xD3, 0xCB, 0xFF, 0xFF});
+}
+
+TEST(WriteCardLogoFiles, AJobWithoutPreviewBitmapStillRenders) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Bitmap picture = BlackAndWhitePicture();
+    const LogoJob startup{RenderSettings{}, &picture, nullptr, Placement{2, 0}};
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup, LogoJob{}), Success());
+    EXPECT_EQ(ReadFileBytes(CardFiles(card.path()).bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+}
+
+TEST(WriteCardLogoFiles, AShortLogoBinStillGetsTheDigestOfTheWholeBuffer) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan fault(FileStep::Write, 1);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextNoRoom}));
+    const CardFiles files(card.path());
+    EXPECT_TRUE(ReadFileBytes(files.bin).empty());
+    ExpectDigestFileOf(files.md5, {0xD3, 0xCB, 0xFF, 0xFF});
+}
+
+TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan fault(FileStep::Open, 2);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+    const CardFiles files(card.path());
+    EXPECT_EQ(ReadFileBytes(files.bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+    EXPECT_FALSE(fs::exists(files.md5));
+}
+
+TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    const CardFiles files(card.path());
+    fs::create_directories(files.bin.parent_path());
+    WriteFileBytes(files.bin, Bytes(10, 1));
+    WriteFileBytes(files.md5, Bytes(32, '0'));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan fault(FileStep::Open, 1);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+    EXPECT_FALSE(fs::exists(files.bin));
+    EXPECT_FALSE(fs::exists(files.md5));
+}
+
+// ---- firmware package ----
+
+TEST(WriteFirmwarePackageToCard, TheEightByTwoExampleByteForByte) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    TempFolder card;
+    WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
+    WriteFileBytes(PackageOf(card.path()), Bytes(20000, 0x33));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Success());
+    EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), ExpectedD3CbPackage());
+    EXPECT_FALSE(fs::exists(ListOf(card.path())));
+}
+
+TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 600, 800, 4, 200000);
+    TempFolder card;
+    Slot startup(GradientPicture(400, 300, 3), {100, 250}, RenderSettings{15, 20, true});
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, FrameSizeOf(device), startup.job()), Success());
+    const Bytes package = ReadFileBytes(PackageOf(card.path()));
+    const Bytes expected = RenderedFrame(startup, device);
+    ASSERT_GT(package.size(), 1024u + 4128u);
+    Bytes decoded(expected.size());
+    const LzssDecodeResult result =
+        LzssDecode(package.data() + 1024 + 4128, package.size() - 1024 - 4128, decoded.data(), decoded.size());
+    EXPECT_EQ(result.produced, expected.size());
+    EXPECT_TRUE(decoded == expected);
+    EXPECT_EQ(startup.preview.width(), 400);
+}
+
+TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesAnEmptyPackageAndNoList) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 4131);
+    TempFolder card;
+    WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextTooLarge}));
+    EXPECT_TRUE(ReadFileBytes(PackageOf(card.path())).empty());
+    EXPECT_FALSE(fs::exists(ListOf(card.path())));
+}
+
+TEST(WriteFirmwarePackageToCard, TheListIsRemovedEvenWhenThePackageCannotBeCreated) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    TempFolder card;
+    WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    FaultPlan fault(FileStep::Open, 1);
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextCreateFailed}));
+    EXPECT_FALSE(fs::exists(ListOf(card.path())));
+    EXPECT_FALSE(fs::exists(PackageOf(card.path())));
+}
+
+// ---- both writers ----
+
+struct BadScreen {
+    const char* name;
+    DeviceInfo device;
+    std::int32_t frameSize;
+};
+
+TEST(Writers, AScreenWithoutFramebufferTouchesNothing) {
+    const BadScreen cases[] = {
+        {"frame size 0", Device(kindCardFiles, 8, 2, 1, 5000), 0},
+        {"negative frame size", Device(kindCardFiles, 8, 2, 1, 5000), -2},
+        {"depth 5", Device(kindCardFiles, 8, 2, 5, 5000), 8},
+        {"depth 0", Device(kindCardFiles, 8, 2, 0, 5000), 8},
+        {"depth 24", Device(kindCardFiles, 8, 2, 24, 5000), 48},
+        {"zero width", Device(kindCardFiles, 0, 2, 1, 5000), 2},
+        {"frame size beyond any screen", Device(kindCardFiles, 8, 2, 1, 5000), INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        TempFolder card;
+        WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), c.device, c.frameSize, startup.job(), shutdown.job()),
+                  Warnings({kTextNoScreenLayout}))
+            << c.name;
+        EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), c.device, c.frameSize, startup.job()),
+                  Warnings({kTextNoScreenLayout}))
+            << c.name;
+        EXPECT_FALSE(fs::exists(card.path() / "jinke")) << c.name;
+        EXPECT_FALSE(fs::exists(PackageOf(card.path()))) << c.name;
+        EXPECT_TRUE(fs::exists(ListOf(card.path()))) << c.name;
+    }
+}
+
+struct FaultCase {
+    FileStep step;
+    int occurrence;
+    UserMessages expected;
+};
+
+std::string StepName(FileStep step) {
+    switch (step) {
+        case FileStep::Open: return "open";
+        case FileStep::Write: return "write";
+        case FileStep::Flush: return "flush";
+        case FileStep::Close: return "close";
+    }
+    return "?";
+}
+
+TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
+    const DeviceInfo cardDevice = Device(kindCardFiles, 600, 800, 4);
+    const FaultCase cardCases[] = {
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})},  {FileStep::Write, 1, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 1, Warnings({kTextNoRoom})},       {FileStep::Close, 1, Warnings({kTextNoRoom})},
+        {FileStep::Open, 2, Warnings({kTextCreateFailed})},  {FileStep::Write, 2, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 2, Warnings({kTextNoRoom})},       {FileStep::Close, 2, Warnings({kTextNoRoom})},
+    };
+    for (const auto& c : cardCases) {
+        TempFolder card;
+        Slot startup(GradientPicture(300, 200, 4), {10, 10});
+        Slot shutdown;
+        FaultPlan fault(c.step, c.occurrence);
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), cardDevice, FrameSizeOf(cardDevice), startup.job(), shutdown.job()),
+                  c.expected)
+            << "card files, " << StepName(c.step) << " #" << c.occurrence;
+        EXPECT_TRUE(fault.fired());
+    }
+
+    const DeviceInfo packageDevice = Device(kindFirmwarePackage, 600, 800, 4, 250000);
+    const FaultCase packageCases[] = {
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Write, 2, Warnings({kTextWriteFailed})}, {FileStep::Flush, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Close, 1, Warnings({kTextWriteFailed})},
+    };
+    for (const auto& c : packageCases) {
+        TempFolder card;
+        Slot startup(GradientPicture(300, 200, 5), {10, 10});
+        FaultPlan fault(c.step, c.occurrence);
+        EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), packageDevice, FrameSizeOf(packageDevice), startup.job()),
+                  c.expected)
+            << "package, " << StepName(c.step) << " #" << c.occurrence;
+        EXPECT_TRUE(fault.fired());
+    }
+}
+
+TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
+    {
+        SmallCard card;
+        if (!card.mounted()) GTEST_SKIP() << card.reason();
+        // logo.bin takes 480000 bytes; the card holds 64 KiB.
+        const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+        Slot startup(GradientPicture(500, 700, 6), {50, 50});
+        Slot shutdown;
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, FrameSizeOf(device), startup.job(), shutdown.job()),
+                  Warnings({kTextNoRoom}));
+        EXPECT_LT(fs::file_size(CardFiles(card.path()).bin), 480000u);
+    }
+    {
+        SmallCard card;
+        ASSERT_TRUE(card.mounted());
+        // Noise at 8 bits per pixel does not compress: a package of about
+        // 200 KiB.
+        const DeviceInfo device = Device(kindFirmwarePackage, 480, 400, 8, 1 << 20);
+        Slot startup(GradientPicture(480, 400, 7), {0, 0});
+        EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, FrameSizeOf(device), startup.job()),
+                  Warnings({kTextWriteFailed}));
+    }
+    {
+        // Room for logo.bin but not for logo.md5.
+        SmallCard card;
+        ASSERT_TRUE(card.mounted());
+        const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        fs::create_directories(card.path() / "jinke" / "logo");
+        WriteFileBytes(CardFiles(card.path()).bin, {});
+        testsupport::FillUp(card.path() / "filler.bin");
+        const UserMessages messages =
+            WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job());
+        EXPECT_EQ(messages, Warnings({kTextNoRoom}));
+    }
+}
+
+TEST(WritersOnSmallCard, AReadOnlyCardGivesTheCreateError) {
+    SmallCard card(true);
+    if (!card.mounted()) GTEST_SKIP() << card.reason();
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+              Warnings({kTextCreateFailed}));
+}
+
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The address space of a forked child is limited so that the buffers cannot
+// be taken; the writers must say so instead of crashing.
+std::size_t AddressSpaceInUse() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm != nullptr) {
+        if (std::fscanf(statm, "%lu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * 4096;
+}
+
+void ExitWithMessagesCheck(const UserMessages& messages) {
+    std::exit(messages == Warnings({kTextOutOfMemory}) ? 0 : 1);
+}
+
+TEST(WritersDeathTest, AnAllocationFailureIsReported) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const DeviceInfo cardDevice = Device(kindCardFiles, 8000, 8000, 8);  // 64 MB per logo
+    const DeviceInfo packageDevice = Device(kindFirmwarePackage, 8000, 8000, 8, 1 << 20);
+    TempFolder card;
+    auto limitMemory = [] {
+        const rlim_t limit = AddressSpaceInUse() + 48 * 1024 * 1024;
+        const rlimit bound{limit, limit};
+        setrlimit(RLIMIT_AS, &bound);
+    };
+    EXPECT_EXIT(
+        {
+            limitMemory();
+            ExitWithMessagesCheck(
+                WriteCardLogoFiles(card.path(), cardDevice, FrameSizeOf(cardDevice), LogoJob{}, LogoJob{}));
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            limitMemory();
+            ExitWithMessagesCheck(
+                WriteFirmwarePackageToCard(card.path(), packageDevice, FrameSizeOf(packageDevice), LogoJob{}));
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(fs::exists(card.path() / "jinke"));
+    EXPECT_FALSE(fs::exists(PackageOf(card.path())));
+}
+#endif
+
+}  // namespace
+}  // namespace tavolet

@@ -1,0 +1,141 @@
+#include "OutputTestSupport.h"
+
+#include <openssl/evp.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+namespace tavolet::testsupport {
+
+namespace fs = std::filesystem;
+
+Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    Bytes bytes(count);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(generator());
+    return bytes;
+}
+
+Bytes BytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes ReadFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void FillUp(const fs::path& path) {
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr) throw std::runtime_error("cannot create " + path.string());
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const Bytes block(512, 0);
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size()) {
+    }
+    while (std::fwrite(block.data(), 1, 1, file) == 1) {
+    }
+    std::fclose(file);
+}
+
+std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    if (EVP_Digest(data, length, digest, &digestLength, EVP_md5(), nullptr) != 1)
+        throw std::runtime_error("OpenSSL MD5 failed");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < digestLength; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 15];
+    }
+    return hex;
+}
+
+// The package of the 8 x 2, 1-bit screen whose framebuffer is D3 CB, written
+// out byte by byte.
+Bytes ExpectedD3CbPackage() {
+    Bytes file(5376, 0x00);
+    const std::uint8_t header[32] = {0x6C, 0x6F, 0x67, 0x6F, 0x2E, 0x62, 0x69, 0x6E, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0xF4, 0x64, 0x00, 0x00, 0x60, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x00, 0x00};
+    std::memcpy(file.data(), header, sizeof header);
+    std::memcpy(file.data() + 992, "WOLF", 5);
+    Bytes payload(4131, 0x00);
+    std::memcpy(payload.data(), "PictureResource", 16);
+    payload[16] = 0x01;
+    payload[33] = 0x10;
+    const std::uint8_t pictureHeader[16] = {0x01, 0x00, 0x08, 0x00, 0x01, 0x00, 0x01, 0x00,
+                                            0x02, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00};
+    std::memcpy(payload.data() + 4096, pictureHeader, 16);
+    std::memcpy(payload.data() + 4112, "LOGO", 5);  // then eleven zero bytes
+    const std::uint8_t stream[3] = {0x03, 0xD3, 0xCB};
+    std::memcpy(payload.data() + 4128, stream, 3);
+    std::copy(payload.begin(), payload.end(), file.begin() + 1024);
+    std::fill(file.begin() + 1024 + 4131, file.end(), 0xFF);  // 221 fill bytes
+    return file;
+}
+
+TempFolder::TempFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device entropy;
+    for (;;) {
+        path_ = fs::temp_directory_path() /
+                ("tavolet-output-" + std::to_string(entropy()) + "-" + std::to_string(counter++));
+        if (fs::create_directory(path_)) return;
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+FaultPlan::FaultPlan(FileStep step, int occurrence) {
+    previous_ = SetFileFaultHook([this, step, occurrence](FileStep now, const fs::path&) {
+        if (now != step || ++seen_ != occurrence) return false;
+        fired_ = true;
+        return true;
+    });
+}
+
+FaultPlan::~FaultPlan() { SetFileFaultHook(std::move(previous_)); }
+
+SmallCard::SmallCard(bool readOnly) {
+#ifdef __linux__
+    const unsigned long flags = readOnly ? MS_RDONLY : 0;
+    if (::mount("tmpfs", path().c_str(), "tmpfs", flags, "size=64k") == 0) {
+        mounted_ = true;
+        return;
+    }
+    reason_ = std::string("cannot mount a 64 KiB tmpfs (") + std::strerror(errno) +
+              "); running as root or in a mount namespace is needed";
+#else
+    (void)readOnly;
+    reason_ = "mounting a small file system is only done on Linux";
+#endif
+}
+
+SmallCard::~SmallCard() {
+#ifdef __linux__
+    if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
+#endif
+}
+
+}  // namespace tavolet::testsupport

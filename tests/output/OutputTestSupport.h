@@ -1,0 +1,76 @@
+#pragma once
+
+#include "output/OutputFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavolet::testsupport {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes RandomBytes(std::size_t count, std::uint32_t seed);
+Bytes BytesOf(const std::string& text);
+Bytes ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
+// Writes into `path` until the file system refuses more.
+void FillUp(const std::filesystem::path& path);
+
+// MD5 from OpenSSL, the oracle for our own.
+std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length);
+
+// ZOVIDERE.PAK for the 8 x 2 screen at 1 bit per pixel whose framebuffer
+// is D3 CB, written out byte by byte.
+Bytes ExpectedD3CbPackage();
+
+// A fresh empty folder, removed with its content at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Makes the file layer fail at the `occurrence`-th time (1-based) it reaches
+// `step`, counting from construction; restores the previous hook at the end.
+class FaultPlan {
+public:
+    FaultPlan(FileStep step, int occurrence);
+    ~FaultPlan();
+    FaultPlan(const FaultPlan&) = delete;
+    FaultPlan& operator=(const FaultPlan&) = delete;
+    bool fired() const { return fired_; }
+
+private:
+    FileFaultHook previous_;
+    int seen_ = 0;
+    bool fired_ = false;
+};
+
+// A tiny real card: a 64 KiB tmpfs, optionally read-only, mounted on a fresh
+// folder. Mounting needs root on Linux; `reason()` says why it is missing.
+class SmallCard {
+public:
+    explicit SmallCard(bool readOnly = false);
+    ~SmallCard();
+    SmallCard(const SmallCard&) = delete;
+    SmallCard& operator=(const SmallCard&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& reason() const { return reason_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+
+private:
+    TempFolder folder_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
+}  // namespace tavolet::testsupport
