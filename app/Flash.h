@@ -1,14 +1,73 @@
 #pragma once
 
+#include "platform/Drives.h"
+
+#include <QComboBox>
 #include <QDialog>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPushButton;
 
 namespace tavolet {
 
-// The card drive dialog.
+// Where the drive list comes from; platform::ListDrives unless a test put
+// another source in its place. An empty function restores the default.
+using DriveSource = std::function<std::vector<platform::DriveLine>()>;
+DriveSource SetDriveSource(DriveSource source);
+
+// Shown when OK is pressed with nothing in the list.
+inline constexpr const char* kNoCardText = "SD-карта не найдена.\nПодключите кард-ридер с SD-картой";
+
+// A combo box that says when its list is about to open.
+class DropDownComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override;
+
+signals:
+    void dropDown();
+};
+
+// The card drive dialog. Modal results: 1 for OK, 2 for Cancel, Esc or the
+// close box.
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    QFrame* Bevel1 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* Label1 = nullptr;
+    DropDownComboBox* cbFlash = nullptr;
+    QPushButton* bOk = nullptr;
+    QPushButton* bCancel = nullptr;
+
+    // Rebuilds the list from the drives present now and selects the first.
+    void FillDriveList();
+    // The character at index 1 of the selected line ('\0' when there is
+    // none): the drive letter on Windows.
+    char SelectedDriveLetter() const;
+    // The folder the selected line stands for; empty when nothing is selected.
+    std::filesystem::path SelectedDriveRoot() const;
+    const std::vector<platform::DriveLine>& DriveLines() const { return driveLines; }
+
+public slots:
+    void FormShow();
+    void cbFlashDropDown();
+    void bOkClick();
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<platform::DriveLine> driveLines;
 };
 
 extern TForm2* Form2;
