@@ -1,0 +1,246 @@
+// End-to-end: `tavolet-cli make` against the core's own expected bytes, and
+// against the writers called directly the way the window calls them.
+
+#include "catalogue/Catalogue.h"
+#include "cli/CliTestSupport.h"
+#include "cli/CliTestCatalogue.h"
+#include "imaging/Fit.h"
+#include "imaging/Framebuffer.h"
+#include "imaging/PictureLoader.h"
+#include "imaging/Render.h"
+#include "output/CardWriters.h"
+#include "output/Lzss.h"
+#include "output/Md5.h"
+
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tavolet::clitest {
+namespace {
+
+struct SlotSpec {
+    const char* picture = nullptr;  // file name; nullptr: no picture for this slot
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int brightness = 15;
+    int contrast = 15;
+    bool dither = false;
+    std::optional<Placement> pos;
+};
+
+struct MakeCase {
+    const char* name;
+    int modelIndex;  // in TestCatalogue()
+    SlotSpec startup;
+    SlotSpec shutdown;
+};
+
+std::ostream& operator<<(std::ostream& out, const MakeCase& c) { return out << c.name; }
+
+const MakeCase kMakeCases[] = {
+    // Card logo files at every depth.
+    {"card1_wide_bmp_dither_and_clamped_jpeg", kCard1,
+     {"wide.bmp", 100, 80, 15, 15, true, {}},
+     {"small.jpg", 20, 10, 18, 12, false, Placement{50, 40}}},
+    {"card2_tall_jpeg_startup_only", kCard2, {"tall.jpg", 30, 50, 20, 10, false, {}}, {}},
+    {"card3_odd_screen_exact_fit_and_negative_pos", kCard3,
+     {"exact.bmp", 61, 33, 15, 15, true, {}},
+     {"tiny.bmp", 7, 3, 15, 15, false, Placement{-5, -5}}},
+    {"card4_shutdown_only", kCard4, {}, {"square.bmp", 40, 40, 15, 30, true, {}}},
+    {"card8_both_slots", kCard8,
+     {"photo.jpg", 80, 60, 0, 15, false, {}},
+     {"logo.bmp", 50, 40, 30, 15, true, Placement{3, 2}}},
+    // Firmware packages at every depth.
+    {"package1_dither_moved", kPackage1, {"one.bmp", 39, 29, 15, 15, true, Placement{1, 1}}, {}},
+    {"package2_scaled_jpeg", kPackage2, {"big.jpg", 200, 150, 15, 15, false, {}}, {}},
+    {"package3_dither", kPackage3, {"three.bmp", 33, 17, 12, 22, true, {}}, {}},
+    {"package4_full_screen", kPackage4, {"full.bmp", 90, 120, 10, 20, true, {}}, {}},
+    {"package8_clamped_far_right", kPackage8, {"corner.jpg", 25, 25, 15, 15, false, Placement{100, 100}}, {}},
+};
+
+class MakeTable : public ::testing::TestWithParam<MakeCase> {
+protected:
+    void SetUp() override {
+        WriteText(work_ / "devices.ini", TestCatalogueText());
+        device_ = TestModel(GetParam().modelIndex);
+        for (const SlotSpec* slot : {&GetParam().startup, &GetParam().shutdown}) {
+            if (slot->picture) {
+                MakePicture(work_ / slot->picture, slot->pictureWidth, slot->pictureHeight,
+                            slot->pictureWidth + slot->pictureHeight);
+            }
+        }
+        std::filesystem::create_directories(card_);
+    }
+
+    std::vector<std::string> MakeArgs(const std::filesystem::path& card) const {
+        const MakeCase& c = GetParam();
+        std::vector<std::string> args = {"make", "--model-index", std::to_string(c.modelIndex), "--card",
+                                         card.string()};
+        for (const auto& [slot, prefix] : {std::pair{&c.startup, "--startup"}, std::pair{&c.shutdown, "--shutdown"}}) {
+            if (!slot->picture) continue;
+            args.insert(args.end(), {prefix, slot->picture});
+            if (slot->brightness != 15) args.insert(args.end(), {std::string(prefix) + "-brightness",
+                                                                 std::to_string(slot->brightness)});
+            if (slot->contrast != 15) args.push_back(std::string(prefix) + "-contrast=" + std::to_string(slot->contrast));
+            if (slot->dither) args.push_back(std::string(prefix) + "-dither");
+            if (slot->pos) {
+                args.insert(args.end(), {std::string(prefix) + "-pos",
+                                         std::to_string(slot->pos->left) + "," + std::to_string(slot->pos->top)});
+            }
+        }
+        return args;
+    }
+
+    // The framebuffer the core makes for one slot: fill, load and fit, centre,
+    // move as a drag would, render.
+    std::vector<std::uint8_t> ExpectedFrame(const SlotSpec& slot) const {
+        const auto frameSize = FramebufferSize(device_);
+        EXPECT_TRUE(frameSize.has_value());
+        std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize.value_or(0)), 0xFF);
+        if (!slot.picture) return frame;
+        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_);
+        EXPECT_TRUE(picture.ok()) << picture.error;
+        Placement place = CenteredPlacement(picture.bitmap.width(), picture.bitmap.height(), device_);
+        if (slot.pos) place = ClampPlacement(*slot.pos, picture.bitmap.width(), picture.bitmap.height(), device_);
+        const RenderSettings settings{slot.brightness, slot.contrast, slot.dither};
+        Bitmap preview;
+        RenderLogo(settings, &picture.bitmap, preview, place, device_, frame);
+        return frame;
+    }
+
+    TempFolder work_{"work"};
+    std::filesystem::path card_ = work_ / "card";
+    DeviceInfo device_;
+};
+
+// The decoded stream of a package, read with no help from the inspection code.
+std::vector<std::uint8_t> PackageFrame(const std::vector<std::uint8_t>& file, std::size_t frameSize) {
+    constexpr std::size_t kPayload = 1024;
+    if (file.size() < kPayload + 4128) return {};
+    const std::size_t packed = file[kPayload + 4106] | (file[kPayload + 4107] << 8);
+    if (kPayload + 4128 + packed > file.size()) return {};
+    std::vector<std::uint8_t> frame(frameSize + 1);
+    const LzssDecodeResult result =
+        LzssDecode(file.data() + kPayload + 4128, packed, frame.data(), frame.size());
+    frame.resize(result.produced);
+    return frame;
+}
+
+TEST_P(MakeTable, WritesTheCoreFramebuffers) {
+    const CliRun run = RunCli(MakeArgs(card_), work_.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Файл для прошивки записан\n");
+    EXPECT_EQ(run.err, "");
+
+    const std::vector<std::uint8_t> startup = ExpectedFrame(GetParam().startup);
+    if (device_.kind == kindCardFiles) {
+        std::vector<std::uint8_t> expected = startup;
+        const std::vector<std::uint8_t> shutdown = ExpectedFrame(GetParam().shutdown);
+        expected.insert(expected.end(), shutdown.begin(), shutdown.end());
+        const std::vector<std::uint8_t> logoBin = ReadBytes(card_ / "jinke" / "logo" / "logo.bin");
+        EXPECT_EQ(logoBin, expected);
+        EXPECT_EQ(ReadText(card_ / "jinke" / "logo" / "logo.md5"), Md5Hex(expected.data(), expected.size()));
+        EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
+    } else {
+        const std::vector<std::uint8_t> package = ReadBytes(card_ / "ZOVIDERE.PAK");
+        EXPECT_EQ(PackageFrame(package, startup.size()), startup);
+        ASSERT_GE(package.size(), 1024u + 4128u);
+        EXPECT_EQ(package[1024 + 4098] | (package[1024 + 4099] << 8), device_.width);
+        EXPECT_EQ(package[1024 + 4100] | (package[1024 + 4101] << 8), device_.bitsPerPixel);
+        EXPECT_EQ(package[1024 + 4104] | (package[1024 + 4105] << 8), device_.height);
+        EXPECT_FALSE(std::filesystem::exists(card_ / "jinke"));
+    }
+}
+
+TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
+    const CliRun run = RunCli(MakeArgs(card_), work_.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // The window's slots: opening loads and fits, then centres the preview; a
+    // drag moves it within the clamps; the controls give the settings.
+    struct WindowSlot {
+        Bitmap working;
+        Bitmap preview;
+        LogoJob job;
+    };
+    auto open = [&](const SlotSpec& spec, WindowSlot& slot) {
+        slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither};
+        slot.job.preview = &slot.preview;
+        if (!spec.picture) return;
+        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_);
+        ASSERT_TRUE(picture.ok()) << picture.error;
+        slot.working = std::move(picture.bitmap);
+        slot.job.source = &slot.working;
+        slot.job.place = CenteredPlacement(slot.working.width(), slot.working.height(), device_);
+        if (spec.pos) slot.job.place = ClampPlacement(*spec.pos, slot.working.width(), slot.working.height(), device_);
+    };
+    WindowSlot startup, shutdown;
+    open(GetParam().startup, startup);
+    open(GetParam().shutdown, shutdown);
+
+    const std::filesystem::path windowCard = work_ / "window-card";
+    std::filesystem::create_directories(windowCard);
+    const std::int32_t frameSize = FramebufferSize(device_).value();
+    const UserMessages messages =
+        device_.kind == kindFirmwarePackage
+            ? WriteFirmwarePackageToCard(windowCard, device_, frameSize, startup.job)
+            : WriteCardLogoFiles(windowCard, device_, frameSize, startup.job, shutdown.job);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, UserMessage::Kind::Info);
+
+    for (const char* file : {"jinke/logo/logo.bin", "jinke/logo/logo.md5", "ZOVIDERE.PAK"}) {
+        EXPECT_EQ(std::filesystem::exists(card_ / file), std::filesystem::exists(windowCard / file)) << file;
+        EXPECT_EQ(ReadBytes(card_ / file), ReadBytes(windowCard / file)) << file;
+    }
+}
+
+TEST_P(MakeTable, InspectPassesAndPreviewShowsTheWrittenFrames) {
+    const std::filesystem::path preview = work_ / "preview";
+    std::vector<std::string> args = MakeArgs(card_);
+    args.insert(args.end(), {"--preview", preview.string()});
+    const CliRun made = RunCli(args, work_.path());
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+
+    const CliRun withModel =
+        RunCli({"inspect", card_.string(), "--model-index", std::to_string(GetParam().modelIndex)}, work_.path());
+    EXPECT_EQ(withModel.exitCode, 0) << withModel.out << withModel.err;
+    EXPECT_EQ(withModel.err, "");
+    EXPECT_NE(withModel.out.find("All checks passed."), std::string::npos);
+    const CliRun bare = RunCli({"inspect", card_.string()}, work_.path());
+    EXPECT_EQ(bare.exitCode, 0) << bare.out << bare.err;
+
+    const bool twoLogos = device_.kind == kindCardFiles;
+    EXPECT_EQ(std::filesystem::exists(preview / "shutdown.png"), twoLogos);
+    const SlotSpec* slotSpecs[] = {&GetParam().startup, &GetParam().shutdown};
+    const char* names[] = {"startup.png", "shutdown.png"};
+    for (int i = 0; i < (twoLogos ? 2 : 1); ++i) {
+        const std::vector<std::uint8_t> frame = ExpectedFrame(*slotSpecs[i]);
+        QImage image;
+        ASSERT_TRUE(image.load(QString::fromStdString((preview / names[i]).string()))) << names[i];
+        ASSERT_EQ(image.width(), device_.width);
+        ASSERT_EQ(image.height(), device_.height);
+        int wrong = 0;
+        for (int y = 0; y < device_.height; ++y) {
+            for (int x = 0; x < device_.width; ++x) {
+                const auto level = UnpackPixel(frame, static_cast<std::uint64_t>(y) * device_.width + x,
+                                               device_.bitsPerPixel);
+                const int gray = level ? PreviewGray(*level, device_.bitsPerPixel) : 255;
+                if (qGray(image.pixel(x, y)) != gray) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MakeTable, ::testing::ValuesIn(kMakeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavolet::clitest

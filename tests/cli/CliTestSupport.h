@@ -1,0 +1,44 @@
+#pragma once
+
+// Runs the real tavolet-cli binary and makes the files it is given.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavolet::clitest {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs tavolet-cli with `args` (no shell) in folder `workDir`.
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+
+// A fresh empty folder for one test, removed by its destructor.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& tag);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
+std::string ReadText(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+void WriteText(const std::filesystem::path& file, const std::string& text);
+
+// A colourful test picture (gradients and blocks, so every gray level and
+// dithering path is used), saved as BMP or JPEG by its name's ending.
+void MakePicture(const std::filesystem::path& file, int width, int height, int seed);
+
+}  // namespace tavolet::clitest
