@@ -112,9 +112,9 @@ void DescribeFrame(const InspectedFrame& frame, InspectionReport& report) {
     if (right < 0) {
         report.fact(frame.name + " frame: blank (every pixel is the white fill)");
     } else {
-        report.fact(frame.name + " frame: picture of " + Num(right - left + 1) + " × " + Num(bottom - top + 1) +
-                    " pixels at " + Num(left) + "," + Num(top) + " on a " + Num(width) + " × " + Num(height) +
-                    " screen");
+        report.fact(frame.name + " frame: pixels other than the white fill span " + Num(right - left + 1) + " × " +
+                    Num(bottom - top + 1) + " at " + Num(left) + "," + Num(top) + " of the " + Num(width) + " × " +
+                    Num(height) + " screen");
     }
     if (oddNibbles != 0) {
         report.fail(frame.name + " frame: " + Num(oddNibbles) +

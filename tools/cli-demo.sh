@@ -4,6 +4,8 @@ set -euo pipefail
 cli="$1"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 card="$(mktemp -d "${TMPDIR:-/tmp}/tavolet-card.XXXXXX")"
+# tavolet-cli writes only into a card folder that exists, as into a card that is in its slot.
+mkdir -p "$card/one" "$card/two"
 cd "$root/examples"
 echo "Models in examples/devices.ini:"
 "$cli" models

@@ -98,7 +98,7 @@ TEST(InspectPackage, TheWorkedExamplePasses) {
                            "picture header: 1, width 8, 1 bits per pixel, 1 bytes per row, height 2, packed length 3"))
         << Dump(report);
     EXPECT_TRUE(AnyLineHas(report, InspectionLine::Kind::Pass, "payload of 4131 bytes, filled with 221 bytes 0xFF"));
-    EXPECT_TRUE(AnyLineHas(report, InspectionLine::Kind::Fact, "picture of 4 × 2 pixels at 2,0")) << Dump(report);
+    EXPECT_TRUE(AnyLineHas(report, InspectionLine::Kind::Fact, "span 4 × 2 at 2,0")) << Dump(report);
 }
 
 TEST(InspectPackage, ModelLimitIsStrict) {
@@ -206,7 +206,7 @@ TEST(InspectCardLogo, DigestLengthAndFrames) {
     ASSERT_EQ(good.frames.size(), 2u);
     EXPECT_EQ(good.frames[0].name, "startup");
     EXPECT_EQ(good.frames[1].name, "shutdown");
-    EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact, "startup frame: picture of 3 × 1 pixels at 1,0"))
+    EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact, "startup frame: pixels other than the white fill span 3 × 1 at 1,0"))
         << Dump(good);
     EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact, "shutdown frame: blank")) << Dump(good);
 
