@@ -40,58 +40,46 @@ void Reset(EncoderState& st) {
     std::memset(st.ring + kFirstCodingPosition, 0, sizeof st.ring - kFirstCodingPosition);
 }
 
-std::uint64_t Load64(const std::uint8_t* p) {
+// Eight bytes as one number whose order is the byte-by-byte order of the
+// bytes (the first byte most significant).
+inline std::uint64_t LoadOrdered64(const std::uint8_t* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__) || defined(__clang__)
+        v = __builtin_bswap64(v);
+#else
+        v = (v >> 56) | ((v >> 40) & 0xFF00) | ((v >> 24) & 0xFF0000) | ((v >> 8) & 0xFF000000) |
+            ((v << 8) & 0xFF00000000) | ((v << 24) & 0xFF0000000000) | ((v << 40) & 0xFF000000000000) | (v << 56);
+#endif
+    }
     return v;
 }
 
-// Index (0..7) of the first byte in memory order where two 8-byte loads differ.
-int FirstDifferentByte(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t diff = a ^ b;
-    if constexpr (std::endian::native == std::endian::little)
-        return std::countr_zero(diff) / 8;
-    else
-        return std::countl_zero(diff) / 8;
-}
-
-// Compares bytes 1..17 of the strings at `key` and `other`. Returns the count
-// of equal leading bytes including byte 0 (1..18); `order` gets the
-// difference of the first unequal pair, 0 when all are equal. Both strings
-// lie inside the ring with its mirror, so the loads stay in bounds.
-inline int MatchingPrefix(const std::uint8_t* key, const std::uint8_t* other, int& order) {
-    std::uint64_t a = Load64(key + 1), b = Load64(other + 1);
-    if (a != b) {
-        const int k = 1 + FirstDifferentByte(a, b);
-        order = key[k] - other[k];
-        return k;
-    }
-    a = Load64(key + 9);
-    b = Load64(other + 9);
-    if (a != b) {
-        const int k = 9 + FirstDifferentByte(a, b);
-        order = key[k] - other[k];
-        return k;
-    }
-    order = key[17] - other[17];
-    return order != 0 ? 17 : kLongestMatch;
-}
+// Count of equal leading bytes of two ordered words that differ (0..7).
+inline int EqualLeadingBytes(std::uint64_t a, std::uint64_t b) { return std::countl_zero(a ^ b) >> 3; }
 
 // Enters node r and leaves the longest earlier match in matchPosition /
 // matchLength. An equal 18-byte string already present is replaced by r.
+//
+// Strings are compared at bytes 1..17 (byte 0 is the tree's) as two ordered
+// 8-byte words and one byte; the key's words are loaded once. All strings lie
+// inside the ring with its mirror, so no load leaves it.
 void InsertNode(EncoderState& st, int r) {
     int* const left = st.left;
     int* const right = st.right;
     int* const parent = st.parent;
-    const std::uint8_t* const key = st.ring + r;
+    const std::uint8_t* const ring = st.ring;
+    const std::uint8_t* const key = ring + r;
+    const std::uint64_t keyHead = LoadOrdered64(key + 1);
 
     left[r] = right[r] = kEmpty;
     int bestLength = 0;
     int bestPosition = st.matchPosition;
-    int order = 1;
+    bool greaterOrEqual = true;
     int p = kFirstRoot + key[0];
     for (;;) {
-        int* const link = order >= 0 ? &right[p] : &left[p];
+        int* const link = greaterOrEqual ? &right[p] : &left[p];
         if (*link == kEmpty) {
             *link = r;
             parent[r] = p;
@@ -100,12 +88,29 @@ void InsertNode(EncoderState& st, int r) {
             return;
         }
         p = *link;
-        const int equal = MatchingPrefix(key, st.ring + p, order);
-        if (equal > bestLength) {  // ties keep the earlier candidate
-            bestPosition = p;
-            bestLength = equal;
-            if (equal == kLongestMatch) break;
+
+        int equal;
+        const std::uint64_t head = LoadOrdered64(ring + p + 1);
+        if (head != keyHead) [[likely]] {
+            equal = 1 + EqualLeadingBytes(keyHead, head);
+            greaterOrEqual = keyHead > head;
+        } else {
+            const std::uint64_t keyTail = LoadOrdered64(key + 9);
+            const std::uint64_t tail = LoadOrdered64(ring + p + 9);
+            if (keyTail != tail) {
+                equal = 9 + EqualLeadingBytes(keyTail, tail);
+                greaterOrEqual = keyTail > tail;
+            } else {
+                equal = key[17] == ring[p + 17] ? kLongestMatch : 17;
+                greaterOrEqual = key[17] >= ring[p + 17];
+            }
         }
+        // Ties keep the earlier candidate. Written without a branch: which
+        // candidate wins is data-dependent and mispredicts often.
+        const bool longer = equal > bestLength;
+        bestPosition = longer ? p : bestPosition;
+        bestLength = longer ? equal : bestLength;
+        if (equal == kLongestMatch) break;
     }
 
     parent[r] = parent[p];

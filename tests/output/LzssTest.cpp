@@ -1,6 +1,9 @@
 #include "output/Lzss.h"
 
 #include "OutputTestSupport.h"
+#include "ReferenceLzss.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +202,21 @@ TEST(LzssEncode, DecodesBackWhateverTheDecoderRingHolds) {
         EXPECT_EQ(Decode(stream, c.input.size()), c.input) << c.name;
         EXPECT_EQ(Decode(stream, c.input.size(), randomRing.data()), c.input) << c.name;
         EXPECT_EQ(Decode(stream, c.input.size(), ffRing.data()), c.input) << c.name;
+    }
+}
+
+TEST(LzssEncode, EqualsThePlainTranscriptionByteForByte) {
+    auto reference = std::make_unique<reference::ReferenceLzss>();
+    for (const auto& c : RoundTripCases()) EXPECT_TRUE(Encode(c.input) == reference->encode(c.input)) << c.name;
+    // Many short random inputs over small alphabets: plenty of equally long
+    // candidates, so the tie rules decide the bytes.
+    std::mt19937 generator(81);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t length = 1 + generator() % 3000;
+        const unsigned alphabet = 1 + generator() % 4;
+        Bytes input(length);
+        for (auto& b : input) b = static_cast<std::uint8_t>(0x20 + generator() % alphabet);
+        ASSERT_EQ(Encode(input), reference->encode(input)) << "round " << round;
     }
 }
 
