@@ -1,0 +1,340 @@
+#include "imaging/loading/BmpReader.h"
+
+#include "imaging/Fit.h"
+#include "imaging/PictureLoader.h"
+#include "imaging/loading/LoadText.h"
+#include "imaging/loading/PictureFile.h"
+
+#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tavolet::loading {
+
+namespace {
+
+constexpr std::uint32_t kFileHeaderBytes = 14;
+constexpr std::uint32_t kCoreHeaderBytes = 12;  // OS/2 1.x
+constexpr std::uint32_t kInfoHeaderBytes = 40;  // and the longer V4/V5 ones
+
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaBitFields = 6,
+};
+
+std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+std::uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Reads a file forward in blocks; used to walk an RLE stream.
+class ByteStream {
+public:
+    explicit ByteStream(std::FILE* file) : file_(file), buffer_(64 * 1024) {}
+
+    bool next(std::uint8_t& byte) {
+        if (pos_ == end_ && !refill()) return false;
+        byte = buffer_[pos_++];
+        return true;
+    }
+
+    bool skip(std::int64_t count) {
+        while (count > 0) {
+            if (pos_ == end_ && !refill()) return false;
+            const std::int64_t here = std::min<std::int64_t>(count, static_cast<std::int64_t>(end_ - pos_));
+            pos_ += static_cast<std::size_t>(here);
+            count -= here;
+        }
+        return true;
+    }
+
+private:
+    bool refill() {
+        pos_ = 0;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        return end_ > 0;
+    }
+
+    std::FILE* file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+};
+
+// True when the RLE stream from the current position covers every row: it
+// reaches its end-of-picture code, or its codes run past the last row.
+// Absolute runs are skipped, not decoded.
+bool RleStreamComplete(std::FILE* file, bool fourBits, std::int64_t width, std::int64_t rows) {
+    ByteStream in(file);
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    auto covered = [&] { return y >= rows || (y == rows - 1 && x >= width); };
+    while (y < rows) {
+        std::uint8_t count = 0;
+        std::uint8_t code = 0;
+        if (!in.next(count) || !in.next(code)) return covered();
+        if (count > 0) {
+            x += count;
+            continue;
+        }
+        switch (code) {
+        case 0:  // end of row
+            x = 0;
+            ++y;
+            break;
+        case 1:  // end of picture; the rest is background
+            return true;
+        case 2: {  // move right and up
+            std::uint8_t dx = 0;
+            std::uint8_t dy = 0;
+            if (!in.next(dx) || !in.next(dy)) return covered();
+            x += dx;
+            y += dy;
+            break;
+        }
+        default: {  // `code` literal pixels, padded to a 16-bit boundary
+            const std::int64_t bytes = fourBits ? (code + 3) / 4 * 2 : (code + 1) / 2 * 2;
+            if (!in.skip(bytes)) return covered();
+            x += code;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+struct HeaderCheck {
+    std::string reason;       // non-empty: refuse before Qt sees the file
+    bool knownKind = false;   // bit depth and compression that Qt reads
+    std::int64_t pixels = 0;  // claimed size; 0 when the header is not ours to judge
+};
+
+HeaderCheck CheckHeader(std::FILE* file) {
+    HeaderCheck check;
+    const std::int64_t fileSize = OpenFileSize(file);
+    unsigned char head[kFileHeaderBytes + kInfoHeaderBytes] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    if (std::ferror(file)) {
+        check.reason = kReasonReadError;
+        return check;
+    }
+    if (got == 0) {
+        check.reason = kReasonEmptyFile;
+        return check;
+    }
+    if (got < 2 || head[0] != 'B' || head[1] != 'M') {
+        check.reason = kReasonNotBmp;
+        return check;
+    }
+    if (got < kFileHeaderBytes + 4) {
+        check.reason = kReasonTruncated;
+        return check;
+    }
+    const std::uint32_t dataOffset = Le32(head + 10);
+    const std::uint32_t infoSize = Le32(head + 14);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = kRgb;
+    if (infoSize == kCoreHeaderBytes) {
+        if (got < kFileHeaderBytes + kCoreHeaderBytes) {
+            check.reason = kReasonTruncated;
+            return check;
+        }
+        width = Le16(head + 18);
+        height = Le16(head + 20);
+        bits = Le16(head + 24);
+    } else if (infoSize >= kInfoHeaderBytes) {
+        if (got < kFileHeaderBytes + kInfoHeaderBytes) {
+            check.reason = kReasonTruncated;
+            return check;
+        }
+        width = static_cast<std::int32_t>(Le32(head + 18));
+        height = static_cast<std::int32_t>(Le32(head + 22));  // negative: rows top to bottom
+        bits = Le16(head + 28);
+        compression = Le32(head + 30);
+    } else {
+        return check;  // a header we do not know; Qt decides
+    }
+
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width < 0) {
+        check.reason = kReasonDamaged;
+        return check;
+    }
+    if (width == 0 || rows == 0) {
+        check.reason = NoPixelsReason(width, rows);
+        return check;
+    }
+    if (width * rows > kMaxPicturePixels) {
+        check.reason = TooBigReason(width, rows);
+        return check;
+    }
+    check.pixels = width * rows;
+
+    // Qt starts the pixels at the offset the file header gives, unless that
+    // points into the headers; then they follow the headers. The headers'
+    // end is a lower bound of the start either way.
+    const bool offsetUsable = dataOffset >= kFileHeaderBytes + infoSize;
+    const std::int64_t dataStart = offsetUsable ? dataOffset : kFileHeaderBytes + infoSize;
+    const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
+    const bool plainBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (plain && plainBits) {
+        check.knownKind = true;
+        const std::int64_t stride = (width * bits + 31) / 32 * 4;
+        if (fileSize >= 0 && dataStart + stride * rows > fileSize) check.reason = kReasonTruncated;
+        return check;
+    }
+    const bool rle = (compression == kRle8 && bits == 8) || (compression == kRle4 && bits == 4);
+    if (rle) {
+        check.knownKind = true;
+        // An RLE stream may legally stop early (the rest is background), so
+        // the file size tells nothing; the codes themselves must reach the end.
+        if (offsetUsable) {
+            if (!SeekTo(file, dataOffset) || !RleStreamComplete(file, compression == kRle4, width, rows)) {
+                check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
+            }
+        }
+    }
+    return check;
+}
+
+// Qt's allocation limit is one setting for the whole program; it is raised
+// to what this picture needs for the one read and then put back.
+class AllocationLimitScope {
+public:
+    explicit AllocationLimitScope(int megabytes) : saved_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(megabytes);
+    }
+    ~AllocationLimitScope() { QImageReader::setAllocationLimit(saved_); }
+    AllocationLimitScope(const AllocationLimitScope&) = delete;
+    AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
+
+private:
+    int saved_;
+};
+
+int LimitMegabytes(std::int64_t pixels) {
+    // Qt holds BMP pixels in at most 4 bytes each (32-bit formats).
+    const std::int64_t bytes = pixels * 4;
+    return static_cast<int>((bytes + (1 << 20) - 1) >> 20) + 1;
+}
+
+}  // namespace
+
+std::string ReadBmp(std::FILE* file, QImage& image) {
+    const HeaderCheck check = CheckHeader(file);
+    if (!check.reason.empty()) return check.reason;
+    if (!SeekTo(file, 0)) return std::string(kReasonReadError);
+
+    QFile device;
+    if (!device.open(file, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        return std::string(kReasonReadError);
+    }
+    QImageReader reader(&device, "bmp");
+    // The name chose the decoder; the content does not get to choose another.
+    reader.setAutoDetectImageFormat(false);
+    {
+        const AllocationLimitScope limit(LimitMegabytes(check.pixels > 0 ? check.pixels : kMaxPicturePixels));
+        image = reader.read();
+    }
+    if (image.isNull()) {
+        switch (reader.error()) {
+        case QImageReader::DeviceError:
+            return std::string(kReasonReadError);
+        case QImageReader::UnsupportedFormatError:
+            return std::string(kReasonNotBmp);
+        default:
+            return std::string(check.knownKind ? kReasonDamaged : kReasonUnsupportedBmp);
+        }
+    }
+    const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
+    if (pixels > kMaxPicturePixels) {
+        const std::int64_t width = image.width();
+        const std::int64_t height = image.height();
+        image = QImage();
+        return TooBigReason(width, height);
+    }
+    return {};
+}
+
+bool SampleImage(const QImage& picture, Bitmap& out) {
+    if (out.empty()) return true;
+    QImage converted;
+    const QImage* image = &picture;
+    const QImage::Format format = picture.format();
+    const bool direct = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+                        format == QImage::Format_Indexed8 || format == QImage::Format_RGB32 ||
+                        format == QImage::Format_ARGB32;
+    if (!direct) {
+        converted = picture.convertToFormat(QImage::Format_ARGB32);
+        if (converted.isNull()) return false;
+        image = &converted;
+    }
+    const int srcW = image->width();
+    const int srcH = image->height();
+    const int fitW = out.width();
+    const int fitH = out.height();
+
+    std::vector<int> columns(static_cast<std::size_t>(fitW));
+    for (int x = 0; x < fitW; ++x) columns[static_cast<std::size_t>(x)] = FitSourceIndex(x, srcW, fitW, srcW);
+
+    // Palette as B,G,R; indices past the file's colour table come out black.
+    std::array<std::uint8_t, 256 * 3> palette{};
+    const QList<QRgb> table = image->colorTable();
+    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i) {
+        palette[static_cast<std::size_t>(i) * 3 + 0] = static_cast<std::uint8_t>(qBlue(table[i]));
+        palette[static_cast<std::size_t>(i) * 3 + 1] = static_cast<std::uint8_t>(qGreen(table[i]));
+        palette[static_cast<std::size_t>(i) * 3 + 2] = static_cast<std::uint8_t>(qRed(table[i]));
+    }
+    auto putIndex = [&palette](std::uint8_t* dst, unsigned index) {
+        const std::uint8_t* colour = palette.data() + index * 3;
+        dst[0] = colour[0];
+        dst[1] = colour[1];
+        dst[2] = colour[2];
+    };
+
+    const QImage::Format sampled = image->format();
+    for (int y = 0; y < fitH; ++y) {
+        const uchar* line = image->constScanLine(FitSourceIndex(y, srcW, fitW, srcH));
+        std::uint8_t* dst = out.row(y);
+        switch (sampled) {
+        case QImage::Format_Indexed8:
+            for (int x = 0; x < fitW; ++x, dst += 3) putIndex(dst, line[columns[static_cast<std::size_t>(x)]]);
+            break;
+        case QImage::Format_Mono:
+            for (int x = 0; x < fitW; ++x, dst += 3) {
+                const int sx = columns[static_cast<std::size_t>(x)];
+                putIndex(dst, (line[sx >> 3] >> (7 - (sx & 7))) & 1u);
+            }
+            break;
+        case QImage::Format_MonoLSB:
+            for (int x = 0; x < fitW; ++x, dst += 3) {
+                const int sx = columns[static_cast<std::size_t>(x)];
+                putIndex(dst, (line[sx >> 3] >> (sx & 7)) & 1u);
+            }
+            break;
+        default: {  // RGB32 / ARGB32: 0xAARRGGBB words
+            const QRgb* pixels = reinterpret_cast<const QRgb*>(line);
+            for (int x = 0; x < fitW; ++x, dst += 3) {
+                const QRgb p = pixels[columns[static_cast<std::size_t>(x)]];
+                dst[0] = static_cast<std::uint8_t>(qBlue(p));
+                dst[1] = static_cast<std::uint8_t>(qGreen(p));
+                dst[2] = static_cast<std::uint8_t>(qRed(p));
+            }
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+}  // namespace tavolet::loading

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace tavolet::loading {
+
+// Row-by-row JPEG decoding through libjpeg into B,G,R bytes. Gray, YCbCr and
+// RGB pictures come out of libjpeg's own colour conversion; CMYK and YCCK are
+// converted here. libjpeg's fatal errors, and the warnings that mean picture
+// data was lost, end the decoding with a reason instead of ending the program.
+class JpegReader {
+public:
+    explicit JpegReader(std::FILE* file);  // the file stays the caller's
+    ~JpegReader();
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    // Each returns an empty string on success, otherwise the user text of the
+    // reason. After a failure only the destructor may follow.
+    std::string readHeader();  // also refuses pictures above kMaxPicturePixels
+    std::string start();       // called once, after readHeader
+
+    int width() const;
+    int height() const;
+    int nextRow() const;  // index of the row readRow hands out next
+
+    // Decodes the next row into `bgr` (width() × 3 bytes).
+    bool readRow(std::uint8_t* bgr);
+    // Passes over `count` rows. The rows read afterwards are the same bytes
+    // as in a decoding that reads every row.
+    bool skipRows(int count);
+    // The reason for the last false answer.
+    std::string failure() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tavolet::loading
