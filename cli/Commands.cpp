@@ -221,9 +221,11 @@ int RunMake(const Arguments& arguments) {
 
     const auto frameSize = FramebufferSize(device);
     if (!frameSize || *frameSize <= 0) {
-        PrintError("model \"" + ShownName(device) + "\" has no framebuffer layout (" + std::to_string(device.width) +
-                   " × " + std::to_string(device.height) + " at " + std::to_string(device.bitsPerPixel) +
-                   " bits per pixel): nothing written");
+        // Refused before the writer runs, so that nothing on the card is touched.
+        std::cerr << kTextNoScreenLayout << '\n';
+        PrintError("model \"" + ShownName(device) + "\": " + std::to_string(device.width) + " × " +
+                   std::to_string(device.height) + " at " + std::to_string(device.bitsPerPixel) +
+                   " bits per pixel has no framebuffer layout");
         return kExitFailed;
     }
 

@@ -5,6 +5,7 @@
 #include "cli/CliTestSupport.h"
 #include "output/Package.h"
 #include "output/Md5.h"
+#include "output/UserMessage.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,7 @@ struct FailureCase {
     std::function<void(const std::filesystem::path& work)> prepare;
     std::vector<std::string> args;  // "CARD" stands for the card folder
     const char* message;
+    bool cardStaysEmpty = true;  // refused before the writer runs
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -200,10 +202,13 @@ const FailureCase kFailureCases[] = {
      {"make", "--model-index", "1", "--card", "card-file", "--startup", "start.jpg"}, "is not a folder"},
     {"model_without_layout", [](const auto&) {},
      {"make", "--model-index", std::to_string(kNoLayout), "--card", "CARD", "--startup", "start.jpg"},
-     "framebuffer"},
+     kTextNoScreenLayout},
+    {"model_with_empty_framebuffer", [](const auto&) {},
+     {"make", "--model-index", std::to_string(kOnePixel), "--card", "CARD", "--startup", "start.jpg"},
+     kTextNoScreenLayout},
     {"package_over_its_limit", [](const auto&) {},
      {"make", "--model-index", std::to_string(kTinyLimit), "--card", "CARD", "--startup", "start.jpg"},
-     "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения\n"},
+     "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения\n", false},
 };
 
 class FailureTable : public CliFixture, public ::testing::WithParamInterface<FailureCase> {};
@@ -219,6 +224,9 @@ TEST_P(FailureTable, ExitsWithOneAndSaysWhy) {
     EXPECT_TRUE(Contains(run.err, GetParam().message)) << run.err;
     EXPECT_FALSE(std::filesystem::exists(card_ / "jinke"));
     EXPECT_FALSE(std::filesystem::exists(card_ / "not-there"));
+    if (GetParam().cardStaysEmpty) {
+        EXPECT_TRUE(std::filesystem::is_empty(card_));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FailureTable, ::testing::ValuesIn(kFailureCases),

@@ -22,7 +22,8 @@ enum TestModelIndex : int {
     kPackage8,
     kNoLayout,      // 5 bits per pixel
     kTinyLimit,     // a package limit no picture fits
-    kModelCount = kTinyLimit,
+    kOnePixel,      // a framebuffer of 1 / 8 byte, truncated to none
+    kModelCount = kOnePixel,
 };
 
 inline std::string TestCatalogueText() {
@@ -37,7 +38,8 @@ inline std::string TestCatalogueText() {
            "Package 4bpp:90:120:4:1:262144:0:0:0:0\n"
            "Package 8bpp:50:40:8:1:262144:0:0:0:0\n"
            "Five bits:60:80:5:0:0:0:0:0:0\n"
-           "Tiny limit:64:48:2:1:100:0:0:0:0\n";
+           "Tiny limit:64:48:2:1:100:0:0:0:0\n"
+           "One pixel:1:1:1:0:0:0:0:0:0\n";
 }
 
 // The same models as records, read as the catalogue reader reads them.
