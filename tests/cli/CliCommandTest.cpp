@@ -441,6 +441,31 @@ TEST_F(CliFixture, InspectWritesTheFramesAsPng) {
     EXPECT_TRUE(Contains(bare.err, "no complete frame")) << bare.err;
 }
 
+TEST_F(CliFixture, InspectTakesTheFilesThemselves) {
+    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kCard3), "--card", card_.string(), "--startup",
+                   "start.jpg"}).exitCode, 0);
+    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kPackage3), "--card", card_.string(), "--startup",
+                   "start.jpg"}).exitCode, 0);
+    const CliRun bin = Run({"inspect", (card_ / "jinke/logo/logo.bin").string(), "--model-index",
+                            std::to_string(kCard3)});
+    EXPECT_EQ(bin.exitCode, 0) << bin.out << bin.err;
+    EXPECT_TRUE(bin.out.starts_with("Card logo file ")) << bin.out;
+
+    // Another name: told by its magic.
+    std::filesystem::copy_file(card_ / "ZOVIDERE.PAK", work_ / "copy.bin");
+    const CliRun copy = Run({"inspect", (work_ / "copy.bin").string(), "--model-index", std::to_string(kPackage3)});
+    EXPECT_EQ(copy.exitCode, 0) << copy.out << copy.err;
+    EXPECT_TRUE(copy.out.starts_with("Package ")) << copy.out;
+
+    // A card with both kinds: without a model both are checked, with one only its kind.
+    const CliRun both = Run({"inspect", card_.string()});
+    EXPECT_EQ(both.exitCode, 0) << both.out << both.err;
+    EXPECT_TRUE(Contains(both.out, "Card logo file ") && Contains(both.out, "Package ")) << both.out;
+    const CliRun one = Run({"inspect", card_.string(), "--model-index", std::to_string(kPackage3)});
+    EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
+    EXPECT_FALSE(Contains(one.out, "Card logo file ")) << one.out;
+}
+
 TEST_F(CliFixture, InspectOfNothingFails) {
     const CliRun empty = Run({"inspect", card_.string()});
     EXPECT_EQ(empty.exitCode, 1);
