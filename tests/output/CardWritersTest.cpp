@@ -202,6 +202,20 @@ TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
     EXPECT_FALSE(fs::exists(files.md5));
 }
 
+TEST(WriteCardLogoFiles, AShortLogoBinAndNoDigestFileGiveBothWarningsInOrder) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan shortWrite(FileStep::Write, 1);
+    FaultPlan noDigestFile(FileStep::Open, 2);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextNoRoom, kTextCreateFailed}));
+    EXPECT_TRUE(shortWrite.fired());
+    EXPECT_TRUE(noDigestFile.fired());
+    EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
+}
+
 TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest) {
     const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
     TempFolder card;

@@ -108,10 +108,12 @@ TempFolder::~TempFolder() {
 }
 
 FaultPlan::FaultPlan(FileStep step, int occurrence) {
-    previous_ = SetFileFaultHook([this, step, occurrence](FileStep now, const fs::path&) {
-        if (now != step || ++seen_ != occurrence) return false;
-        fired_ = true;
-        return true;
+    previous_ = SetFileFaultHook([this, step, occurrence](FileStep now, const fs::path& path) {
+        if (now == step && ++seen_ == occurrence) {
+            fired_ = true;
+            return true;
+        }
+        return previous_ && previous_(now, path);  // plans nest
     });
 }
 

@@ -41,6 +41,7 @@ private:
 
 // Makes the file layer fail at the `occurrence`-th time (1-based) it reaches
 // `step`, counting from construction; restores the previous hook at the end.
+// Plans nest: an outer plan still sees the steps the inner one lets pass.
 class FaultPlan {
 public:
     FaultPlan(FileStep step, int occurrence);
