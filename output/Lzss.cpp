@@ -30,6 +30,8 @@ struct EncoderState {
     int matchLength;
 };
 
+// One state for all calls, reset at each; the lock keeps calls from two
+// threads from sharing it at the same time.
 EncoderState sharedState;
 std::mutex sharedStateMutex;
 
