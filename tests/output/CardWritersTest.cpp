@@ -317,6 +317,18 @@ TEST(Writers, AScreenWithoutFramebufferTouchesNothing) {
     }
 }
 
+TEST(Writers, AMissingCardGivesTheCreateError) {
+    TempFolder parent;
+    const fs::path absent = parent.path() / "no-card";
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_EQ(WriteCardLogoFiles(absent, Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+    EXPECT_EQ(WriteFirmwarePackageToCard(absent, Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+              Warnings({kTextCreateFailed}));
+    EXPECT_FALSE(fs::exists(absent));
+}
+
 struct FaultCase {
     FileStep step;
     int occurrence;
