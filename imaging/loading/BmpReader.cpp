@@ -69,15 +69,46 @@ private:
     std::size_t end_ = 0;
 };
 
-// True when the RLE stream from the current position covers every row: it
-// reaches its end-of-picture code, or its codes run past the last row.
-// Absolute runs are skipped, not decoded.
-bool RleStreamComplete(std::FILE* file, bool fourBits, std::int64_t width, std::int64_t rows) {
+struct RleLayout {
+    std::uint32_t dataOffset = 0;
+    bool fourBits = false;
+    bool topDown = false;
+    std::int64_t width = 0;
+    std::int64_t rows = 0;
+};
+
+// Sets the pixels of rows [rowFrom, rowTo) (in stream order), columns
+// [xFrom, xTo), to index 0.
+void ClearArea(QImage& image, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo, std::int64_t xFrom,
+               std::int64_t xTo) {
+    rowTo = std::min(rowTo, rle.rows);
+    xFrom = std::min(xFrom, rle.width);
+    xTo = std::min(xTo, rle.width);
+    if (rowFrom >= rowTo || xFrom >= xTo || image.height() != rle.rows || image.width() != rle.width) return;
+    for (std::int64_t y = rowFrom; y < rowTo; ++y) {
+        const int row = static_cast<int>(rle.topDown ? y : rle.rows - 1 - y);
+        if (image.format() == QImage::Format_Indexed8) {
+            std::fill(image.scanLine(row) + xFrom, image.scanLine(row) + xTo, uchar{0});
+        } else {
+            for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), row, 0);
+        }
+    }
+}
+
+// Walks the RLE stream from the current file position without decoding it.
+// Returns true when the codes cover every row: they reach the end-of-picture
+// code, or run past the last row. With `clear`, the pixels that the codes
+// leave out (after an early end, a short row, a move) are set to index 0:
+// Qt's reader leaves them as whatever the memory held before.
+bool WalkRle(std::FILE* file, const RleLayout& rle, QImage* clear) {
     ByteStream in(file);
     std::int64_t x = 0;
     std::int64_t y = 0;
-    auto covered = [&] { return y >= rows || (y == rows - 1 && x >= width); };
-    while (y < rows) {
+    auto covered = [&] { return y >= rle.rows || (y == rle.rows - 1 && x >= rle.width); };
+    auto skipped = [&](std::int64_t rowFrom, std::int64_t rowTo, std::int64_t xFrom, std::int64_t xTo) {
+        if (clear) ClearArea(*clear, rle, rowFrom, rowTo, xFrom, xTo);
+    };
+    while (y < rle.rows) {
         std::uint8_t count = 0;
         std::uint8_t code = 0;
         if (!in.next(count) || !in.next(code)) return covered();
@@ -87,21 +118,31 @@ bool RleStreamComplete(std::FILE* file, bool fourBits, std::int64_t width, std::
         }
         switch (code) {
         case 0:  // end of row
+            skipped(y, y + 1, x, rle.width);
             x = 0;
             ++y;
             break;
-        case 1:  // end of picture; the rest is background
+        case 1:  // end of picture
+            skipped(y, y + 1, x, rle.width);
+            skipped(y + 1, rle.rows, 0, rle.width);
             return true;
-        case 2: {  // move right and up
+        case 2: {  // move right and on
             std::uint8_t dx = 0;
             std::uint8_t dy = 0;
             if (!in.next(dx) || !in.next(dy)) return covered();
+            if (dy == 0) {
+                skipped(y, y + 1, x, x + dx);
+            } else {
+                skipped(y, y + 1, x, rle.width);
+                skipped(y + 1, y + dy, 0, rle.width);
+                skipped(y + dy, y + dy + 1, 0, x + dx);
+            }
             x += dx;
             y += dy;
             break;
         }
         default: {  // `code` literal pixels, padded to a 16-bit boundary
-            const std::int64_t bytes = fourBits ? (code + 3) / 4 * 2 : (code + 1) / 2 * 2;
+            const std::int64_t bytes = rle.fourBits ? (code + 3) / 4 * 2 : (code + 1) / 2 * 2;
             if (!in.skip(bytes)) return covered();
             x += code;
             break;
@@ -115,6 +156,8 @@ struct HeaderCheck {
     std::string reason;       // non-empty: refuse before Qt sees the file
     bool knownKind = false;   // bit depth and compression that Qt reads
     std::int64_t pixels = 0;  // claimed size; 0 when the header is not ours to judge
+    bool rle = false;
+    RleLayout rleLayout;
 };
 
 HeaderCheck CheckHeader(std::FILE* file) {
@@ -196,12 +239,18 @@ HeaderCheck CheckHeader(std::FILE* file) {
     const bool rle = (compression == kRle8 && bits == 8) || (compression == kRle4 && bits == 4);
     if (rle) {
         check.knownKind = true;
+        // Without a usable offset the stream's start is a guess, and the
+        // stream must be found to clear what it leaves out.
+        if (!offsetUsable) {
+            check.reason = kReasonDamaged;
+            return check;
+        }
+        check.rle = true;
+        check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
         // An RLE stream may legally stop early (the rest is background), so
         // the file size tells nothing; the codes themselves must reach the end.
-        if (offsetUsable) {
-            if (!SeekTo(file, dataOffset) || !RleStreamComplete(file, compression == kRle4, width, rows)) {
-                check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
-            }
+        if (!SeekTo(file, dataOffset) || !WalkRle(file, check.rleLayout, nullptr)) {
+            check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
         }
     }
     return check;
@@ -262,6 +311,10 @@ std::string ReadBmp(std::FILE* file, QImage& image) {
         const std::int64_t height = image.height();
         image = QImage();
         return TooBigReason(width, height);
+    }
+    if (check.rle) {
+        if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);
+        WalkRle(file, check.rleLayout, &image);
     }
     return {};
 }

@@ -1,0 +1,320 @@
+#include "TestPictures.h"
+
+#include "imaging/Fit.h"
+#include "imaging/PictureLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavolet {
+namespace {
+
+using testing::BmpKind;
+using testing::BmpOptions;
+using testing::Bytes;
+using testing::JpegColour;
+using testing::JpegOptions;
+using testing::TempFolder;
+using testing::TestFile;
+
+DeviceInfo Screen(int width, int height) {
+    DeviceInfo device;
+    device.width = width;
+    device.height = height;
+    return device;
+}
+
+// A screen larger than any test picture: the fitted load is the whole picture.
+const DeviceInfo kHugeScreen = Screen(1 << 20, 1 << 20);
+
+TestFile Jpeg(const JpegOptions& options) {
+    TestFile file;
+    file.bytes = testing::MakeJpeg(options);
+    file.expected = testing::ReferenceJpegDecode(file.bytes);
+    return file;
+}
+
+TestFile Bmp(const BmpOptions& options) { return testing::MakeBmp(options); }
+
+Bytes Cut(Bytes bytes, std::size_t keep) {
+    bytes.resize(std::min(keep, bytes.size()));
+    return bytes;
+}
+
+Bytes Garbage(std::size_t size) {
+    Bytes bytes(size);
+    std::uint32_t state = 12345;
+    for (auto& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(state >> 16);
+    }
+    return bytes;
+}
+
+// --- every variant that loads -------------------------------------------------------
+
+struct GoodCase {
+    std::string name;
+    std::string fileName;
+    std::function<TestFile()> make;
+};
+
+std::vector<GoodCase> GoodCases() {
+    auto bmp = [](int bits, BmpKind kind = BmpKind::plain, bool topDown = false, int w = 13, int h = 9) {
+        return [=] { return Bmp(BmpOptions{w, h, bits, kind, topDown}); };
+    };
+    auto jpeg = [](JpegOptions o) { return [=] { return Jpeg(o); }; };
+    return {
+        {"Bmp1", "a.bmp", bmp(1)},
+        {"Bmp4", "a.bmp", bmp(4)},
+        {"Bmp8", "a.bmp", bmp(8)},
+        {"Bmp16", "a.bmp", bmp(16)},
+        {"Bmp16BitFields565", "a.bmp", bmp(16, BmpKind::bitFields565)},
+        {"Bmp24", "a.bmp", bmp(24)},
+        {"Bmp32", "a.bmp", bmp(32)},
+        {"Bmp32V5WithAlpha", "a.bmp", bmp(32, BmpKind::v5Alpha)},
+        {"Bmp24Os2Core", "a.bmp", bmp(24, BmpKind::core)},
+        {"Bmp8Os2Core", "a.bmp", bmp(8, BmpKind::core)},
+        {"Rle8", "a.bmp", bmp(8, BmpKind::rle8, false, 40, 9)},
+        {"Rle4", "a.bmp", bmp(4, BmpKind::rle4, false, 40, 9)},
+        {"Rle8EndsEarly", "a.bmp", bmp(8, BmpKind::rle8EarlyEnd, false, 40, 9)},
+        {"Rle8WithDelta", "a.bmp", bmp(8, BmpKind::rle8Delta, false, 40, 9)},
+        {"Rle8ShortRows", "a.bmp", bmp(8, BmpKind::rle8ShortRows, false, 40, 9)},
+        {"Rle8TopDown", "a.bmp", bmp(8, BmpKind::rle8, true, 40, 9)},
+        {"Rle4TopDown", "a.bmp", bmp(4, BmpKind::rle4, true, 40, 9)},
+        // Codes that cover every pixel are enough, without the end codes.
+        {"Rle8WithoutEndCodes", "a.bmp", [] {
+             TestFile f = Bmp(BmpOptions{40, 9, 8, BmpKind::rle8});
+             f.bytes.resize(f.bytes.size() - 4);
+             return f;
+         }},
+        {"Bmp24TopDown", "a.bmp", bmp(24, BmpKind::plain, true)},
+        {"Bmp8TopDown", "a.bmp", bmp(8, BmpKind::plain, true)},
+        {"Bmp1TopDown", "a.bmp", bmp(1, BmpKind::plain, true)},
+        {"BmpUpperCaseName", "A.BMP", bmp(24)},
+        {"BmpMixedCaseName", "a.Bmp", bmp(8)},
+        {"BmpCyrillicName", "картинка.bmp", bmp(24)},
+        {"Bmp1x1", "a.bmp", bmp(24, BmpKind::plain, false, 1, 1)},
+        {"Bmp1x65000", "a.bmp", bmp(8, BmpKind::plain, false, 1, 65000)},
+        {"Bmp65000x1", "a.bmp", bmp(24, BmpKind::plain, false, 65000, 1)},
+        {"Jpeg420", "a.jpg", jpeg({})},
+        {"Jpeg422", "a.jpg", jpeg({.colour = JpegColour::ycc422})},
+        {"Jpeg444", "a.jpg", jpeg({.colour = JpegColour::ycc444})},
+        {"Jpeg440", "a.jpg", jpeg({.colour = JpegColour::ycc440})},
+        {"JpegGray", "a.jpg", jpeg({.colour = JpegColour::gray})},
+        {"JpegRgb", "a.jpg", jpeg({.colour = JpegColour::rgb})},
+        {"JpegCmyk", "a.jpg", jpeg({.colour = JpegColour::cmyk})},
+        {"JpegYcck", "a.jpg", jpeg({.colour = JpegColour::ycck})},
+        {"JpegProgressive", "a.jpg", jpeg({.progressive = true})},
+        {"JpegProgressiveGray", "a.jpg", jpeg({.colour = JpegColour::gray, .progressive = true})},
+        {"JpegProgressiveCmyk", "a.jpg", jpeg({.colour = JpegColour::cmyk, .progressive = true})},
+        {"JpegArithmetic", "a.jpg", jpeg({.arithmetic = true})},
+        {"JpegRestartMarkers", "a.jpg", jpeg({.restartRows = 1})},
+        {"JpegSixtyFourScans", "a.jpg", jpeg({.colour = JpegColour::gray, .scanCount = 64})},
+        {"JpegUpperCaseName", "A.JPG", jpeg({})},
+        {"JpegLongEnding", "a.jpeg", jpeg({})},
+        {"JpegMixedCaseLongEnding", "a.Jpeg", jpeg({})},
+        {"JpegAnyOtherEnding", "photo.bmp.dat", jpeg({})},
+        {"JpegNoEnding", "photo", jpeg({})},
+        {"Jpeg1x1", "a.jpg", jpeg({.width = 1, .height = 1})},
+        {"Jpeg1x65000", "a.jpg", jpeg({.width = 1, .height = 65000, .colour = JpegColour::gray})},
+        {"Jpeg65000x1", "a.jpg", jpeg({.width = 65000, .height = 1})},
+    };
+}
+
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
+
+class LoadsTest : public ::testing::TestWithParam<GoodCase> {};
+
+TEST_P(LoadsTest, GivesTheWholePictureAsBlueGreenRed) {
+    const GoodCase& c = GetParam();
+    const TestFile file = c.make();
+    const TempFolder folder;
+    const auto path = folder.write(c.fileName, file.bytes);
+
+    const PictureResult whole = LoadPictureFile(path);
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    EXPECT_EQ(whole.bitmap.width(), file.expected.width());
+    EXPECT_EQ(whole.bitmap.height(), file.expected.height());
+    EXPECT_TRUE(whole.bitmap == file.expected);
+
+    // On a screen larger than the picture the fitted load is the picture.
+    const PictureResult fitted = LoadFittedPicture(path, kHugeScreen);
+    ASSERT_TRUE(fitted.ok()) << fitted.error;
+    EXPECT_TRUE(fitted.bitmap == file.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, LoadsTest, ::testing::ValuesIn(GoodCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// --- every way to fail ------------------------------------------------------------------
+
+struct BadCase {
+    std::string name;
+    std::string fileName;
+    std::function<Bytes()> make;
+    std::string reason;  // expected after the file's name
+};
+
+std::vector<BadCase> BadCases() {
+    auto bmpBytes = [](BmpOptions o) { return Bmp(o).bytes; };
+    auto jpegBytes = [](JpegOptions o) { return testing::MakeJpeg(o); };
+    const BmpOptions rle8{40, 9, 8, BmpKind::rle8};
+    const BmpOptions rle4{40, 9, 4, BmpKind::rle4};
+    const JpegOptions photo{.width = 64, .height = 48};
+    const JpegOptions progressive{.width = 64, .height = 48, .progressive = true};
+    return {
+        {"BmpNamedJpg", "a.jpg", [=] { return bmpBytes({}); }, "это не картинка JPEG"},
+        {"JpegNamedBmp", "a.bmp", [=] { return jpegBytes({}); }, "это не картинка BMP"},
+        {"PngNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; }, "это не картинка BMP"},
+        {"EmptyJpeg", "a.jpg", [] { return Bytes{}; }, "файл пуст"},
+        {"EmptyBmp", "a.bmp", [] { return Bytes{}; }, "файл пуст"},
+        {"GarbageJpeg", "a.jpg", [] { return Garbage(3000); }, "это не картинка JPEG"},
+        {"GarbageBmp", "a.bmp", [] { return Garbage(3000); }, "это не картинка BMP"},
+        {"GarbageAfterJpegStart", "a.jpg", [] { Bytes b = Garbage(3000); b[0] = 0xFF; b[1] = 0xD8; return b; }, "данные картинки повреждены"},
+        {"GarbageAfterBmpStart", "a.bmp", [] { Bytes b = Garbage(3000); b[0] = 'B'; b[1] = 'M'; return b; }, ""},
+        {"BmpHeaderCut", "a.bmp", [=] { return Cut(bmpBytes({}), 30); }, "файл обрывается раньше конца картинки"},
+        {"Bmp24Truncated", "a.bmp", [=] { Bytes b = bmpBytes({}); return Cut(b, b.size() - 1); }, "файл обрывается раньше конца картинки"},
+        {"Bmp8Truncated", "a.bmp", [=] { Bytes b = bmpBytes({.bits = 8}); return Cut(b, b.size() - 10); }, "файл обрывается раньше конца картинки"},
+        {"Bmp1Truncated", "a.bmp", [=] { Bytes b = bmpBytes({.bits = 1}); return Cut(b, b.size() - 4); }, "файл обрывается раньше конца картинки"},
+        {"BmpPaletteOnly", "a.bmp", [=] { return Cut(bmpBytes({.bits = 8}), 54 + 1024); }, "файл обрывается раньше конца картинки"},
+        {"Rle8BadOffset", "a.bmp", [=] { Bytes b = bmpBytes(rle8); b[10] = 20; b[11] = b[12] = b[13] = 0; return b; }, "данные картинки повреждены"},
+        {"Rle8Truncated", "a.bmp", [=] { Bytes b = bmpBytes(rle8); return Cut(b, b.size() - 40); }, "файл обрывается раньше конца картинки"},
+        {"Rle8LastRowCut", "a.bmp", [=] { Bytes b = bmpBytes(rle8); return Cut(b, b.size() - 6); }, "файл обрывается раньше конца картинки"},
+        {"Rle4Truncated", "a.bmp", [=] { Bytes b = bmpBytes(rle4); return Cut(b, b.size() / 2); }, "файл обрывается раньше конца картинки"},
+        {"JpegHeaderCut", "a.jpg", [=] { return Cut(jpegBytes(photo), 100); }, "файл обрывается раньше конца картинки"},
+        {"JpegTruncatedHalf", "a.jpg", [=] { Bytes b = jpegBytes(photo); return Cut(b, b.size() / 2); }, "файл обрывается раньше конца картинки"},
+        {"JpegTruncatedNearEnd", "a.jpg", [=] { Bytes b = jpegBytes(photo); return Cut(b, b.size() - 40); }, "файл обрывается раньше конца картинки"},
+        {"ProgressiveTruncated", "a.jpg", [=] { Bytes b = jpegBytes(progressive); return Cut(b, b.size() * 2 / 3); }, "файл обрывается раньше конца картинки"},
+        {"BmpHugeClaim", "a.bmp", [] { return testing::BmpHeaderOnly(60000, 60000); },
+         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
+        {"BmpHugeClaimTopDown", "a.bmp", [] { return testing::BmpHeaderOnly(60000, -60000); },
+         "картинка слишком велика: 60000 × 60000 точек"},
+        {"BmpLargestIntClaim", "a.bmp", [] { return testing::BmpHeaderOnly(0x7FFFFFFF, -0x7FFFFFFF - 1); },
+         "картинка слишком велика: 2147483647 × 2147483648 точек"},
+        {"JpegHugeClaim", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 60000, 60000); return b; },
+         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
+        {"JpegBeyondFormatLimit", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 65535, 2); return b; },
+         "картинка слишком велика (больше 65500 точек по стороне)"},
+        {"JpegAllowedClaimShortData", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 18000, 18000); return b; },
+         "данные картинки повреждены"},
+        {"BmpZeroWidth", "a.bmp", [] { return testing::BmpHeaderOnly(0, 10); }, "в картинке нет ни одной точки (0 × 10)"},
+        {"BmpZeroHeight", "a.bmp", [] { return testing::BmpHeaderOnly(10, 0); }, "в картинке нет ни одной точки (10 × 0)"},
+        {"BmpNegativeWidth", "a.bmp", [] { return testing::BmpHeaderOnly(-5, 10); }, "данные картинки повреждены"},
+        {"JpegZeroHeight", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 37, 0); return b; }, "в картинке нет ни одной точки (37 × 0)"},
+        {"JpegTooManyScans", "a.jpg", [=] { return jpegBytes({.colour = JpegColour::gray, .scanCount = 127}); },
+         "в картинке JPEG слишком много проходов"},
+    };
+}
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+class FailsTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(FailsTest, NamesTheFileAndTheReasonAndGivesNoPicture) {
+    const BadCase& c = GetParam();
+    const TempFolder folder;
+    const auto path = folder.write(c.fileName, c.make());
+    const std::string prefix = "Не удалось прочитать файл «" + path.string() + "»: ";
+
+    for (const PictureResult& result : {LoadPictureFile(path), LoadFittedPicture(path, Screen(600, 800))}) {
+        ASSERT_FALSE(result.ok());
+        EXPECT_TRUE(result.bitmap.empty());
+        EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.reason, prefix.size()), std::string::npos) << result.error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, FailsTest, ::testing::ValuesIn(BadCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Pixels that an RLE stream leaves out are index 0, also when the memory the
+// picture lands in held another picture just before.
+TEST(LoadPictureTest, RlePixelsLeftOutAreIndexZeroEveryTime) {
+    const TempFolder folder;
+    const auto full = folder.write("full.bmp", Bmp(BmpOptions{40, 9, 8, BmpKind::rle8}).bytes);
+    for (const BmpKind kind : {BmpKind::rle8EarlyEnd, BmpKind::rle8Delta, BmpKind::rle8ShortRows}) {
+        const TestFile partial = Bmp(BmpOptions{40, 9, 8, kind});
+        const auto path = folder.write("partial.bmp", partial.bytes);
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(LoadPictureFile(full).ok());
+            const PictureResult result = LoadPictureFile(path);
+            ASSERT_TRUE(result.ok()) << result.error;
+            EXPECT_TRUE(result.bitmap == partial.expected) << static_cast<int>(kind);
+            const PictureResult fitted = LoadFittedPicture(path, Screen(20, 100));
+            ASSERT_TRUE(fitted.ok()) << fitted.error;
+            EXPECT_TRUE(fitted.bitmap == FitPicture(partial.expected, Screen(20, 100))) << static_cast<int>(kind);
+        }
+    }
+}
+
+TEST(LoadPictureTest, MissingFileIsNamed) {
+    const TempFolder folder;
+    const auto path = folder.path() / "нет такого.jpg";
+    const PictureResult result = LoadFittedPicture(path, Screen(600, 800));
+    EXPECT_EQ(result.error, "Не удалось прочитать файл «" + path.string() + "»: файл не найден");
+    EXPECT_EQ(LoadPictureFile(folder.path() / "missing" / "a.bmp").error,
+              "Не удалось прочитать файл «" + (folder.path() / "missing" / "a.bmp").string() + "»: файл не найден");
+}
+
+TEST(LoadPictureTest, FolderIsRefused) {
+    const TempFolder folder;
+    std::filesystem::create_directory(folder.path() / "pictures.bmp");
+    const PictureResult result = LoadPictureFile(folder.path() / "pictures.bmp");
+    EXPECT_EQ(result.error, "Не удалось прочитать файл «" + (folder.path() / "pictures.bmp").string() + "»: это папка, а не файл");
+}
+
+// --- files made elsewhere ---------------------------------------------------------------
+
+void ExpectColour(const Bitmap& bitmap, int x, int y, int r, int g, int b, int tolerance) {
+    const std::uint8_t* px = bitmap.row(y) + static_cast<std::size_t>(x) * 3;
+    EXPECT_NEAR(px[2], r, tolerance) << "red at " << x << "," << y;
+    EXPECT_NEAR(px[1], g, tolerance) << "green at " << x << "," << y;
+    EXPECT_NEAR(px[0], b, tolerance) << "blue at " << x << "," << y;
+}
+
+// 24 × 16: red, with blue top right, green bottom left and a white patch.
+void ExpectQuadrants(const Bitmap& bitmap, int tolerance) {
+    ASSERT_EQ(bitmap.width(), 24);
+    ASSERT_EQ(bitmap.height(), 16);
+    ExpectColour(bitmap, 4, 3, 255, 0, 0, tolerance);
+    ExpectColour(bitmap, 19, 3, 0, 0, 255, tolerance);
+    ExpectColour(bitmap, 4, 12, 0, 255, 0, tolerance);
+    ExpectColour(bitmap, 17, 11, 255, 255, 255, tolerance);
+    ExpectColour(bitmap, 22, 15, 255, 0, 0, tolerance);
+}
+
+TEST(LoadPictureTest, ImageMagickRle8) {
+    const PictureResult result = LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-rle8-magick.bmp");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ExpectQuadrants(result.bitmap, 0);
+    // Exact at every pixel, including the edges between the areas.
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            const bool blue = x >= 12 && y < 8;
+            const bool green = x < 12 && y >= 8;
+            const bool white = x >= 15 && x < 21 && y >= 10 && y < 14;
+            const std::uint8_t* px = result.bitmap.row(y) + static_cast<std::size_t>(x) * 3;
+            const int r = white || (!blue && !green) ? 255 : 0;
+            const int g = white || green ? 255 : 0;
+            const int b = white || blue ? 255 : 0;
+            EXPECT_EQ(px[2], r) << x << "," << y;
+            EXPECT_EQ(px[1], g) << x << "," << y;
+            EXPECT_EQ(px[0], b) << x << "," << y;
+        }
+    }
+}
+
+// ImageMagick writes CMYK with the Adobe marker and inverted values: the
+// colours come out right only when the inversion is honoured.
+TEST(LoadPictureTest, ImageMagickCmykJpegKeepsItsColours) {
+    const PictureResult result = LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-cmyk-magick.jpg");
+    ASSERT_TRUE(result.ok()) << result.error;
+    ExpectQuadrants(result.bitmap, 40);
+}
+
+}  // namespace
+}  // namespace tavolet

@@ -1,0 +1,93 @@
+#pragma once
+
+// Makers of small BMP and JPEG files for the loading tests, with the pixels
+// each one must decode to.
+
+#include "imaging/Bitmap.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tavolet::testing {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// --- BMP ------------------------------------------------------------------------
+
+enum class BmpKind {
+    plain,         // BITMAPINFOHEADER, no compression
+    bitFields565,  // 16 bits, BI_BITFIELDS 5-6-5
+    v5Alpha,       // BITMAPV5HEADER, 32 bits with an alpha mask
+    core,          // OS/2 BITMAPCOREHEADER (24 or 8 bits)
+    rle8,
+    rle4,
+    rle8EarlyEnd,  // end-of-picture code after the first rows
+    rle8Delta,     // skips part of a row with the delta code
+    rle8ShortRows, // every other row ends half way
+};
+
+struct BmpOptions {
+    int width = 7;
+    int height = 5;
+    int bits = 24;  // 1, 4, 8, 16, 24, 32
+    BmpKind kind = BmpKind::plain;
+    bool topDown = false;
+};
+
+struct TestFile {
+    Bytes bytes;
+    Bitmap expected;  // what loading must give
+};
+
+TestFile MakeBmp(const BmpOptions& options);
+
+// A BMP header that claims `width` × `height` at 24 bits over a few bytes.
+Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height);
+
+// --- JPEG -----------------------------------------------------------------------
+
+enum class JpegColour { ycc420, ycc422, ycc444, ycc440, gray, rgb, cmyk, ycck };
+
+struct JpegOptions {
+    int width = 37;
+    int height = 29;
+    JpegColour colour = JpegColour::ycc420;
+    bool progressive = false;
+    bool arithmetic = false;
+    int restartRows = 0;  // restart interval in MCU rows; 0 for none
+    int quality = 90;
+    int scanCount = 0;  // gray only: 64 (one scan per coefficient) or 127 (with refinements)
+};
+
+// Photo-like content: gradients, shapes with hard edges, noise.
+Bytes MakeJpeg(const JpegOptions& options);
+
+// Decodes every row with libjpeg in the plainest way (RGB or CMYK out, no
+// skipping) and converts to B,G,R; the oracle for the loader's JPEG pixels.
+Bitmap ReferenceJpegDecode(const Bytes& jpeg);
+
+// Rewrites the width and height in the first SOF marker.
+void PatchJpegSize(Bytes& jpeg, int width, int height);
+
+// --- files ------------------------------------------------------------------------
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+Bytes ReadAll(const std::filesystem::path& path);
+
+}  // namespace tavolet::testing
