@@ -1,0 +1,264 @@
+#include "TestSupport.h"
+
+#include "app/Controls.h"
+#include "imaging/Framebuffer.h"
+#include "output/CardInspection.h"
+#include "output/UserMessage.h"
+
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QtTest>
+
+#include <array>
+#include <filesystem>
+
+using namespace tavolet;
+using namespace tavolet::testing;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ToFsPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
+
+bool FolderIsEmpty(const fs::path& folder) { return fs::is_empty(folder); }
+
+// The frame as the reader shows it equals the preview where the picture
+// lies, and white (the 0xFF fill) everywhere else.
+void CompareFrame(const InspectedFrame& frame, const Bitmap& preview, Placement place, const DeviceInfo& device) {
+    QCOMPARE(frame.width, device.width);
+    QCOMPARE(frame.height, device.height);
+    const std::array<std::uint8_t, 1> fill = {0xFF};
+    const int white = PreviewGray(UnpackPixel(fill, 0, device.bitsPerPixel).value_or(0), device.bitsPerPixel);
+    const std::vector<std::uint8_t> grays = FrameGrays(frame);
+    int inside = 0;
+    for (int y = 0; y < device.height; ++y) {
+        for (int x = 0; x < device.width; ++x) {
+            const int px = x - place.left, py = y - place.top;
+            int expected = white;
+            if (px >= 0 && py >= 0 && px < preview.width() && py < preview.height()) {
+                expected = preview.row(py)[px * 3];
+                ++inside;
+            }
+            const int got = grays[static_cast<std::size_t>(y) * static_cast<std::size_t>(device.width) +
+                                  static_cast<std::size_t>(x)];
+            if (got != expected) {
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2: %3, expected %4").arg(x).arg(y).arg(got).arg(expected)));
+            }
+        }
+    }
+    QCOMPARE(inside, preview.width() * preview.height());
+}
+
+}  // namespace
+
+class CreateTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CatalogueFolder> folder;
+    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<QTemporaryDir> cardDir;
+    std::unique_ptr<QTemporaryDir> otherDir;
+    std::unique_ptr<DriveSourceScope> source;
+    fs::path card, other;
+    int dialogsShown = 0;
+    TForm1& form() { return *windows->form1; }
+
+    QString Picture(const QString& name, int width, int height) {
+        return MakePicture(folder->file(name), width, height);
+    }
+
+    // Answers the card drive dialog: picks line `line` with the keyboard and
+    // presses OK, or leaves with `how` ("cancel", "esc", "close").
+    ModalRunner Answer(int line, QString how = QStringLiteral("ok")) {
+        return [this, line, how](QDialog& dialog) {
+            ++dialogsShown;
+            auto& drives = static_cast<TForm2&>(dialog);
+            drives.show();
+            for (int i = 0; i < line; ++i) QTest::keyClick(drives.cbFlash, Qt::Key_Down);
+            if (how == QLatin1String("ok")) QTest::mouseClick(drives.bOk, Qt::LeftButton);
+            if (how == QLatin1String("cancel")) QTest::mouseClick(drives.bCancel, Qt::LeftButton);
+            if (how == QLatin1String("esc")) QTest::keyClick(drives.cbFlash, Qt::Key_Escape);
+            if (how == QLatin1String("close")) drives.close();
+            return dialog.isVisible() ? 0 : dialog.result();
+        };
+    }
+
+    void Create(int line = 1, const QString& how = QStringLiteral("ok")) {
+        ModalAnswer answer(Answer(line, how));
+        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<CatalogueFolder>();
+        presenter = std::make_unique<RecordingPresenter>();
+        windows = std::make_unique<Windows>();
+        cardDir = std::make_unique<QTemporaryDir>();
+        otherDir = std::make_unique<QTemporaryDir>();
+        card = ToFsPath(cardDir->path());
+        other = ToFsPath(otherDir->path());
+        dialogsShown = 0;
+        // A fixed disk first, the card second.
+        source = std::make_unique<DriveSourceScope>([this] {
+            return std::vector<platform::DriveLine>{{" " + other.string() + "     Жесткий диск", other},
+                                                    {" " + card.string() + "     Сменный диск", card}};
+        });
+    }
+    void cleanup() {
+        source.reset();
+        windows.reset();
+        presenter.reset();
+        cardDir.reset();
+        otherDir.reset();
+        folder.reset();
+    }
+
+    void leavingTheDialogTouchesNothing_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << QStringLiteral("cancel");
+        QTest::newRow("Esc") << QStringLiteral("esc");
+        QTest::newRow("close box") << QStringLiteral("close");
+    }
+    void leavingTheDialogTouchesNothing() {
+        QFETCH(QString, how);
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 100, 100));
+        Create(1, how);
+        QCOMPARE(dialogsShown, 1);
+        QVERIFY(presenter->boxes.empty());
+        QVERIFY(FolderIsEmpty(card));
+        QVERIFY(FolderIsEmpty(other));
+        QVERIFY(form().bCreate->isEnabled());
+    }
+
+    void writesTheModelsFiles_data() {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("shutdownPicture");
+        QTest::addColumn<bool>("adjust");
+        QTest::newRow("card files, both logos, adjusted and dragged") << int(kTwo) << true << true;
+        QTest::newRow("card files, startup only") << int(kTwo) << false << false;
+        QTest::newRow("card files, 8 bits, no message area") << int(kSmall) << true << true;
+        QTest::newRow("package, 2 bits") << int(kOne) << false << true;
+        QTest::newRow("package, 1 bit") << int(kTinyPackage) << false << false;
+    }
+    void writesTheModelsFiles() {
+        QFETCH(int, model);
+        QFETCH(bool, shutdownPicture);
+        QFETCH(bool, adjust);
+        TForm1& f = form();
+        ChooseModel(f, model);
+        const DeviceInfo device = *currentDevice;
+        OpenPicture(f, Picture(QStringLiteral("start.bmp"), 37, 23));
+        if (adjust) {
+            QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
+            QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
+            QTest::keyClick(f.tbCon_startup, Qt::Key_PageUp);
+            QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseMove(f.ImgStartup, QPoint(-3000, -3000));
+            QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
+            QCOMPARE(f.ImgStartup->pos(), QPoint(0, 0));
+        }
+        if (shutdownPicture) {
+            QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
+            OpenPicture(f, Picture(QStringLiteral("stop.bmp"), 11, 29));
+            if (adjust) QTest::keyClick(f.tbLum_shutdown, Qt::Key_Home);
+        }
+        const Bitmap startupPreview = f.ImgStartup->bitmap();
+        const Bitmap shutdownPreview = f.ImgShutdown->bitmap();
+
+        Create();
+        QCOMPARE(dialogsShown, 1);
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Tavolet"));
+        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextWritten));
+        QVERIFY(FolderIsEmpty(other));
+        // The writers render the previews again, to the same pixels.
+        QCOMPARE(f.ImgStartup->bitmap(), startupPreview);
+        QCOMPARE(f.ImgShutdown->bitmap(), shutdownPreview);
+
+        const InspectionReport report = InspectCardPath(card, &device);
+        QVERIFY2(report.ok(), report.failures().empty() ? "" : report.failures()[0].c_str());
+        if (device.kind == kindFirmwarePackage) {
+            QVERIFY(fs::exists(CardPackagePath(card)));
+            QVERIFY(!fs::exists(card / "jinke"));
+            QCOMPARE(report.frames.size(), std::size_t{1});  // the startup slot alone
+            CompareFrame(report.frames[0], startupPreview, f.ImgStartup->placement(), device);
+        } else {
+            QVERIFY(fs::exists(CardLogoBinPath(card)));
+            QVERIFY(fs::exists(CardLogoMd5Path(card)));
+            QVERIFY(!fs::exists(CardPackagePath(card)));
+            QCOMPARE(fs::file_size(CardLogoBinPath(card)), 2 * std::uintmax_t(*FramebufferSize(device)));
+            QCOMPARE(report.frames.size(), std::size_t{2});
+            CompareFrame(report.frames[0], startupPreview, f.ImgStartup->placement(), device);
+            CompareFrame(report.frames[1], shutdownPreview, f.ImgShutdown->placement(), device);
+            if (!shutdownPicture) QVERIFY(shutdownPreview.empty());  // an all-0xFF frame
+        }
+    }
+
+    void twiceInARowWritesAgain() {
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        Create(1);
+        Create(0);  // the other drive this time
+        QCOMPARE(dialogsShown, 2);
+        QCOMPARE(presenter->boxes.size(), std::size_t{2});
+        QVERIFY(fs::exists(CardLogoBinPath(card)));
+        QVERIFY(fs::exists(CardLogoBinPath(other)));
+        const DeviceInfo device = *currentDevice;
+        QVERIFY(InspectCardPath(other, &device).ok());
+    }
+
+    void unsupportedDepthIsRefused() {
+        ChooseModel(form(), kDepthFive);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        presenter->boxes.clear();
+        Create();
+        QCOMPARE(dialogsShown, 1);
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
+        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kUnsupportedModelText));
+        QVERIFY(FolderIsEmpty(card));
+        QVERIFY(FolderIsEmpty(other));
+    }
+
+    void writerWarningsAreShown() {
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        const fs::path missing = card / "no such folder";
+        DriveSourceScope gone([&] {
+            return std::vector<platform::DriveLine>{{" " + missing.string() + "     Сменный диск", missing}};
+        });
+        Create(0);
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
+        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextCreateFailed));
+        QVERIFY(!fs::exists(missing));
+    }
+
+    void oneCreateAtATime() {
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        int nested = 0;
+        ModalAnswer answer([&](QDialog&) {
+            ++nested;
+            // A second click while the first command waits does nothing.
+            QTest::mouseClick(form().bCreate, Qt::LeftButton);
+            return 2;
+        });
+        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        QCOMPARE(nested, 1);
+        // Afterwards the command runs again.
+        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        QCOMPARE(nested, 2);
+    }
+};
+
+QTEST_MAIN(CreateTest)
+#include "CreateTest.moc"

@@ -1,0 +1,189 @@
+#include "TestSupport.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tavolet;
+using namespace tavolet::testing;
+
+namespace {
+
+platform::DriveLine Line(const char* text, const char* root) { return {text, root}; }
+
+}  // namespace
+
+class DriveDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CatalogueFolder> folder;
+    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<Windows> windows;
+    std::vector<platform::DriveLine> drives;
+    int listings = 0;
+    std::unique_ptr<DriveSourceScope> source;
+    TForm2& dialog() { return *windows->form2; }
+
+private slots:
+    void init() {
+        folder = std::make_unique<CatalogueFolder>();
+        presenter = std::make_unique<RecordingPresenter>();
+        windows = std::make_unique<Windows>();
+        listings = 0;
+        drives = {Line(" C:     Жесткий диск", "C:\\"), Line(" E:     Сменный диск", "E:\\"),
+                  Line(" F:     Сетевой диск", "F:\\")};
+        source = std::make_unique<DriveSourceScope>([this] {
+            ++listings;
+            return drives;
+        });
+    }
+    void cleanup() {
+        dialog().hide();
+        source.reset();
+        windows.reset();
+        presenter.reset();
+        folder.reset();
+    }
+
+    void controls() {
+        TForm2& d = dialog();
+        QCOMPARE(d.windowTitle(), QStringLiteral("Tavolet"));
+        QCOMPARE(d.size(), QSize(290, 144));
+        QCOMPARE(d.minimumSize(), QSize(290, 144));
+        QCOMPARE(d.maximumSize(), QSize(290, 144));
+        QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.parentWidget(), windows->form1.get());
+        QCOMPARE(d.font().pixelSize(), 11);
+        QCOMPARE(d.Bevel1->geometry(), QRect(8, 8, 273, 97));
+        QCOMPARE(d.StaticText1->geometry(), QRect(16, 24, 257, 33));
+        QCOMPARE(d.StaticText1->text(),
+                 QStringLiteral("Пожалуйста подключите кард-ридер с SD-картой и укажите путь к ней"));
+        QVERIFY(d.StaticText1->alignment() & Qt::AlignHCenter);
+        QCOMPARE(d.Label1->geometry(), QRect(20, 68, 60, 13));
+        QCOMPARE(d.Label1->text(), QStringLiteral("SD-карта:"));
+        QVERIFY(d.Label1->font().bold());
+        QCOMPARE(d.cbFlash->geometry(), QRect(88, 64, 185, 21));
+        QVERIFY(!d.cbFlash->isEditable());
+        QCOMPARE(d.bOk->geometry(), QRect(72, 112, 75, 25));
+        QCOMPARE(d.bOk->text(), QStringLiteral("OK"));
+        QVERIFY(d.bOk->isDefault());
+        QCOMPARE(d.bCancel->geometry(), QRect(152, 112, 75, 25));
+        QCOMPARE(d.bCancel->text(), QStringLiteral("Cancel"));
+        QCOMPARE(d.cbFlash->nextInFocusChain(), d.bOk);
+        QCOMPARE(d.bOk->nextInFocusChain(), d.bCancel);
+        QCOMPARE(listings, 0);  // nothing is listed before the dialog is shown
+    }
+
+    void showingListsTheDrivesAndSelectsTheFirst() {
+        TForm2& d = dialog();
+        d.show();
+        QCOMPARE(listings, 1);
+        QCOMPARE(d.cbFlash->count(), 3);
+        QCOMPARE(d.cbFlash->itemText(1), QStringLiteral(" E:     Сменный диск"));
+        QCOMPARE(d.cbFlash->currentIndex(), 0);
+        QCOMPARE(d.SelectedDriveLetter(), 'C');
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("C:\\"));
+        QTest::keyClick(d.cbFlash, Qt::Key_Down);  // with the list closed: no rebuild
+        QCOMPARE(listings, 1);
+        QCOMPARE(d.SelectedDriveLetter(), 'E');
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("E:\\"));
+        d.hide();
+        // Showing again starts afresh at the first line.
+        d.show();
+        QCOMPARE(listings, 2);
+        QCOMPARE(d.cbFlash->currentIndex(), 0);
+    }
+
+    void openingTheListRebuildsIt() {
+        TForm2& d = dialog();
+        d.show();
+        QTest::keyClick(d.cbFlash, Qt::Key_Down);
+        QCOMPARE(d.cbFlash->currentIndex(), 1);
+        // A card reader plugged in while the dialog is open.
+        drives.push_back(Line(" G:     Сменный диск", "G:\\"));
+        d.cbFlash->showPopup();
+        QCOMPARE(listings, 2);
+        QCOMPARE(d.cbFlash->count(), 4);
+        QCOMPARE(d.cbFlash->itemText(3), QStringLiteral(" G:     Сменный диск"));
+        // The earlier pick is gone: closing without a new one leaves the first line.
+        d.cbFlash->hidePopup();
+        QCOMPARE(d.cbFlash->currentIndex(), 0);
+        QCOMPARE(d.SelectedDriveLetter(), 'C');
+    }
+
+    void modalResults_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK button") << QStringLiteral("ok") << 1;
+        QTest::newRow("Enter") << QStringLiteral("enter") << 1;
+        QTest::newRow("Cancel button") << QStringLiteral("cancel") << 2;
+        QTest::newRow("Esc") << QStringLiteral("esc") << 2;
+        QTest::newRow("close box") << QStringLiteral("close") << 2;
+    }
+    void modalResults() {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        TForm2& d = dialog();
+        d.show();
+        if (how == QLatin1String("ok")) QTest::mouseClick(d.bOk, Qt::LeftButton);
+        if (how == QLatin1String("enter")) QTest::keyClick(d.cbFlash, Qt::Key_Return);
+        if (how == QLatin1String("cancel")) QTest::mouseClick(d.bCancel, Qt::LeftButton);
+        if (how == QLatin1String("esc")) QTest::keyClick(d.cbFlash, Qt::Key_Escape);
+        if (how == QLatin1String("close")) d.close();
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.result(), result);
+        QVERIFY(presenter->boxes.empty());
+    }
+
+    void okWithNoDriveStaysOpen() {
+        drives.clear();
+        TForm2& d = dialog();
+        d.show();
+        QCOMPARE(d.cbFlash->count(), 0);
+        QCOMPARE(d.SelectedDriveLetter(), '\0');
+        QVERIFY(d.SelectedDriveRoot().empty());
+        QTest::mouseClick(d.bOk, Qt::LeftButton);
+        QVERIFY(d.isVisible());
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
+        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kNoCardText));
+        // Plugged in meanwhile: the next opening of the list finds it.
+        drives.push_back(Line(" /media/card     Сменный диск", "/media/card"));
+        d.cbFlash->showPopup();
+        d.cbFlash->hidePopup();
+        QTest::mouseClick(d.bOk, Qt::LeftButton);
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.result(), 1);
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("/media/card"));
+        QCOMPARE(d.SelectedDriveLetter(), '/');
+    }
+
+    void listStaysAfterClosing() {
+        TForm2& d = dialog();
+        d.show();
+        QTest::keyClick(d.cbFlash, Qt::Key_Down);
+        QTest::keyClick(d.cbFlash, Qt::Key_Down);
+        QTest::mouseClick(d.bOk, Qt::LeftButton);
+        drives.clear();  // nothing is listed again until the next showing
+        QCOMPARE(d.SelectedDriveLetter(), 'F');
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("F:\\"));
+    }
+
+    void realDriveSourceListsWritableFolders() {
+        source.reset();  // the machine's own list
+        TForm2& d = dialog();
+        d.show();
+        for (const platform::DriveLine& line : d.DriveLines()) {
+            QVERIFY(std::filesystem::is_directory(line.root));
+        }
+    }
+};
+
+QTEST_MAIN(DriveDialogTest)
+#include "DriveDialogTest.moc"
