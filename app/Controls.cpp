@@ -1,5 +1,6 @@
 #include "app/Controls.h"
 
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -10,7 +11,14 @@
 namespace tavolet {
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {
-    QFont font(family);
+    // Where the old bitmap font is missing, fontconfig would pick its default
+    // (often a much wider face); Windows itself stands Arial-like Microsoft
+    // Sans Serif in for it, and "Arial" finds the metric-compatible face here.
+    QString chosen = family;
+    if (family == QLatin1String("MS Sans Serif") && !QFontDatabase::hasFamily(family)) {
+        chosen = QStringLiteral("Arial");
+    }
+    QFont font(chosen);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -481,8 +481,8 @@ void TForm1::cbNameChange() {
         MCaption->hide();
         return;
     }
-    MPlace->setGeometry(device.messageLeft, device.messageTop, ToExtent(device.messageWidth),
-                        ToExtent(device.messageHeight));
+    MPlace->setGeometry(ToCoordinate(device.messageLeft), ToCoordinate(device.messageTop),
+                        ToExtent(device.messageWidth), ToExtent(device.messageHeight));
     MPlace->show();
     // (messageHeight - 12) / 2 truncates toward zero, as C++ division does.
     MCaption->setGeometry(ToCoordinate(std::int64_t{device.messageLeft} + 2),

@@ -640,6 +640,40 @@ private slots:
         }
     }
 
+    void columnFollowsTheWindowHeight() {
+        TForm1& f = form();
+        f.resize(600, 400);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 217, 400));
+        QCOMPARE(f.Panel4->geometry(), QRect(0, 70, 217, 330));
+        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 295));
+        QCOMPARE(f.Bevel1->geometry(), QRect(1, 296, 214, 34));
+        QCOMPARE(f.Label1->geometry(), QRect(8, 298, 201, 14));
+        QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 383, 400));
+        ChooseModel(f, kTwo);
+        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 245));
+        QCOMPARE(f.Bevel1->geometry(), QRect(1, 246, 214, 34));
+        f.resize(851, 698);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 543));
+        QCOMPARE(f.bOpen->geometry(), QRect(5, 79, 33, 34));
+    }
+
+    void flatPictureGivesAnEmptyImage() {
+        TForm1& f = form();
+        ChooseModel(f, kOne);
+        OpenPicture(f, Picture(QStringLiteral("flat.bmp"), 700, 1));
+        QVERIFY(presenter->boxes.empty());
+        QVERIFY(sourceBitmaps[0] != nullptr);
+        QVERIFY(sourceBitmaps[0]->empty());
+        QVERIFY(f.ImgStartup->bitmap().empty());
+        QCOMPARE(f.ImgStartup->size(), QSize(300, 0));
+        QVERIFY(!f.cbName->isEnabled());
+        QVERIFY(f.bCreate->isEnabled());
+        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);  // renders nothing, and fails nothing
+        QVERIFY(f.ImgStartup->bitmap().empty());
+    }
+
     void unusualCataloguesStaySafe() {
         // Sizes that overflow when the margin is added, negative areas.
         windows.reset();
