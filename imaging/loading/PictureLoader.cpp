@@ -20,7 +20,7 @@ using namespace loading;
 // The whole picture is taken in two steps: rows worth this many bytes first,
 // the full size only once they have decoded. A short file that claims a huge
 // picture thus fails before the big allocation.
-constexpr std::int64_t kFirstStepBytes = 64ll << 20;
+constexpr std::int64_t kFirstStepBytes = 16ll << 20;
 
 std::string DecodeWholeJpeg(JpegReader& jpeg, Bitmap& out) {
     const int width = jpeg.width();
