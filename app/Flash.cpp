@@ -75,7 +75,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     bCancel = new QPushButton(QStringLiteral("Cancel"), this);
     bCancel->setObjectName(QStringLiteral("bCancel"));
     bCancel->setGeometry(152, 112, 75, 25);
-    bCancel->setAutoDefault(false);
+    // Enter on a focused Cancel presses Cancel, as on Windows.
+    bCancel->setAutoDefault(true);
     connect(bCancel, &QPushButton::clicked, this, &TForm2::reject);
 
     StaticText1->setFocusPolicy(Qt::NoFocus);

@@ -167,8 +167,12 @@ std::vector<DriveLine> ListMountedDrives(const MountSources& sources) {
     };
     std::vector<Listed> listed;
     for (MountEntry& entry : mounts) {
-        if (IsHiddenMount(entry) || !Writable(entry.mountPoint)) continue;
-        listed.push_back({MountDriveType(entry, sources.sysRoot), std::move(entry)});
+        if (IsHiddenMount(entry)) continue;
+        const DriveType type = MountDriveType(entry, sources.sysRoot);
+        // Probing a network mount can block for minutes when its server is
+        // gone; those are listed unprobed, like a mapped drive letter.
+        if (type != DriveRemote && !Writable(entry.mountPoint)) continue;
+        listed.push_back({type, std::move(entry)});
     }
     std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         const bool aRemovable = a.type == DriveRemovable, bRemovable = b.type == DriveRemovable;

@@ -39,10 +39,11 @@ DriveType MountDriveType(const MountEntry& entry, const std::filesystem::path& s
 bool IsHiddenMount(const MountEntry& entry);
 
 // The writable mounted folders as drive lines (" <mount point>     <kind>"),
-// removable ones first, each group sorted by mount point. Mount points that
-// are not existing folders the process may write to are left out; a later
-// mount on the same folder hides an earlier one. An unreadable mountinfo
-// gives no lines.
+// removable ones first, each group sorted by mount point. Local mount points
+// that are not existing folders the process may write to are left out
+// (network mounts are not probed: a lost server would block); a later mount
+// on the same folder hides an earlier one. An unreadable mountinfo gives no
+// lines.
 std::vector<DriveLine> ListMountedDrives(const MountSources& sources = {});
 
 }  // namespace tavolet::platform

@@ -179,7 +179,9 @@ private slots:
         source.reset();  // the machine's own list
         TForm2& d = dialog();
         d.show();
+        QCOMPARE(d.cbFlash->count(), int(d.DriveLines().size()));
         for (const platform::DriveLine& line : d.DriveLines()) {
+            if (line.text.ends_with("Сетевой диск")) continue;  // not probed
             QVERIFY(std::filesystem::is_directory(line.root));
         }
     }

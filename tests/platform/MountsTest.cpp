@@ -165,6 +165,7 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
         "37 1 8:1 / " + escaped(root.path() / "missing") + " rw - ext4 /dev/sda1 rw\n"
         "38 1 8:1 / " + escaped(shadowed) + " rw - vfat /dev/sdb1 rw\n"
         "39 1 8:1 / " + escaped(shadowed) + " rw - ext4 /dev/sda1 rw\n"
+        "40 1 0:42 / " + escaped(root.path() / "gone server") + " rw - cifs //gone/share rw\n"
         "broken line\n";
     WriteFile(root.path() / "mountinfo", mountInfo);
 
@@ -172,7 +173,8 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     std::vector<std::string> texts;
     for (const DriveLine& line : lines) texts.push_back(line.text);
     std::vector<std::pair<fs::path, const char*>> fixed = {
-        {disk, "Жесткий диск"}, {nfs, "Сетевой диск"}, {ram, "RAM-диск"}, {shadowed, "Жесткий диск"}};
+        {disk, "Жесткий диск"}, {nfs, "Сетевой диск"}, {ram, "RAM-диск"}, {shadowed, "Жесткий диск"},
+        {root.path() / "gone server", "Сетевой диск"}};  // network mounts are listed unprobed
     std::sort(fixed.begin(), fixed.end());
     std::vector<std::string> expected = {" " + card.string() + "     Сменный диск"};
     for (const auto& [path, kind] : fixed) expected.push_back(" " + path.string() + "     " + kind);
