@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
@@ -380,6 +381,69 @@ TEST(RenderLogo, MatchesThePlainReference) {
         RenderLogo(Settings(b, c, dither), &source, preview, {left, top}, device, fb);
         ASSERT_EQ(preview, expected) << "round " << round;
         ASSERT_EQ(fb, expectedFb) << "round " << round;
+    }
+}
+
+// A whole 1404 × 1872 screen at every depth, dithered or not, against the
+// plain reference: long rows and many row pairs, as the writers render them.
+TEST(RenderLogo, FullScreenMatchesThePlainReferenceAtEveryDepth) {
+    constexpr int kWidth = 1404;
+    constexpr int kHeight = 1872;
+    std::mt19937 rng(1404);
+    Bitmap source(kWidth, kHeight);
+    std::uniform_int_distribution<int> noise(-24, 24);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = source.row(y) + x * 3;
+            p[0] = static_cast<std::uint8_t>(std::clamp(x * 255 / kWidth + noise(rng), 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(y * 255 / kHeight + noise(rng), 0, 255));
+            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+        }
+    }
+    for (int bpp = 1; bpp <= 8; ++bpp) {
+        for (bool dither : {false, true}) {
+            const DeviceInfo device = Screen(kWidth, kHeight, bpp);
+            const auto size = static_cast<std::size_t>(FramebufferSize(device).value_or(kWidth * kHeight));
+            Bytes expectedFb(size, 0xFF);
+            Bitmap expected;
+            reference::Render(17, 19, dither, source, expected, 0, 0, {kWidth, kHeight, bpp}, &expectedFb);
+
+            Bytes fb(size, 0xFF);
+            Bitmap preview;
+            RenderLogo(Settings(17, 19, dither), &source, preview, {}, device, fb);
+            ASSERT_EQ(preview, expected) << "depth " << bpp << " dither " << dither;
+            ASSERT_EQ(fb, expectedFb) << "depth " << bpp << " dither " << dither;
+        }
+    }
+}
+
+// Rendering in place (no source, or the preview as its own source) reads
+// each pixel before it is overwritten, whatever the width and depth.
+TEST(RenderLogo, InPlaceEqualsFromASource) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 48; ++round) {
+        const int bpp = 1 + round % 8;
+        const bool dither = round % 2 == 0;
+        const int w = std::uniform_int_distribution<int>(1, 23)(rng);
+        const int h = std::uniform_int_distribution<int>(1, 9)(rng);
+        const Bitmap source = RandomPicture(rng, w, h, round % 3 == 0);
+        const DeviceInfo device = Screen(w + 3, h + 1, bpp);
+        const auto size = static_cast<std::size_t>(FramebufferSize(device).value_or((w + 3) * (h + 1)));
+        const RenderSettings settings = Settings(13, 22, dither);
+
+        Bitmap expected;
+        Bytes expectedFb(size, 0xFF);
+        RenderLogo(settings, &source, expected, {3, 1}, device, expectedFb);
+
+        Bitmap noSource = source;
+        Bytes fb(size, 0xFF);
+        RenderLogo(settings, nullptr, noSource, {3, 1}, device, fb);
+        ASSERT_EQ(noSource, expected) << "round " << round;
+        ASSERT_EQ(fb, expectedFb) << "round " << round;
+
+        Bitmap self = source;
+        RenderLogo(settings, &self, self, {3, 1}, device);
+        ASSERT_EQ(self, expected) << "round " << round;
     }
 }
 
