@@ -77,21 +77,40 @@ struct RleLayout {
     std::int64_t rows = 0;
 };
 
-// Sets the pixels of rows [rowFrom, rowTo) (in stream order), columns
-// [xFrom, xTo), to index 0.
-void ClearArea(QImage& image, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo, std::int64_t xFrom,
-               std::int64_t xTo) {
+// Where the pixels an RLE stream leaves out are set to index 0: the image,
+// and the only rows that will be read from it (all when null).
+struct ClearTarget {
+    QImage* image = nullptr;
+    const std::vector<int>* rows = nullptr;  // ascending
+};
+
+void ClearRow(QImage& image, int row, std::int64_t xFrom, std::int64_t xTo) {
+    if (image.format() == QImage::Format_Indexed8) {
+        std::fill(image.scanLine(row) + xFrom, image.scanLine(row) + xTo, uchar{0});
+        return;
+    }
+    for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), row, 0);
+}
+
+// Clears rows [rowFrom, rowTo) in stream order, columns [xFrom, xTo).
+void ClearArea(const ClearTarget& target, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo,
+               std::int64_t xFrom, std::int64_t xTo) {
+    QImage& image = *target.image;
     rowTo = std::min(rowTo, rle.rows);
     xFrom = std::min(xFrom, rle.width);
     xTo = std::min(xTo, rle.width);
     if (rowFrom >= rowTo || xFrom >= xTo || image.height() != rle.rows || image.width() != rle.width) return;
-    for (std::int64_t y = rowFrom; y < rowTo; ++y) {
-        const int row = static_cast<int>(rle.topDown ? y : rle.rows - 1 - y);
-        if (image.format() == QImage::Format_Indexed8) {
-            std::fill(image.scanLine(row) + xFrom, image.scanLine(row) + xTo, uchar{0});
-        } else {
-            for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), row, 0);
-        }
+    const std::int64_t first = rle.topDown ? rowFrom : rle.rows - rowTo;
+    const std::int64_t end = rle.topDown ? rowTo : rle.rows - rowFrom;
+    if (!target.rows) {
+        for (std::int64_t row = first; row < end; ++row) ClearRow(image, static_cast<int>(row), xFrom, xTo);
+        return;
+    }
+    // A few bytes of RLE can leave a huge picture out; only the rows that the
+    // fitting samples are worth touching.
+    for (auto it = std::lower_bound(target.rows->begin(), target.rows->end(), first);
+         it != target.rows->end() && *it < end; ++it) {
+        ClearRow(image, *it, xFrom, xTo);
     }
 }
 
@@ -100,7 +119,7 @@ void ClearArea(QImage& image, const RleLayout& rle, std::int64_t rowFrom, std::i
 // code, or run past the last row. With `clear`, the pixels that the codes
 // leave out (after an early end, a short row, a move) are set to index 0:
 // Qt's reader leaves them as whatever the memory held before.
-bool WalkRle(std::FILE* file, const RleLayout& rle, QImage* clear) {
+bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
     ByteStream in(file);
     std::int64_t x = 0;
     std::int64_t y = 0;
@@ -279,7 +298,7 @@ int LimitMegabytes(std::int64_t pixels) {
 
 }  // namespace
 
-std::string ReadBmp(std::FILE* file, QImage& image) {
+std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
     const HeaderCheck check = CheckHeader(file);
     if (!check.reason.empty()) return check.reason;
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
@@ -313,8 +332,16 @@ std::string ReadBmp(std::FILE* file, QImage& image) {
         return TooBigReason(width, height);
     }
     if (check.rle) {
+        std::vector<int> sampledRows;
+        ClearTarget target{&image, nullptr};
+        if (fitFor) {
+            const FitSize fit = FittedSize(image.width(), image.height(), *fitFor);
+            sampledRows.reserve(static_cast<std::size_t>(fit.height));
+            for (int y = 0; y < fit.height; ++y) sampledRows.push_back(FitSourceIndex(y, image.width(), fit.width, image.height()));
+            target.rows = &sampledRows;
+        }
         if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);
-        WalkRle(file, check.rleLayout, &image);
+        WalkRle(file, check.rleLayout, &target);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 
 #include <QImage>
@@ -14,8 +15,10 @@ namespace tavolet::loading {
 // the pixel data. (Qt's reader accepts a short file and leaves the missing
 // rows as whatever the memory held.) Every variant Qt reads is accepted:
 // 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8, bit-field masks, top-down rows,
-// OS/2 and V4/V5 headers. Empty on success, otherwise the reason.
-std::string ReadBmp(std::FILE* file, QImage& image);
+// OS/2 and V4/V5 headers. With `fitFor`, only the rows that fitting to that
+// screen samples are made ready to read. Empty on success, otherwise the
+// reason.
+std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor);
 
 // Fills `out`, already of the fitted size, with the picture's pixels at the
 // fitting's source rows and columns, as B,G,R. With `out` the size of the

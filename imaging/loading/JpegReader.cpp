@@ -204,6 +204,7 @@ std::string FailureReason(const State& state) {
     case JERR_WIDTH_OVERFLOW:
         return "картинка слишком велика (больше " + std::to_string(JPEG_MAX_DIMENSION) + " точек по стороне)";
     case JERR_BAD_PRECISION:
+    case JERR_SOF_UNSUPPORTED:
     case JERR_CONVERSION_NOTIMPL:
     case JERR_NOT_COMPILED:
     case JERR_NOTIMPL:

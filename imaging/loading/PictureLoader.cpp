@@ -84,7 +84,7 @@ std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, Bitmap& out) {
 
 std::string LoadBmp(std::FILE* file, const DeviceInfo* device, Bitmap& out) {
     QImage image;
-    if (std::string reason = ReadBmp(file, image); !reason.empty()) return reason;
+    if (std::string reason = ReadBmp(file, image, device); !reason.empty()) return reason;
     // Qt has the whole picture; it is sampled from there without a full
     // 24-bit copy in between.
     if (device) {

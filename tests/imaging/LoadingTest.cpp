@@ -44,6 +44,31 @@ Bytes Cut(Bytes bytes, std::size_t keep) {
     return bytes;
 }
 
+// Inserts `extra` before the first marker `marker` (0xFF, marker).
+Bytes InsertBefore(Bytes bytes, std::uint8_t marker, const Bytes& extra) {
+    for (std::size_t i = 2; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == marker) {
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(i), extra.begin(), extra.end());
+            return bytes;
+        }
+    }
+    return bytes;
+}
+
+// Inserts `extra` half way into the entropy-coded data of the first scan.
+Bytes InsertIntoScan(Bytes bytes, const Bytes& extra) {
+    for (std::size_t i = 2; i + 3 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+            const std::size_t dataStart = i + 2 + (static_cast<std::size_t>(bytes[i + 2]) << 8 | bytes[i + 3]);
+            std::size_t at = dataStart + (bytes.size() - dataStart) / 2;
+            while (bytes[at - 1] == 0xFF) ++at;  // not inside a stuffed 0xFF 0x00
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+            return bytes;
+        }
+    }
+    return bytes;
+}
+
 Bytes Garbage(std::size_t size) {
     Bytes bytes(size);
     std::uint32_t state = 12345;
@@ -114,6 +139,12 @@ std::vector<GoodCase> GoodCases() {
         {"JpegArithmetic", "a.jpg", jpeg({.arithmetic = true})},
         {"JpegRestartMarkers", "a.jpg", jpeg({.restartRows = 1})},
         {"JpegSixtyFourScans", "a.jpg", jpeg({.colour = JpegColour::gray, .scanCount = 64})},
+        // Stray bytes between segments change no pixel: libjpeg's warning is let pass.
+        {"JpegStrayBytesBetweenSegments", "a.jpg", [] {
+             TestFile f = Jpeg({});
+             f.bytes = InsertBefore(f.bytes, 0xDB, Bytes{1, 2, 3, 4, 5});
+             return f;
+         }},
         {"JpegUpperCaseName", "A.JPG", jpeg({})},
         {"JpegLongEnding", "a.jpeg", jpeg({})},
         {"JpegMixedCaseLongEnding", "a.Jpeg", jpeg({})},
@@ -195,6 +226,12 @@ std::vector<BadCase> BadCases() {
          "картинка слишком велика: 60000 × 60000 точек"},
         {"BmpLargestIntClaim", "a.bmp", [] { return testing::BmpHeaderOnly(0x7FFFFFFF, -0x7FFFFFFF - 1); },
          "картинка слишком велика: 2147483647 × 2147483648 точек"},
+        // libjpeg would go on with gray blocks after a warning; that is a
+        // damaged picture here.
+        {"JpegMarkerInsideData", "a.jpg", [=] { return InsertIntoScan(jpegBytes(photo), Bytes{0xFF, 0xD3}); },
+         "данные картинки повреждены (Corrupt JPEG data: premature end of data segment)"},
+        {"JpegLossless", "a.jpg", [=] { Bytes b = jpegBytes({}); for (std::size_t i = 2; i + 1 < b.size(); ++i) if (b[i] == 0xFF && b[i + 1] == 0xC0) { b[i + 1] = 0xC3; break; } return b; },
+         "этот вид JPEG не поддерживается"},
         {"JpegHugeClaim", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 60000, 60000); return b; },
          "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
         {"JpegBeyondFormatLimit", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 65535, 2); return b; },
