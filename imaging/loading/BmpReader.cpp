@@ -173,8 +173,7 @@ bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
 
 struct HeaderCheck {
     std::string reason;       // non-empty: refuse before Qt sees the file
-    bool knownKind = false;   // bit depth and compression that Qt reads
-    std::int64_t pixels = 0;  // claimed size; 0 when the header is not ours to judge
+    std::int64_t pixels = 0;  // claimed size
     bool rle = false;
     RleLayout rleLayout;
 };
@@ -224,7 +223,10 @@ HeaderCheck CheckHeader(std::FILE* file) {
         bits = Le16(head + 28);
         compression = Le32(head + 30);
     } else {
-        return check;  // a header we do not know; Qt decides
+        // Without its size and layout the file cannot be checked; Qt reads
+        // none of these short header variants anyway.
+        check.reason = kReasonUnsupportedBmp;
+        return check;
     }
 
     const std::int64_t rows = height < 0 ? -height : height;
@@ -245,32 +247,35 @@ HeaderCheck CheckHeader(std::FILE* file) {
     // Qt starts the pixels at the offset the file header gives, unless that
     // points into the headers; then they follow the headers. The headers'
     // end is a lower bound of the start either way.
-    const bool offsetUsable = dataOffset >= kFileHeaderBytes + infoSize;
-    const std::int64_t dataStart = offsetUsable ? dataOffset : kFileHeaderBytes + infoSize;
+    const std::int64_t headersEnd = std::int64_t{kFileHeaderBytes} + infoSize;
+    const bool offsetUsable = dataOffset >= headersEnd;
+    const std::int64_t dataStart = offsetUsable ? std::int64_t{dataOffset} : headersEnd;
     const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     const bool plainBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     if (plain && plainBits) {
-        check.knownKind = true;
         const std::int64_t stride = (width * bits + 31) / 32 * 4;
         if (fileSize >= 0 && dataStart + stride * rows > fileSize) check.reason = kReasonTruncated;
         return check;
     }
     const bool rle = (compression == kRle8 && bits == 8) || (compression == kRle4 && bits == 4);
-    if (rle) {
-        check.knownKind = true;
-        // Without a usable offset the stream's start is a guess, and the
-        // stream must be found to clear what it leaves out.
-        if (!offsetUsable) {
-            check.reason = kReasonDamaged;
-            return check;
-        }
-        check.rle = true;
-        check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
-        // An RLE stream may legally stop early (the rest is background), so
-        // the file size tells nothing; the codes themselves must reach the end.
-        if (!SeekTo(file, dataOffset) || !WalkRle(file, check.rleLayout, nullptr)) {
-            check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
-        }
+    if (!rle) {
+        // Embedded JPEG/PNG, 2 or 64 bits, OS/2 compressions: Qt reads none
+        // of them, and the data could not be checked.
+        check.reason = kReasonUnsupportedBmp;
+        return check;
+    }
+    // Without a usable offset the stream's start is a guess, and the stream
+    // must be found to clear what it leaves out.
+    if (!offsetUsable) {
+        check.reason = kReasonDamaged;
+        return check;
+    }
+    check.rle = true;
+    check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
+    // An RLE stream may legally stop early (the rest is background), so the
+    // file size tells nothing; the codes themselves must reach the end.
+    if (!SeekTo(file, dataOffset) || !WalkRle(file, check.rleLayout, nullptr)) {
+        check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
     }
     return check;
 }
@@ -311,7 +316,7 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
     // The name chose the decoder; the content does not get to choose another.
     reader.setAutoDetectImageFormat(false);
     {
-        const AllocationLimitScope limit(LimitMegabytes(check.pixels > 0 ? check.pixels : kMaxPicturePixels));
+        const AllocationLimitScope limit(LimitMegabytes(check.pixels));
         image = reader.read();
     }
     if (image.isNull()) {
@@ -321,7 +326,7 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
         case QImageReader::UnsupportedFormatError:
             return std::string(kReasonNotBmp);
         default:
-            return std::string(check.knownKind ? kReasonDamaged : kReasonUnsupportedBmp);
+            return std::string(kReasonDamaged);
         }
     }
     const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
