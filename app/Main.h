@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
+#include "output/UserMessage.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Render.h"
 
@@ -40,8 +41,8 @@ struct LogoControls {
 RenderSettings ReadSettings(const LogoControls& controls);
 
 inline constexpr const char* kPlaceholderText = "   -- Выберите устройство --";
-inline constexpr const char* kUnsupportedModelText =
-    "Эта модель не поддерживается: неверный размер экрана или число бит на пиксель";
+// The writers refuse such a model with the same words.
+inline constexpr const char* kUnsupportedModelText = kTextNoScreenLayout;
 extern const char* const oneLogoInstructions;
 extern const char* const twoLogoInstructions;
 extern const char* const startInstructions;
