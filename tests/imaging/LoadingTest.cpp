@@ -241,6 +241,11 @@ std::vector<BadCase> BadCases() {
         {"BmpShortHeaderVariant", "a.bmp", [=] { Bytes b = bmpBytes({}); b[14] = 16; return b; }, "этот вид BMP не поддерживается"},
         {"BmpEmbeddedPng", "a.bmp", [=] { Bytes b = bmpBytes({}); b[30] = 5; return b; }, "этот вид BMP не поддерживается"},
         {"Bmp2Bits", "a.bmp", [=] { Bytes b = bmpBytes({}); b[28] = 2; return b; }, "этот вид BMP не поддерживается"},
+        // 225 Mpx is allowed, but progressive 4:4:4 keeps 6 bytes of
+        // coefficients per pixel: over libjpeg's 1 GiB.
+        {"ProgressiveNeedsTooMuchMemory", "a.jpg",
+         [=] { Bytes b = jpegBytes({.colour = JpegColour::ycc444, .progressive = true}); testing::PatchJpegSize(b, 15000, 15000); return b; },
+         "не хватает памяти для картинки"},
         {"BmpZeroWidth", "a.bmp", [] { return testing::BmpHeaderOnly(0, 10); }, "в картинке нет ни одной точки (0 × 10)"},
         {"BmpZeroHeight", "a.bmp", [] { return testing::BmpHeaderOnly(10, 0); }, "в картинке нет ни одной точки (10 × 0)"},
         {"BmpNegativeWidth", "a.bmp", [] { return testing::BmpHeaderOnly(-5, 10); }, "данные картинки повреждены"},
