@@ -4,9 +4,11 @@
 #include "output/Md5.h"
 #include "output/OutputFile.h"
 #include "output/Package.h"
+#include "output/ReadBack.h"
 #include "platform/FileOps.h"
 
 #include <new>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -40,6 +42,21 @@ bool WriteWholeFile(OutputFile& file, const void* bytes, std::size_t size) {
     return written && finished;
 }
 
+// Reads a finished file back from the card; the warning to show when it does
+// not hold `written`.
+std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std::uint8_t> written) {
+    switch (ReadBackAndCompare(path, written)) {
+        case ReadBackResult::Same: return std::nullopt;
+        case ReadBackResult::Different: return Warning(kTextVerifyFailed);
+        case ReadBackResult::Unreadable: break;
+    }
+    return Warning(kTextVerifyUnreadable);
+}
+
+std::span<const std::uint8_t> BytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
@@ -64,7 +81,11 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     // The digest file is written even after a short logo.bin, with the digest
     // of the whole buffer, so the reader sees the two do not match.
     UserMessages messages;
-    if (!binWritten) messages.push_back(Warning(kTextNoRoom));
+    std::optional<UserMessage> binCheck;
+    if (!binWritten)
+        messages.push_back(Warning(kTextNoRoom));
+    else if ((binCheck = CheckOnCard(binPath, logo)))
+        messages.push_back(*binCheck);
     OutputFile md5;
     if (!md5.open(md5Path)) {
         messages.push_back(Warning(kTextCreateFailed));
@@ -72,11 +93,14 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     }
     const std::string digest = Md5Hex(logo.data(), logo.size());
     const bool md5Written = WriteWholeFile(md5, digest.data(), digest.size());
+    const std::optional<UserMessage> md5Check = md5Written ? CheckOnCard(md5Path, BytesOf(digest)) : std::nullopt;
 
-    if (binWritten && md5Written)
+    if (binWritten && !binCheck && md5Written && !md5Check)
         messages.push_back(Info(kTextWritten));
-    else if (binWritten)
+    else if (binWritten && !md5Written)
         messages.push_back(Warning(kTextNoRoom));
+    else if (md5Check && !binCheck)  // one box about the check is enough
+        messages.push_back(*md5Check);
     return messages;
 }
 
@@ -90,6 +114,7 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
     platform::DeleteFileQuietly(packagePath);
 
     OutputFile package;
+    package.keepCopy();  // header and filled payload, to compare after the write
     if (!package.open(packagePath)) return {Warning(kTextCreateFailed)};
     const std::optional<std::string> problem =
         BuildPictureResource(package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel,
@@ -99,6 +124,7 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
     const bool finished = package.finish();
     if (problem) return {Warning(*problem)};
     if (!finished) return {Warning(kTextWriteFailed)};
+    if (const auto check = CheckOnCard(packagePath, package.copy())) return {*check};
     return {Info(kTextWritten)};
 }
 

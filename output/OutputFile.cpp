@@ -1,6 +1,8 @@
 #include "output/OutputFile.h"
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,6 +16,11 @@ namespace {
 
 FileFaultHook& FaultHook() {
     static FileFaultHook hook;
+    return hook;
+}
+
+FileDataHook& DataHook() {
+    static FileDataHook hook;
     return hook;
 }
 
@@ -45,11 +52,17 @@ bool SyncToDevice(std::FILE* file) {
 
 FileFaultHook SetFileFaultHook(FileFaultHook hook) { return std::exchange(FaultHook(), std::move(hook)); }
 
+bool FileFaultInjected(FileStep step, const std::filesystem::path& path) { return Injected(step, path); }
+
+FileDataHook SetFileDataHook(FileDataHook hook) { return std::exchange(DataHook(), std::move(hook)); }
+
 OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::open(const std::filesystem::path& path) {
     abandon();
     path_ = path;
+    offset_ = 0;
+    copy_.clear();
     if (Injected(FileStep::Open, path_)) return false;
     file_ = OpenForWriting(path_);
     return file_ != nullptr;
@@ -59,6 +72,14 @@ bool OutputFile::write(const void* data, std::size_t size) {
     if (file_ == nullptr) return false;
     if (Injected(FileStep::Write, path_)) return false;
     if (size == 0) return true;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    if (keepCopy_) copy_.insert(copy_.end(), bytes, bytes + size);
+    const std::uint64_t offset = std::exchange(offset_, offset_ + size);
+    if (const FileDataHook& hook = DataHook()) {
+        std::vector<std::uint8_t> altered(bytes, bytes + size);
+        hook(path_, offset, altered);
+        return std::fwrite(altered.data(), 1, size, file_) == size;
+    }
     return std::fwrite(data, 1, size, file_) == size;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace tavolet {
 
@@ -32,22 +35,45 @@ public:
     // Closes without checking (a path that already failed).
     void abandon();
 
+    // From the next open() on, keeps a copy of every byte handed to write(),
+    // so that the file can be read back and compared after finish().
+    void keepCopy() { keepCopy_ = true; }
+    std::span<const std::uint8_t> copy() const { return copy_; }
+
 private:
     std::FILE* file_ = nullptr;
     std::filesystem::path path_;
+    std::uint64_t offset_ = 0;  // bytes handed to write() since open()
+    bool keepCopy_ = false;
+    std::vector<std::uint8_t> copy_;
 };
 
 // Test seam. The steps at which a test can make the file layer fail as the
 // system would (a card pulled out, full or write-protected).
-enum class FileStep { Open, Write, Flush, Close };
+// ReadBack is the reading of a written file for its check (ReadBack.h).
+enum class FileStep { Open, Write, Flush, Close, ReadBack };
 
 // Called at each step with the file's path; returning true makes that step
 // fail. An injected open creates nothing; an injected write writes
 // nothing; an injected flush or close still does the real work (so nothing
-// leaks) but reports failure. Process-wide, not synchronised: for tests only.
+// leaks) but reports failure; an injected read-back reads nothing (the file
+// counts as unreadable). Process-wide, not synchronised: for tests only.
 using FileFaultHook = std::function<bool(FileStep step, const std::filesystem::path& path)>;
 
 // Installs `hook` (an empty one removes it) and returns the previous hook.
 FileFaultHook SetFileFaultHook(FileFaultHook hook);
+
+// Whether the installed fault hook fails `step` for `path` now.
+bool FileFaultInjected(FileStep step, const std::filesystem::path& path);
+
+// Test seam for a card that alters data: sees each block on its way to the
+// file, `offset` being its place in the file, and may change it. Only the
+// copy that goes to the file is changed, never the caller's bytes nor
+// OutputFile::copy(). Process-wide, not synchronised: for tests only.
+using FileDataHook =
+    std::function<void(const std::filesystem::path& path, std::uint64_t offset, std::span<std::uint8_t> data)>;
+
+// Installs `hook` (an empty one removes it) and returns the previous hook.
+FileDataHook SetFileDataHook(FileDataHook hook);
 
 }  // namespace tavolet

@@ -28,5 +28,13 @@ inline constexpr const char* kTextNoScreenLayout =
     "Для этой модели нельзя создать заставку:\nневерный размер экрана или число бит на пиксель в devices.ini";
 // A buffer could not be taken from the heap; nothing more is written.
 inline constexpr const char* kTextOutOfMemory = "Недостаточно памяти для создания заставки";
+// A file was written and closed without an error, but reading it back from
+// the card gave other bytes than were written.
+inline constexpr const char* kTextVerifyFailed =
+    "Проверка записи не прошла: данные на SD-карте отличаются от записанных.\nВозможно, SD-карта неисправна или поддельная";
+// A file was written and closed without an error, but could not be read back
+// from the card to check it.
+inline constexpr const char* kTextVerifyUnreadable =
+    "Проверка записи не прошла: записанный файл не читается с SD-карты.\nВозможно, SD-карта извлечена или неисправна";
 
 }  // namespace tavolet

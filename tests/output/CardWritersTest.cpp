@@ -341,6 +341,7 @@ std::string StepName(FileStep step) {
         case FileStep::Write: return "write";
         case FileStep::Flush: return "flush";
         case FileStep::Close: return "close";
+        case FileStep::ReadBack: return "read-back";
     }
     return "?";
 }
@@ -379,6 +380,132 @@ TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
             << "package, " << StepName(c.step) << " #" << c.occurrence;
         EXPECT_TRUE(fault.fired());
     }
+}
+
+// ---- read-back after writing ----
+
+TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaught) {
+    const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+    const std::int32_t frameSize = FrameSizeOf(device);
+    const std::uint64_t size = 2ull * static_cast<std::uint64_t>(frameSize);
+    for (const std::uint64_t at : {std::uint64_t{0}, size / 2 + 12345, size - 1}) {
+        TempFolder card;
+        Slot startup(GradientPicture(500, 700, 8), {50, 40});
+        Slot shutdown;
+        testsupport::CorruptedByte corrupt("logo.bin", at);
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, frameSize, startup.job(), shutdown.job()),
+                  Warnings({kTextVerifyFailed}))
+            << at;
+        EXPECT_EQ(corrupt.flipped(), 1);
+        // The digest file still holds the digest of what was meant.
+        Bytes meant = RenderedFrame(startup, device);
+        meant.resize(size, 0xFF);
+        const CardFiles files(card.path());
+        ExpectDigestFileOf(files.md5, meant);
+        EXPECT_FALSE(ReadFileBytes(files.bin) == meant);
+    }
+}
+
+TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoMd5IsCaught) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    for (const std::uint64_t at : {0, 31}) {
+        TempFolder card;
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        testsupport::CorruptedByte corrupt("logo.md5", at);
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+                  Warnings({kTextVerifyFailed}));
+        EXPECT_EQ(ReadFileBytes(CardFiles(card.path()).bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+    }
+}
+
+TEST(WriteCardLogoFiles, BothFilesAlteredGiveOneCheckWarning) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    testsupport::CorruptedByte corruptBin("logo.bin", 1);
+    testsupport::CorruptedByte corruptMd5("logo.md5", 5);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextVerifyFailed}));
+    EXPECT_EQ(corruptBin.flipped() + corruptMd5.flipped(), 2);
+}
+
+TEST(WriteCardLogoFiles, AShortLogoBinAndAnAlteredDigestGiveBothWarnings) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    TempFolder card;
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan shortWrite(FileStep::Write, 1);
+    testsupport::CorruptedByte corrupt("logo.md5", 0);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextNoRoom, kTextVerifyFailed}));
+}
+
+TEST(WriteCardLogoFiles, AFileThatCannotBeReadBackIsNotASuccess) {
+    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    for (const int occurrence : {1, 2}) {
+        TempFolder card;
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        FaultPlan fault(FileStep::ReadBack, occurrence);
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
+                  Warnings({kTextVerifyUnreadable}))
+            << occurrence;
+        EXPECT_TRUE(fault.fired());
+        // The digest file is written after an unreadable logo.bin too.
+        ExpectDigestFileOf(CardFiles(card.path()).md5, {0xD3, 0xCB, 0xFF, 0xFF});
+    }
+}
+
+TEST(WriteFirmwarePackageToCard, AByteAlteredOnTheWayIsCaught) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    // The name, the checksum, the first payload byte, a fill byte, the last byte.
+    for (const std::uint64_t at : {0, 14, 1024, 1024 + 4131 + 7, 5375}) {
+        TempFolder card;
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        testsupport::CorruptedByte corrupt("ZOVIDERE.PAK", at);
+        EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextVerifyFailed}))
+            << at;
+        EXPECT_EQ(corrupt.flipped(), 1);
+        Bytes altered = ExpectedD3CbPackage();
+        altered[at] ^= 0xFF;
+        EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), altered);
+    }
+}
+
+TEST(WriteFirmwarePackageToCard, APackageThatCannotBeReadBackIsNotASuccess) {
+    const DeviceInfo device = Device(kindFirmwarePackage, 600, 800, 4, 250000);
+    TempFolder card;
+    Slot startup(GradientPicture(300, 200, 9), {10, 10});
+    FaultPlan fault(FileStep::ReadBack, 1);
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, FrameSizeOf(device), startup.job()),
+              Warnings({kTextVerifyUnreadable}));
+    EXPECT_TRUE(fault.fired());
+}
+
+TEST(Writers, ASuccessIsReadBackOnce) {
+    // Each written file is read back exactly once, after it was closed.
+    TempFolder card;
+    std::vector<std::string> steps;
+    const FileFaultHook previous = SetFileFaultHook([&](FileStep step, const fs::path& path) {
+        steps.push_back(StepName(step) + " " + path.filename().string());
+        return false;
+    });
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+              Success());
+    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+              Success());
+    SetFileFaultHook(previous);
+    const std::vector<std::string> expected = {
+        "open logo.bin",         "write logo.bin",        "flush logo.bin",         "close logo.bin",
+        "read-back logo.bin",    "open logo.md5",         "write logo.md5",         "flush logo.md5",
+        "close logo.md5",        "read-back logo.md5",    "open ZOVIDERE.PAK",      "write ZOVIDERE.PAK",
+        "write ZOVIDERE.PAK",    "flush ZOVIDERE.PAK",    "close ZOVIDERE.PAK",     "read-back ZOVIDERE.PAK",
+    };
+    EXPECT_EQ(steps, expected);
 }
 
 TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {

@@ -146,5 +146,69 @@ TEST(OutputFileOnSmallCard, AReadOnlyCardCannotBeOpened) {
     EXPECT_FALSE(file.open(card.path() / "file.bin"));
 }
 
+// ---- the data seam and the kept copy ----
+
+TEST(OutputFileData, TheHookAltersOnlyWhatReachesTheFile) {
+    TempFolder folder;
+    const fs::path path = folder.path() / "file.bin";
+    std::vector<std::uint64_t> offsets;
+    const FileDataHook previous =
+        SetFileDataHook([&](const fs::path& file, std::uint64_t offset, std::span<std::uint8_t> data) {
+            EXPECT_EQ(file, path);
+            offsets.push_back(offset);
+            for (auto& b : data) b = static_cast<std::uint8_t>(b + 1);
+        });
+    const Bytes first = BytesOf("abc");
+    const Bytes second = BytesOf("de");
+    OutputFile file;
+    file.keepCopy();
+    ASSERT_TRUE(file.open(path));
+    EXPECT_TRUE(file.write(first.data(), first.size()));
+    EXPECT_TRUE(file.write(second.data(), second.size()));
+    EXPECT_TRUE(file.finish());
+    SetFileDataHook(previous);
+    EXPECT_EQ(ReadFileBytes(path), BytesOf("bcdef"));
+    EXPECT_EQ(first, BytesOf("abc"));
+    EXPECT_EQ(Bytes(file.copy().begin(), file.copy().end()), BytesOf("abcde"));
+    EXPECT_EQ(offsets, (std::vector<std::uint64_t>{0, 3}));
+}
+
+TEST(OutputFileData, CorruptedByteFlipsOneByteOfTheNamedFile) {
+    TempFolder folder;
+    const Bytes data = testsupport::RandomBytes(10000, 1);
+    testsupport::CorruptedByte corrupt("b.bin", 7000);
+    for (const char* name : {"a.bin", "b.bin"}) {
+        OutputFile file;
+        ASSERT_TRUE(file.open(folder.path() / name));
+        ASSERT_TRUE(file.write(data.data(), 4096));
+        ASSERT_TRUE(file.write(data.data() + 4096, data.size() - 4096));
+        ASSERT_TRUE(file.finish());
+    }
+    EXPECT_EQ(corrupt.flipped(), 1);
+    EXPECT_EQ(ReadFileBytes(folder.path() / "a.bin"), data);
+    Bytes expected = data;
+    expected[7000] ^= 0xFF;
+    EXPECT_EQ(ReadFileBytes(folder.path() / "b.bin"), expected);
+}
+
+TEST(OutputFileData, TheCopyStartsAfreshAtEachOpenAndIsOffByDefault) {
+    TempFolder folder;
+    OutputFile plain;
+    ASSERT_TRUE(plain.open(folder.path() / "plain.bin"));
+    ASSERT_TRUE(plain.write("xyz", 3));
+    ASSERT_TRUE(plain.finish());
+    EXPECT_TRUE(plain.copy().empty());
+
+    OutputFile kept;
+    kept.keepCopy();
+    ASSERT_TRUE(kept.open(folder.path() / "one.bin"));
+    ASSERT_TRUE(kept.write("123", 3));
+    ASSERT_TRUE(kept.finish());
+    ASSERT_TRUE(kept.open(folder.path() / "two.bin"));
+    ASSERT_TRUE(kept.write("45", 2));
+    ASSERT_TRUE(kept.finish());
+    EXPECT_EQ(Bytes(kept.copy().begin(), kept.copy().end()), BytesOf("45"));
+}
+
 }  // namespace
 }  // namespace tavolet

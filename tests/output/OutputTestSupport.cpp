@@ -119,17 +119,33 @@ FaultPlan::FaultPlan(FileStep step, int occurrence) {
 
 FaultPlan::~FaultPlan() { SetFileFaultHook(std::move(previous_)); }
 
-SmallCard::SmallCard(bool readOnly) {
+CorruptedByte::CorruptedByte(std::string fileName, std::uint64_t offset) {
+    previous_ = SetFileDataHook([this, fileName = std::move(fileName), offset](
+                                    const fs::path& path, std::uint64_t at, std::span<std::uint8_t> data) {
+        if (previous_) previous_(path, at, data);
+        if (path.filename() == fileName && offset >= at && offset - at < data.size()) {
+            data[offset - at] ^= 0xFF;
+            ++flipped_;
+        }
+    });
+}
+
+CorruptedByte::~CorruptedByte() { SetFileDataHook(std::move(previous_)); }
+
+SmallCard::SmallCard(bool readOnly) : SmallCard(readOnly, "64k") {}
+
+SmallCard::SmallCard(bool readOnly, const std::string& size) {
 #ifdef __linux__
     const unsigned long flags = readOnly ? MS_RDONLY : 0;
-    if (::mount("tmpfs", path().c_str(), "tmpfs", flags, "size=64k") == 0) {
+    if (::mount("tmpfs", path().c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0) {
         mounted_ = true;
         return;
     }
-    reason_ = std::string("cannot mount a 64 KiB tmpfs (") + std::strerror(errno) +
+    reason_ = "cannot mount a " + size + " tmpfs (" + std::strerror(errno) +
               "); running as root or in a mount namespace is needed";
 #else
     (void)readOnly;
+    (void)size;
     reason_ = "mounting a small file system is only done on Linux";
 #endif
 }

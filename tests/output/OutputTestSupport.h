@@ -56,11 +56,29 @@ private:
     bool fired_ = false;
 };
 
-// A tiny real card: a 64 KiB tmpfs, optionally read-only, mounted on a fresh
-// folder. Mounting needs root on Linux; `reason()` says why it is missing.
+// Flips every bit of the byte at `offset` of each file named `fileName` on
+// its way to the card, as a failing or fake card would; the writer's own
+// buffer stays intact. Restores the previous data hook at the end.
+class CorruptedByte {
+public:
+    CorruptedByte(std::string fileName, std::uint64_t offset);
+    ~CorruptedByte();
+    CorruptedByte(const CorruptedByte&) = delete;
+    CorruptedByte& operator=(const CorruptedByte&) = delete;
+    int flipped() const { return flipped_; }
+
+private:
+    FileDataHook previous_;
+    int flipped_ = 0;
+};
+
+// A tiny real card: a tmpfs of `size` (64 KiB by default), optionally
+// read-only, mounted on a fresh folder. Mounting needs root on Linux;
+// `reason()` says why it is missing.
 class SmallCard {
 public:
     explicit SmallCard(bool readOnly = false);
+    SmallCard(bool readOnly, const std::string& size);
     ~SmallCard();
     SmallCard(const SmallCard&) = delete;
     SmallCard& operator=(const SmallCard&) = delete;
