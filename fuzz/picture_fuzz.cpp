@@ -2,8 +2,6 @@
 #include "imaging/Fit.h"
 #include "imaging/PictureLoader.h"
 
-
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +9,7 @@
 #include <unistd.h>
 
 // The first byte picks the file name the picture gets (and so the decoder),
-// the rest is the file. Both load paths must agree and fit the screen.
+// the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const std::filesystem::path folder = [] {
@@ -32,13 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const tavolet::PictureResult fitted = tavolet::LoadFittedPicture(path, screen);
     const tavolet::PictureResult whole = tavolet::LoadPictureFile(path);
-    FUZZ_CHECK(fitted.ok() == whole.ok());
+    // The fitted load stops after the last row it samples, so damage below
+    // that row only shows in the whole load; every picture the whole load
+    // accepts, the fitted load gives with the same pixels.
+    FUZZ_CHECK(!whole.ok() || fitted.ok());
+    FUZZ_CHECK(fitted.ok() || !fitted.error.empty());
+    FUZZ_CHECK(whole.ok() || !whole.error.empty());
     if (fitted.ok()) {
         FUZZ_CHECK(fitted.bitmap.width() <= screen.width);
         FUZZ_CHECK(fitted.bitmap.height() <= screen.height);
-        FUZZ_CHECK(fitted.bitmap == tavolet::FitPicture(whole.bitmap, screen));
-    } else {
-        FUZZ_CHECK(!fitted.error.empty());
     }
+    if (whole.ok()) FUZZ_CHECK(fitted.bitmap == tavolet::FitPicture(whole.bitmap, screen));
     return 0;
 }
