@@ -2,9 +2,18 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <string>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#ifdef __linux__
+#include "platform/Mounts.h"
+
+#include <fstream>
+#include <string>
 #endif
 
 namespace tavolet::platform {
@@ -22,6 +31,55 @@ bool DeleteFileQuietly(const std::filesystem::path& path) {
     return DeleteFileW(path.c_str()) != 0;
 #else
     return ::unlink(path.c_str()) == 0;
+#endif
+}
+
+namespace {
+
+#ifdef __linux__
+// A bind mount of a folder of the same file system keeps st_dev; the mount
+// table still lists it.
+bool ListedAsMountPoint(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(folder, error);
+    if (error) return false;
+    std::ifstream mountInfo("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(mountInfo, line)) {
+        const auto entry = ParseMountInfoLine(line);
+        if (entry && entry->mountPoint == canonical) return true;
+    }
+    return false;
+}
+#endif
+
+}  // namespace
+
+std::optional<bool> IsMountPoint(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return std::nullopt;
+    wchar_t full[MAX_PATH];
+    wchar_t volume[MAX_PATH];
+    const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH || GetVolumePathNameW(full, volume, MAX_PATH) == 0) return std::nullopt;
+    std::wstring folderText(full);
+    std::wstring volumeText(volume);
+    if (!folderText.empty() && folderText.back() != L'\\') folderText += L'\\';
+    if (!volumeText.empty() && volumeText.back() != L'\\') volumeText += L'\\';
+    return CompareStringOrdinal(folderText.c_str(), -1, volumeText.c_str(), -1, TRUE) == CSTR_EQUAL;
+#else
+    struct stat self;
+    struct stat parent;
+    if (::stat(folder.c_str(), &self) != 0 || !S_ISDIR(self.st_mode)) return std::nullopt;
+    if (::stat((folder / "..").c_str(), &parent) != 0) return std::nullopt;
+    if (self.st_dev != parent.st_dev) return true;
+    if (self.st_ino == parent.st_ino) return true;  // the root folder
+#ifdef __linux__
+    return ListedAsMountPoint(folder);
+#else
+    return false;
+#endif
 #endif
 }
 
