@@ -6,13 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <random>
-
-#ifdef __linux__
-#include <sys/mount.h>
-#endif
 
 namespace tavolet::hardening {
 
@@ -155,22 +149,6 @@ void ExpectHealthyCardStillWorks(const std::string& context) {
     EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), SmallPackageModel(), 2, startup.job()), Success())
         << "healthy card after: " << context;
     EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), testsupport::ExpectedD3CbPackage()) << context;
-}
-
-bool CanMount(std::string& reason) {
-#ifdef __linux__
-    testsupport::TempFolder probe;
-    if (::mount("tmpfs", probe.path().c_str(), "tmpfs", 0, "size=4k") != 0) {
-        reason = std::string("mounting is not permitted here (") + std::strerror(errno) +
-                 "): run as root or under 'unshare -rm'";
-        return false;
-    }
-    ::umount2(probe.path().c_str(), MNT_DETACH);
-    return true;
-#else
-    reason = "mounts are only tried on Linux";
-    return false;
-#endif
 }
 
 }  // namespace tavolet::hardening

@@ -85,7 +85,4 @@ private:
 // afterwards, in the same process, with the right bytes.
 void ExpectHealthyCardStillWorks(const std::string& context = {});
 
-// Whether this process may mount file systems (root, or a mount namespace).
-bool CanMount(std::string& reason);
-
 }  // namespace tavolet::hardening

@@ -544,6 +544,21 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
             WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job());
         EXPECT_EQ(messages, Warnings({kTextNoRoom}));
     }
+    {
+        // The same with logo.bin really written: it takes the four pages of
+        // a 16 KiB card to the byte, and logo.md5 finds none left.
+        SmallCard card(false, "16k");
+        ASSERT_TRUE(card.mounted());
+        const DeviceInfo device = Device(kindCardFiles, 128, 64, 8);
+        Slot startup(GradientPicture(100, 60, 10), {10, 2});
+        Slot shutdown;
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 8192, startup.job(), shutdown.job()),
+                  Warnings({kTextNoRoom}));
+        Bytes expected = RenderedFrame(startup, device);
+        expected.resize(16384, 0xFF);
+        EXPECT_TRUE(ReadFileBytes(CardFiles(card.path()).bin) == expected);
+        EXPECT_LT(fs::file_size(CardFiles(card.path()).md5), 32u);
+    }
 }
 
 TEST(WritersOnSmallCard, AReadOnlyCardGivesTheCreateError) {
