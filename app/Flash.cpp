@@ -105,10 +105,15 @@ char TForm2::SelectedDriveLetter() const {
     return text.at(1).toLatin1();
 }
 
-std::filesystem::path TForm2::SelectedDriveRoot() const {
+const platform::DriveLine* TForm2::SelectedDrive() const {
     const int index = cbFlash->currentIndex();
-    if (index < 0 || static_cast<std::size_t>(index) >= driveLines.size()) return {};
-    return driveLines[static_cast<std::size_t>(index)].root;
+    if (index < 0 || static_cast<std::size_t>(index) >= driveLines.size()) return nullptr;
+    return &driveLines[static_cast<std::size_t>(index)];
+}
+
+std::filesystem::path TForm2::SelectedDriveRoot() const {
+    const platform::DriveLine* drive = SelectedDrive();
+    return drive ? drive->root : std::filesystem::path();
 }
 
 void TForm2::bOkClick() {

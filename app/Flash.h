@@ -55,6 +55,8 @@ public:
     char SelectedDriveLetter() const;
     // The folder the selected line stands for; empty when nothing is selected.
     std::filesystem::path SelectedDriveRoot() const;
+    // The chosen line, or null when the list is empty.
+    const platform::DriveLine* SelectedDrive() const;
     const std::vector<platform::DriveLine>& DriveLines() const { return driveLines; }
 
 public slots:

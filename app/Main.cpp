@@ -10,6 +10,7 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
 #include "output/CardWriters.h"
+#include "platform/FileOps.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -78,6 +79,13 @@ const char* const twoLogoInstructions =
     "7. При успешном завершении операции внизу экрана должна повиться надпись \"Update success\", устройство само перезагрузится.\n";
 
 namespace {
+
+// A card pulled out after the list was made leaves its empty mount folder
+// on the computer's own disk; writing there would report success for files
+// that never reach the card.
+bool CardWasUnmounted(const platform::DriveLine& drive) {
+    return drive.mountPoint && platform::IsMountPoint(drive.root) == false;
+}
 
 // The filter shows as "Picture files (*.bmp, *.jpg)"; the patterns come from
 // the last parentheses, which HideNameFilterDetails keeps out of sight. File
@@ -587,7 +595,7 @@ void TForm1::bCreateClick() {
         return;
     }
     const std::filesystem::path card = Form2->SelectedDriveRoot();
-    if (card.empty()) {
+    if (card.empty() || CardWasUnmounted(*Form2->SelectedDrive())) {
         ShowWarning("%s", kNoCardText);
         return;
     }

@@ -27,6 +27,7 @@ std::vector<DriveLine> BuildDriveLines(const std::array<unsigned, 26>& types) {
         DriveLine line;
         line.text = std::string(" ") + letter + ":     " + DriveKindText(types[i]);
         line.root = std::filesystem::path(std::string(1, letter) + ":\\");
+        line.mountPoint = true;
         lines.push_back(std::move(line));
     }
     return lines;

@@ -25,6 +25,9 @@ const char* DriveKindText(unsigned type);
 struct DriveLine {
     std::string text;  // UTF-8, e.g. " E:     Сменный диск"
     std::filesystem::path root;
+    // The root of a mounted file system when listed. If it no longer is one
+    // when written to, the card has gone and only its empty folder is left.
+    bool mountPoint = false;
 };
 
 // Lines for the 26 drive letters A..Z with their type codes, letter order,

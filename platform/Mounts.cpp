@@ -183,7 +183,7 @@ std::vector<DriveLine> ListMountedDrives(const MountSources& sources) {
     lines.reserve(listed.size());
     for (const Listed& item : listed) {
         lines.push_back({" " + item.entry.mountPoint.string() + "     " + DriveKindText(item.type),
-                         item.entry.mountPoint});
+                         item.entry.mountPoint, true});
     }
     return lines;
 }

@@ -242,6 +242,20 @@ private slots:
         QVERIFY(!fs::exists(missing));
     }
 
+    void aCardUnmountedAfterListingIsRefused() {
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        // Listed as a mounted card, but by now only a plain folder.
+        DriveSourceScope gone([&] {
+            return std::vector<platform::DriveLine>{{" " + card.string() + "     Сменный диск", card, true}};
+        });
+        Create(0);
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
+        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kNoCardText));
+        QVERIFY(FolderIsEmpty(card));
+    }
+
     void oneCreateAtATime() {
         ChooseModel(form(), kTwo);
         OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));

@@ -57,6 +57,7 @@ TEST(BuildDriveLines, TableOfTypes) {
         EXPECT_EQ(every[i].text[1], letter);  // the letter is always the character at index 1
         EXPECT_EQ(every[i].text, std::string(" ") + letter + ":     Сменный диск");
         EXPECT_EQ(every[i].root.string(), std::string(1, letter) + ":\\");
+        EXPECT_TRUE(every[i].mountPoint);
     }
 }
 

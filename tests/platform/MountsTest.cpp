@@ -181,6 +181,7 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     EXPECT_EQ(texts, expected);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].root, card);
+    for (const DriveLine& line : lines) EXPECT_TRUE(line.mountPoint) << line.text;
 }
 
 TEST(ListMountedDrives, MissingMountInfoGivesNoLines) {
