@@ -182,8 +182,12 @@ std::vector<DriveLine> ListMountedDrives(const MountSources& sources) {
     std::vector<DriveLine> lines;
     lines.reserve(listed.size());
     for (const Listed& item : listed) {
-        lines.push_back({" " + item.entry.mountPoint.string() + "     " + DriveKindText(item.type),
-                         item.entry.mountPoint, true});
+        // Appended piece by piece: GCC 12 warns falsely about chained '+' here.
+        std::string text = " ";
+        text += item.entry.mountPoint.string();
+        text += "     ";
+        text += DriveKindText(item.type);
+        lines.push_back({std::move(text), item.entry.mountPoint, true});
     }
     return lines;
 }
