@@ -89,8 +89,13 @@ bool CardWasUnmounted(const platform::DriveLine& drive) {
 
 // The filter shows as "Picture files (*.bmp, *.jpg)"; the patterns come from
 // the last parentheses, which HideNameFilterDetails keeps out of sight. File
-// names on Linux are case-sensitive, hence the upper-case patterns.
-const char* const kOpenFilter = "Picture files (*.bmp, *.jpg) (*.bmp *.jpg *.BMP *.JPG)";
+// names elsewhere than on Windows are case-sensitive, and pictures come as
+// .BMP, .Jpg and so on, hence the bracket patterns there.
+#ifdef _WIN32
+const char* const kOpenFilter = "Picture files (*.bmp, *.jpg) (*.bmp *.jpg)";
+#else
+const char* const kOpenFilter = "Picture files (*.bmp, *.jpg) (*.[bB][mM][pP] *.[jJ][pP][gG])";
+#endif
 
 constexpr int kStripOneLogo = 70;
 constexpr int kStripTwoLogos = 120;

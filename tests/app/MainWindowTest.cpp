@@ -333,8 +333,16 @@ private slots:
         QCOMPARE(mode, QFileDialog::ExistingFile);
         QVERIFY(hidesDetails);
         QCOMPARE(filters.size(), 1);
-        QVERIFY(filters[0].endsWith(QStringLiteral("(*.bmp *.jpg *.BMP *.JPG)")));
         QCOMPARE(visibleFilter, QStringLiteral("Picture files (*.bmp, *.jpg)"));
+        // The patterns list pictures whatever the case of their ending.
+        QTemporaryDir pictures;
+        for (const char* name : {"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "h.bmp.txt", "i.jpeg"}) {
+            QFile file(pictures.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString patterns = filters[0].mid(filters[0].lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+        QStringList listed = QDir(pictures.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
+        QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg"}));
         QVERIFY(presenter->boxes.empty());
     }
 
