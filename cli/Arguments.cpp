@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "catalogue/Catalogue.h"
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 
 #include <cstdint>
 #include <deque>

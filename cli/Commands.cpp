@@ -7,7 +7,7 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
 #include "output/UserMessage.h"
 

@@ -1,6 +1,6 @@
 #include "cli/GrayPng.h"
 
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 
 #include <QBuffer>
 #include <QByteArray>

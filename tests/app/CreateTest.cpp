@@ -2,7 +2,7 @@
 
 #include "app/Controls.h"
 #include "imaging/Framebuffer.h"
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 #include "output/UserMessage.h"
 
 #include <QPushButton>

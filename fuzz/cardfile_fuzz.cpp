@@ -1,6 +1,6 @@
 #include "fuzz/FuzzCheck.h"
 #include "imaging/Framebuffer.h"
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 // The card file inspection on its own, from bytes built by hand.
 
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 
 #include "output/Md5.h"
 #include "output/Package.h"

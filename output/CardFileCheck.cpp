@@ -1,4 +1,4 @@
-#include "output/CardInspection.h"
+#include "output/CardFileCheck.h"
 
 #include "catalogue/NameText.h"
 #include "imaging/Framebuffer.h"
