@@ -21,14 +21,8 @@ using testing::BmpOptions;
 using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
+using testing::Screen;
 using testing::TempFolder;
-
-DeviceInfo Screen(int width, int height) {
-    DeviceInfo device;
-    device.width = width;
-    device.height = height;
-    return device;
-}
 
 struct FitCase {
     std::string name;

@@ -17,15 +17,9 @@ using testing::BmpOptions;
 using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
+using testing::Screen;
 using testing::TempFolder;
 using testing::TestFile;
-
-DeviceInfo Screen(int width, int height) {
-    DeviceInfo device;
-    device.width = width;
-    device.height = height;
-    return device;
-}
 
 // A screen larger than any test picture: the fitted load is the whole picture.
 const DeviceInfo kHugeScreen = Screen(1 << 20, 1 << 20);

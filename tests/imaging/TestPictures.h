@@ -3,6 +3,7 @@
 // Makers of small BMP and JPEG files for the loading tests, with the pixels
 // each one must decode to.
 
+#include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 
 #include <cstdint>
@@ -70,6 +71,16 @@ Bitmap ReferenceJpegDecode(const Bytes& jpeg);
 
 // Rewrites the width and height in the first SOF marker.
 void PatchJpegSize(Bytes& jpeg, int width, int height);
+
+// --- screens --------------------------------------------------------------------
+
+// A reader with only a screen size set, for the fitted loads.
+inline DeviceInfo Screen(int width, int height) {
+    DeviceInfo device;
+    device.width = width;
+    device.height = height;
+    return device;
+}
 
 // --- files ------------------------------------------------------------------------
 
