@@ -1,5 +1,7 @@
 #include "imaging/Framebuffer.h"
 
+#include "imaging_core/TestScreens.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,14 +11,7 @@ namespace tavolet {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-DeviceInfo Screen(int width, int height, int bpp) {
-    DeviceInfo d;
-    d.width = width;
-    d.height = height;
-    d.bitsPerPixel = bpp;
-    return d;
-}
+using testing::Screen;
 
 TEST(PixelLayout, OnlyTheFiveDepthsHaveOne) {
     for (int bpp : {1, 2, 3, 4, 8}) EXPECT_TRUE(HasPixelLayout(bpp)) << bpp;

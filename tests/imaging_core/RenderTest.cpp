@@ -2,6 +2,7 @@
 
 #include "imaging/Framebuffer.h"
 #include "imaging_core/ReferenceRender.h"
+#include "imaging_core/TestScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,7 @@ namespace tavolet {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-DeviceInfo Screen(int width, int height, int bpp) {
-    DeviceInfo d;
-    d.width = width;
-    d.height = height;
-    d.bitsPerPixel = bpp;
-    return d;
-}
+using testing::Screen;
 
 // A picture whose every pixel has blue = green = red, so its gray is that value.
 Bitmap GrayPicture(int width, int height, const std::vector<int>& grays) {

@@ -1,0 +1,18 @@
+#pragma once
+
+// The reader the framebuffer and render tests draw for: only the screen
+// size and depth set.
+
+#include "catalogue/DeviceInfo.h"
+
+namespace tavolet::testing {
+
+inline DeviceInfo Screen(int width, int height, int bpp) {
+    DeviceInfo d;
+    d.width = width;
+    d.height = height;
+    d.bitsPerPixel = bpp;
+    return d;
+}
+
+}  // namespace tavolet::testing
