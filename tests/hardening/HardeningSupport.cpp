@@ -13,17 +13,6 @@ namespace tavolet::hardening {
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 
-DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize) {
-    DeviceInfo device;
-    device.kind = kind;
-    device.name = "Test reader";
-    device.width = width;
-    device.height = height;
-    device.bitsPerPixel = bitsPerPixel;
-    device.maxPackageSize = maxPackageSize;
-    return device;
-}
-
 DeviceInfo SmallCardModel() { return Device(kindCardFiles, 8, 2, 1); }
 DeviceInfo SmallPackageModel() { return Device(kindFirmwarePackage, 8, 2, 1, 5000); }
 

@@ -18,8 +18,7 @@
 namespace tavolet::hardening {
 
 using testsupport::Bytes;
-
-DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0);
+using testsupport::Device;
 
 // 8 x 2 at 1 bit per pixel: the startup frame is D3 CB with this picture at
 // {2, 0}; the package is testsupport::ExpectedD3CbPackage().

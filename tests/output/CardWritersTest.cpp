@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Bytes;
 using testsupport::BytesOf;
+using testsupport::Device;
 using testsupport::ExpectedD3CbPackage;
 using testsupport::FaultPlan;
 using testsupport::OpenSslMd5Hex;
@@ -33,17 +34,6 @@ UserMessages Warnings(std::initializer_list<const char*> texts) {
     UserMessages messages;
     for (const char* text : texts) messages.push_back({UserMessage::Kind::Warning, text});
     return messages;
-}
-
-DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0) {
-    DeviceInfo device;
-    device.kind = kind;
-    device.name = "Test reader";
-    device.width = width;
-    device.height = height;
-    device.bitsPerPixel = bitsPerPixel;
-    device.maxPackageSize = maxPackageSize;
-    return device;
 }
 
 std::int32_t FrameSizeOf(const DeviceInfo& device) { return FramebufferSize(device).value(); }

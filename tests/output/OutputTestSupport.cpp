@@ -156,4 +156,15 @@ SmallCard::~SmallCard() {
 #endif
 }
 
+DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize) {
+    DeviceInfo device;
+    device.kind = kind;
+    device.name = "Test reader";
+    device.width = width;
+    device.height = height;
+    device.bitsPerPixel = bitsPerPixel;
+    device.maxPackageSize = maxPackageSize;
+    return device;
+}
+
 }  // namespace tavolet::testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/DeviceInfo.h"
 #include "output/OutputFile.h"
 
 #include <cstddef>
@@ -18,6 +19,10 @@ Bytes ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const Bytes& bytes);
 // Writes into `path` until the file system refuses more.
 void FillUp(const std::filesystem::path& path);
+
+// A reader model named "Test reader" with the given kind, screen and
+// package limit; everything else left at its default.
+DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0);
 
 // MD5 from OpenSSL, the oracle for our own.
 std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length);
