@@ -1,6 +1,9 @@
 #pragma once
 
-// Runs the real tavolet-cli binary and makes the files it is given.
+// Runs the real tavolet-cli binary (through the shared runner) and makes
+// the files it is given.
+
+#include "support/CliRunner.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,14 +12,8 @@
 
 namespace tavolet::clitest {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs tavolet-cli with `args` (no shell) in folder `workDir`.
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& workDir);
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 // A fresh empty folder for one test, removed by its destructor.
 class TempFolder {

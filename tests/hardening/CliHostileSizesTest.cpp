@@ -9,24 +9,17 @@
 #include "imaging/Framebuffer.h"
 #include "output/Lzss.h"
 #include "output/Package.h"
+#include "support/CliRunner.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
-#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVOLET_UNDER_ASAN 1
@@ -40,74 +33,26 @@ namespace tavolet::hardening {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::CliRun;
+using testsupport::CliRunOptions;
 using testsupport::ReadFileBytes;
 using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
-constexpr rlim_t kAddressSpaceLimit = rlim_t{1} << 30;
+constexpr std::uint64_t kAddressSpaceLimit = std::uint64_t{1} << 30;
 constexpr double kFastSeconds = 10.0;           // a Debug or sanitizer build included
 constexpr long kMostResidentKilobytes = 300 * 1024;
 constexpr int kKillAfterSeconds = 60;
 
-struct CliRun {
-    int exitCode = -1;  // 128 + signal when killed
-    std::string out;
-    std::string err;
-    double seconds = 0;
-    long maxResidentKilobytes = 0;
-    bool timedOut = false;
-};
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
+// Each run: the address space bounded (not under AddressSanitizer) and a
+// kill after kKillAfterSeconds.
 CliRun RunCli(std::vector<std::string> args, const fs::path& workDir) {
-    TempFolder capture;
-    const fs::path outFile = capture.path() / "out";
-    const fs::path errFile = capture.path() / "err";
-    args.insert(args.begin(), TAVOLET_CLI);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || chdir(workDir.c_str()) != 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+    CliRunOptions options;
 #ifndef TAVOLET_UNDER_ASAN
-        const rlimit bound{kAddressSpaceLimit, kAddressSpaceLimit};
-        setrlimit(RLIMIT_AS, &bound);
+    options.addressSpaceLimit = kAddressSpaceLimit;
 #endif
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    CliRun run;
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = wait4(child, &status, WNOHANG, &usage);
-        if (done == child) break;
-        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(kKillAfterSeconds) && !run.timedOut) {
-            run.timedOut = true;
-            kill(child, SIGKILL);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.maxResidentKilobytes = usage.ru_maxrss;
-    run.out = ReadText(outFile);
-    run.err = ReadText(errFile);
-    return run;
+    options.killAfter = std::chrono::seconds(kKillAfterSeconds);
+    return testsupport::RunCli(std::move(args), workDir, options);
 }
 
 std::string Show(const CliRun& run) {
