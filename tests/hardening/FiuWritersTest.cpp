@@ -168,16 +168,6 @@ std::vector<WriterCase> WriterCases() {
     return cases;
 }
 
-std::string StepText(FileStep step) {
-    switch (step) {
-        case FileStep::Open: return "open";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Close: return "close";
-        case FileStep::ReadBack: return "read-back";
-    }
-    return "?";
-}
 
 TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
     REQUIRE_PRELOAD();
@@ -197,7 +187,7 @@ TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
             for (int n = 1; n <= counted.calls; ++n) {
                 const Position& at = counted.positions[static_cast<std::size_t>(n - 1)];
                 const std::string context = std::string(writer.name) + ", " + point + " call " + std::to_string(n) +
-                                            " of " + std::to_string(counted.calls) + " (after " + StepText(at.step) +
+                                            " of " + std::to_string(counted.calls) + " (after " + testsupport::StepName(at.step) +
                                             " " + at.file + ")";
                 Sandbox box;
                 // Old files to be replaced, as on a card used before.

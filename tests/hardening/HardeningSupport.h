@@ -19,6 +19,7 @@ namespace tavolet::hardening {
 
 using testsupport::Bytes;
 using testsupport::Device;
+using testsupport::Slot;
 
 // 8 x 2 at 1 bit per pixel: the startup frame is D3 CB with this picture at
 // {2, 0}; the package is testsupport::ExpectedD3CbPackage().
@@ -28,18 +29,6 @@ Bitmap BlackAndWhitePicture();
 inline constexpr Placement kBlackAndWhitePlace{2, 0};
 Bitmap NoisePicture(int width, int height, std::uint32_t seed);
 
-// One logo slot as the window holds it.
-struct Slot {
-    Bitmap source;
-    Bitmap preview;
-    RenderSettings settings;
-    Placement place;
-    bool hasPicture = false;
-
-    Slot() = default;
-    Slot(Bitmap picture, Placement at) : source(std::move(picture)), place(at), hasPicture(true) {}
-    LogoJob job() { return LogoJob{settings, hasPicture ? &source : nullptr, &preview, place}; }
-};
 
 // The frame the writers must store for a slot.
 Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device);

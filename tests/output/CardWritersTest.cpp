@@ -25,6 +25,8 @@ using testsupport::ExpectedD3CbPackage;
 using testsupport::FaultPlan;
 using testsupport::OpenSslMd5Hex;
 using testsupport::ReadFileBytes;
+using testsupport::Slot;
+using testsupport::StepName;
 using testsupport::SmallCard;
 using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
@@ -65,20 +67,6 @@ Bitmap GradientPicture(int width, int height, std::uint32_t seed) {
     return picture;
 }
 
-// One logo slot as the window holds it.
-struct Slot {
-    Bitmap source;
-    Bitmap preview;
-    RenderSettings settings;
-    Placement place;
-    bool hasPicture = false;
-
-    Slot() = default;
-    Slot(Bitmap picture, Placement at, RenderSettings how = {})
-        : source(std::move(picture)), settings(how), place(at), hasPicture(true) {}
-
-    LogoJob job() { return LogoJob{settings, hasPicture ? &source : nullptr, &preview, place}; }
-};
 
 // What the writers must store for a slot: its render into a 0xFF frame.
 Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device) {
@@ -325,16 +313,6 @@ struct FaultCase {
     UserMessages expected;
 };
 
-std::string StepName(FileStep step) {
-    switch (step) {
-        case FileStep::Open: return "open";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Close: return "close";
-        case FileStep::ReadBack: return "read-back";
-    }
-    return "?";
-}
 
 TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
     const DeviceInfo cardDevice = Device(kindCardFiles, 600, 800, 4);

@@ -167,4 +167,15 @@ DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, in
     return device;
 }
 
+std::string StepName(FileStep step) {
+    switch (step) {
+        case FileStep::Open: return "open";
+        case FileStep::Write: return "write";
+        case FileStep::Flush: return "flush";
+        case FileStep::Close: return "close";
+        case FileStep::ReadBack: return "read-back";
+    }
+    return "?";
+}
+
 }  // namespace tavolet::testsupport

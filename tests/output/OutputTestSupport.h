@@ -1,12 +1,14 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
+#include "output/CardWriters.h"
 #include "output/OutputFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavolet::testsupport {
@@ -96,5 +98,23 @@ private:
     bool mounted_ = false;
     std::string reason_;
 };
+
+// One logo slot as the window holds it.
+struct Slot {
+    Bitmap source;
+    Bitmap preview;
+    RenderSettings settings;
+    Placement place;
+    bool hasPicture = false;
+
+    Slot() = default;
+    Slot(Bitmap picture, Placement at, RenderSettings how = {})
+        : source(std::move(picture)), settings(how), place(at), hasPicture(true) {}
+
+    LogoJob job() { return LogoJob{settings, hasPicture ? &source : nullptr, &preview, place}; }
+};
+
+// A file step as tests print it.
+std::string StepName(FileStep step);
 
 }  // namespace tavolet::testsupport
