@@ -26,9 +26,7 @@ QFont PixelFont(const QString& family, int pixelSize, bool bold) {
 
 Panel::Panel(QWidget* parent, int designHeight) : QWidget(parent), designHeight_(designHeight) {}
 
-void Panel::KeepBottomDistance(QWidget* child) {
-    anchors_.push_back({child, designHeight_ - child->y(), false});
-}
+void Panel::KeepBottomDistance(QWidget* child) { anchors_.push_back({child, designHeight_ - child->y(), false}); }
 
 void Panel::StretchHeight(QWidget* child) {
     anchors_.push_back({child, designHeight_ - (child->y() + child->height()), true});
@@ -59,14 +57,11 @@ void DottedShape::paintEvent(QPaintEvent* event) {
     painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
 }
 
-PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::SizeAllCursor);
-}
+PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) { setCursor(Qt::SizeAllCursor); }
 
 void PreviewImage::paintEvent(QPaintEvent* event) {
     if (bitmap_.empty()) return;
-    if (view_.constBits() != bitmap_.data() || view_.width() != bitmap_.width() ||
-        view_.height() != bitmap_.height()) {
+    if (view_.constBits() != bitmap_.data() || view_.width() != bitmap_.width() || view_.height() != bitmap_.height()) {
         // Blue, green, red in memory is Qt's BGR888; the QImage does not own
         // the bytes, so nothing is copied per paint.
         const Bitmap& pixels = bitmap_;

@@ -51,32 +51,46 @@ const char* const startInstructions = "\nПожалуйста, выберите 
 const char* const oneLogoInstructions =
     "1. Подготовьте файл с заставкой в формате BMP или JPG.\n"
     "\n"
-    "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как \"место для сообщений\", должна оставаться чистой.\n"
+    "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
+    "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
+    "переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как "
+    "\"место для сообщений\", должна оставаться чистой.\n"
     "\n"
-    "3. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном завершении программа выдаст сообщение \"Файл для прошивки записан\", а в корне SD-карты появится файл ZOVIDERE.PAK.\n"
+    "3. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном "
+    "завершении программа выдаст сообщение \"Файл для прошивки записан\", а в корне SD-карты появится файл "
+    "ZOVIDERE.PAK.\n"
     "\n"
     "5. Извлеките карту из кард-ридера, используя \"безопасное извлечение устройства\", установите её в vOdor.\n"
     "\n"
-    "6. Удерживая одновременно нажатыми 2 левые кнопки (\"i\" и \"содержание\"), нажмите Reset (на задней панели возле аккумулятора). Кнопки \"i\" и \"содержание\" отпускайте только после появления системного меню.\n"
+    "6. Удерживая одновременно нажатыми 2 левые кнопки (\"i\" и \"содержание\"), нажмите Reset (на задней панели возле "
+    "аккумулятора). Кнопки \"i\" и \"содержание\" отпускайте только после появления системного меню.\n"
     "\n"
-    "7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись \"Copyright card system update... Update logo.bin... OK\"\n"
+    "7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись "
+    "\"Copyright card system update... Update logo.bin... OK\"\n"
     "\n"
     "8. Перегрузите устройство кнопкой Reset.\n";
 
 const char* const twoLogoInstructions =
     "1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.\n"
     "\n"
-    "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как \"место для сообщений\", должна оставаться чистой.\n"
+    "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
+    "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
+    "переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как "
+    "\"место для сообщений\", должна оставаться чистой.\n"
     "\n"
     "3. То же самое проделайте для заставки на выключение.\n"
     "\n"
-    "4. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном завершении программа выдаст сообщение \"Файл для прошивки записан\", а на SD-карте появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\\logo.\n"
+    "4. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном "
+    "завершении программа выдаст сообщение \"Файл для прошивки записан\", а на SD-карте появятся файлы LOGO.BIN и "
+    "LOGO.MD5 в папке jinke\\logo.\n"
     "\n"
     "5. Извлеките карту из кард-ридера, используя \"безопасное извлечение устройства\", установите её в vOdor.\n"
     "\n"
-    "6. Дождитесь загрузки книжной полки. Нажмите \"ОК\", выберите п.6 \"Настройки/Settings\", затем п.8 \"Update boot and shutdown logo\". Подтвердите выбор кнопкой \"ОК\".\n"
+    "6. Дождитесь загрузки книжной полки. Нажмите \"ОК\", выберите п.6 \"Настройки/Settings\", затем п.8 \"Update boot "
+    "and shutdown logo\". Подтвердите выбор кнопкой \"ОК\".\n"
     "\n"
-    "7. При успешном завершении операции внизу экрана должна повиться надпись \"Update success\", устройство само перезагрузится.\n";
+    "7. При успешном завершении операции внизу экрана должна повиться надпись \"Update success\", устройство само "
+    "перезагрузится.\n";
 
 namespace {
 
@@ -118,13 +132,11 @@ private:
 // Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
 // brought back into what a widget can take.
 int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2,
-                                                     std::numeric_limits<int>::max() / 2));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
 
-int ToExtent(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX));
-}
+int ToExtent(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); }
 
 std::size_t Index(LogoSlot slot) { return static_cast<std::size_t>(slot); }
 
@@ -349,8 +361,8 @@ void TForm1::CreateAdjustmentPanel(LogoSlot slot) {
     dither->setCheckable(true);
     QLabel* sun = IconLabel(panel, startup ? "Image1" : "Image3", QStringLiteral(":/icons/sun.png"), 37, 2, 15);
     QLabel* disc = IconLabel(panel, startup ? "Image2" : "Image4", QStringLiteral(":/icons/contrast.png"), 37, 18, 15);
-    QSlider* brightness = Trackbar(panel, startup ? "tbLum_startup" : "tbLum_shutdown", QRect(51, 3, 89, 21),
-                                   QStringLiteral("Яркость"));
+    QSlider* brightness =
+        Trackbar(panel, startup ? "tbLum_startup" : "tbLum_shutdown", QRect(51, 3, 89, 21), QStringLiteral("Яркость"));
     QSlider* contrast = Trackbar(panel, startup ? "tbCon_startup" : "tbCon_shutdown", QRect(51, 19, 89, 21),
                                  QStringLiteral("Контрастность"));
     connect(brightness, &QSlider::valueChanged, this, &TForm1::tbLum_startupChange);
@@ -443,9 +455,7 @@ void TForm1::FormCreate() {
     LoadDeviceCatalogue(kCatalogueFileName, deviceTable, sink);
 }
 
-PreviewImage* TForm1::SlotImage(LogoSlot slot) const {
-    return slot == LogoSlot::startup ? ImgStartup : ImgShutdown;
-}
+PreviewImage* TForm1::SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? ImgStartup : ImgShutdown; }
 
 QWidget* TForm1::SlotPanel(LogoSlot slot) const { return slot == LogoSlot::startup ? pStartup : pShutdown; }
 

@@ -50,7 +50,9 @@ int ValueNoise(int x, int y, int cell, std::uint32_t salt) {
     const int cy = y / cell;
     const int fx = (x % cell) * 256 / cell;
     const int fy = (y % cell) * 256 / cell;
-    auto at = [&](int i, int j) { return static_cast<int>(Hash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), salt) & 255); };
+    auto at = [&](int i, int j) {
+        return static_cast<int>(Hash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), salt) & 255);
+    };
     const int top = at(cx, cy) * (256 - fx) + at(cx + 1, cy) * fx;
     const int bottom = at(cx, cy + 1) * (256 - fx) + at(cx + 1, cy + 1) * fx;
     return (top * (256 - fy) + bottom * fy) >> 16;
@@ -69,7 +71,8 @@ void PhotoRow(int y, std::vector<JSAMPLE>& row) {
         if (dx * dx + dy * dy < 900 * 900) r = 210 + texture / 8, g = 120 + texture / 6, b = 40;
         if (x > 3800 && x < 5200 && y > 2500 && y < 3600) r = g = b = 30 + texture / 3;
         if (y > 3000 + ValueNoise(x, 0, 300, 4) * 2) r = 50 + texture / 3, g = 110 + texture / 3, b = 45;
-        const int grain = static_cast<int>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 9) % 21) - 10;
+        const int grain =
+            static_cast<int>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 9) % 21) - 10;
         JSAMPLE* p = row.data() + static_cast<std::size_t>(x) * 3;
         p[0] = static_cast<JSAMPLE>(std::clamp(r + grain, 0, 255));
         p[1] = static_cast<JSAMPLE>(std::clamp(g + grain, 0, 255));

@@ -132,8 +132,8 @@ void BM_LzssDecode_DitheredPhoto(benchmark::State& state) {
     LzssEncode(input.data(), static_cast<std::int32_t>(input.size()), stream.data(), length);
     Bytes output(input.size());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LzssDecode(stream.data(), static_cast<std::size_t>(length), output.data(),
-                                            output.size()));
+        benchmark::DoNotOptimize(
+            LzssDecode(stream.data(), static_cast<std::size_t>(length), output.data(), output.size()));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }

@@ -23,9 +23,7 @@ int SplitFields(char* line, char** fields, int maxFields) {
 
 namespace {
 
-bool IsCSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

@@ -149,15 +149,13 @@ const std::vector<Option>& OptionTable() {
                  if (!index) return "--model-index must be a model number from 1 on, not " + Echo(v);
                  return StoreOnce(a.modelIndex, *index, "--model-index");
              }},
-            {"--card", kMake, true,
-             [](Arguments& a, const std::string& v) { return StoreOnce(a.card, v, "--card"); }},
+            {"--card", kMake, true, [](Arguments& a, const std::string& v) { return StoreOnce(a.card, v, "--card"); }},
             {"--preview", kMake, true,
              [](Arguments& a, const std::string& v) { return StoreOnce(a.preview, v, "--preview"); }},
-            {"--png", kInspect, true,
-             [](Arguments& a, const std::string& v) { return StoreOnce(a.png, v, "--png"); }},
+            {"--png", kInspect, true, [](Arguments& a, const std::string& v) { return StoreOnce(a.png, v, "--png"); }},
         };
-        for (const auto& [prefix, slot] : {std::pair{"startup", &Arguments::startup},
-                                           std::pair{"shutdown", &Arguments::shutdown}}) {
+        for (const auto& [prefix, slot] :
+             {std::pair{"startup", &Arguments::startup}, std::pair{"shutdown", &Arguments::shutdown}}) {
             auto slotOptions = SlotOptionTable(prefix, slot);
             options.insert(options.end(), slotOptions.begin(), slotOptions.end());
         }
@@ -193,8 +191,7 @@ std::string CheckCombination(const Arguments& a) {
             return "--catalogue is only read for --model or --model-index";
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 

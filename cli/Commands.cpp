@@ -81,8 +81,8 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
                              [&](const DeviceInfo& d) { return DisplayNameUtf8(d.name) == name; });
     }
     if (found == table.end()) {
-        choice.error = "there is no model named \"" + PrintableText(name) + "\" in " + source + " (see '" +
-                       kProgram + " models')";
+        choice.error =
+            "there is no model named \"" + PrintableText(name) + "\" in " + source + " (see '" + kProgram + " models')";
     } else {
         choice.device = &*found;
     }
@@ -124,9 +124,8 @@ int RunModels(const Arguments& arguments) {
     for (std::size_t i = 0; i < table->size(); ++i) {
         const DeviceInfo& device = (*table)[i];
         const std::string index = std::to_string(i + 1);
-        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth)
-                  << "  " << Padded(sizes[i], sizeWidth) << "  " << device.bitsPerPixel << " bpp  "
-                  << KindText(device) << '\n';
+        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
+                  << Padded(sizes[i], sizeWidth) << "  " << device.bitsPerPixel << " bpp  " << KindText(device) << '\n';
     }
     return kExitOk;
 }
@@ -139,9 +138,7 @@ struct PreparedSlot {
     RenderSettings settings;
     bool loaded = false;
 
-    LogoJob job() {
-        return LogoJob{settings, loaded ? &bitmap : nullptr, &preview, place};
-    }
+    LogoJob job() { return LogoJob{settings, loaded ? &bitmap : nullptr, &preview, place}; }
 };
 
 std::optional<std::string> PrepareSlot(const SlotOptions& options, const DeviceInfo& device, PreparedSlot& slot) {
@@ -229,10 +226,9 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    const UserMessages messages =
-        device.kind == kindFirmwarePackage
-            ? WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup.job())
-            : WriteCardLogoFiles(cardRoot, device, *frameSize, startup.job(), shutdown.job());
+    const UserMessages messages = device.kind == kindFirmwarePackage
+                                      ? WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup.job())
+                                      : WriteCardLogoFiles(cardRoot, device, *frameSize, startup.job(), shutdown.job());
     bool warned = false;
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {

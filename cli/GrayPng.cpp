@@ -27,7 +27,8 @@ std::string WriteGrayPng(const std::filesystem::path& file, int width, int heigh
     }
     if (grays.size() != static_cast<std::size_t>(pixels)) return "frame and screen size disagree";
     QImage image(width, height, QImage::Format_Grayscale8);
-    if (image.isNull()) return "not enough memory for a PNG of " + std::to_string(width) + " × " + std::to_string(height);
+    if (image.isNull())
+        return "not enough memory for a PNG of " + std::to_string(width) + " × " + std::to_string(height);
     for (int y = 0; y < height; ++y) {
         std::memcpy(image.scanLine(y), grays.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
                     static_cast<std::size_t>(width));

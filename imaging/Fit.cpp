@@ -13,8 +13,8 @@ namespace {
 // Catalogue sizes may be anything a 32-bit field holds; positions derived from
 // them are kept in int range instead of wrapping.
 int SaturateToInt(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

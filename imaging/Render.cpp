@@ -58,9 +58,7 @@ constexpr int kValueHigh = 255 + kCellBound + 1;
 constexpr int kSumCount = 255 * 10 + 1;
 
 // Unsigned and pointer-wide, so that indexing a table needs no widening.
-std::size_t WeightedSum(const std::uint8_t* pixel) {
-    return pixel[0] + 3 * (2 * std::size_t{pixel[1]} + pixel[2]);
-}
+std::size_t WeightedSum(const std::uint8_t* pixel) { return pixel[0] + 3 * (2 * std::size_t{pixel[1]} + pixel[2]); }
 
 // The value stored in the framebuffer field: three-bit levels take a whole
 // nibble, stored doubled.
@@ -111,10 +109,13 @@ public:
             const int value = std::clamp(reached, 0, 255);
             const int level = LevelOfLimited(value, bitsPerPixel);
             const int error = value - level * step;
-            diffusion_[static_cast<std::size_t>(reached - kLowest)] = Diffusion{
-                static_cast<std::int8_t>((error * 7) >> 4), static_cast<std::int8_t>((error * 3) >> 4),
-                static_cast<std::int8_t>((error * 5) >> 4), static_cast<std::int8_t>(error >> 4),
-                static_cast<std::uint16_t>(std::min(level * step, 255) * 0x0101), FieldOf(level, bitsPerPixel)};
+            diffusion_[static_cast<std::size_t>(reached - kLowest)] =
+                Diffusion{static_cast<std::int8_t>((error * 7) >> 4),
+                          static_cast<std::int8_t>((error * 3) >> 4),
+                          static_cast<std::int8_t>((error * 5) >> 4),
+                          static_cast<std::int8_t>(error >> 4),
+                          static_cast<std::uint16_t>(std::min(level * step, 255) * 0x0101),
+                          FieldOf(level, bitsPerPixel)};
         }
     }
 
@@ -185,8 +186,7 @@ struct RowClip {
 
 RowClip ClipColumns(int pictureWidth, int left, int screenWidth) {
     const std::int64_t first = std::max<std::int64_t>(0, -static_cast<std::int64_t>(left));
-    const std::int64_t last =
-        std::min<std::int64_t>(pictureWidth, static_cast<std::int64_t>(screenWidth) - left);
+    const std::int64_t last = std::min<std::int64_t>(pictureWidth, static_cast<std::int64_t>(screenWidth) - left);
     if (last <= first) return {};
     return RowClip{static_cast<int>(first), static_cast<int>(last)};
 }
@@ -319,8 +319,7 @@ inline Cell DitherPixel(const DitherTables& tables, const std::uint8_t* in, std:
 class Ditherer {
 public:
     Ditherer(const DitherTables& tables, const Bitmap& input, Bitmap& preview, Cell* cells, std::uint8_t* fields)
-        : tables_(tables), input_(input), preview_(preview), width_(preview.width()), cells_(cells),
-          fields_(fields) {}
+        : tables_(tables), input_(input), preview_(preview), width_(preview.width()), cells_(cells), fields_(fields) {}
 
     void row(int r) {
         const std::uint8_t* in = input_.row(r);
@@ -388,9 +387,7 @@ void RenderDithered(const DitherTables& tables, const Bitmap& input, Bitmap& pre
 
 }  // namespace
 
-int PixelGray(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-    return (blue + 6 * green + 3 * red) / 10;
-}
+int PixelGray(std::uint8_t blue, std::uint8_t green, std::uint8_t red) { return (blue + 6 * green + 3 * red) / 10; }
 
 int AdjustedValue(int gray, const RenderSettings& settings) {
     const std::int64_t value = static_cast<std::int64_t>(gray - 128) * settings.contrast / 15 +

@@ -78,11 +78,27 @@ std::optional<unsigned> StoredBits(std::span<const std::uint8_t> frame, std::uin
     std::uint64_t byte = 0;
     int shift = 0;
     switch (bitsPerPixel) {
-    case 1: byte = pos / 8; shift = static_cast<int>(7 - pos % 8); fieldMask = 0x1; break;
-    case 2: byte = pos / 4; shift = static_cast<int>((3 - pos % 4) * 2); fieldMask = 0x3; break;
+    case 1:
+        byte = pos / 8;
+        shift = static_cast<int>(7 - pos % 8);
+        fieldMask = 0x1;
+        break;
+    case 2:
+        byte = pos / 4;
+        shift = static_cast<int>((3 - pos % 4) * 2);
+        fieldMask = 0x3;
+        break;
     case 3:
-    case 4: byte = pos / 2; shift = static_cast<int>((1 - pos % 2) * 4); fieldMask = 0xF; break;
-    case 8: byte = pos; shift = 0; fieldMask = 0xFF; break;
+    case 4:
+        byte = pos / 2;
+        shift = static_cast<int>((1 - pos % 2) * 4);
+        fieldMask = 0xF;
+        break;
+    case 8:
+        byte = pos;
+        shift = 0;
+        fieldMask = 0xFF;
+        break;
     default: return std::nullopt;
     }
     if (byte >= frame.size()) return std::nullopt;
@@ -100,7 +116,8 @@ void DescribeFrame(const InspectedFrame& frame, InspectionReport& report) {
     for (std::int64_t y = 0; y < height; ++y) {
         for (std::int64_t x = 0; x < width; ++x) {
             unsigned mask = 0;
-            const auto bits = StoredBits(frame.bytes, static_cast<std::uint64_t>(y * width + x), frame.bitsPerPixel, mask);
+            const auto bits =
+                StoredBits(frame.bytes, static_cast<std::uint64_t>(y * width + x), frame.bitsPerPixel, mask);
             if (!bits || *bits == mask) continue;
             if (frame.bitsPerPixel == 3 && (*bits & 1) != 0) ++oddNibbles;
             left = std::min(left, x);
@@ -131,12 +148,12 @@ InspectionReport InspectFile(const std::filesystem::path& file, bool package, co
     }
     if (package) {
         report.heading("Package " + PrintablePath(file) + " (" + Num(static_cast<std::uint64_t>(content.bytes.size())) +
-                    " bytes)");
+                       " bytes)");
         report.append(InspectPackage(content.bytes, model));
         return report;
     }
     report.heading("Card logo file " + PrintablePath(file) + " (" +
-                Num(static_cast<std::uint64_t>(content.bytes.size())) + " bytes)");
+                   Num(static_cast<std::uint64_t>(content.bytes.size())) + " bytes)");
     const std::filesystem::path md5Path = file.parent_path() / kLogoMd5FileName;
     std::optional<std::string> md5Text;
     std::error_code error;
@@ -191,9 +208,7 @@ std::vector<std::string> InspectionReport::failures() const {
     return texts;
 }
 
-void InspectionReport::heading(std::string text) {
-    lines.push_back({InspectionLine::Kind::Heading, std::move(text)});
-}
+void InspectionReport::heading(std::string text) { lines.push_back({InspectionLine::Kind::Heading, std::move(text)}); }
 void InspectionReport::fact(std::string text) { lines.push_back({InspectionLine::Kind::Fact, std::move(text)}); }
 void InspectionReport::pass(std::string text) { lines.push_back({InspectionLine::Kind::Pass, std::move(text)}); }
 void InspectionReport::fail(std::string text) { lines.push_back({InspectionLine::Kind::Fail, std::move(text)}); }
@@ -217,11 +232,10 @@ std::optional<PackageHeaderFields> ParsePackageHeader(std::span<const std::uint8
     fields.magicOk = std::equal(kMagic.begin(), kMagic.end(), h + kMagicOffset);
     // Unused: the name field after its zero, 20..27, 32..991 and 997..1023.
     const std::size_t nameRest = std::min(nameLength + 1, kPayloadNameField);
-    fields.restIsZero = AllBytes(file.subspan(nameRest, kPayloadNameField - nameRest), 0) &&
-                        AllBytes(file.subspan(20, 8), 0) && AllBytes(file.subspan(32, kMagicOffset - 32), 0) &&
-                        AllBytes(file.subspan(kMagicOffset + kMagic.size(),
-                                              kPackageHeaderSize - kMagicOffset - kMagic.size()),
-                                 0);
+    fields.restIsZero =
+        AllBytes(file.subspan(nameRest, kPayloadNameField - nameRest), 0) && AllBytes(file.subspan(20, 8), 0) &&
+        AllBytes(file.subspan(32, kMagicOffset - 32), 0) &&
+        AllBytes(file.subspan(kMagicOffset + kMagic.size(), kPackageHeaderSize - kMagicOffset - kMagic.size()), 0);
     return fields;
 }
 
@@ -271,8 +285,9 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     if (header->magicOk) {
         report.pass("magic \"WOLF\" at offset 992");
     } else {
-        report.fail("wrong magic at offset 992: " + Quoted(std::string_view(
-                        reinterpret_cast<const char*>(file.data() + kMagicOffset), 4)) + " instead of \"WOLF\"");
+        report.fail("wrong magic at offset 992: " +
+                    Quoted(std::string_view(reinterpret_cast<const char*>(file.data() + kMagicOffset), 4)) +
+                    " instead of \"WOLF\"");
     }
     if (header->payloadAddress == kPictureResourceAddress) {
         report.pass("payload address " + Hex(header->payloadAddress, 6));
@@ -298,9 +313,8 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
                     Num(padded));
     }
 
-    const std::span<const std::uint8_t> payload =
-        file.subspan(kPackageHeaderSize, static_cast<std::size_t>(std::min(fileLength, expectedLength)) -
-                                             kPackageHeaderSize);
+    const std::span<const std::uint8_t> payload = file.subspan(
+        kPackageHeaderSize, static_cast<std::size_t>(std::min(fileLength, expectedLength)) - kPackageHeaderSize);
     const bool payloadComplete = payload.size() == padded;
     if (payloadComplete) {
         const std::uint16_t sum = Checksum16(payload.data(), static_cast<std::int32_t>(payload.size()));
@@ -425,8 +439,7 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     frame.bitsPerPixel = bpp;
     frame.bytes.resize(static_cast<std::size_t>(frameBytes));
     const std::span<const std::uint8_t> stream = payload.subspan(kPictureStreamOffset, streamLength);
-    const LzssDecodeResult decoded =
-        LzssDecode(stream.data(), stream.size(), frame.bytes.data(), frame.bytes.size());
+    const LzssDecodeResult decoded = LzssDecode(stream.data(), stream.size(), frame.bytes.data(), frame.bytes.size());
     bool frameComplete = decoded.produced == frame.bytes.size();
     if (frameComplete && !decoded.outputFull && !decoded.truncatedItem && decoded.consumed == stream.size()) {
         report.pass("the LZSS stream of " + Num(static_cast<std::uint64_t>(stream.size())) +
@@ -436,8 +449,8 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
                     Num(static_cast<std::uint64_t>(decoded.consumed)) + " of its " +
                     Num(static_cast<std::uint64_t>(stream.size())) + " bytes");
     } else if (decoded.truncatedItem) {
-        report.fail("the LZSS stream ends inside an item, after " +
-                    Num(static_cast<std::uint64_t>(decoded.produced)) + " of " + Num(frameBytes) + " bytes");
+        report.fail("the LZSS stream ends inside an item, after " + Num(static_cast<std::uint64_t>(decoded.produced)) +
+                    " of " + Num(frameBytes) + " bytes");
         frameComplete = false;
     } else {
         report.fail("the LZSS stream decodes to " + Num(static_cast<std::uint64_t>(decoded.produced)) +
@@ -559,7 +572,8 @@ std::vector<std::uint8_t> FrameGrays(const InspectedFrame& frame) {
     std::vector<std::uint8_t> grays(static_cast<std::size_t>(pixels), 255);
     for (std::uint64_t pos = 0; pos < pixels; ++pos) {
         const auto level = UnpackPixel(frame.bytes, pos, frame.bitsPerPixel);
-        if (level) grays[static_cast<std::size_t>(pos)] = static_cast<std::uint8_t>(PreviewGray(*level, frame.bitsPerPixel));
+        if (level)
+            grays[static_cast<std::size_t>(pos)] = static_cast<std::uint8_t>(PreviewGray(*level, frame.bitsPerPixel));
     }
     return grays;
 }

@@ -63,13 +63,13 @@ struct InspectionReport {
 
 // The 1024-byte package header, field by field.
 struct PackageHeaderFields {
-    std::string payloadName;  // bytes before the first zero of the 14-byte field
+    std::string payloadName;        // bytes before the first zero of the 14-byte field
     bool payloadNameEnded = false;  // a zero byte lies within the 14 bytes
     std::uint16_t checksum = 0;
     std::uint32_t payloadAddress = 0;
     std::uint32_t paddedLength = 0;
-    bool magicOk = false;      // "WOLF" and its zero byte at offset 992
-    bool restIsZero = false;   // every byte no field uses is zero
+    bool magicOk = false;     // "WOLF" and its zero byte at offset 992
+    bool restIsZero = false;  // every byte no field uses is zero
 };
 
 // Empty when fewer than 1024 bytes are given.
@@ -101,8 +101,8 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
 
 // logo.bin in memory with the content of logo.md5 (empty when it is
 // missing). The frames are only known when `model` is given.
-InspectionReport InspectCardLogo(std::span<const std::uint8_t> logoBin,
-                                 const std::optional<std::string>& md5Text, const DeviceInfo* model);
+InspectionReport InspectCardLogo(std::span<const std::uint8_t> logoBin, const std::optional<std::string>& md5Text,
+                                 const DeviceInfo* model);
 
 // A card root (its jinke/logo/logo.bin and ZOVIDERE.PAK), a logo.bin or a
 // ZOVIDERE.PAK. With a model, a card root is checked for that model's kind

@@ -46,9 +46,9 @@ bool WriteWholeFile(OutputFile& file, const void* bytes, std::size_t size) {
 // not hold `written`.
 std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std::uint8_t> written) {
     switch (ReadBackAndCompare(path, written)) {
-        case ReadBackResult::Same: return std::nullopt;
-        case ReadBackResult::Different: return Warning(kTextVerifyFailed);
-        case ReadBackResult::Unreadable: break;
+    case ReadBackResult::Same: return std::nullopt;
+    case ReadBackResult::Different: return Warning(kTextVerifyFailed);
+    case ReadBackResult::Unreadable: break;
     }
     return Warning(kTextVerifyUnreadable);
 }
@@ -116,9 +116,8 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
     OutputFile package;
     package.keepCopy();  // header and filled payload, to compare after the write
     if (!package.open(packagePath)) return {Warning(kTextCreateFailed)};
-    const std::optional<std::string> problem =
-        BuildPictureResource(package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel,
-                             device.maxPackageSize);
+    const std::optional<std::string> problem = BuildPictureResource(
+        package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel, device.maxPackageSize);
     // Closed in every case; an error in the flush or close of a package that
     // was otherwise written means the card does not hold it.
     const bool finished = package.finish();

@@ -250,8 +250,7 @@ bool EncodeInto(EncoderState& st, const std::uint8_t* input, std::int32_t inputL
 
 }  // namespace
 
-void LzssEncode(const std::uint8_t* input, std::int32_t inputLength, std::uint8_t* output,
-                std::int32_t& outputLength) {
+void LzssEncode(const std::uint8_t* input, std::int32_t inputLength, std::uint8_t* output, std::int32_t& outputLength) {
     if (inputLength <= 0) return;
     std::lock_guard lock(sharedStateMutex);
     UncheckedSink sink{output};

@@ -39,14 +39,12 @@ void StoreText(std::uint8_t* p, const char* text) { std::memcpy(p, text, std::st
 // depths with a pixel layout have one.
 std::optional<std::int32_t> BytesPerRow(std::int32_t width, std::int32_t bitsPerPixel) {
     switch (bitsPerPixel) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 8:
-            return width / (8 / bitsPerPixel);
-        default:
-            return std::nullopt;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 8: return width / (8 / bitsPerPixel);
+    default: return std::nullopt;
     }
 }
 
@@ -75,8 +73,7 @@ std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count) {
     std::uint16_t sum = 0;
     if (count <= 0) return sum;
     const std::int32_t pairs = count / 2;
-    for (std::int32_t i = 0; i < pairs; ++i)
-        sum ^= static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    for (std::int32_t i = 0; i < pairs; ++i) sum ^= static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
     // An odd count has a last word without a high byte; it is not read.
     if (count % 2 != 0) sum ^= data[count - 1];
     return sum;
@@ -110,9 +107,8 @@ bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char
 }
 
 std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
-                                                std::int32_t frameSize, std::int32_t width,
-                                                std::int32_t height, std::int32_t bitsPerPixel,
-                                                std::int32_t maxPackageSize) {
+                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize) {
     const std::optional<std::int32_t> bytesPerRow = BytesPerRow(width, bitsPerPixel);
     if (!bytesPerRow) return kTextPackFailed;
 
@@ -133,8 +129,7 @@ std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uin
     FillPictureHeader(area.get(), width, height, bitsPerPixel, *bytesPerRow, packedLength);
     // The payload ends inside the area, and so does its fill: the area size
     // is a multiple of 256.
-    if (!WritePackage(area.get(), static_cast<std::uint32_t>(payloadLength), "logo.bin", kPictureResourceAddress,
-                      file))
+    if (!WritePackage(area.get(), static_cast<std::uint32_t>(payloadLength), "logo.bin", kPictureResourceAddress, file))
         return kTextWriteFailed;
     return std::nullopt;
 }

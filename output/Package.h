@@ -21,8 +21,8 @@ std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count);
 std::uint32_t PaddedLength(std::uint32_t payloadLength);
 
 // The 1024-byte package header for a filled payload.
-void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payloadName,
-                       std::uint16_t checksum, std::uint32_t payloadAddress, std::uint32_t paddedLength);
+void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payloadName, std::uint16_t checksum,
+                       std::uint32_t payloadAddress, std::uint32_t paddedLength);
 
 // Fills the payload to PaddedLength with 0xFF in place (payload must have
 // room), then writes header and filled payload. True when both were written
@@ -33,8 +33,7 @@ bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char
 // Builds the picture resource for a framebuffer and hands it to WritePackage.
 // Returns the text to show, or nothing on success.
 std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
-                                                std::int32_t frameSize, std::int32_t width,
-                                                std::int32_t height, std::int32_t bitsPerPixel,
-                                                std::int32_t maxPackageSize);
+                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize);
 
 }  // namespace tavolet

@@ -31,7 +31,8 @@ inline constexpr const char* kTextOutOfMemory = "Недостаточно пам
 // A file was written and closed without an error, but reading it back from
 // the card gave other bytes than were written.
 inline constexpr const char* kTextVerifyFailed =
-    "Проверка записи не прошла: данные на SD-карте отличаются от записанных.\nВозможно, SD-карта неисправна или поддельная";
+    "Проверка записи не прошла: данные на SD-карте отличаются от записанных.\nВозможно, SD-карта неисправна или "
+    "поддельная";
 // A file was written and closed without an error, but could not be read back
 // from the card to check it.
 inline constexpr const char* kTextVerifyUnreadable =

@@ -10,12 +10,12 @@ namespace tavolet::platform {
 
 const char* DriveKindText(unsigned type) {
     switch (type) {
-        case DriveRemovable: return "Сменный диск";
-        case DriveFixed: return "Жесткий диск";
-        case DriveRemote: return "Сетевой диск";
-        case DriveCdrom: return "CD-ROM";
-        case DriveRamdisk: return "RAM-диск";
-        default: return "(?)";
+    case DriveRemovable: return "Сменный диск";
+    case DriveFixed: return "Жесткий диск";
+    case DriveRemote: return "Сетевой диск";
+    case DriveCdrom: return "CD-ROM";
+    case DriveRamdisk: return "RAM-диск";
+    default: return "(?)";
     }
 }
 

@@ -56,9 +56,7 @@ bool HasOption(std::string_view options, std::string_view wanted) {
     return false;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // True when `path` is `folder` or lies below it.
 bool IsUnder(const std::string& path, std::string_view folder) {
@@ -71,14 +69,14 @@ bool OneOf(std::string_view value, const std::array<std::string_view, N>& list) 
 }
 
 constexpr std::array<std::string_view, 26> kPseudoFileSystems = {
-    "proc",       "sysfs",      "cgroup",      "cgroup2",   "devpts",          "mqueue",        "debugfs",
-    "tracefs",    "securityfs", "pstore",      "bpf",       "autofs",          "hugetlbfs",     "fusectl",
-    "configfs",   "binfmt_misc", "devtmpfs",   "efivarfs",  "rpc_pipefs",      "nsfs",          "selinuxfs",
-    "nfsd",       "rootfs",     "fuse.portal", "fuse.lxcfs", "fuse.gvfsd-fuse"};
+    "proc",     "sysfs",       "cgroup",      "cgroup2",    "devpts",         "mqueue",    "debugfs",
+    "tracefs",  "securityfs",  "pstore",      "bpf",        "autofs",         "hugetlbfs", "fusectl",
+    "configfs", "binfmt_misc", "devtmpfs",    "efivarfs",   "rpc_pipefs",     "nsfs",      "selinuxfs",
+    "nfsd",     "rootfs",      "fuse.portal", "fuse.lxcfs", "fuse.gvfsd-fuse"};
 
 constexpr std::array<std::string_view, 17> kNetworkFileSystems = {
-    "nfs",   "nfs4",       "cifs",  "smb3",       "smbfs",    "sshfs",     "fuse.sshfs", "9p",   "ncpfs",
-    "afs",   "ceph",       "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2", "fuse.rclone", "lustre"};
+    "nfs", "nfs4", "cifs",      "smb3",           "smbfs", "sshfs",       "fuse.sshfs",  "9p",    "ncpfs",
+    "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.davfs2", "fuse.rclone", "lustre"};
 
 bool ReadsOne(const fs::path& flagFile) {
     std::ifstream in(flagFile);

@@ -14,7 +14,7 @@ namespace tavolet::platform {
 struct MountEntry {
     std::filesystem::path mountPoint;  // octal escapes (\040 ...) decoded
     std::string fsType;
-    std::string source;  // e.g. /dev/sdb1
+    std::string source;     // e.g. /dev/sdb1
     bool readOnly = false;  // "ro" among the mount or the super-block options
 };
 

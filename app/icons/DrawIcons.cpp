@@ -68,7 +68,10 @@ void Gear(QPainter& p) {
         const double a = (i - 0.5) * M_PI * 2 / (teeth * 4);
         const double r = (i % 4 == 0 || i % 4 == 1) ? 10.5 : 7.5;
         const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-        if (i == 0) gear.moveTo(pt); else gear.lineTo(pt);
+        if (i == 0)
+            gear.moveTo(pt);
+        else
+            gear.lineTo(pt);
     }
     gear.closeSubpath();
     QPainterPath hole;
@@ -134,11 +137,14 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "sun.png", 15, Sun);
     ok &= Save(folder, "contrast.png", 15, HalfDarkDisc);
     ok &= Save(folder, "check_empty.png", 16, CheckBox, false);
-    ok &= Save(folder, "check_ticked.png", 16, [](QPainter& p) {
-        CheckBox(p);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPolyline(QPolygonF({QPointF(4.5, 7.5), QPointF(7, 10.5), QPointF(12, 4.5)}));
-    }, false);
+    ok &= Save(
+        folder, "check_ticked.png", 16,
+        [](QPainter& p) {
+            CheckBox(p);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(Qt::black, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawPolyline(QPolygonF({QPointF(4.5, 7.5), QPointF(7, 10.5), QPointF(12, 4.5)}));
+        },
+        false);
     return ok ? 0 : 1;
 }

@@ -321,12 +321,9 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
     }
     if (image.isNull()) {
         switch (reader.error()) {
-        case QImageReader::DeviceError:
-            return std::string(kReasonReadError);
-        case QImageReader::UnsupportedFormatError:
-            return std::string(kReasonNotBmp);
-        default:
-            return std::string(kReasonDamaged);
+        case QImageReader::DeviceError: return std::string(kReasonReadError);
+        case QImageReader::UnsupportedFormatError: return std::string(kReasonNotBmp);
+        default: return std::string(kReasonDamaged);
         }
     }
     const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
@@ -342,7 +339,8 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
         if (fitFor) {
             const FitSize fit = FittedSize(image.width(), image.height(), *fitFor);
             sampledRows.reserve(static_cast<std::size_t>(fit.height));
-            for (int y = 0; y < fit.height; ++y) sampledRows.push_back(FitSourceIndex(y, image.width(), fit.width, image.height()));
+            for (int y = 0; y < fit.height; ++y)
+                sampledRows.push_back(FitSourceIndex(y, image.width(), fit.width, image.height()));
             target.rows = &sampledRows;
         }
         if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);

@@ -78,10 +78,8 @@ bool IsHarmlessWarning(int code) {
     case JWRN_JFIF_MAJOR:       // newer JFIF version number
     case JWRN_ADOBE_XFORM:      // unknown transform code; libjpeg guesses
     case JWRN_BOGUS_ICC:        // broken colour profile, which we ignore
-    case JWRN_TOO_MUCH_DATA:
-        return true;
-    default:
-        return false;
+    case JWRN_TOO_MUCH_DATA: return true;
+    default: return false;
     }
 }
 
@@ -188,18 +186,13 @@ std::string FailureReason(const State& state) {
     if (state.tooManyScans) return std::string(kReasonTooManyScans);
     if (state.readError) return std::string(kReasonReadError);
     switch (state.code) {
-    case JERR_NO_SOI:
-        return std::string(kReasonNotJpeg);
-    case JERR_INPUT_EMPTY:
-        return std::string(kReasonEmptyFile);
+    case JERR_NO_SOI: return std::string(kReasonNotJpeg);
+    case JERR_INPUT_EMPTY: return std::string(kReasonEmptyFile);
     case JERR_INPUT_EOF:
-    case JWRN_JPEG_EOF:
-        return std::string(kReasonTruncated);
+    case JWRN_JPEG_EOF: return std::string(kReasonTruncated);
     case JERR_OUT_OF_MEMORY:
-    case JERR_NO_BACKING_STORE:
-        return std::string(kReasonNoMemory);
-    case JERR_EMPTY_IMAGE:
-        return NoPixelsReason(state.cinfo.image_width, state.cinfo.image_height);
+    case JERR_NO_BACKING_STORE: return std::string(kReasonNoMemory);
+    case JERR_EMPTY_IMAGE: return NoPixelsReason(state.cinfo.image_width, state.cinfo.image_height);
     case JERR_IMAGE_TOO_BIG:
     case JERR_WIDTH_OVERFLOW:
         return "картинка слишком велика (больше " + std::to_string(JPEG_MAX_DIMENSION) + " точек по стороне)";
@@ -208,10 +201,8 @@ std::string FailureReason(const State& state) {
     case JERR_CONVERSION_NOTIMPL:
     case JERR_NOT_COMPILED:
     case JERR_NOTIMPL:
-    case JERR_ARITH_NOTIMPL:
-        return WithDetail(kReasonUnsupportedJpeg, state.message);
-    default:
-        return WithDetail(kReasonDamaged, state.message);
+    case JERR_ARITH_NOTIMPL: return WithDetail(kReasonUnsupportedJpeg, state.message);
+    default: return WithDetail(kReasonDamaged, state.message);
     }
 }
 
@@ -292,8 +283,7 @@ std::string JpegReader::readHeader() {
         state.swapRedBlue = true;
 #endif
         break;
-    default:
-        return std::string(kReasonUnsupportedJpeg);
+    default: return std::string(kReasonUnsupportedJpeg);
     }
     // libjpeg's defaults, spelled out: the whole picture and the fitted rows
     // must come out of the same arithmetic.

@@ -25,16 +25,10 @@ FileHandle OpenPictureFile(const std::filesystem::path& path, std::string& reaso
     const int cause = errno;
     switch (cause) {
     case ENOENT:
-    case ENOTDIR:
-        reason = kReasonNotFound;
-        break;
+    case ENOTDIR: reason = kReasonNotFound; break;
     case EACCES:
-    case EPERM:
-        reason = kReasonNoAccess;
-        break;
-    default:
-        reason = OpenFailedReason(cause);
-        break;
+    case EPERM: reason = kReasonNoAccess; break;
+    default: reason = OpenFailedReason(cause); break;
     }
     return nullptr;
 }

@@ -54,7 +54,8 @@ std::string DecodeFittedJpeg(JpegReader& jpeg, const DeviceInfo& device, Bitmap&
         row.resize(static_cast<std::size_t>(srcW) * 3);
         columnOffset.resize(static_cast<std::size_t>(fit.width));
         for (int x = 0; x < fit.width; ++x) {
-            columnOffset[static_cast<std::size_t>(x)] = static_cast<std::size_t>(FitSourceIndex(x, srcW, fit.width, srcW)) * 3;
+            columnOffset[static_cast<std::size_t>(x)] =
+                static_cast<std::size_t>(FitSourceIndex(x, srcW, fit.width, srcW)) * 3;
         }
     }
     for (int y = 0; y < fit.height; ++y) {

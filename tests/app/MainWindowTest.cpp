@@ -40,7 +40,8 @@ private:
     TForm1& form() { return *windows->form1; }
 
     QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height, name.endsWith(QStringLiteral("jpg"), Qt::CaseInsensitive) ? "JPG" : "BMP");
+        return MakePicture(folder->file(name), width, height,
+                           name.endsWith(QStringLiteral("jpg"), Qt::CaseInsensitive) ? "JPG" : "BMP");
     }
 
 private slots:
@@ -217,10 +218,11 @@ private slots:
             QCOMPARE(s.split(QStringLiteral("\n\n")).size(), 7);
             QVERIFY(!s.contains(QStringLiteral("\n\n\n")));
         }
-        QVERIFY(QString::fromUtf8(oneLogoInstructions)
-                    .contains(QStringLiteral("\n\n7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
-                                             "обновлении должна появиться надпись \"Copyright card system update... "
-                                             "Update logo.bin... OK\"\n\n8. Перегрузите устройство кнопкой Reset.\n")));
+        QVERIFY(
+            QString::fromUtf8(oneLogoInstructions)
+                .contains(QStringLiteral("\n\n7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
+                                         "обновлении должна появиться надпись \"Copyright card system update... "
+                                         "Update logo.bin... OK\"\n\n8. Перегрузите устройство кнопкой Reset.\n")));
         QVERIFY(QString::fromUtf8(twoLogoInstructions)
                     .contains(QStringLiteral("появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\\logo.\n\n5. ")));
     }
@@ -257,8 +259,10 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QRect>("caption");
-        QTest::newRow("area 200,700 200x40") << int(kTwo) << true << QRect(200, 700, 200, 40) << QRect(202, 714, 196, 13);
-        QTest::newRow("height 5 gives top - 3") << int(kOne) << true << QRect(10, 350, 100, 5) << QRect(12, 347, 96, 13);
+        QTest::newRow("area 200,700 200x40")
+            << int(kTwo) << true << QRect(200, 700, 200, 40) << QRect(202, 714, 196, 13);
+        QTest::newRow("height 5 gives top - 3")
+            << int(kOne) << true << QRect(10, 350, 100, 5) << QRect(12, 347, 96, 13);
         QTest::newRow("width 0") << int(kNoWidth) << false << QRect() << QRect();
         QTest::newRow("height 0") << int(kNoHeight) << false << QRect() << QRect();
         QTest::newRow("no area at all") << int(kSmall) << false << QRect() << QRect();
@@ -336,7 +340,8 @@ private slots:
         QCOMPARE(visibleFilter, QStringLiteral("Picture files (*.bmp, *.jpg)"));
         // The patterns list pictures whatever the case of their ending.
         QTemporaryDir pictures;
-        for (const char* name : {"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "h.bmp.txt", "i.jpeg"}) {
+        for (const char* name :
+             {"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "h.bmp.txt", "i.jpeg"}) {
             QFile file(pictures.filePath(QString::fromLatin1(name)));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -41,7 +41,8 @@ private slots:
     }
 
     void formatting() {
-        QCOMPARE(FormatMessageText("Ошибка в devices.ini, строка %i", 7), std::string("Ошибка в devices.ini, строка 7"));
+        QCOMPARE(FormatMessageText("Ошибка в devices.ini, строка %i", 7),
+                 std::string("Ошибка в devices.ini, строка 7"));
         QCOMPARE(FormatMessageText("%s-%d-%c", "a", -5, 'z'), std::string("a--5-z"));
         QCOMPARE(FormatMessageText("%s", ""), std::string());
         QCOMPARE(FormatMessageText("100%%"), std::string("100%"));
@@ -76,10 +77,14 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("icon");
         QTest::addColumn<bool>("terminates");
-        QTest::newRow("info") << QStringLiteral("info") << QStringLiteral("Tavolet") << int(MessageIcon::Information) << false;
-        QTest::newRow("warning") << QStringLiteral("warning") << QStringLiteral("Warning") << int(MessageIcon::Warning) << false;
-        QTest::newRow("fatal") << QStringLiteral("fatal") << QStringLiteral("Error") << int(MessageIcon::Warning) << true;
-        QTest::newRow("exception") << QStringLiteral("exception") << QStringLiteral("Tavolet") << int(MessageIcon::Critical) << false;
+        QTest::newRow("info") << QStringLiteral("info") << QStringLiteral("Tavolet") << int(MessageIcon::Information)
+                              << false;
+        QTest::newRow("warning") << QStringLiteral("warning") << QStringLiteral("Warning") << int(MessageIcon::Warning)
+                                 << false;
+        QTest::newRow("fatal") << QStringLiteral("fatal") << QStringLiteral("Error") << int(MessageIcon::Warning)
+                               << true;
+        QTest::newRow("exception") << QStringLiteral("exception") << QStringLiteral("Tavolet")
+                                   << int(MessageIcon::Critical) << false;
     }
     void captionsAndIcons() {
         QFETCH(QString, helper);

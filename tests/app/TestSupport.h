@@ -35,7 +35,7 @@ inline const char* const kTestCatalogue =
     "Two 600x800:600:800:4:0:0:200:700:200:40\n"             // 1: two logos, message area
     "One 300x400 package:300:400:2:1:262144:10:350:100:5\n"  // 2: one logo, flat message area
     "No message width:600:800:4:0:0:10:10:0:40\n"            // 3
-    "No message height:600:800:4:0:0:10:10:40:0\n"          // 4
+    "No message height:600:800:4:0:0:10:10:40:0\n"           // 4
     "Depth five:600:800:5:0:0:0:0:0:0\n"                     // 5: no framebuffer layout
     "Tiny 1bpp package:240:320:1:8:65536:20:290:200:24\n"    // 6
     "Small 40x30:40:30:8:0:0:0:0:0:0\n";                     // 7: no message area

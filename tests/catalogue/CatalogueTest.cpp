@@ -53,15 +53,35 @@ TEST(CatalogueNumbers, ConvertsAsStrtoulBaseZeroWith32BitResult) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {"600", 600},          {"0x258", 600},       {"0X258", 600},        {"0600", 384},
-        {"-5", -5},            {"+7", 7},            {"600abc", 600},       {"", 0},
-        {"abc", 0},            {" \t 42", 42},       {"600\r\n", 600},      {"600 ", 600},
-        {"0", 0},              {"00", 0},            {"08", 0},             {"0x", 0},
-        {"0xg", 0},            {"-", 0},             {"- 5", 0},            {"-0x10", -16},
-        {"2147483647", 2147483647},                   {"2147483648", INT32_MIN},
-        {"-2147483648", INT32_MIN},                   {"4294967295", -1},
-        {"0xFFFFFFFF", -1},    {"4294967296", -1},   {"-4294967296", -1},
-        {"99999999999999999999999999", -1},          {"0x1FFFFFFFF", -1},
+        {"600", 600},
+        {"0x258", 600},
+        {"0X258", 600},
+        {"0600", 384},
+        {"-5", -5},
+        {"+7", 7},
+        {"600abc", 600},
+        {"", 0},
+        {"abc", 0},
+        {" \t 42", 42},
+        {"600\r\n", 600},
+        {"600 ", 600},
+        {"0", 0},
+        {"00", 0},
+        {"08", 0},
+        {"0x", 0},
+        {"0xg", 0},
+        {"-", 0},
+        {"- 5", 0},
+        {"-0x10", -16},
+        {"2147483647", 2147483647},
+        {"2147483648", INT32_MIN},
+        {"-2147483648", INT32_MIN},
+        {"4294967295", -1},
+        {"0xFFFFFFFF", -1},
+        {"4294967296", -1},
+        {"-4294967296", -1},
+        {"99999999999999999999999999", -1},
+        {"0x1FFFFFFFF", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseCatalogueNumber(c.text), c.expected) << '"' << c.text << '"';
 }
@@ -137,7 +157,8 @@ TEST(Catalogue, LinesAndWarningsTable) {
         {"duplicate names", kGood + kGood, {"Reader", "Reader"}, {}},
         // 1023 characters are read first (no colon: a bad line 1); the rest of
         // the line is read as line 2 and is a model of its own.
-        {"line longer than 1023 characters", longName + ":1:1:1:0:0:0:0:0:0\n" + kGood,
+        {"line longer than 1023 characters",
+         longName + ":1:1:1:0:0:0:0:0:0\n" + kGood,
          {std::string(1100 - 1023, 'N'), "Reader"},
          {1}},
         {"more than 64 fields accepted", "A:1:1:1:0:0:0:0:0:0" + std::string(80, ':') + "\n", {"A"}, {}},
@@ -164,7 +185,7 @@ TEST(Catalogue, CrLfLeavesTheLastNumberIntact) {
 
 TEST(Catalogue, KindFollowsPackageFlag) {
     const std::pair<const char*, std::int32_t> cases[] = {
-        {"0", kindCardFiles}, {"00", kindCardFiles},        {"", kindCardFiles},
+        {"0", kindCardFiles},       {"00", kindCardFiles},      {"", kindCardFiles},
         {"1", kindFirmwarePackage}, {"8", kindFirmwarePackage}, {"-1", kindFirmwarePackage},
     };
     for (const auto& [flag, kind] : cases) {
@@ -193,8 +214,7 @@ TEST(Catalogue, KeepsTwoHundredFiftySixModelsAndWarnsOnceAboutTheRest) {
     EXPECT_EQ(l.sink.names.size(), 256u);
     EXPECT_EQ(l.table.back().name, "M255");
     ASSERT_EQ(l.sink.warnings.size(), 2u);
-    EXPECT_EQ(l.sink.warnings[0],
-              "В devices.ini больше 256 моделей.\nСтрока 257 и следующие за ней модели пропущены");
+    EXPECT_EQ(l.sink.warnings[0], "В devices.ini больше 256 моделей.\nСтрока 257 и следующие за ней модели пропущены");
     EXPECT_EQ(l.sink.warnings[1], LineWarning(261));
 }
 

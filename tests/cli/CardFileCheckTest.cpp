@@ -206,7 +206,8 @@ TEST(InspectCardLogo, DigestLengthAndFrames) {
     ASSERT_EQ(good.frames.size(), 2u);
     EXPECT_EQ(good.frames[0].name, "startup");
     EXPECT_EQ(good.frames[1].name, "shutdown");
-    EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact, "startup frame: pixels other than the white fill span 3 × 1 at 1,0"))
+    EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact,
+                           "startup frame: pixels other than the white fill span 3 × 1 at 1,0"))
         << Dump(good);
     EXPECT_TRUE(AnyLineHas(good, InspectionLine::Kind::Fact, "shutdown frame: blank")) << Dump(good);
 

@@ -48,49 +48,67 @@ const UsageCase kUsageCases[] = {
     {"no_command", {}, "no command given"},
     {"unknown_command", {"frobnicate"}, "unknown command \"frobnicate\""},
     {"option_before_command", {"--card", "CARD"}, "unknown option"},
-    {"unknown_option", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--bogus"},
+    {"unknown_option",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--bogus"},
      "unknown option \"--bogus\""},
     {"missing_card", {"make", "--model-index", "1", "--startup", "start.jpg"}, "--card"},
     {"missing_model", {"make", "--card", "CARD", "--startup", "start.jpg"}, "--model"},
-    {"model_and_index", {"make", "--model", "Card 1bpp", "--model-index", "1", "--card", "CARD", "--startup",
-                         "start.jpg"}, "either --model or --model-index"},
+    {"model_and_index",
+     {"make", "--model", "Card 1bpp", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg"},
+     "either --model or --model-index"},
     {"no_picture", {"make", "--model-index", "1", "--card", "CARD"}, "needs a picture"},
-    {"shutdown_on_package", {"make", "--model-index", std::to_string(kPackage2), "--card", "CARD", "--startup",
-                             "start.jpg", "--shutdown", "stop.bmp"}, "startup logo only"},
-    {"shutdown_setting_on_package", {"make", "--model-index", std::to_string(kPackage2), "--card", "CARD",
-                                     "--startup", "start.jpg", "--shutdown", "stop.bmp", "--shutdown-dither"},
+    {"shutdown_on_package",
+     {"make", "--model-index", std::to_string(kPackage2), "--card", "CARD", "--startup", "start.jpg", "--shutdown",
+      "stop.bmp"},
      "startup logo only"},
-    {"brightness_31", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                       "--startup-brightness", "31"}, "from 0 to 30"},
-    {"brightness_not_a_number", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                                 "--startup-brightness", "bright"}, "from 0 to 30"},
-    {"contrast_negative", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                           "--startup-contrast=-1"}, "from 0 to 30"},
-    {"contrast_with_blank", {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "stop.bmp",
-                             "--shutdown-contrast", " 5"}, "from 0 to 30"},
-    {"pos_without_comma", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                           "--startup-pos", "10"}, "LEFT,TOP"},
-    {"pos_not_numbers", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                         "--startup-pos", "a,b"}, "LEFT,TOP"},
-    {"pos_three_numbers", {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "stop.bmp",
-                           "--shutdown-pos", "1,2,3"}, "LEFT,TOP"},
-    {"pos_too_large", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                       "--startup-pos", "1,99999999999"}, "LEFT,TOP"},
-    {"setting_without_picture", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                                 "--shutdown-dither"}, "need --shutdown PICTURE"},
-    {"picture_twice", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup",
-                       "start.jpg"}, "given twice"},
+    {"shutdown_setting_on_package",
+     {"make", "--model-index", std::to_string(kPackage2), "--card", "CARD", "--startup", "start.jpg", "--shutdown",
+      "stop.bmp", "--shutdown-dither"},
+     "startup logo only"},
+    {"brightness_31",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-brightness", "31"},
+     "from 0 to 30"},
+    {"brightness_not_a_number",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-brightness", "bright"},
+     "from 0 to 30"},
+    {"contrast_negative",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-contrast=-1"},
+     "from 0 to 30"},
+    {"contrast_with_blank",
+     {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "stop.bmp", "--shutdown-contrast", " 5"},
+     "from 0 to 30"},
+    {"pos_without_comma",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-pos", "10"},
+     "LEFT,TOP"},
+    {"pos_not_numbers",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-pos", "a,b"},
+     "LEFT,TOP"},
+    {"pos_three_numbers",
+     {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "stop.bmp", "--shutdown-pos", "1,2,3"},
+     "LEFT,TOP"},
+    {"pos_too_large",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-pos", "1,99999999999"},
+     "LEFT,TOP"},
+    {"setting_without_picture",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--shutdown-dither"},
+     "need --shutdown PICTURE"},
+    {"picture_twice",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup", "start.jpg"},
+     "given twice"},
     {"index_zero", {"make", "--model-index", "0", "--card", "CARD", "--startup", "start.jpg"}, "--model-index"},
-    {"index_beyond_list", {"make", "--model-index", "99", "--card", "CARD", "--startup", "start.jpg"},
-     "no model 99"},
-    {"unknown_model_name", {"make", "--model", "Card 1BPP", "--card", "CARD", "--startup", "start.jpg"},
+    {"index_beyond_list", {"make", "--model-index", "99", "--card", "CARD", "--startup", "start.jpg"}, "no model 99"},
+    {"unknown_model_name",
+     {"make", "--model", "Card 1BPP", "--card", "CARD", "--startup", "start.jpg"},
      "no model named \"Card 1BPP\""},
-    {"value_missing", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--preview"},
+    {"value_missing",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--preview"},
      "--preview needs a value"},
-    {"flag_with_value", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg",
-                         "--startup-dither=yes"}, "takes no value"},
+    {"flag_with_value",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--startup-dither=yes"},
+     "takes no value"},
     {"option_of_another_command", {"inspect", "CARD", "--card", "CARD"}, "not an option of inspect"},
-    {"png_for_make", {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--png", "x"},
+    {"png_for_make",
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "start.jpg", "--png", "x"},
      "not an option of make"},
     {"inspect_without_path", {"inspect"}, "needs a PATH"},
     {"inspect_two_paths", {"inspect", "CARD", "CARD"}, "second one"},
@@ -188,27 +206,43 @@ struct FailureCase {
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
 
 const FailureCase kFailureCases[] = {
-    {"undecodable_jpeg", [](const auto& w) { WriteText(w / "broken.jpg", "this is no picture"); },
-     {"make", "--model-index", "1", "--card", "CARD", "--startup", "broken.jpg"}, "broken.jpg"},
-    {"undecodable_bmp", [](const auto& w) { WriteText(w / "broken.bmp", "BM but nothing else"); },
-     {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "broken.bmp"}, "broken.bmp"},
-    {"bmp_named_jpg", [](const auto& w) { std::filesystem::copy_file(w / "stop.bmp", w / "really-bmp.jpg"); },
-     {"make", "--model-index", "1", "--card", "CARD", "--startup", "really-bmp.jpg"}, "really-bmp.jpg"},
-    {"missing_picture", [](const auto&) {},
-     {"make", "--model-index", "1", "--card", "CARD", "--startup", "absent.jpg"}, "absent.jpg"},
-    {"missing_card_folder", [](const auto&) {},
-     {"make", "--model-index", "1", "--card", "CARD/not-there", "--startup", "start.jpg"}, "does not exist"},
-    {"card_is_a_file", [](const auto& w) { WriteText(w / "card-file", "x"); },
-     {"make", "--model-index", "1", "--card", "card-file", "--startup", "start.jpg"}, "is not a folder"},
-    {"model_without_layout", [](const auto&) {},
+    {"undecodable_jpeg",
+     [](const auto& w) { WriteText(w / "broken.jpg", "this is no picture"); },
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "broken.jpg"},
+     "broken.jpg"},
+    {"undecodable_bmp",
+     [](const auto& w) { WriteText(w / "broken.bmp", "BM but nothing else"); },
+     {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "broken.bmp"},
+     "broken.bmp"},
+    {"bmp_named_jpg",
+     [](const auto& w) { std::filesystem::copy_file(w / "stop.bmp", w / "really-bmp.jpg"); },
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "really-bmp.jpg"},
+     "really-bmp.jpg"},
+    {"missing_picture",
+     [](const auto&) {},
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "absent.jpg"},
+     "absent.jpg"},
+    {"missing_card_folder",
+     [](const auto&) {},
+     {"make", "--model-index", "1", "--card", "CARD/not-there", "--startup", "start.jpg"},
+     "does not exist"},
+    {"card_is_a_file",
+     [](const auto& w) { WriteText(w / "card-file", "x"); },
+     {"make", "--model-index", "1", "--card", "card-file", "--startup", "start.jpg"},
+     "is not a folder"},
+    {"model_without_layout",
+     [](const auto&) {},
      {"make", "--model-index", std::to_string(kNoLayout), "--card", "CARD", "--startup", "start.jpg"},
      kTextNoScreenLayout},
-    {"model_with_empty_framebuffer", [](const auto&) {},
+    {"model_with_empty_framebuffer",
+     [](const auto&) {},
      {"make", "--model-index", std::to_string(kOnePixel), "--card", "CARD", "--startup", "start.jpg"},
      kTextNoScreenLayout},
-    {"package_over_its_limit", [](const auto&) {},
+    {"package_over_its_limit",
+     [](const auto&) {},
      {"make", "--model-index", std::to_string(kTinyLimit), "--card", "CARD", "--startup", "start.jpg"},
-     "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения\n", false},
+     "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения\n",
+     false},
 };
 
 class FailureTable : public CliFixture, public ::testing::WithParamInterface<FailureCase> {};
@@ -238,8 +272,8 @@ TEST_F(CliFixture, OddFolderNamesAreUsedAsGiven) {
     const std::filesystem::path preview = work_ / "пред\x01просмотр";
     std::filesystem::create_directories(card);
     std::filesystem::copy_file(work_ / "start.jpg", work_ / "старт картинка.jpg");
-    const CliRun run = Run({"make", "--model", "Card 4bpp", "--card", card.string(), "--startup",
-                            "старт картинка.jpg", "--preview", preview.string()});
+    const CliRun run = Run({"make", "--model", "Card 4bpp", "--card", card.string(), "--startup", "старт картинка.jpg",
+                            "--preview", preview.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(card / "jinke" / "logo" / "logo.bin"));
     EXPECT_TRUE(std::filesystem::exists(preview / "startup.png"));
@@ -283,8 +317,8 @@ void EditPackage(const std::filesystem::path& card, const std::function<void(std
 }
 
 const DamageCase kDamageCases[] = {
-    {"flipped_payload_byte", true,
-     [](const auto& c) { EditPackage(c, [](auto& p) { p.at(1024 + 4130) ^= 0x01; }); }, "checksum mismatch"},
+    {"flipped_payload_byte", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.at(1024 + 4130) ^= 0x01; }); },
+     "checksum mismatch"},
     {"wrong_magic", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.at(993) = 'X'; }); }, "wrong magic"},
     {"truncated_package", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.resize(3000); }); },
      "file is truncated: 3000 bytes"},
@@ -292,12 +326,11 @@ const DamageCase kDamageCases[] = {
      "shorter than the 1024-byte package header"},
     {"bytes_after_payload", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.push_back(0); }); },
      "1 bytes longer"},
-    {"wrong_payload_name", true,
-     [](const auto& c) { EditPackage(c, [](auto& p) { p.at(0) = 'L'; }); }, "payload name is \"Logo.bin\""},
-    {"wrong_address", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.at(18) = 0x61; }); },
-     "payload address"},
-    {"huge_padded_length", true,
-     [](const auto& c) { EditPackage(c, [](auto& p) { Put16(p, 30, 0xFFFF); }); }, "the header announces"},
+    {"wrong_payload_name", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.at(0) = 'L'; }); },
+     "payload name is \"Logo.bin\""},
+    {"wrong_address", true, [](const auto& c) { EditPackage(c, [](auto& p) { p.at(18) = 0x61; }); }, "payload address"},
+    {"huge_padded_length", true, [](const auto& c) { EditPackage(c, [](auto& p) { Put16(p, 30, 0xFFFF); }); },
+     "the header announces"},
     {"hostile_picture_size", true,
      [](const auto& c) {
          EditPackage(c, [](auto& p) {
@@ -410,8 +443,10 @@ INSTANTIATE_TEST_SUITE_P(CardFiles, DamageTable, ::testing::ValuesIn(kDamageCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliFixture, InspectComparesThePackageWithTheModel) {
-    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kPackage2), "--card", card_.string(), "--startup",
-                   "start.jpg"}).exitCode, 0);
+    ASSERT_EQ(
+        Run({"make", "--model-index", std::to_string(kPackage2), "--card", card_.string(), "--startup", "start.jpg"})
+            .exitCode,
+        0);
     const std::string pak = (card_ / "ZOVIDERE.PAK").string();
     const CliRun other = Run({"inspect", pak, "--model-index", std::to_string(kPackage8)});
     EXPECT_EQ(other.exitCode, 1);
@@ -426,11 +461,12 @@ TEST_F(CliFixture, InspectComparesThePackageWithTheModel) {
 }
 
 TEST_F(CliFixture, InspectWritesTheFramesAsPng) {
-    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kCard2), "--card", card_.string(), "--startup",
-                   "start.jpg", "--shutdown", "stop.bmp"}).exitCode, 0);
+    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kCard2), "--card", card_.string(), "--startup", "start.jpg",
+                   "--shutdown", "stop.bmp"})
+                  .exitCode,
+              0);
     const std::filesystem::path png = work_ / "png";
-    const CliRun run = Run({"inspect", card_.string(), "--model-index", std::to_string(kCard2), "--png",
-                            png.string()});
+    const CliRun run = Run({"inspect", card_.string(), "--model-index", std::to_string(kCard2), "--png", png.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(png / "startup.png"));
     EXPECT_TRUE(std::filesystem::exists(png / "shutdown.png"));
@@ -442,12 +478,15 @@ TEST_F(CliFixture, InspectWritesTheFramesAsPng) {
 }
 
 TEST_F(CliFixture, InspectTakesTheFilesThemselves) {
-    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kCard3), "--card", card_.string(), "--startup",
-                   "start.jpg"}).exitCode, 0);
-    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kPackage3), "--card", card_.string(), "--startup",
-                   "start.jpg"}).exitCode, 0);
-    const CliRun bin = Run({"inspect", (card_ / "jinke/logo/logo.bin").string(), "--model-index",
-                            std::to_string(kCard3)});
+    ASSERT_EQ(Run({"make", "--model-index", std::to_string(kCard3), "--card", card_.string(), "--startup", "start.jpg"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(
+        Run({"make", "--model-index", std::to_string(kPackage3), "--card", card_.string(), "--startup", "start.jpg"})
+            .exitCode,
+        0);
+    const CliRun bin =
+        Run({"inspect", (card_ / "jinke/logo/logo.bin").string(), "--model-index", std::to_string(kCard3)});
     EXPECT_EQ(bin.exitCode, 0) << bin.out << bin.err;
     EXPECT_TRUE(bin.out.starts_with("Card logo file ")) << bin.out;
 

@@ -46,15 +46,18 @@ std::ostream& operator<<(std::ostream& out, const MakeCase& c) { return out << c
 
 const MakeCase kMakeCases[] = {
     // Card logo files at every depth.
-    {"card1_wide_bmp_dither_and_clamped_jpeg", kCard1,
+    {"card1_wide_bmp_dither_and_clamped_jpeg",
+     kCard1,
      {"wide.bmp", 100, 80, 15, 15, true, {}},
      {"small.jpg", 20, 10, 18, 12, false, Placement{50, 40}}},
     {"card2_tall_jpeg_startup_only", kCard2, {"tall.jpg", 30, 50, 20, 10, false, {}}, {}},
-    {"card3_odd_screen_exact_fit_and_negative_pos", kCard3,
+    {"card3_odd_screen_exact_fit_and_negative_pos",
+     kCard3,
      {"exact.bmp", 61, 33, 15, 15, true, {}},
      {"tiny.bmp", 7, 3, 15, 15, false, Placement{-5, -5}}},
     {"card4_shutdown_only", kCard4, {}, {"square.bmp", 40, 40, 15, 30, true, {}}},
-    {"card8_both_slots", kCard8,
+    {"card8_both_slots",
+     kCard8,
      {"photo.jpg", 80, 60, 0, 15, false, {}},
      {"logo.bmp", 50, 40, 30, 15, true, Placement{3, 2}}},
     // Firmware packages at every depth.
@@ -86,9 +89,10 @@ protected:
         for (const auto& [slot, prefix] : {std::pair{&c.startup, "--startup"}, std::pair{&c.shutdown, "--shutdown"}}) {
             if (!slot->picture) continue;
             args.insert(args.end(), {prefix, slot->picture});
-            if (slot->brightness != 15) args.insert(args.end(), {std::string(prefix) + "-brightness",
-                                                                 std::to_string(slot->brightness)});
-            if (slot->contrast != 15) args.push_back(std::string(prefix) + "-contrast=" + std::to_string(slot->contrast));
+            if (slot->brightness != 15)
+                args.insert(args.end(), {std::string(prefix) + "-brightness", std::to_string(slot->brightness)});
+            if (slot->contrast != 15)
+                args.push_back(std::string(prefix) + "-contrast=" + std::to_string(slot->contrast));
             if (slot->dither) args.push_back(std::string(prefix) + "-dither");
             if (slot->pos) {
                 args.insert(args.end(), {std::string(prefix) + "-pos",
@@ -127,8 +131,7 @@ std::vector<std::uint8_t> PackageFrame(const std::vector<std::uint8_t>& file, st
     const std::size_t packed = file[kPayload + 4106] | (file[kPayload + 4107] << 8);
     if (kPayload + 4128 + packed > file.size()) return {};
     std::vector<std::uint8_t> frame(frameSize + 1);
-    const LzssDecodeResult result =
-        LzssDecode(file.data() + kPayload + 4128, packed, frame.data(), frame.size());
+    const LzssDecodeResult result = LzssDecode(file.data() + kPayload + 4128, packed, frame.data(), frame.size());
     frame.resize(result.produced);
     return frame;
 }
@@ -188,10 +191,9 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     const std::filesystem::path windowCard = work_ / "window-card";
     std::filesystem::create_directories(windowCard);
     const std::int32_t frameSize = FramebufferSize(device_).value();
-    const UserMessages messages =
-        device_.kind == kindFirmwarePackage
-            ? WriteFirmwarePackageToCard(windowCard, device_, frameSize, startup.job)
-            : WriteCardLogoFiles(windowCard, device_, frameSize, startup.job, shutdown.job);
+    const UserMessages messages = device_.kind == kindFirmwarePackage
+                                      ? WriteFirmwarePackageToCard(windowCard, device_, frameSize, startup.job)
+                                      : WriteCardLogoFiles(windowCard, device_, frameSize, startup.job, shutdown.job);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, UserMessage::Kind::Info);
 
@@ -229,8 +231,8 @@ TEST_P(MakeTable, InspectPassesAndPreviewShowsTheWrittenFrames) {
         int wrong = 0;
         for (int y = 0; y < device_.height; ++y) {
             for (int x = 0; x < device_.width; ++x) {
-                const auto level = UnpackPixel(frame, static_cast<std::uint64_t>(y) * device_.width + x,
-                                               device_.bitsPerPixel);
+                const auto level =
+                    UnpackPixel(frame, static_cast<std::uint64_t>(y) * device_.width + x, device_.bitsPerPixel);
                 const int gray = level ? PreviewGray(*level, device_.bitsPerPixel) : 255;
                 if (qGray(image.pixel(x, y)) != gray) ++wrong;
             }

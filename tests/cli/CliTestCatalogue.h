@@ -20,9 +20,9 @@ enum TestModelIndex : int {
     kPackage3,
     kPackage4,
     kPackage8,
-    kNoLayout,      // 5 bits per pixel
-    kTinyLimit,     // a package limit no picture fits
-    kOnePixel,      // a framebuffer of 1 / 8 byte, truncated to none
+    kNoLayout,   // 5 bits per pixel
+    kTinyLimit,  // a package limit no picture fits
+    kOnePixel,   // a framebuffer of 1 / 8 byte, truncated to none
     kModelCount = kOnePixel,
 };
 

@@ -37,8 +37,8 @@ public:
             mounted_ = true;
             return;
         }
-        reason_ = std::string("cannot mount a tmpfs (") + std::strerror(errno) +
-                  "): run as root or under 'unshare -rm'";
+        reason_ =
+            std::string("cannot mount a tmpfs (") + std::strerror(errno) + "): run as root or under 'unshare -rm'";
 #else
         (void)size;
         reason_ = "mounts are only tried on Linux";

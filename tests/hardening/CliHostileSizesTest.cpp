@@ -40,7 +40,7 @@ using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
 constexpr std::uint64_t kAddressSpaceLimit = std::uint64_t{1} << 30;
-constexpr double kFastSeconds = 10.0;           // a Debug or sanitizer build included
+constexpr double kFastSeconds = 10.0;  // a Debug or sanitizer build included
 constexpr long kMostResidentKilobytes = 300 * 1024;
 constexpr int kKillAfterSeconds = 60;
 
@@ -351,7 +351,7 @@ TEST(CliHostileSizes, TinyFilesClaimingHugePicturesAreRefused) {
         {"claims-1x300000000.bmp", Bmp(1, 1, 0, 1, 300000000)},
         {"claims-0-wide.bmp", Bmp(1, 1, 0, 0, 5)},
         {"claims-60000.jpg", Jpeg(60000, 60000, 4)},
-        {"claims-16000.jpg", Jpeg(16000, 16000, 4)},  // 768 MB of pixels, 4 blocks of data
+        {"claims-16000.jpg", Jpeg(16000, 16000, 4)},        // 768 MB of pixels, 4 blocks of data
         {"claims-20000x15000.jpg", Jpeg(20000, 15000, 4)},  // 900 MB of pixels
     };
     const std::vector<std::string> cardBefore = Snapshot(bench.card);

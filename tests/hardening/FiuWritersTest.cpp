@@ -85,19 +85,19 @@ bool PreloadActive(std::string& reason) {
     return false;
 }
 
-#define REQUIRE_PRELOAD()                                    \
-    do {                                                     \
-        std::string reason;                                  \
-        if (!PreloadActive(reason)) {                        \
+#define REQUIRE_PRELOAD()                                     \
+    do {                                                      \
+        std::string reason;                                   \
+        if (!PreloadActive(reason)) {                         \
             std::printf("[   NOTE   ] %s\n", reason.c_str()); \
-            GTEST_SKIP() << reason;                          \
-        }                                                    \
+            GTEST_SKIP() << reason;                           \
+        }                                                     \
     } while (false)
 
 const char* const kPoints[] = {
-    "posix/stdio/oc/fopen", "posix/stdio/rw/fwrite", "posix/stdio/fflush", "posix/io/sync/fsync",
-    "posix/stdio/oc/fclose", "posix/io/oc/open",     "posix/io/rw/read",   "posix/io/oc/close",
-    "posix/io/rw/write",    "posix/io/rw/writev",    "posix/io/dir/unlink",
+    "posix/stdio/oc/fopen",  "posix/stdio/rw/fwrite", "posix/stdio/fflush",  "posix/io/sync/fsync",
+    "posix/stdio/oc/fclose", "posix/io/oc/open",      "posix/io/rw/read",    "posix/io/oc/close",
+    "posix/io/rw/write",     "posix/io/rw/writev",    "posix/io/dir/unlink",
 };
 
 bool IsStdioWriteStep(const std::string& point) {
@@ -127,7 +127,8 @@ struct WriterCase {
 
 void ExpectLogoFiles(const fs::path& card, const Bytes& logo) {
     EXPECT_TRUE(ReadFileBytes(LogoBinOf(card)) == logo);
-    EXPECT_EQ(ReadFileBytes(LogoMd5Of(card)), testsupport::BytesOf(testsupport::OpenSslMd5Hex(logo.data(), logo.size())));
+    EXPECT_EQ(ReadFileBytes(LogoMd5Of(card)),
+              testsupport::BytesOf(testsupport::OpenSslMd5Hex(logo.data(), logo.size())));
 }
 
 std::vector<WriterCase> WriterCases() {
@@ -138,7 +139,10 @@ std::vector<WriterCase> WriterCases() {
                          Slot shutdown;
                          return WriteCardLogoFiles(card, SmallCardModel(), 2, startup.job(), shutdown.job());
                      },
-                     [](const fs::path& card) { ExpectLogoFiles(card, {0xD3, 0xCB, 0xFF, 0xFF}); }, kTextNoRoom});
+                     [](const fs::path& card) {
+                         ExpectLogoFiles(card, {0xD3, 0xCB, 0xFF, 0xFF});
+                     },
+                     kTextNoRoom});
     // logo.bin of 2.6 MB: read back in three chunks.
     static const DeviceInfo big = Device(kindCardFiles, 1404, 1872, 4);
     cases.push_back({"logo files, 1404 x 1872",
@@ -168,7 +172,6 @@ std::vector<WriterCase> WriterCases() {
     return cases;
 }
 
-
 TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
     REQUIRE_PRELOAD();
     int failuresInjected = 0;
@@ -178,8 +181,8 @@ TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
             PointState counted;
             {
                 Sandbox box;
-                const UserMessages healthy =
-                    RunWithPoint(point, 0, EIO, [&] { return writer.write(box.card()); }, counted);
+                const UserMessages healthy = RunWithPoint(
+                    point, 0, EIO, [&] { return writer.write(box.card()); }, counted);
                 ExpectTold(healthy, Success(), std::string(writer.name) + ", counting " + point);
             }
             std::printf("[   NOTE   ] %s: %s called %d times%s\n", writer.name, point, counted.calls,
@@ -187,13 +190,14 @@ TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
             for (int n = 1; n <= counted.calls; ++n) {
                 const Position& at = counted.positions[static_cast<std::size_t>(n - 1)];
                 const std::string context = std::string(writer.name) + ", " + point + " call " + std::to_string(n) +
-                                            " of " + std::to_string(counted.calls) + " (after " + testsupport::StepName(at.step) +
-                                            " " + at.file + ")";
+                                            " of " + std::to_string(counted.calls) + " (after " +
+                                            testsupport::StepName(at.step) + " " + at.file + ")";
                 Sandbox box;
                 // Old files to be replaced, as on a card used before.
                 testsupport::WriteFileBytes(ListOf(box.card()), testsupport::BytesOf("old list"));
                 PointState state;
-                const UserMessages told = RunWithPoint(point, n, EIO, [&] { return writer.write(box.card()); }, state);
+                const UserMessages told = RunWithPoint(
+                    point, n, EIO, [&] { return writer.write(box.card()); }, state);
                 EXPECT_GE(state.calls, n) << context;
                 ++failuresInjected;
                 const UserMessages expected = ExpectedFor(point, at, writer.writeFailure);
@@ -201,8 +205,7 @@ TEST(FiuWriters, EveryCallOfEveryPointFailsInTurn) {
                 if (expected == Success()) {
                     if (point == std::string("posix/io/dir/unlink") && writer.writeFailure == kTextWriteFailed) {
                         // A failed deletion is not looked at: ZOVIDERE.LST may stay.
-                        EXPECT_EQ(ReadFileBytes(PackageOf(box.card())), testsupport::ExpectedD3CbPackage())
-                            << context;
+                        EXPECT_EQ(ReadFileBytes(PackageOf(box.card())), testsupport::ExpectedD3CbPackage()) << context;
                     } else {
                         writer.expectWritten(box.card());
                     }
@@ -222,8 +225,8 @@ TEST(FiuWriters, AnUncachedReadTurnedDownFallsBackToTheCache) {
             const std::string context = std::string(writer.name) + ", read " + std::to_string(n) + " refused";
             Sandbox box;
             PointState state;
-            const UserMessages told =
-                RunWithPoint("posix/io/rw/read", n, EINVAL, [&] { return writer.write(box.card()); }, state);
+            const UserMessages told = RunWithPoint(
+                "posix/io/rw/read", n, EINVAL, [&] { return writer.write(box.card()); }, state);
             ExpectTold(told, Success(), context);
             writer.expectWritten(box.card());
         }
@@ -243,8 +246,8 @@ TEST(FiuWriters, ReadBackOnItsOwn) {
         ReadBackResult expected;
     };
     const Case cases[] = {
-        {"posix/io/oc/open", 1, EINVAL, ReadBackResult::Same},      // uncached open refused
-        {"posix/io/oc/open", 1, EIO, ReadBackResult::Same},         // any refusal: try the cache
+        {"posix/io/oc/open", 1, EINVAL, ReadBackResult::Same},  // uncached open refused
+        {"posix/io/oc/open", 1, EIO, ReadBackResult::Same},     // any refusal: try the cache
         {"posix/io/rw/read", 1, EIO, ReadBackResult::Unreadable},
         {"posix/io/rw/read", 4, EIO, ReadBackResult::Unreadable},  // the last, short chunk
         {"posix/io/rw/read", 3, EINVAL, ReadBackResult::Same},
@@ -252,12 +255,13 @@ TEST(FiuWriters, ReadBackOnItsOwn) {
     for (const Case& c : cases) {
         PointState state;
         ReadBackResult result = ReadBackResult::Same;
-        RunWithPoint(c.point, c.failAt, c.error,
-                     [&] {
-                         result = ReadBackAndCompare(file, data);
-                         return UserMessages{};
-                     },
-                     state);
+        RunWithPoint(
+            c.point, c.failAt, c.error,
+            [&] {
+                result = ReadBackAndCompare(file, data);
+                return UserMessages{};
+            },
+            state);
         EXPECT_EQ(result, c.expected) << c.point << " #" << c.failAt;
         EXPECT_GE(state.calls, c.failAt) << c.point;
     }

@@ -109,9 +109,7 @@ Sandbox::Sandbox() {
 
 Sandbox::~Sandbox() = default;
 
-void Sandbox::remember() {
-    outside_ = Snapshot(path(), card());
-}
+void Sandbox::remember() { outside_ = Snapshot(path(), card()); }
 
 void Sandbox::expectUntouched(const std::string& context) const {
     EXPECT_EQ(Snapshot(path(), card()), outside_) << "outside the card: " << context;

@@ -29,7 +29,6 @@ Bitmap BlackAndWhitePicture();
 inline constexpr Placement kBlackAndWhitePlace{2, 0};
 Bitmap NoisePicture(int width, int height, std::uint32_t seed);
 
-
 // The frame the writers must store for a slot.
 Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device);
 

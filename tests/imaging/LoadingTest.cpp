@@ -105,7 +105,8 @@ std::vector<GoodCase> GoodCases() {
         {"Rle8TopDown", "a.bmp", bmp(8, BmpKind::rle8, true, 40, 9)},
         {"Rle4TopDown", "a.bmp", bmp(4, BmpKind::rle4, true, 40, 9)},
         // Codes that cover every pixel are enough, without the end codes.
-        {"Rle8WithoutEndCodes", "a.bmp", [] {
+        {"Rle8WithoutEndCodes", "a.bmp",
+         [] {
              TestFile f = Bmp(BmpOptions{40, 9, 8, BmpKind::rle8});
              f.bytes.resize(f.bytes.size() - 4);
              return f;
@@ -134,7 +135,8 @@ std::vector<GoodCase> GoodCases() {
         {"JpegRestartMarkers", "a.jpg", jpeg({.restartRows = 1})},
         {"JpegSixtyFourScans", "a.jpg", jpeg({.colour = JpegColour::gray, .scanCount = 64})},
         // Stray bytes between segments change no pixel: libjpeg's warning is let pass.
-        {"JpegStrayBytesBetweenSegments", "a.jpg", [] {
+        {"JpegStrayBytesBetweenSegments", "a.jpg",
+         [] {
              TestFile f = Jpeg({});
              f.bytes = InsertBefore(f.bytes, 0xDB, Bytes{1, 2, 3, 4, 5});
              return f;
@@ -194,26 +196,94 @@ std::vector<BadCase> BadCases() {
     return {
         {"BmpNamedJpg", "a.jpg", [=] { return bmpBytes({}); }, "это не картинка JPEG"},
         {"JpegNamedBmp", "a.bmp", [=] { return jpegBytes({}); }, "это не картинка BMP"},
-        {"PngNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; }, "это не картинка BMP"},
+        {"PngNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; },
+         "это не картинка BMP"},
         {"EmptyJpeg", "a.jpg", [] { return Bytes{}; }, "файл пуст"},
         {"EmptyBmp", "a.bmp", [] { return Bytes{}; }, "файл пуст"},
         {"GarbageJpeg", "a.jpg", [] { return Garbage(3000); }, "это не картинка JPEG"},
         {"GarbageBmp", "a.bmp", [] { return Garbage(3000); }, "это не картинка BMP"},
-        {"GarbageAfterJpegStart", "a.jpg", [] { Bytes b = Garbage(3000); b[0] = 0xFF; b[1] = 0xD8; return b; }, "данные картинки повреждены"},
-        {"GarbageAfterBmpStart", "a.bmp", [] { Bytes b = Garbage(3000); b[0] = 'B'; b[1] = 'M'; return b; }, ""},
+        {"GarbageAfterJpegStart", "a.jpg",
+         [] {
+             Bytes b = Garbage(3000);
+             b[0] = 0xFF;
+             b[1] = 0xD8;
+             return b;
+         },
+         "данные картинки повреждены"},
+        {"GarbageAfterBmpStart", "a.bmp",
+         [] {
+             Bytes b = Garbage(3000);
+             b[0] = 'B';
+             b[1] = 'M';
+             return b;
+         },
+         ""},
         {"BmpHeaderCut", "a.bmp", [=] { return Cut(bmpBytes({}), 30); }, "файл обрывается раньше конца картинки"},
-        {"Bmp24Truncated", "a.bmp", [=] { Bytes b = bmpBytes({}); return Cut(b, b.size() - 1); }, "файл обрывается раньше конца картинки"},
-        {"Bmp8Truncated", "a.bmp", [=] { Bytes b = bmpBytes({.bits = 8}); return Cut(b, b.size() - 10); }, "файл обрывается раньше конца картинки"},
-        {"Bmp1Truncated", "a.bmp", [=] { Bytes b = bmpBytes({.bits = 1}); return Cut(b, b.size() - 4); }, "файл обрывается раньше конца картинки"},
-        {"BmpPaletteOnly", "a.bmp", [=] { return Cut(bmpBytes({.bits = 8}), 54 + 1024); }, "файл обрывается раньше конца картинки"},
-        {"Rle8BadOffset", "a.bmp", [=] { Bytes b = bmpBytes(rle8); b[10] = 20; b[11] = b[12] = b[13] = 0; return b; }, "данные картинки повреждены"},
-        {"Rle8Truncated", "a.bmp", [=] { Bytes b = bmpBytes(rle8); return Cut(b, b.size() - 40); }, "файл обрывается раньше конца картинки"},
-        {"Rle8LastRowCut", "a.bmp", [=] { Bytes b = bmpBytes(rle8); return Cut(b, b.size() - 6); }, "файл обрывается раньше конца картинки"},
-        {"Rle4Truncated", "a.bmp", [=] { Bytes b = bmpBytes(rle4); return Cut(b, b.size() / 2); }, "файл обрывается раньше конца картинки"},
+        {"Bmp24Truncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({});
+             return Cut(b, b.size() - 1);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"Bmp8Truncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({.bits = 8});
+             return Cut(b, b.size() - 10);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"Bmp1Truncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({.bits = 1});
+             return Cut(b, b.size() - 4);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"BmpPaletteOnly", "a.bmp", [=] { return Cut(bmpBytes({.bits = 8}), 54 + 1024); },
+         "файл обрывается раньше конца картинки"},
+        {"Rle8BadOffset", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle8);
+             b[10] = 20;
+             b[11] = b[12] = b[13] = 0;
+             return b;
+         },
+         "данные картинки повреждены"},
+        {"Rle8Truncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle8);
+             return Cut(b, b.size() - 40);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"Rle8LastRowCut", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle8);
+             return Cut(b, b.size() - 6);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"Rle4Truncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle4);
+             return Cut(b, b.size() / 2);
+         },
+         "файл обрывается раньше конца картинки"},
         {"JpegHeaderCut", "a.jpg", [=] { return Cut(jpegBytes(photo), 100); }, "файл обрывается раньше конца картинки"},
-        {"JpegTruncatedHalf", "a.jpg", [=] { Bytes b = jpegBytes(photo); return Cut(b, b.size() / 2); }, "файл обрывается раньше конца картинки"},
-        {"JpegTruncatedNearEnd", "a.jpg", [=] { Bytes b = jpegBytes(photo); return Cut(b, b.size() - 40); }, "файл обрывается раньше конца картинки"},
-        {"ProgressiveTruncated", "a.jpg", [=] { Bytes b = jpegBytes(progressive); return Cut(b, b.size() * 2 / 3); }, "файл обрывается раньше конца картинки"},
+        {"JpegTruncatedHalf", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes(photo);
+             return Cut(b, b.size() / 2);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"JpegTruncatedNearEnd", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes(photo);
+             return Cut(b, b.size() - 40);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"ProgressiveTruncated", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes(progressive);
+             return Cut(b, b.size() * 2 / 3);
+         },
+         "файл обрывается раньше конца картинки"},
         {"BmpHugeClaim", "a.bmp", [] { return testing::BmpHeaderOnly(60000, 60000); },
          "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
         {"BmpHugeClaimTopDown", "a.bmp", [] { return testing::BmpHeaderOnly(60000, -60000); },
@@ -222,28 +292,85 @@ std::vector<BadCase> BadCases() {
          "картинка слишком велика: 2147483647 × 2147483648 точек"},
         // libjpeg would go on with gray blocks after a warning; that is a
         // damaged picture here.
-        {"JpegMarkerInsideData", "a.jpg", [=] { return InsertIntoScan(jpegBytes(photo), Bytes{0xFF, 0xD3}); },
+        {"JpegMarkerInsideData", "a.jpg",
+         [=] {
+             return InsertIntoScan(jpegBytes(photo), Bytes{0xFF, 0xD3});
+         },
          "данные картинки повреждены (Corrupt JPEG data: premature end of data segment)"},
-        {"JpegLossless", "a.jpg", [=] { Bytes b = jpegBytes({}); for (std::size_t i = 2; i + 1 < b.size(); ++i) if (b[i] == 0xFF && b[i + 1] == 0xC0) { b[i + 1] = 0xC3; break; } return b; },
+        {"JpegLossless", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes({});
+             for (std::size_t i = 2; i + 1 < b.size(); ++i)
+                 if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                     b[i + 1] = 0xC3;
+                     break;
+                 }
+             return b;
+         },
          "этот вид JPEG не поддерживается"},
-        {"JpegHugeClaim", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 60000, 60000); return b; },
+        {"JpegHugeClaim", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes({});
+             testing::PatchJpegSize(b, 60000, 60000);
+             return b;
+         },
          "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
-        {"JpegBeyondFormatLimit", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 65535, 2); return b; },
+        {"JpegBeyondFormatLimit", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes({});
+             testing::PatchJpegSize(b, 65535, 2);
+             return b;
+         },
          "картинка слишком велика (больше 65500 точек по стороне)"},
-        {"JpegAllowedClaimShortData", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 18000, 18000); return b; },
+        {"JpegAllowedClaimShortData", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes({});
+             testing::PatchJpegSize(b, 18000, 18000);
+             return b;
+         },
          "данные картинки повреждены"},
-        {"BmpShortHeaderVariant", "a.bmp", [=] { Bytes b = bmpBytes({}); b[14] = 16; return b; }, "этот вид BMP не поддерживается"},
-        {"BmpEmbeddedPng", "a.bmp", [=] { Bytes b = bmpBytes({}); b[30] = 5; return b; }, "этот вид BMP не поддерживается"},
-        {"Bmp2Bits", "a.bmp", [=] { Bytes b = bmpBytes({}); b[28] = 2; return b; }, "этот вид BMP не поддерживается"},
+        {"BmpShortHeaderVariant", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({});
+             b[14] = 16;
+             return b;
+         },
+         "этот вид BMP не поддерживается"},
+        {"BmpEmbeddedPng", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({});
+             b[30] = 5;
+             return b;
+         },
+         "этот вид BMP не поддерживается"},
+        {"Bmp2Bits", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({});
+             b[28] = 2;
+             return b;
+         },
+         "этот вид BMP не поддерживается"},
         // 225 Mpx is allowed, but progressive 4:4:4 keeps 6 bytes of
         // coefficients per pixel: over libjpeg's 1 GiB.
         {"ProgressiveNeedsTooMuchMemory", "a.jpg",
-         [=] { Bytes b = jpegBytes({.colour = JpegColour::ycc444, .progressive = true}); testing::PatchJpegSize(b, 15000, 15000); return b; },
+         [=] {
+             Bytes b = jpegBytes({.colour = JpegColour::ycc444, .progressive = true});
+             testing::PatchJpegSize(b, 15000, 15000);
+             return b;
+         },
          "не хватает памяти для картинки"},
-        {"BmpZeroWidth", "a.bmp", [] { return testing::BmpHeaderOnly(0, 10); }, "в картинке нет ни одной точки (0 × 10)"},
-        {"BmpZeroHeight", "a.bmp", [] { return testing::BmpHeaderOnly(10, 0); }, "в картинке нет ни одной точки (10 × 0)"},
+        {"BmpZeroWidth", "a.bmp", [] { return testing::BmpHeaderOnly(0, 10); },
+         "в картинке нет ни одной точки (0 × 10)"},
+        {"BmpZeroHeight", "a.bmp", [] { return testing::BmpHeaderOnly(10, 0); },
+         "в картинке нет ни одной точки (10 × 0)"},
         {"BmpNegativeWidth", "a.bmp", [] { return testing::BmpHeaderOnly(-5, 10); }, "данные картинки повреждены"},
-        {"JpegZeroHeight", "a.jpg", [=] { Bytes b = jpegBytes({}); testing::PatchJpegSize(b, 37, 0); return b; }, "в картинке нет ни одной точки (37 × 0)"},
+        {"JpegZeroHeight", "a.jpg",
+         [=] {
+             Bytes b = jpegBytes({});
+             testing::PatchJpegSize(b, 37, 0);
+             return b;
+         },
+         "в картинке нет ни одной точки (37 × 0)"},
         {"JpegTooManyScans", "a.jpg", [=] { return jpegBytes({.colour = JpegColour::gray, .scanCount = 127}); },
          "в картинке JPEG слишком много проходов"},
     };
@@ -303,7 +430,8 @@ TEST(LoadPictureTest, FolderIsRefused) {
     const TempFolder folder;
     std::filesystem::create_directory(folder.path() / "pictures.bmp");
     const PictureResult result = LoadPictureFile(folder.path() / "pictures.bmp");
-    EXPECT_EQ(result.error, "Не удалось прочитать файл «" + (folder.path() / "pictures.bmp").string() + "»: это папка, а не файл");
+    EXPECT_EQ(result.error,
+              "Не удалось прочитать файл «" + (folder.path() / "pictures.bmp").string() + "»: это папка, а не файл");
 }
 
 // --- files made elsewhere ---------------------------------------------------------------
@@ -327,7 +455,8 @@ void ExpectQuadrants(const Bitmap& bitmap, int tolerance) {
 }
 
 TEST(LoadPictureTest, ImageMagickRle8) {
-    const PictureResult result = LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-rle8-magick.bmp");
+    const PictureResult result =
+        LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-rle8-magick.bmp");
     ASSERT_TRUE(result.ok()) << result.error;
     ExpectQuadrants(result.bitmap, 0);
     // Exact at every pixel, including the edges between the areas.
@@ -350,7 +479,8 @@ TEST(LoadPictureTest, ImageMagickRle8) {
 // ImageMagick writes CMYK with the Adobe marker and inverted values: the
 // colours come out right only when the inversion is honoured.
 TEST(LoadPictureTest, ImageMagickCmykJpegKeepsItsColours) {
-    const PictureResult result = LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-cmyk-magick.jpg");
+    const PictureResult result =
+        LoadPictureFile(std::filesystem::path(TAVOLET_FIXTURES) / "imaging" / "quadrants-cmyk-magick.jpg");
     ASSERT_TRUE(result.ok()) << result.error;
     ExpectQuadrants(result.bitmap, 40);
 }

@@ -134,9 +134,11 @@ TestFile MakeBmp(const BmpOptions& o) {
     const int h = o.height;
     const bool rle = o.kind == BmpKind::rle8 || o.kind == BmpKind::rle4 || o.kind == BmpKind::rle8EarlyEnd ||
                      o.kind == BmpKind::rle8Delta || o.kind == BmpKind::rle8ShortRows;
-    const int bits = o.kind == BmpKind::rle4 ? 4 : rle ? 8 : o.kind == BmpKind::bitFields565 ? 16
-                                                    : o.kind == BmpKind::v5Alpha        ? 32
-                                                                                        : o.bits;
+    const int bits = o.kind == BmpKind::rle4           ? 4
+                     : rle                             ? 8
+                     : o.kind == BmpKind::bitFields565 ? 16
+                     : o.kind == BmpKind::v5Alpha      ? 32
+                                                       : o.bits;
     const bool indexed = bits <= 8;
     const int colours = indexed ? (1 << bits) : 0;
     const Palette palette = MakePalette(colours);
@@ -147,21 +149,25 @@ TestFile MakeBmp(const BmpOptions& o) {
     // Pixel values, picture rows top to bottom.
     std::vector<std::vector<int>> index(static_cast<std::size_t>(h), std::vector<int>(static_cast<std::size_t>(w)));
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = indexed ? PatternIndex(x, y, colours) : 0;
+        for (int x = 0; x < w; ++x)
+            index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = indexed ? PatternIndex(x, y, colours) : 0;
     }
     // Parts an RLE stream leaves out come out as index 0.
     const int earlyRows = 2;  // rows (from the bottom) before the end code
     if (o.kind == BmpKind::rle8EarlyEnd) {
-        for (int y = 0; y < h - earlyRows; ++y) std::fill(index[static_cast<std::size_t>(y)].begin(), index[static_cast<std::size_t>(y)].end(), 0);
+        for (int y = 0; y < h - earlyRows; ++y)
+            std::fill(index[static_cast<std::size_t>(y)].begin(), index[static_cast<std::size_t>(y)].end(), 0);
     }
     const int deltaRow = h - 2;  // picture row of the delta code (file row 1)
     if (o.kind == BmpKind::rle8Delta) {
         for (int x = 2; x < w; ++x) index[static_cast<std::size_t>(deltaRow)][static_cast<std::size_t>(x)] = 0;
-        for (int x = 0; x < std::min(w, 3); ++x) index[static_cast<std::size_t>(deltaRow - 1)][static_cast<std::size_t>(x)] = 0;
+        for (int x = 0; x < std::min(w, 3); ++x)
+            index[static_cast<std::size_t>(deltaRow - 1)][static_cast<std::size_t>(x)] = 0;
     }
 
     if (o.kind == BmpKind::rle8ShortRows) {
-        for (int y = 1; y < h; y += 2) std::fill(index[static_cast<std::size_t>(y)].begin() + w / 2, index[static_cast<std::size_t>(y)].end(), 0);
+        for (int y = 1; y < h; y += 2)
+            std::fill(index[static_cast<std::size_t>(y)].begin() + w / 2, index[static_cast<std::size_t>(y)].end(), 0);
     }
 
     Bytes pixels;
@@ -192,27 +198,23 @@ TestFile MakeBmp(const BmpOptions& o) {
                 const Rgb c = PhotoPixel(x, y, w, h);
                 const int v = index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
                 switch (bits) {
-                case 1:
-                    line[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(v << (7 - x % 8));
-                    break;
-                case 4:
-                    line[static_cast<std::size_t>(x) / 2] |= static_cast<std::uint8_t>(x % 2 ? v : v << 4);
-                    break;
-                case 8:
-                    line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
-                    break;
+                case 1: line[static_cast<std::size_t>(x) / 8] |= static_cast<std::uint8_t>(v << (7 - x % 8)); break;
+                case 4: line[static_cast<std::size_t>(x) / 2] |= static_cast<std::uint8_t>(x % 2 ? v : v << 4); break;
+                case 8: line[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v); break;
                 case 16: {
                     unsigned word = 0;
                     if (o.kind == BmpKind::bitFields565) {
                         word = (c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3);
-                        PutBgr(file.expected, x, y, Rgb{static_cast<std::uint8_t>((c.r >> 3) << 3),
-                                                        static_cast<std::uint8_t>((c.g >> 2) << 2),
-                                                        static_cast<std::uint8_t>((c.b >> 3) << 3)});
+                        PutBgr(
+                            file.expected, x, y,
+                            Rgb{static_cast<std::uint8_t>((c.r >> 3) << 3), static_cast<std::uint8_t>((c.g >> 2) << 2),
+                                static_cast<std::uint8_t>((c.b >> 3) << 3)});
                     } else {
                         word = (c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3);
-                        PutBgr(file.expected, x, y, Rgb{static_cast<std::uint8_t>((c.r >> 3) << 3),
-                                                        static_cast<std::uint8_t>((c.g >> 3) << 3),
-                                                        static_cast<std::uint8_t>((c.b >> 3) << 3)});
+                        PutBgr(
+                            file.expected, x, y,
+                            Rgb{static_cast<std::uint8_t>((c.r >> 3) << 3), static_cast<std::uint8_t>((c.g >> 3) << 3),
+                                static_cast<std::uint8_t>((c.b >> 3) << 3)});
                     }
                     line[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(word);
                     line[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(word >> 8);
@@ -225,7 +227,8 @@ TestFile MakeBmp(const BmpOptions& o) {
                     line[at + 1] = c.g;
                     line[at + 2] = c.r;
                     // Alpha varies, and is dropped by the loader.
-                    if (bits == 32 && o.kind == BmpKind::v5Alpha) line[at + 3] = static_cast<std::uint8_t>(40 + (x * 50 + y) % 200);
+                    if (bits == 32 && o.kind == BmpKind::v5Alpha)
+                        line[at + 3] = static_cast<std::uint8_t>(40 + (x * 50 + y) % 200);
                     PutBgr(file.expected, x, y, c);
                     break;
                 }
@@ -237,7 +240,9 @@ TestFile MakeBmp(const BmpOptions& o) {
     if (indexed) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                PutBgr(file.expected, x, y, palette.colours[static_cast<std::size_t>(index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])]);
+                PutBgr(file.expected, x, y,
+                       palette.colours[static_cast<std::size_t>(
+                           index[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)])]);
             }
         }
     }
@@ -273,7 +278,8 @@ TestFile MakeBmp(const BmpOptions& o) {
         Put32(header, static_cast<std::uint32_t>(o.topDown ? -h : h));
         Put16(header, 1);
         Put16(header, static_cast<unsigned>(bits));
-        const std::uint32_t compression = o.kind == BmpKind::rle4 ? 2 : rle ? 1
+        const std::uint32_t compression = o.kind == BmpKind::rle4                                           ? 2
+                                          : rle                                                             ? 1
                                           : (o.kind == BmpKind::bitFields565 || o.kind == BmpKind::v5Alpha) ? 3
                                                                                                             : 0;
         Put32(header, compression);
@@ -348,8 +354,7 @@ Bytes MakeJpeg(const JpegOptions& o) {
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, o.quality, TRUE);
     switch (o.colour) {
-    case JpegColour::ycc420:
-        break;
+    case JpegColour::ycc420: break;
     case JpegColour::ycc422:
         c.comp_info[0].h_samp_factor = 2;
         c.comp_info[0].v_samp_factor = 1;
@@ -362,9 +367,7 @@ Bytes MakeJpeg(const JpegOptions& o) {
         c.comp_info[0].h_samp_factor = 1;
         c.comp_info[0].v_samp_factor = 2;
         break;
-    case JpegColour::rgb:
-        jpeg_set_colorspace(&c, JCS_RGB);
-        break;
+    case JpegColour::rgb: jpeg_set_colorspace(&c, JCS_RGB); break;
     case JpegColour::ycck:
         jpeg_set_colorspace(&c, JCS_YCCK);
         c.comp_info[0].h_samp_factor = 2;
@@ -373,8 +376,7 @@ Bytes MakeJpeg(const JpegOptions& o) {
         c.comp_info[3].v_samp_factor = 2;
         break;
     case JpegColour::gray:
-    case JpegColour::cmyk:
-        break;
+    case JpegColour::cmyk: break;
     }
     if (o.progressive) jpeg_simple_progression(&c);
     // One scan per AC coefficient, with or without a refinement pass each.
@@ -444,7 +446,8 @@ Bitmap ReferenceJpegDecode(const Bytes& jpeg) {
         jpeg_read_scanlines(&d, rows, 1);
         for (int x = 0; x < out.width(); ++x) {
             std::uint8_t* px = out.row(y) + static_cast<std::size_t>(x) * 3;
-            const JSAMPLE* in = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(d.output_components);
+            const JSAMPLE* in =
+                row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(d.output_components);
             if (gray) {
                 px[0] = px[1] = px[2] = in[0];
             } else if (fourColours) {

@@ -24,9 +24,9 @@ enum class BmpKind {
     core,          // OS/2 BITMAPCOREHEADER (24 or 8 bits)
     rle8,
     rle4,
-    rle8EarlyEnd,  // end-of-picture code after the first rows
-    rle8Delta,     // skips part of a row with the delta code
-    rle8ShortRows, // every other row ends half way
+    rle8EarlyEnd,   // end-of-picture code after the first rows
+    rle8Delta,      // skips part of a row with the delta code
+    rle8ShortRows,  // every other row ends half way
 };
 
 struct BmpOptions {

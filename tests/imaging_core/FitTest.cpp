@@ -50,10 +50,8 @@ struct FitExample {
 TEST(FitPicture, ExamplesOnA300By400Screen) {
     const DeviceInfo screen = Screen(300, 400);
     const FitExample examples[] = {
-        {100, 50, 100, 50, 1, 1, {100, 175}},
-        {200, 500, 200, 400, 1, 1, {50, 0}},
-        {1200, 900, 300, 225, 4, 1, {0, 87}},
-        {1000, 2000, 300, 400, 1000, 300, {0, 0}},
+        {100, 50, 100, 50, 1, 1, {100, 175}}, {200, 500, 200, 400, 1, 1, {50, 0}},
+        {1200, 900, 300, 225, 4, 1, {0, 87}}, {1000, 2000, 300, 400, 1000, 300, {0, 0}},
         {7, 3, 7, 3, 1, 1, {146, 198}},
     };
     for (const auto& e : examples) {
@@ -102,14 +100,14 @@ TEST(FittedSize, EdgesOfScaling) {
     const struct {
         int srcW, srcH, fitW, fitH;
     } cases[] = {
-        {300, 10, 300, 10},                // exactly as wide: not scaled
-        {301, 10, 300, 9},                 // one column wider: scaled
-        {100, 1000, 100, 400},             // narrower but taller: cut only
-        {3000, 5, 300, 0},                 // flat: height truncates to 0
-        {0, 50, 0, 0},                     // no width: nothing to sample
+        {300, 10, 300, 10},     // exactly as wide: not scaled
+        {301, 10, 300, 9},      // one column wider: scaled
+        {100, 1000, 100, 400},  // narrower but taller: cut only
+        {3000, 5, 300, 0},      // flat: height truncates to 0
+        {0, 50, 0, 0},          // no width: nothing to sample
         {50, 0, 50, 0},
         {-7, -3, 0, 0},
-        {5000, 10'000'000, 300, 400},      // 300 × 10^7 needs 64 bits
+        {5000, 10'000'000, 300, 400},  // 300 × 10^7 needs 64 bits
         {INT_MAX, INT_MAX, 300, 300},
         {INT_MAX, 1, 300, 0},
     };
@@ -124,11 +122,7 @@ TEST(FittedSize, ScreensWithoutArea) {
     const struct {
         int screenW, screenH, fitW, fitH;
     } cases[] = {
-        {0, 400, 0, 0},
-        {-5, 400, 0, 0},
-        {300, 0, 7, 0},
-        {300, -1, 7, 0},
-        {INT_MIN, INT_MIN, 0, 0},
+        {0, 400, 0, 0}, {-5, 400, 0, 0}, {300, 0, 7, 0}, {300, -1, 7, 0}, {INT_MIN, INT_MIN, 0, 0},
     };
     for (const auto& c : cases) {
         const FitSize size = FittedSize(7, 3, Screen(c.screenW, c.screenH));
@@ -165,17 +159,12 @@ TEST(ClampPlacement, EdgesInTheirOrder) {
         int w, h;
         Placement result;
     } cases[] = {
-        {{-5, 10}, 100, 50, {0, 10}},
-        {{10, -5}, 100, 50, {10, 0}},
-        {{250, 10}, 100, 50, {200, 10}},
-        {{10, 380}, 100, 50, {10, 350}},
-        {{-5, -5}, 100, 50, {0, 0}},
-        {{500, 500}, 100, 50, {200, 350}},
-        {{120, 130}, 100, 50, {120, 130}},
-        {{37, -20}, 300, 400, {0, 0}},     // as large as the screen: cannot move
-        {{0, 0}, 310, 410, {-10, -10}},    // larger: the far edges win
-        {{-50, 50}, 310, 410, {-10, -10}},
-        {{INT_MAX, INT_MAX}, 100, 50, {200, 350}},
+        {{-5, 10}, 100, 50, {0, 10}},          {{10, -5}, 100, 50, {10, 0}},
+        {{250, 10}, 100, 50, {200, 10}},       {{10, 380}, 100, 50, {10, 350}},
+        {{-5, -5}, 100, 50, {0, 0}},           {{500, 500}, 100, 50, {200, 350}},
+        {{120, 130}, 100, 50, {120, 130}},     {{37, -20}, 300, 400, {0, 0}},  // as large as the screen: cannot move
+        {{0, 0}, 310, 410, {-10, -10}},                                        // larger: the far edges win
+        {{-50, 50}, 310, 410, {-10, -10}},     {{INT_MAX, INT_MAX}, 100, 50, {200, 350}},
         {{INT_MIN, INT_MIN}, 100, 50, {0, 0}},
     };
     for (const auto& c : cases) {

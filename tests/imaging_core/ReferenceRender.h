@@ -23,11 +23,32 @@ inline void StorePixel(std::vector<std::uint8_t>& fb, long long pos, int level, 
     int bits = 0;
     int stored = level;
     switch (bpp) {
-    case 1: byte = pos / 8; shift = 7 - static_cast<int>(pos % 8); bits = 1; break;
-    case 2: byte = pos / 4; shift = (3 - static_cast<int>(pos % 4)) * 2; bits = 2; break;
-    case 3: byte = pos / 2; shift = (1 - static_cast<int>(pos % 2)) * 4; bits = 4; stored = level * 2; break;
-    case 4: byte = pos / 2; shift = (1 - static_cast<int>(pos % 2)) * 4; bits = 4; break;
-    case 8: byte = pos; shift = 0; bits = 8; break;
+    case 1:
+        byte = pos / 8;
+        shift = 7 - static_cast<int>(pos % 8);
+        bits = 1;
+        break;
+    case 2:
+        byte = pos / 4;
+        shift = (3 - static_cast<int>(pos % 4)) * 2;
+        bits = 2;
+        break;
+    case 3:
+        byte = pos / 2;
+        shift = (1 - static_cast<int>(pos % 2)) * 4;
+        bits = 4;
+        stored = level * 2;
+        break;
+    case 4:
+        byte = pos / 2;
+        shift = (1 - static_cast<int>(pos % 2)) * 4;
+        bits = 4;
+        break;
+    case 8:
+        byte = pos;
+        shift = 0;
+        bits = 8;
+        break;
     default: return;
     }
     if (byte >= static_cast<long long>(fb.size())) return;

@@ -65,12 +65,8 @@ TEST(AdjustedValue, EdgeCases) {
         int gray, b, c, value;
     } cases[] = {
         {100, 15, 16, 99},  // -448 / 15 truncates to -29
-        {0, 30, 30, 22},
-        {255, 0, 0, -22},
-        {255, 15, 15, 255},
-        {0, 15, 15, 0},
-        {128, 0, 30, -22},
-        {200, 30, 30, 128 + 144 + 150},
+        {0, 30, 30, 22},   {255, 0, 0, -22},  {255, 15, 15, 255},
+        {0, 15, 15, 0},    {128, 0, 30, -22}, {200, 30, 30, 128 + 144 + 150},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AdjustedValue(c.gray, Settings(c.b, c.c, false)), c.value) << c.gray << " " << c.b << " " << c.c;
@@ -323,7 +319,8 @@ TEST(RenderLogo, ShortFramebufferIsNotOverrun) {
     const Bitmap source = GrayPicture(4, 2, std::vector<int>(8, 0));
     Bytes memory{0xFF, 0xFF, 0xFF, 0xAA};
     Bitmap preview;
-    RenderLogo(Settings(15, 15, false), &source, preview, {}, Screen(4, 2, 2), std::span<std::uint8_t>(memory.data(), 1));
+    RenderLogo(Settings(15, 15, false), &source, preview, {}, Screen(4, 2, 2),
+               std::span<std::uint8_t>(memory.data(), 1));
     EXPECT_EQ(memory, (Bytes{0x00, 0xFF, 0xFF, 0xAA}));
 }
 

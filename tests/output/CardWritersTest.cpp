@@ -26,8 +26,8 @@ using testsupport::FaultPlan;
 using testsupport::OpenSslMd5Hex;
 using testsupport::ReadFileBytes;
 using testsupport::Slot;
-using testsupport::StepName;
 using testsupport::SmallCard;
+using testsupport::StepName;
 using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
@@ -67,7 +67,6 @@ Bitmap GradientPicture(int width, int height, std::uint32_t seed) {
     return picture;
 }
 
-
 // What the writers must store for a slot: its render into a 0xFF frame.
 Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device) {
     Bytes frame(static_cast<std::size_t>(FrameSizeOf(device)), 0xFF);
@@ -78,7 +77,8 @@ Bytes RenderedFrame(const Slot& slot, const DeviceInfo& device) {
 
 struct CardFiles {
     fs::path bin, md5;
-    explicit CardFiles(const fs::path& root) : bin(root / "jinke" / "logo" / "logo.bin"), md5(root / "jinke" / "logo" / "logo.md5") {}
+    explicit CardFiles(const fs::path& root)
+        : bin(root / "jinke" / "logo" / "logo.bin"), md5(root / "jinke" / "logo" / "logo.md5") {}
 };
 
 fs::path PackageOf(const fs::path& root) { return root / "ZOVIDERE.PAK"; }
@@ -173,8 +173,7 @@ TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
     FaultPlan fault(FileStep::Open, 2);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-              Warnings({kTextCreateFailed}));
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextCreateFailed}));
     const CardFiles files(card.path());
     EXPECT_EQ(ReadFileBytes(files.bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
     EXPECT_FALSE(fs::exists(files.md5));
@@ -204,8 +203,7 @@ TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
     FaultPlan fault(FileStep::Open, 1);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-              Warnings({kTextCreateFailed}));
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextCreateFailed}));
     EXPECT_FALSE(fs::exists(files.bin));
     EXPECT_FALSE(fs::exists(files.md5));
 }
@@ -313,14 +311,13 @@ struct FaultCase {
     UserMessages expected;
 };
 
-
 TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
     const DeviceInfo cardDevice = Device(kindCardFiles, 600, 800, 4);
     const FaultCase cardCases[] = {
-        {FileStep::Open, 1, Warnings({kTextCreateFailed})},  {FileStep::Write, 1, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 1, Warnings({kTextNoRoom})},       {FileStep::Close, 1, Warnings({kTextNoRoom})},
-        {FileStep::Open, 2, Warnings({kTextCreateFailed})},  {FileStep::Write, 2, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 2, Warnings({kTextNoRoom})},       {FileStep::Close, 2, Warnings({kTextNoRoom})},
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 1, Warnings({kTextNoRoom})},      {FileStep::Close, 1, Warnings({kTextNoRoom})},
+        {FileStep::Open, 2, Warnings({kTextCreateFailed})}, {FileStep::Write, 2, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 2, Warnings({kTextNoRoom})},      {FileStep::Close, 2, Warnings({kTextNoRoom})},
     };
     for (const auto& c : cardCases) {
         TempFolder card;
@@ -394,8 +391,7 @@ TEST(WriteCardLogoFiles, BothFilesAlteredGiveOneCheckWarning) {
     Slot shutdown;
     testsupport::CorruptedByte corruptBin("logo.bin", 1);
     testsupport::CorruptedByte corruptMd5("logo.md5", 5);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-              Warnings({kTextVerifyFailed}));
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextVerifyFailed}));
     EXPECT_EQ(corruptBin.flipped() + corruptMd5.flipped(), 2);
 }
 
@@ -468,10 +464,10 @@ TEST(Writers, ASuccessIsReadBackOnce) {
               Success());
     SetFileFaultHook(previous);
     const std::vector<std::string> expected = {
-        "open logo.bin",         "write logo.bin",        "flush logo.bin",         "close logo.bin",
-        "read-back logo.bin",    "open logo.md5",         "write logo.md5",         "flush logo.md5",
-        "close logo.md5",        "read-back logo.md5",    "open ZOVIDERE.PAK",      "write ZOVIDERE.PAK",
-        "write ZOVIDERE.PAK",    "flush ZOVIDERE.PAK",    "close ZOVIDERE.PAK",     "read-back ZOVIDERE.PAK",
+        "open logo.bin",      "write logo.bin",     "flush logo.bin",     "close logo.bin",
+        "read-back logo.bin", "open logo.md5",      "write logo.md5",     "flush logo.md5",
+        "close logo.md5",     "read-back logo.md5", "open ZOVIDERE.PAK",  "write ZOVIDERE.PAK",
+        "write ZOVIDERE.PAK", "flush ZOVIDERE.PAK", "close ZOVIDERE.PAK", "read-back ZOVIDERE.PAK",
     };
     EXPECT_EQ(steps, expected);
 }
@@ -508,8 +504,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         fs::create_directories(card.path() / "jinke" / "logo");
         WriteFileBytes(CardFiles(card.path()).bin, {});
         testsupport::FillUp(card.path() / "filler.bin");
-        const UserMessages messages =
-            WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job());
+        const UserMessages messages = WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job());
         EXPECT_EQ(messages, Warnings({kTextNoRoom}));
     }
     {

@@ -77,7 +77,8 @@ Bytes FramebufferLike(int width, int height, std::uint32_t seed) {
                 const int value = (px * 15 / width + y * 15 / height) / 2 + static_cast<int>(generator() % 3) - 1;
                 return std::clamp(value, 0, 15);
             };
-            frame[(static_cast<std::size_t>(y) * width + x) / 2] = static_cast<std::uint8_t>(level(x) << 4 | level(x + 1));
+            frame[(static_cast<std::size_t>(y) * width + x) / 2] =
+                static_cast<std::uint8_t>(level(x) << 4 | level(x + 1));
         }
     }
     return frame;
@@ -101,9 +102,9 @@ TEST(LzssEncode, GivesTheDocumentedStreams) {
         {"nineteen 0xFF", Bytes(19, 0xFF), {0x01, 0xFF, 0xEE, 0xFF}},
         {"ab x 20", Repeat("ab", 20), {0x33, 0x61, 0x62, 0xEE, 0xFF, 0x00, 0x0F, 0x61, 0x62}},
         // A full match always points at the newest earlier occurrence.
-        {"18 different x 3", Repeat("abcdefghijklmnopqr", 3),
-         {0xFF, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 0xFF, 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p', 0x03, 'q', 'r',
-          0xEE, 0xFF, 0x00, 0x0F}},
+        {"18 different x 3", Repeat("abcdefghijklmnopqr", 3), {0xFF, 'a', 'b', 'c',  'd',  'e',  'f', 'g', 'h',
+                                                               0xFF, 'i', 'j', 'k',  'l',  'm',  'n', 'o', 'p',
+                                                               0x03, 'q', 'r', 0xEE, 0xFF, 0x00, 0x0F}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Encode(c.input), c.stream) << c.name;
@@ -233,8 +234,8 @@ TEST(LzssEncodeBounded, EqualsTheUnboundedStreamWhenItFits) {
         for (std::size_t capacity : {expected.size(), expected.size() + 1, worst, worst + 7}) {
             Bytes out(capacity + kGuardLength, kGuard);
             std::int32_t length = -1;
-            ASSERT_TRUE(LzssEncodeBounded(input.data(), static_cast<std::int32_t>(input.size()), out.data(), capacity,
-                                          length))
+            ASSERT_TRUE(
+                LzssEncodeBounded(input.data(), static_cast<std::int32_t>(input.size()), out.data(), capacity, length))
                 << capacity;
             ASSERT_EQ(static_cast<std::size_t>(length), expected.size());
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << capacity;
@@ -249,12 +250,12 @@ TEST(LzssEncodeBounded, RefusesWithoutWritingPastTheCapacity) {
         for (std::size_t capacity : {needed - 1, needed / 2, std::size_t{1}, std::size_t{0}}) {
             Bytes out(capacity + kGuardLength, kGuard);
             std::int32_t length = -1;
-            EXPECT_FALSE(LzssEncodeBounded(input.data(), static_cast<std::int32_t>(input.size()), out.data(),
-                                           capacity, length))
+            EXPECT_FALSE(
+                LzssEncodeBounded(input.data(), static_cast<std::int32_t>(input.size()), out.data(), capacity, length))
                 << capacity;
-            EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(capacity), out.end(),
-                                    [](std::uint8_t b) { return b == kGuard; }))
-                << capacity;
+            EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(capacity), out.end(), [](std::uint8_t b) {
+                return b == kGuard;
+            })) << capacity;
         }
     }
 }

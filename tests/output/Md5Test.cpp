@@ -91,9 +91,8 @@ TEST(Md5, SplitsAtAndNextToBlockBoundariesGiveTheSameDigest) {
     const Bytes message = RandomBytes(1000, 7);
     const std::string expected = OpenSslMd5Hex(message.data(), message.size());
     const std::vector<std::vector<std::size_t>> splits = {
-        {0, 0, 0},        {1, 1, 1, 1},     {63, 1},         {64, 64},        {63, 64, 65},
-        {65, 63, 0, 64},  {0, 64, 0, 63},   {128, 0, 127},   {1, 63, 1, 63},  {999},
-        {1000},           {55, 1, 8},       {56, 8},         {62, 2, 64},
+        {0, 0, 0},     {1, 1, 1, 1},   {63, 1}, {64, 64}, {63, 64, 65}, {65, 63, 0, 64}, {0, 64, 0, 63},
+        {128, 0, 127}, {1, 63, 1, 63}, {999},   {1000},   {55, 1, 8},   {56, 8},         {62, 2, 64},
     };
     for (const auto& split : splits) {
         EXPECT_EQ(DigestInPieces(message, split), expected) << ::testing::PrintToString(split);

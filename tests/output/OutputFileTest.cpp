@@ -109,9 +109,7 @@ TEST(OutputFileFaults, AnInjectedFlushOrCloseFailsFinishButStillCloses) {
 }
 
 TEST(OutputFileFaults, TheHookIsRestoredAfterwards) {
-    {
-        FaultPlan fault(FileStep::Open, 1);
-    }
+    { FaultPlan fault(FileStep::Open, 1); }
     TempFolder folder;
     OutputFile file;
     EXPECT_TRUE(file.open(folder.path() / "file.bin"));

@@ -120,8 +120,8 @@ FaultPlan::FaultPlan(FileStep step, int occurrence) {
 FaultPlan::~FaultPlan() { SetFileFaultHook(std::move(previous_)); }
 
 CorruptedByte::CorruptedByte(std::string fileName, std::uint64_t offset) {
-    previous_ = SetFileDataHook([this, fileName = std::move(fileName), offset](
-                                    const fs::path& path, std::uint64_t at, std::span<std::uint8_t> data) {
+    previous_ = SetFileDataHook([this, fileName = std::move(fileName), offset](const fs::path& path, std::uint64_t at,
+                                                                               std::span<std::uint8_t> data) {
         if (previous_) previous_(path, at, data);
         if (path.filename() == fileName && offset >= at && offset - at < data.size()) {
             data[offset - at] ^= 0xFF;
@@ -169,11 +169,11 @@ DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, in
 
 std::string StepName(FileStep step) {
     switch (step) {
-        case FileStep::Open: return "open";
-        case FileStep::Write: return "write";
-        case FileStep::Flush: return "flush";
-        case FileStep::Close: return "close";
-        case FileStep::ReadBack: return "read-back";
+    case FileStep::Open: return "open";
+    case FileStep::Write: return "write";
+    case FileStep::Flush: return "flush";
+    case FileStep::Close: return "close";
+    case FileStep::ReadBack: return "read-back";
     }
     return "?";
 }

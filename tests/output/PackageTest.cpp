@@ -66,8 +66,8 @@ TEST(Checksum16, XorsLittleEndianWords) {
 }
 
 TEST(PaddedLength, RoundsUpToAMultipleOf256) {
-    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-        {0, 0}, {1, 256}, {255, 256}, {256, 256}, {257, 512}, {4131, 4352}, {262144, 262144}};
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {{0, 0},     {1, 256},     {255, 256},      {256, 256},
+                                                             {257, 512}, {4131, 4352}, {262144, 262144}};
     for (auto [length, padded] : cases) EXPECT_EQ(PaddedLength(length), padded) << length;
 }
 
@@ -136,7 +136,8 @@ TEST(WritePackage, TheWordsAfterTheHeaderXorToTheChecksum) {
         std::uint16_t sum = 0;
         for (std::size_t at = 1024; at < written.size(); at += 2) sum ^= Le16(written, at);
         EXPECT_EQ(sum, Le16(written, 14)) << length;
-        EXPECT_TRUE(std::all_of(written.begin() + 1024 + length, written.end(), [](std::uint8_t b) { return b == 0xFF; }));
+        EXPECT_TRUE(
+            std::all_of(written.begin() + 1024 + length, written.end(), [](std::uint8_t b) { return b == 0xFF; }));
     }
 }
 
@@ -165,8 +166,8 @@ TEST(BuildPictureResource, NoPackedDataIsAPackingErrorBeforeTheSizeTest) {
 
 TEST(BuildPictureResource, ThePayloadMustBeShorterThanTheLimit) {
     const Bytes frame = {0xD3, 0xCB};  // payload 4131 bytes
-    const std::pair<std::int32_t, bool> cases[] = {
-        {4131, false}, {4132, true}, {4130, false}, {0, false}, {-1, false}, {INT32_MIN, false}, {INT32_MAX, true}};
+    const std::pair<std::int32_t, bool> cases[] = {{4131, false}, {4132, true},       {4130, false},    {0, false},
+                                                   {-1, false},   {INT32_MIN, false}, {INT32_MAX, true}};
     for (auto [maxPackageSize, passes] : cases) {
         const Built built = BuildToFile(frame, {8, 2, 1}, maxPackageSize);
         if (passes) {

@@ -17,8 +17,8 @@ using testsupport::TempFolder;
 using testsupport::WriteFileBytes;
 
 // Sizes around the 4096-byte alignment and the 1 MiB chunk.
-constexpr std::size_t kSizes[] = {0, 1, 31, 32, 4095, 4096, 4097, 65536, (1u << 20) - 1, 1u << 20,
-                                  (1u << 20) + 1, 2 * (1u << 20) + 4096 + 123};
+constexpr std::size_t kSizes[] = {
+    0, 1, 31, 32, 4095, 4096, 4097, 65536, (1u << 20) - 1, 1u << 20, (1u << 20) + 1, 2 * (1u << 20) + 4096 + 123};
 
 void ExpectReadBackOnFolder(const fs::path& folder) {
     for (const std::size_t size : kSizes) {

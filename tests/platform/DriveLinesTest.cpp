@@ -44,9 +44,10 @@ TEST(BuildDriveLines, TableOfTypes) {
     all.fill(2);
     const Case cases[] = {
         {"no drives", none, {}},
-        {"each kind in letter order", mixed,
-         {" C:     Жесткий диск", " D:     CD-ROM", " E:     Сменный диск", " G:     Сетевой диск",
-          " R:     RAM-диск", " Z:     (?)"}},
+        {"each kind in letter order",
+         mixed,
+         {" C:     Жесткий диск", " D:     CD-ROM", " E:     Сменный диск", " G:     Сетевой диск", " R:     RAM-диск",
+          " Z:     (?)"}},
     };
     for (const Case& c : cases) EXPECT_EQ(Texts(BuildDriveLines(c.types)), c.lines) << c.name;
 

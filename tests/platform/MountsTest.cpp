@@ -81,9 +81,9 @@ TEST(MountDriveType, KindsFromTypeSysfsAndPlace) {
     };
     const Case cases[] = {
         {"/", "ext4", "/dev/sda1", DriveFixed},
-        {"/mnt/card", "vfat", "/dev/sdb1", DriveRemovable},      // partition of a removable disk
-        {"/mnt/whole", "vfat", "/dev/sdd", DriveRemovable},      // the removable disk itself
-        {"/mnt/unknown", "vfat", "/dev/sdx9", DriveFixed},       // no sysfs entry
+        {"/mnt/card", "vfat", "/dev/sdb1", DriveRemovable},  // partition of a removable disk
+        {"/mnt/whole", "vfat", "/dev/sdd", DriveRemovable},  // the removable disk itself
+        {"/mnt/unknown", "vfat", "/dev/sdx9", DriveFixed},   // no sysfs entry
         {"/mnt/sd", "vfat", "/dev/mmcblk0p1", DriveRemovable},
         {"/media/user/CARD", "vfat", "/dev/sda1", DriveRemovable},
         {"/run/media/user/CARD", "exfat", "/dev/sda1", DriveRemovable},
@@ -111,18 +111,30 @@ TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
         bool hidden;
     };
     const Case cases[] = {
-        {"/proc", "proc", false, true},        {"/sys", "sysfs", false, true},
-        {"/sys/fs/cgroup/cpu", "cgroup", false, true}, {"/dev/pts", "devpts", false, true},
-        {"/dev/mqueue", "mqueue", false, true}, {"/x", "debugfs", false, true},
-        {"/x", "tracefs", false, true},        {"/x", "securityfs", false, true},
-        {"/x", "pstore", false, true},         {"/x", "bpf", false, true},
-        {"/x", "autofs", false, true},         {"/x", "hugetlbfs", false, true},
-        {"/x", "fusectl", false, true},        {"/x", "configfs", false, true},
-        {"/x", "binfmt_misc", false, true},    {"/dev/shm", "tmpfs", false, true},
-        {"/run", "tmpfs", false, true},        {"/run/user/1000", "tmpfs", false, true},
-        {"/run/media/u/CARD", "vfat", false, false}, {"/mnt/card", "vfat", true, true},
-        {"/mnt/card", "vfat", false, false},   {"/", "overlay", false, false},
-        {"/tmp", "tmpfs", false, false},       {"/devices", "ext4", false, false},
+        {"/proc", "proc", false, true},
+        {"/sys", "sysfs", false, true},
+        {"/sys/fs/cgroup/cpu", "cgroup", false, true},
+        {"/dev/pts", "devpts", false, true},
+        {"/dev/mqueue", "mqueue", false, true},
+        {"/x", "debugfs", false, true},
+        {"/x", "tracefs", false, true},
+        {"/x", "securityfs", false, true},
+        {"/x", "pstore", false, true},
+        {"/x", "bpf", false, true},
+        {"/x", "autofs", false, true},
+        {"/x", "hugetlbfs", false, true},
+        {"/x", "fusectl", false, true},
+        {"/x", "configfs", false, true},
+        {"/x", "binfmt_misc", false, true},
+        {"/dev/shm", "tmpfs", false, true},
+        {"/run", "tmpfs", false, true},
+        {"/run/user/1000", "tmpfs", false, true},
+        {"/run/media/u/CARD", "vfat", false, false},
+        {"/mnt/card", "vfat", true, true},
+        {"/mnt/card", "vfat", false, false},
+        {"/", "overlay", false, false},
+        {"/tmp", "tmpfs", false, false},
+        {"/devices", "ext4", false, false},
     };
     for (const Case& c : cases) {
         MountEntry entry{c.point, c.type, "src", c.readOnly};
@@ -156,16 +168,36 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
         "22 27 0:21 / /sys rw,relatime - sysfs sysfs rw\n"
         "26 23 0:24 / /dev/pts rw,relatime - devpts devpts rw\n"
         "30 25 0:27 / /dev/shm rw,relatime - tmpfs tmpfs rw\n"
-        "31 1 8:1 / " + escaped(disk) + " rw,relatime - ext4 /dev/sda1 rw\n"
-        "32 1 0:40 / " + escaped(ram) + " rw - tmpfs tmpfs rw\n"
-        "33 1 0:41 / " + escaped(nfs) + " rw - nfs4 server:/x rw\n"
-        "34 1 8:17 / " + escaped(card) + " rw,nosuid shared:7 - vfat /dev/sdb1 rw\n"
-        "35 1 8:2 / " + escaped(readOnly) + " ro - ext4 /dev/sda2 ro\n"
-        "36 1 8:1 / " + escaped(root.path() / "file-mount") + " rw - ext4 /dev/sda1 rw\n"
-        "37 1 8:1 / " + escaped(root.path() / "missing") + " rw - ext4 /dev/sda1 rw\n"
-        "38 1 8:1 / " + escaped(shadowed) + " rw - vfat /dev/sdb1 rw\n"
-        "39 1 8:1 / " + escaped(shadowed) + " rw - ext4 /dev/sda1 rw\n"
-        "40 1 0:42 / " + escaped(root.path() / "gone server") + " rw - cifs //gone/share rw\n"
+        "31 1 8:1 / " +
+        escaped(disk) +
+        " rw,relatime - ext4 /dev/sda1 rw\n"
+        "32 1 0:40 / " +
+        escaped(ram) +
+        " rw - tmpfs tmpfs rw\n"
+        "33 1 0:41 / " +
+        escaped(nfs) +
+        " rw - nfs4 server:/x rw\n"
+        "34 1 8:17 / " +
+        escaped(card) +
+        " rw,nosuid shared:7 - vfat /dev/sdb1 rw\n"
+        "35 1 8:2 / " +
+        escaped(readOnly) +
+        " ro - ext4 /dev/sda2 ro\n"
+        "36 1 8:1 / " +
+        escaped(root.path() / "file-mount") +
+        " rw - ext4 /dev/sda1 rw\n"
+        "37 1 8:1 / " +
+        escaped(root.path() / "missing") +
+        " rw - ext4 /dev/sda1 rw\n"
+        "38 1 8:1 / " +
+        escaped(shadowed) +
+        " rw - vfat /dev/sdb1 rw\n"
+        "39 1 8:1 / " +
+        escaped(shadowed) +
+        " rw - ext4 /dev/sda1 rw\n"
+        "40 1 0:42 / " +
+        escaped(root.path() / "gone server") +
+        " rw - cifs //gone/share rw\n"
         "broken line\n";
     WriteFile(root.path() / "mountinfo", mountInfo);
 
@@ -173,7 +205,10 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     std::vector<std::string> texts;
     for (const DriveLine& line : lines) texts.push_back(line.text);
     std::vector<std::pair<fs::path, const char*>> fixed = {
-        {disk, "Жесткий диск"}, {nfs, "Сетевой диск"}, {ram, "RAM-диск"}, {shadowed, "Жесткий диск"},
+        {disk, "Жесткий диск"},
+        {nfs, "Сетевой диск"},
+        {ram, "RAM-диск"},
+        {shadowed, "Жесткий диск"},
         {root.path() / "gone server", "Сетевой диск"}};  // network mounts are listed unprobed
     std::sort(fixed.begin(), fixed.end());
     std::vector<std::string> expected = {" " + card.string() + "     Сменный диск"};
