@@ -6,9 +6,14 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
-    clang-14 libclang-rt-14-dev libfiu-dev fiu-utils
+    clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils
 
 jobs="$(nproc)"
+
+echo "== Checking the formatting and the layering"
+(cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror)
+bash "$root/tools/check-layering.sh"
+
 configure() {  # folder, then cmake options
     local folder="$1"
     shift
@@ -16,15 +21,15 @@ configure() {  # folder, then cmake options
 }
 
 echo "== Building the test suite"
-configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON
+configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON -DTAVOLET_WERROR=ON
 cmake --build "$root/build-tests" --parallel "$jobs"
 
 echo "== Building the test suite with AddressSanitizer and UndefinedBehaviorSanitizer"
-configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined
+configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined -DTAVOLET_WERROR=ON
 cmake --build "$root/build-sanitize" --parallel "$jobs"
 
 echo "== Building the fuzz targets (libFuzzer)"
-configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTAVOLET_WERROR=ON \
     -DTAVOLET_FUZZ=ON -DTAVOLET_TESTS=OFF -DTAVOLET_SANITIZE=address,undefined
 fuzz_targets=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
 cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets

@@ -133,7 +133,7 @@ TEST_P(UsageTable, ExitsWithTwoAndOneLineReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, UsageTable, ::testing::ValuesIn(kUsageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // ---- jobs that fail -------------------------------------------------------
 
@@ -264,7 +264,7 @@ TEST_P(FailureTable, ExitsWithOneAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, FailureTable, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CliFixture, OddFolderNamesAreUsedAsGiven) {
     // Blanks, Cyrillic, a byte that is not UTF-8 and a leading dash.
@@ -440,7 +440,7 @@ TEST_P(DamageTable, InspectFailsWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CardFiles, DamageTable, ::testing::ValuesIn(kDamageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(CliFixture, InspectComparesThePackageWithTheModel) {
     ASSERT_EQ(

@@ -242,7 +242,7 @@ TEST_P(MakeTable, InspectPassesAndPreviewShowsTheWrittenFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MakeTable, ::testing::ValuesIn(kMakeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace tavolet::clitest

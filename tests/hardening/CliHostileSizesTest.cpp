@@ -145,7 +145,7 @@ Bytes Jpeg(int width, int height, std::size_t blocks) {
     PutSegment(file, 0xC0,
                {8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
                 static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
-    for (const std::uint8_t tableClass : {0x00, 0x10}) {
+    for (const std::uint8_t tableClass : {std::uint8_t{0x00}, std::uint8_t{0x10}}) {
         Bytes table = {tableClass, 1};
         table.insert(table.end(), 15, 0);
         table.push_back(0);  // the one symbol: DC category 0, or AC end of block

@@ -134,7 +134,7 @@ TEST_P(FittedLoadTest, EveryScreenWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FittedLoadTest, ::testing::ValuesIn(FitCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 // A very wide, flat picture whose fitted height truncates to 0 gives an empty
 // bitmap and no error.

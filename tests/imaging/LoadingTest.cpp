@@ -175,7 +175,7 @@ TEST_P(LoadsTest, GivesTheWholePictureAsBlueGreenRed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, LoadsTest, ::testing::ValuesIn(GoodCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 // --- every way to fail ------------------------------------------------------------------
 
@@ -395,7 +395,7 @@ TEST_P(FailsTest, NamesTheFileAndTheReasonAndGivesNoPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, FailsTest, ::testing::ValuesIn(BadCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testCase) { return testCase.param.name; });
 
 // Pixels that an RLE stream leaves out are index 0, also when the memory the
 // picture lands in held another picture just before.

@@ -93,10 +93,11 @@ int PixelsPerByte(int bpp) { return bpp == 3 ? 2 : 8 / bpp; }
 TEST(PackPixel, TouchesOnlyItsOwnField) {
     for (int bpp : {1, 2, 3, 4, 8}) {
         const int perByte = PixelsPerByte(bpp);
-        for (std::uint8_t fill : {0x00, 0xFF, 0xA5, 0x5A, 0x3C}) {
+        for (const int fill : {0x00, 0xFF, 0xA5, 0x5A, 0x3C}) {
             for (int place = 0; place < perByte; ++place) {
                 for (int level = 0; level <= MaxLevel(bpp); ++level) {
-                    Bytes fb{fill, fill, fill};
+                    const auto byte = static_cast<std::uint8_t>(fill);
+                    Bytes fb{byte, byte, byte};
                     const Bytes before = fb;
                     const std::uint64_t pos = static_cast<std::uint64_t>(perByte + place);  // middle byte
                     PackPixel(fb, pos, level, bpp);

@@ -159,7 +159,8 @@ struct RoundTripCase {
 
 std::vector<RoundTripCase> RoundTripCases() {
     std::vector<RoundTripCase> cases;
-    for (std::size_t n = 1; n < 18; ++n) cases.push_back({"random " + std::to_string(n), RandomBytes(n, 40 + n)});
+    for (std::size_t n = 1; n < 18; ++n)
+        cases.push_back({"random " + std::to_string(n), RandomBytes(n, static_cast<std::uint32_t>(40 + n))});
     for (std::size_t n = 1; n < 18; ++n) cases.push_back({"spaces " + std::to_string(n), Bytes(n, 0x20)});
     for (std::size_t n : {18u, 19u, 35u, 36u, 37u})
         cases.push_back({"low entropy " + std::to_string(n), LowEntropy(n, static_cast<std::uint32_t>(n))});
@@ -340,7 +341,7 @@ TEST(LzssDecode, NeverWritesPastASmallOutput) {
 TEST(LzssDecode, RandomStreamsStayInBounds) {
     std::mt19937 generator(71);
     for (int round = 0; round < 3000; ++round) {
-        const Bytes stream = RandomBytes(generator() % 300, generator());
+        const Bytes stream = RandomBytes(generator() % 300, static_cast<std::uint32_t>(generator()));
         const std::size_t capacity = generator() % 80;
         LzssDecodeResult result;
         Decode(stream, capacity, nullptr, &result);  // checks the guard bytes

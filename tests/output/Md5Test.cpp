@@ -104,7 +104,7 @@ TEST(Md5, RandomSplitsMatchOpenSsl) {
     const std::size_t pieceKinds[] = {0, 1, 63, 64, 65};
     for (int round = 0; round < 300; ++round) {
         const std::size_t length = generator() % 2000;
-        const Bytes message = RandomBytes(length, generator());
+        const Bytes message = RandomBytes(length, static_cast<std::uint32_t>(generator()));
         std::vector<std::size_t> pieces;
         std::size_t used = 0;
         while (used < length) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fails when a source file includes a header from a layer above its own, or
+# when the core includes Qt. The layers: app, cli -> session -> output ->
+# imaging -> catalogue, platform; Qt, libjpeg and lcms2 only in
+# imaging/loading/ and the front ends.
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+# folder (as a path prefix) -> the project folders its includes may name
+declare -A allowed=(
+    [catalogue/]="catalogue"
+    [platform/]="platform"
+    [imaging/loading/]="catalogue imaging"
+    [imaging/]="catalogue imaging"
+    [session/]="catalogue imaging session"
+    [output/]="catalogue imaging platform output"
+    [cli/]="catalogue imaging platform output session cli"
+)
+# folders whose files may include third-party headers other than the standard library's
+third_party_ok="imaging/loading/ cli/ app/"
+core_foreign='^\s*#\s*include\s*[<"](Q[A-Za-z]|jpeglib|lcms2)'
+
+status=0
+for file in $(git ls-files '*.cpp' '*.h'); do
+    folder=""
+    for prefix in imaging/loading/ "${!allowed[@]}"; do
+        if [[ "$file" == "$prefix"* ]] && [ ${#prefix} -gt ${#folder} ]; then folder="$prefix"; fi
+    done
+    [ -n "$folder" ] || continue
+    while IFS=: read -r line include; do
+        top="${include%%/*}"
+        ok=0
+        for layer in ${allowed[$folder]}; do [ "$top" = "$layer" ] && ok=1; done
+        if [ "$folder" = "imaging/" ] && [[ "$include" == imaging/loading/* ]]; then ok=0; fi
+        if [ $ok -eq 0 ]; then
+            echo "$file:$line: includes \"$include\", which is outside its layer"
+            status=1
+        fi
+    done < <(grep -nE '^\s*#\s*include\s*"[a-z]+/' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s*"([^"]+)".*/\1:\2/')
+    if [[ " $third_party_ok " != *" $folder "* ]]; then
+        if grep -nE "$core_foreign" "$file" >/dev/null; then
+            grep -nE "$core_foreign" "$file" | sed "s|^|$file:|; s|\$|  (no Qt, libjpeg or lcms2 in the core)|"
+            status=1
+        fi
+    fi
+done
+[ $status -eq 0 ] && echo "Layering: every include stays within its layer."
+exit $status
