@@ -1,17 +1,26 @@
 #!/usr/bin/env bash
-# Compiles every Qt-free unit for Windows with MinGW-w64 (the #ifdef _WIN32
-# branches included), so that the core stays buildable there. Installs the
-# cross compiler when missing (about 2 GB).
+# Builds the Qt-free libraries and their GoogleTest suites for 64-bit Windows
+# with MinGW-w64 (the #ifdef _WIN32 branches included) and runs them under
+# Wine, headless, in a Wine prefix of its own inside the build folder.
+# Installs the cross compiler, Wine and GoogleTest's sources when missing
+# (about 2 GB). Usage: tools/check-windows.sh [build folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
-tavolet_install_packages g++-mingw-w64-x86-64-posix
-cd "$root"
+tavolet_install_packages cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest
+build="${1:-$root/build-windows}"
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_GUI=OFF -DTAVOLET_WERROR=ON "${launcher[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+
+export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+cd "$build"
 status=0
-for source in catalogue/*.cpp imaging/*.cpp output/*.cpp platform/*.cpp; do
-    if ! x86_64-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -I. -fsyntax-only "$source"; then
-        status=1
-    fi
-done
-[ "$status" -eq 0 ] && echo "All Qt-free units compile for Windows."
+ctest --output-on-failure --parallel "$(nproc)" || status=$?
+# The prefix's server would linger for a few seconds after the last program.
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+"$wineserver" -k 2>/dev/null || true
 exit "$status"

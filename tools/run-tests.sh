@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite, the same suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets built
-# with libFuzzer over their corpora. Exits non-zero on any failure.
+# with libFuzzer over their corpora, and the Qt-free part built for Windows
+# and run under Wine. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
-    clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils
+    clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils ccache \
+    g++-mingw-w64-x86-64-posix wine64 googletest
 
 jobs="$(nproc)"
 
@@ -49,5 +51,7 @@ echo "== Running the suite under the sanitizers"
 (cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")
 
 echo "== Running the suite"
-cd "$root/build-tests"
-ctest --output-on-failure --parallel "$jobs"
+(cd "$root/build-tests" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== Building the Qt-free libraries and their tests for Windows (MinGW-w64), running them under Wine"
+bash "$root/tools/check-windows.sh" "$root/build-windows"

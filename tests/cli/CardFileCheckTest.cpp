@@ -281,7 +281,10 @@ TEST(ReadBoundedFile, RefusesWhatIsNotAPlainSmallFile) {
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.bytes.empty());
     EXPECT_NE(refused.error.find("larger than"), std::string::npos) << refused.error;
+#ifndef _WIN32
     EXPECT_NE(ReadBoundedFile("/dev/zero").error.find("not a regular file"), std::string::npos);
+#endif
+    EXPECT_NE(ReadBoundedFile(folder).error.find("not a regular file"), std::string::npos);
     EXPECT_NE(ReadBoundedFile(folder / "absent").error.find("does not exist"), std::string::npos);
     std::filesystem::remove_all(folder);
 }

@@ -1,6 +1,12 @@
 #include "OutputTestSupport.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <bcrypt.h>
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <atomic>
 #include <cstdio>
@@ -55,10 +61,29 @@ void FillUp(const fs::path& path) {
 }
 
 std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length) {
+#ifdef _WIN32
+    // No OpenSSL for MinGW here: the system's own MD5 is the oracle.
+    unsigned char digest[16];
+    const unsigned int digestLength = sizeof digest;
+    BCRYPT_ALG_HANDLE algorithm = nullptr;
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    bool ok = BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_MD5_ALGORITHM, nullptr, 0) == 0 &&
+              BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0) == 0;
+    for (std::size_t done = 0; ok && done < length;) {
+        const ULONG part = static_cast<ULONG>(std::min<std::size_t>(length - done, 1u << 30));
+        ok = BCryptHashData(hash, const_cast<PUCHAR>(data + done), part, 0) == 0;
+        done += part;
+    }
+    ok = ok && BCryptFinishHash(hash, digest, digestLength, 0) == 0;
+    if (hash != nullptr) BCryptDestroyHash(hash);
+    if (algorithm != nullptr) BCryptCloseAlgorithmProvider(algorithm, 0);
+    if (!ok) throw std::runtime_error("Windows MD5 failed");
+#else
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
     if (EVP_Digest(data, length, digest, &digestLength, EVP_md5(), nullptr) != 1)
         throw std::runtime_error("OpenSSL MD5 failed");
+#endif
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < digestLength; ++i) {

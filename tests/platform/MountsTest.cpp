@@ -226,7 +226,14 @@ TEST(ListMountedDrives, MissingMountInfoGivesNoLines) {
 
 TEST(ListDrives, ListsThisMachineWithoutFailing) {
     for (const DriveLine& line : ListDrives()) {
-        EXPECT_EQ(line.text.rfind(" " + line.root.string() + "     ", 0), 0u) << line.text;
+#ifdef _WIN32
+        // The line shows "E:", the root is "E:\".
+        const std::string shown = line.root.string().substr(0, 2);
+        EXPECT_EQ(line.root.string().size(), 3u) << line.text;
+#else
+        const std::string shown = line.root.string();
+#endif
+        EXPECT_EQ(line.text.rfind(" " + shown + "     ", 0), 0u) << line.text;
     }
 }
 
