@@ -101,15 +101,30 @@ bool CardWasUnmounted(const platform::DriveLine& drive) {
     return drive.mountPoint && platform::IsMountPoint(drive.root) == false;
 }
 
-// The filter shows as "Picture files (*.bmp, *.jpg)"; the patterns come from
-// the last parentheses, which HideNameFilterDetails keeps out of sight. File
-// names elsewhere than on Windows are case-sensitive, and pictures come as
-// .BMP, .Jpg and so on, hence the bracket patterns there.
+// The filter shows as "Picture files (*.bmp, *.jpg, ...)" with every ending
+// the loader reads; the patterns come from the last parentheses, which
+// HideNameFilterDetails keeps out of sight. File names elsewhere than on
+// Windows are case-sensitive, and pictures come as .BMP, .Jpg and so on,
+// hence the bracket patterns there.
+QString OpenFilter() {
+    QStringList shown;
+    QStringList patterns;
+    for (const std::string& ending : ReadablePictureEndings()) {
+        const QString text = QString::fromStdString(ending);
+        shown << QStringLiteral("*.") + text;
 #ifdef _WIN32
-const char* const kOpenFilter = "Picture files (*.bmp, *.jpg) (*.bmp *.jpg)";
+        patterns << QStringLiteral("*.") + text;
 #else
-const char* const kOpenFilter = "Picture files (*.bmp, *.jpg) (*.[bB][mM][pP] *.[jJ][pP][gG])";
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : text) {
+            pattern += c.isLetter() ? QStringLiteral("[%1%2]").arg(c, c.toUpper()) : QString(c);
+        }
+        patterns << pattern;
 #endif
+    }
+    return QStringLiteral("Picture files (%1) (%2)")
+        .arg(shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
+}
 
 constexpr int kStripOneLogo = 70;
 constexpr int kStripTwoLogos = 120;
@@ -343,7 +358,7 @@ void TForm1::CreateControls() {
     OpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
     OpenDlg->setOption(QFileDialog::HideNameFilterDetails, true);
-    OpenDlg->setNameFilter(QString::fromUtf8(kOpenFilter));
+    OpenDlg->setNameFilter(OpenFilter());
     OpenDlg->setDefaultSuffix(QStringLiteral("bmp"));
     OpenDlg->setSizeGripEnabled(true);
 

@@ -15,11 +15,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,5 +157,66 @@ void BM_LoadPictureFileThenFit(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadPictureFileThenFit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A portrait phone photo: the same picture stored sideways with EXIF
+// orientation 6, so the fitted load turns it while it streams.
+const std::filesystem::path& TurnedPhotoPath() {
+    static const std::filesystem::path path = [] {
+        const auto p = std::filesystem::temp_directory_path() / "tavolet-bench-photo-6000x4000-q90-v2-exif6.jpg";
+        std::ifstream in(PhotoPath(), std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // APP1 "Exif\0\0", big-endian TIFF header, one entry: orientation 6.
+        const std::vector<char> app1 = {'\xFF', '\xE1', 0, 34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                                        0,      1,      1, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,  0, 0, 0, 0};
+        bytes.insert(bytes.begin() + 2, app1.begin(), app1.end());
+        std::ofstream(p, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }();
+    return path;
+}
+
+// Growth of the peak resident memory while `load` runs once, in a child
+// process so that earlier runs do not hide it. -1 when it cannot be told.
+double PeakGrowthMegabytes(const std::function<void()>& load) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        load();
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        const double grown = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
+        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &grown, sizeof grown);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    double grown = -1;
+    if (::read(pipeEnds[0], &grown, sizeof grown) != static_cast<ssize_t>(sizeof grown)) grown = -1;
+    ::close(pipeEnds[0]);
+    ::waitpid(child, nullptr, 0);
+    return grown;
+}
+
+// Fitted load of the turned photo; "peak_MB" is how much the peak memory
+// grows during one load, against "decoded_MB", the size of the decoded photo.
+void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
+    const auto& path = TurnedPhotoPath();
+    const DeviceInfo screen = LargeScreen();
+    for (auto _ : state) {
+        PictureResult result = LoadFittedPicture(path, screen);
+        if (!result.ok()) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.bitmap.data());
+    }
+    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen); });
+    state.counters["whole_peak_MB"] = PeakGrowthMegabytes([&] { LoadPictureFile(path); });
+    state.counters["decoded_MB"] = kPhotoWidth * kPhotoHeight * 3 / 1048576.0;
+}
+BENCHMARK(BM_LoadFittedTurnedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

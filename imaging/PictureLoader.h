@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -19,14 +20,26 @@ struct PictureResult {
     bool ok() const { return error.empty(); }
 };
 
-// True when the name ends in ".bmp" in any case; every other name is JPEG.
+// True when the name ends in ".bmp" in any case: such a file is read as BMP.
+// Any other file is read by its content: JPEG (it starts with FF D8 FF)
+// through libjpeg, every other format through Qt's image readers.
 bool IsBmpName(const std::filesystem::path& path);
 
-// The whole picture as a 24-bit bitmap.
-PictureResult LoadPictureFile(const std::filesystem::path& path);
+// The whole picture as a 24-bit bitmap, turned upright as its EXIF
+// orientation says and then by `quarterTurns` × 90° clockwise, converted to
+// sRGB when it carries a colour profile, and put on white paper when it has
+// transparent pixels. A picture without orientation, profile or alpha gives
+// its pixels as decoded.
+PictureResult LoadPictureFile(const std::filesystem::path& path, int quarterTurns = 0);
 
-// LoadPictureFile followed by FitPicture for `device`, with the same pixels,
-// but decoding row by row so that the full picture is never held in memory.
-PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device);
+// LoadPictureFile followed by FitPicture for `device`, with the same pixels.
+// A JPEG is decoded row by row and only the sampled rows are kept, also when
+// it is turned, so that the full picture is never held in memory; the
+// colour conversion works on the fitted picture.
+PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, int quarterTurns = 0);
+
+// Endings of the picture files that can be read, lower case, without the dot;
+// "bmp" and "jpg" come first.
+std::vector<std::string> ReadablePictureEndings();
 
 }  // namespace tavolet

@@ -4,6 +4,7 @@
 #include "imaging/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
+#include "imaging/loading/QtReading.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -280,30 +281,14 @@ HeaderCheck CheckHeader(std::FILE* file) {
     return check;
 }
 
-// Qt's allocation limit is one setting for the whole program; it is raised
-// to what this picture needs for the one read and then put back.
-class AllocationLimitScope {
-public:
-    explicit AllocationLimitScope(int megabytes) : saved_(QImageReader::allocationLimit()) {
-        QImageReader::setAllocationLimit(megabytes);
-    }
-    ~AllocationLimitScope() { QImageReader::setAllocationLimit(saved_); }
-    AllocationLimitScope(const AllocationLimitScope&) = delete;
-    AllocationLimitScope& operator=(const AllocationLimitScope&) = delete;
-
-private:
-    int saved_;
-};
-
 int LimitMegabytes(std::int64_t pixels) {
     // Qt holds BMP pixels in at most 4 bytes each (32-bit formats).
-    const std::int64_t bytes = pixels * 4;
-    return static_cast<int>((bytes + (1 << 20) - 1) >> 20) + 1;
+    return AllocationLimitMegabytes(pixels, 4);
 }
 
 }  // namespace
 
-std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
+std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, const DeviceInfo* fitFor) {
     const HeaderCheck check = CheckHeader(file);
     if (!check.reason.empty()) return check.reason;
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
@@ -337,10 +322,9 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
         std::vector<int> sampledRows;
         ClearTarget target{&image, nullptr};
         if (fitFor) {
-            const FitSize fit = FittedSize(image.width(), image.height(), *fitFor);
-            sampledRows.reserve(static_cast<std::size_t>(fit.height));
-            for (int y = 0; y < fit.height; ++y)
-                sampledRows.push_back(FitSourceIndex(y, image.width(), fit.width, image.height()));
+            const FitPlan plan = PlanFit(image.width(), image.height(), orientation, *fitFor);
+            sampledRows.reserve(plan.lines.size());
+            for (const FitPlan::Line& line : plan.lines) sampledRows.push_back(line.storedRow);
             target.rows = &sampledRows;
         }
         if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);
@@ -349,75 +333,16 @@ std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor) {
     return {};
 }
 
-bool SampleImage(const QImage& picture, Bitmap& out) {
-    if (out.empty()) return true;
-    QImage converted;
-    const QImage* image = &picture;
-    const QImage::Format format = picture.format();
-    const bool direct = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
-                        format == QImage::Format_Indexed8 || format == QImage::Format_RGB32 ||
-                        format == QImage::Format_ARGB32;
-    if (!direct) {
-        converted = picture.convertToFormat(QImage::Format_ARGB32);
-        if (converted.isNull()) return false;
-        image = &converted;
-    }
-    const int srcW = image->width();
-    const int srcH = image->height();
-    const int fitW = out.width();
-    const int fitH = out.height();
-
-    std::vector<int> columns(static_cast<std::size_t>(fitW));
-    for (int x = 0; x < fitW; ++x) columns[static_cast<std::size_t>(x)] = FitSourceIndex(x, srcW, fitW, srcW);
-
-    // Palette as B,G,R; indices past the file's colour table come out black.
-    std::array<std::uint8_t, 256 * 3> palette{};
-    const QList<QRgb> table = image->colorTable();
-    for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i) {
-        palette[static_cast<std::size_t>(i) * 3 + 0] = static_cast<std::uint8_t>(qBlue(table[i]));
-        palette[static_cast<std::size_t>(i) * 3 + 1] = static_cast<std::uint8_t>(qGreen(table[i]));
-        palette[static_cast<std::size_t>(i) * 3 + 2] = static_cast<std::uint8_t>(qRed(table[i]));
-    }
-    auto putIndex = [&palette](std::uint8_t* dst, unsigned index) {
-        const std::uint8_t* colour = palette.data() + index * 3;
-        dst[0] = colour[0];
-        dst[1] = colour[1];
-        dst[2] = colour[2];
-    };
-
-    const QImage::Format sampled = image->format();
-    for (int y = 0; y < fitH; ++y) {
-        const uchar* line = image->constScanLine(FitSourceIndex(y, srcW, fitW, srcH));
-        std::uint8_t* dst = out.row(y);
-        switch (sampled) {
-        case QImage::Format_Indexed8:
-            for (int x = 0; x < fitW; ++x, dst += 3) putIndex(dst, line[columns[static_cast<std::size_t>(x)]]);
-            break;
-        case QImage::Format_Mono:
-            for (int x = 0; x < fitW; ++x, dst += 3) {
-                const int sx = columns[static_cast<std::size_t>(x)];
-                putIndex(dst, (line[sx >> 3] >> (7 - (sx & 7))) & 1u);
-            }
-            break;
-        case QImage::Format_MonoLSB:
-            for (int x = 0; x < fitW; ++x, dst += 3) {
-                const int sx = columns[static_cast<std::size_t>(x)];
-                putIndex(dst, (line[sx >> 3] >> (sx & 7)) & 1u);
-            }
-            break;
-        default: {  // RGB32 / ARGB32: 0xAARRGGBB words
-            const QRgb* pixels = reinterpret_cast<const QRgb*>(line);
-            for (int x = 0; x < fitW; ++x, dst += 3) {
-                const QRgb p = pixels[columns[static_cast<std::size_t>(x)]];
-                dst[0] = static_cast<std::uint8_t>(qBlue(p));
-                dst[1] = static_cast<std::uint8_t>(qGreen(p));
-                dst[2] = static_cast<std::uint8_t>(qRed(p));
-            }
-            break;
-        }
+bool BmpUsesAlpha(const QImage& image) {
+    if (!image.hasAlphaChannel()) return false;
+    if (image.format() != QImage::Format_ARGB32) return true;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 0) return true;
         }
     }
-    return true;
+    return false;
 }
 
 }  // namespace tavolet::loading

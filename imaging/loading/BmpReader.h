@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
-#include "imaging/Bitmap.h"
+#include "imaging/Orientation.h"
 
 #include <QImage>
 
@@ -16,14 +16,13 @@ namespace tavolet::loading {
 // rows as whatever the memory held.) Every variant Qt reads is accepted:
 // 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8, bit-field masks, top-down rows,
 // OS/2 and V4/V5 headers. With `fitFor`, only the rows that fitting to that
-// screen samples are made ready to read. Empty on success, otherwise the
-// reason.
-std::string ReadBmp(std::FILE* file, QImage& image, const DeviceInfo* fitFor);
+// screen with `orientation` samples are made ready to read. Empty on success,
+// otherwise the reason.
+std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, const DeviceInfo* fitFor);
 
-// Fills `out`, already of the fitted size, with the picture's pixels at the
-// fitting's source rows and columns, as B,G,R. With `out` the size of the
-// picture this is the plain conversion to 24 bits. The alpha of 32-bit
-// pictures is dropped. False when memory for a conversion ran out.
-bool SampleImage(const QImage& image, Bitmap& out);
+// True when a BMP that Qt read with an alpha channel really uses it: many
+// programs write 32-bit pictures whose alpha bytes are all zero, and mean
+// them opaque.
+bool BmpUsesAlpha(const QImage& image);
 
 }  // namespace tavolet::loading

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -147,9 +148,20 @@ bool GuardedCreate(State* state) {
 
 bool GuardedReadHeader(State* state) {
     if (setjmp(state->jump)) return false;
+    // Kept for the orientation (EXIF in APP1) and the colour profile (ICC
+    // in APP2); they change nothing in the decoding.
+    jpeg_save_markers(&state->cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&state->cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&state->cinfo, TRUE);
     return true;
 }
+
+#ifdef LIBJPEG_TURBO_VERSION
+bool GuardedReadIcc(State* state, JOCTET** data, unsigned* length) {
+    if (setjmp(state->jump)) return false;
+    return jpeg_read_icc_profile(&state->cinfo, data, length);
+}
+#endif
 
 bool GuardedStart(State* state) {
     if (setjmp(state->jump)) return false;
@@ -346,6 +358,34 @@ bool JpegReader::skipRows(int count) {
     return true;
 #endif
 }
+
+std::vector<std::uint8_t> JpegReader::exifBlock() const {
+    static constexpr char kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr marker = state_->cinfo.marker_list; marker; marker = marker->next) {
+        if (marker->marker != JPEG_APP0 + 1 || marker->data_length < sizeof kExif) continue;
+        if (std::memcmp(marker->data, kExif, sizeof kExif) != 0) continue;
+        return std::vector<std::uint8_t>(marker->data, marker->data + marker->data_length);
+    }
+    return {};
+}
+
+std::vector<std::uint8_t> JpegReader::iccProfile() {
+    State& state = *state_;
+    if (state.failed) return {};
+    std::vector<std::uint8_t> profile;
+#ifdef LIBJPEG_TURBO_VERSION
+    JOCTET* data = nullptr;
+    unsigned length = 0;
+    // A damaged set of chunks is a warning we let pass: no profile then.
+    if (GuardedReadIcc(&state, &data, &length) && data) profile.assign(data, data + length);
+    std::free(data);
+    // A failure here concerns the profile only; the pixels may still decode.
+    state.failed = false;
+#endif
+    return profile;
+}
+
+bool JpegReader::isGray() const { return state_->cinfo.jpeg_color_space == JCS_GRAYSCALE; }
 
 std::string JpegReader::failure() const {
     if (!state_->failed) return std::string(kReasonDamaged);

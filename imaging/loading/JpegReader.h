@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavolet::loading {
 
@@ -34,6 +35,14 @@ public:
     bool skipRows(int count);
     // The reason for the last false answer.
     std::string failure() const;
+
+    // What the header told besides the pixels, valid after readHeader: the
+    // EXIF block of the first APP1 segment that holds one (empty when none),
+    // the ICC profile put together from the APP2 segments (empty when none or
+    // damaged), and whether the pixels are gray.
+    std::vector<std::uint8_t> exifBlock() const;
+    std::vector<std::uint8_t> iccProfile();
+    bool isGray() const;
 
     struct State;
 

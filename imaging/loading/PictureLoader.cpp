@@ -1,10 +1,15 @@
 #include "imaging/PictureLoader.h"
 
 #include "imaging/Fit.h"
+#include "imaging/Orientation.h"
 #include "imaging/loading/BmpReader.h"
+#include "imaging/loading/ColourProfile.h"
+#include "imaging/loading/Exif.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
+#include "imaging/loading/QtReading.h"
+#include "imaging/loading/Transparency.h"
 
 #include <algorithm>
 #include <exception>
@@ -36,76 +41,114 @@ std::string DecodeWholeJpeg(JpegReader& jpeg, Bitmap& out) {
     return {};
 }
 
-// Only the rows that the fitting samples are decoded; the others are passed
-// over, and decoding stops after the last sampled row.
-std::string DecodeFittedJpeg(JpegReader& jpeg, const DeviceInfo& device, Bitmap& out) {
-    const int srcW = jpeg.width();
-    const int srcH = jpeg.height();
-    const FitSize fit = FittedSize(srcW, srcH, device);
-    out = Bitmap(fit.width, fit.height);
+// Only the rows that the plan samples are decoded; the others are passed
+// over, and decoding stops after the last sampled row. A turned picture
+// takes its result columns from the stored rows in the same way.
+std::string DecodeFittedJpeg(JpegReader& jpeg, const FitPlan& plan, Bitmap& out) {
+    out = Bitmap(plan.width, plan.height);
     if (out.empty()) return {};
     if (std::string reason = jpeg.start(); !reason.empty()) return reason;
 
-    // Without horizontal scaling the rows go straight into the result.
-    const bool sameColumns = fit.width == srcW;
     std::vector<std::uint8_t> row;
-    std::vector<std::size_t> columnOffset;
-    if (!sameColumns) {
-        row.resize(static_cast<std::size_t>(srcW) * 3);
-        columnOffset.resize(static_cast<std::size_t>(fit.width));
-        for (int x = 0; x < fit.width; ++x) {
-            columnOffset[static_cast<std::size_t>(x)] =
-                static_cast<std::size_t>(FitSourceIndex(x, srcW, fit.width, srcW)) * 3;
-        }
-    }
-    for (int y = 0; y < fit.height; ++y) {
-        const int sy = FitSourceIndex(y, srcW, fit.width, srcH);
-        if (!jpeg.skipRows(sy - jpeg.nextRow())) return jpeg.failure();
-        std::uint8_t* dst = out.row(y);
-        if (sameColumns) {
-            if (!jpeg.readRow(dst)) return jpeg.failure();
+    if (!plan.rowsAsStored) row.resize(static_cast<std::size_t>(jpeg.width()) * 3);
+    int lastRow = -1;
+    for (const FitPlan::Line& line : plan.lines) {
+        if (plan.rowsAsStored) {
+            // The rows go straight into the result.
+            if (!jpeg.skipRows(line.storedRow - jpeg.nextRow())) return jpeg.failure();
+            if (!jpeg.readRow(out.row(line.target))) return jpeg.failure();
             continue;
         }
-        if (!jpeg.readRow(row.data())) return jpeg.failure();
-        for (const std::size_t offset : columnOffset) {
-            dst[0] = row[offset];
-            dst[1] = row[offset + 1];
-            dst[2] = row[offset + 2];
-            dst += 3;
+        if (line.storedRow != lastRow) {
+            if (!jpeg.skipRows(line.storedRow - jpeg.nextRow())) return jpeg.failure();
+            if (!jpeg.readRow(row.data())) return jpeg.failure();
+            lastRow = line.storedRow;
         }
+        PutLine(plan, line, row.data(), 3, out.data(), out.rowBytes());
     }
     return {};
 }
 
-std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, Bitmap& out) {
+// Orientation and colour profile are steps around the decoder: the header
+// tells both, the decoder hands out the stored rows, and the profile is
+// applied to what was kept.
+std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
     JpegReader jpeg(file);
     if (std::string reason = jpeg.readHeader(); !reason.empty()) return reason;
-    return device ? DecodeFittedJpeg(jpeg, *device, out) : DecodeWholeJpeg(jpeg, out);
-}
-
-std::string LoadBmp(std::FILE* file, const DeviceInfo* device, Bitmap& out) {
-    QImage image;
-    if (std::string reason = ReadBmp(file, image, device); !reason.empty()) return reason;
-    // Qt has the whole picture; it is sampled from there without a full
-    // 24-bit copy in between.
+    const Orientation orientation =
+        TurnedClockwise(OrientationFromExif(ExifOrientation(jpeg.exifBlock())), quarterTurns);
+    const std::vector<std::uint8_t> icc = jpeg.iccProfile();
     if (device) {
-        const FitSize fit = FittedSize(image.width(), image.height(), *device);
-        out = Bitmap(fit.width, fit.height);
+        if (std::string reason =
+                DecodeFittedJpeg(jpeg, PlanFit(jpeg.width(), jpeg.height(), orientation, *device), out);
+            !reason.empty()) {
+            return reason;
+        }
     } else {
-        out = Bitmap(image.width(), image.height());
+        if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
+        if (orientation != Orientation{}) out = Upright(out, orientation);
     }
-    if (!SampleImage(image, out)) return std::string(kReasonNoMemory);
+    ConvertToSrgb(out, icc, jpeg.isGray() ? PixelModel::gray : PixelModel::rgb);
     return {};
 }
 
-PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device) {
+// BMP and the formats Qt reads: Qt has the whole picture; it is sampled from
+// there, turned and fitted in one pass, without a full 24-bit copy.
+std::string LoadQtImage(const QImage& image, Orientation orientation, const std::vector<std::uint8_t>& icc,
+                        bool usesAlpha, const DeviceInfo* device, Bitmap& out) {
+    const FitPlan plan = device ? PlanFit(image.width(), image.height(), orientation, *device)
+                                : PlanWhole(image.width(), image.height(), orientation);
+    std::vector<std::uint8_t> alpha;
+    if (!SampleImage(image, plan, out, usesAlpha ? &alpha : nullptr)) return std::string(kReasonNoMemory);
+    ConvertToSrgb(out, icc, PixelModel::rgb);
+    if (usesAlpha) CompositeOnWhite(out, alpha);
+    return {};
+}
+
+std::string LoadBmp(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
+    QImage image;
+    const Orientation orientation = TurnedClockwise(Orientation{}, quarterTurns);
+    if (std::string reason = ReadBmp(file, image, orientation, device); !reason.empty()) return reason;
+    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, out);
+}
+
+std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInfo* device, int quarterTurns,
+                      Bitmap& out) {
+    QtPicture picture;
+    if (std::string reason = ReadQtPicture(file, format, picture); !reason.empty()) return reason;
+    return LoadQtImage(picture.image, TurnedClockwise(picture.orientation, quarterTurns), picture.icc,
+                       picture.image.hasAlphaChannel(), device, out);
+}
+
+std::string LoadByContent(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
+    unsigned char head[3] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    if (std::ferror(file)) return std::string(kReasonReadError);
+    if (got == 0) return std::string(kReasonEmptyFile);
+    if (!SeekTo(file, 0)) return std::string(kReasonReadError);
+    if (got == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+        return LoadJpeg(file, device, quarterTurns, out);
+    }
+    const QByteArray format = DetectFormat(file);
+    if (!SeekTo(file, 0)) return std::string(kReasonReadError);
+    // Whatever nobody recognises goes to libjpeg as before, for its message;
+    // so does what Qt takes for JPEG, which libjpeg reads better.
+    if (format.isEmpty() || format == "jpeg" || format == "jpg" || format == "jfif") {
+        return LoadJpeg(file, device, quarterTurns, out);
+    }
+    // BMP content under another name still gets the header checks.
+    if (format == "bmp") return LoadBmp(file, device, quarterTurns, out);
+    return LoadOther(file, format, device, quarterTurns, out);
+}
+
+PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, int quarterTurns) {
     PictureResult result;
     std::string reason;
     try {
         const FileHandle file = OpenPictureFile(path, reason);
         if (file) {
-            reason = IsBmpName(path) ? LoadBmp(file.get(), device, result.bitmap)
-                                     : LoadJpeg(file.get(), device, result.bitmap);
+            reason = IsBmpName(path) ? LoadBmp(file.get(), device, quarterTurns, result.bitmap)
+                                     : LoadByContent(file.get(), device, quarterTurns, result.bitmap);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
@@ -121,10 +164,20 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device) 
 
 }  // namespace
 
-PictureResult LoadPictureFile(const std::filesystem::path& path) { return Load(path, nullptr); }
+PictureResult LoadPictureFile(const std::filesystem::path& path, int quarterTurns) {
+    return Load(path, nullptr, quarterTurns);
+}
 
-PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device) {
-    return Load(path, &device);
+PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, int quarterTurns) {
+    return Load(path, &device, quarterTurns);
+}
+
+std::vector<std::string> ReadablePictureEndings() {
+    std::vector<std::string> endings = {"bmp", "jpg", "jpeg"};
+    for (std::string& ending : QtReadableEndings()) {
+        if (std::find(endings.begin(), endings.end(), ending) == endings.end()) endings.push_back(std::move(ending));
+    }
+    return endings;
 }
 
 }  // namespace tavolet

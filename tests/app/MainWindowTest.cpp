@@ -337,7 +337,12 @@ private slots:
         QCOMPARE(mode, QFileDialog::ExistingFile);
         QVERIFY(hidesDetails);
         QCOMPARE(filters.size(), 1);
-        QCOMPARE(visibleFilter, QStringLiteral("Picture files (*.bmp, *.jpg)"));
+        // "Picture files" first, with every ending the loader reads.
+        QVERIFY2(visibleFilter.startsWith(QStringLiteral("Picture files (*.bmp, *.jpg, *.jpeg, ")),
+                 qPrintable(visibleFilter));
+        for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff"}) {
+            QVERIFY2(visibleFilter.contains(QLatin1String(ending)), ending);
+        }
         // The patterns list pictures whatever the case of their ending.
         QTemporaryDir pictures;
         for (const char* name :
@@ -347,7 +352,7 @@ private slots:
         }
         const QString patterns = filters[0].mid(filters[0].lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
         QStringList listed = QDir(pictures.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
-        QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg"}));
+        QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "i.jpeg"}));
         QVERIFY(presenter->boxes.empty());
     }
 

@@ -214,10 +214,12 @@ const FailureCase kFailureCases[] = {
      [](const auto& w) { WriteText(w / "broken.bmp", "BM but nothing else"); },
      {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "broken.bmp"},
      "broken.bmp"},
-    {"bmp_named_jpg",
-     [](const auto& w) { std::filesystem::copy_file(w / "stop.bmp", w / "really-bmp.jpg"); },
-     {"make", "--model-index", "1", "--card", "CARD", "--startup", "really-bmp.jpg"},
-     "really-bmp.jpg"},
+    // A ".bmp" name is read as BMP whatever the content; any other name by
+    // its content.
+    {"jpg_named_bmp",
+     [](const auto& w) { std::filesystem::copy_file(w / "start.jpg", w / "really-jpg.bmp"); },
+     {"make", "--model-index", "1", "--card", "CARD", "--startup", "really-jpg.bmp"},
+     "really-jpg.bmp"},
     {"missing_picture",
      [](const auto&) {},
      {"make", "--model-index", "1", "--card", "CARD", "--startup", "absent.jpg"},

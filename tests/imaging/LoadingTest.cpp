@@ -146,6 +146,9 @@ std::vector<GoodCase> GoodCases() {
         {"JpegMixedCaseLongEnding", "a.Jpeg", jpeg({})},
         {"JpegAnyOtherEnding", "photo.bmp.dat", jpeg({})},
         {"JpegNoEnding", "photo", jpeg({})},
+        // Any name but ".bmp" is read by its content.
+        {"BmpNamedJpg", "a.jpg", bmp(24)},
+        {"Bmp8NamedPng", "a.png", bmp(8)},
         {"Jpeg1x1", "a.jpg", jpeg({.width = 1, .height = 1})},
         {"Jpeg1x65000", "a.jpg", jpeg({.width = 1, .height = 65000, .colour = JpegColour::gray})},
         {"Jpeg65000x1", "a.jpg", jpeg({.width = 65000, .height = 1})},
@@ -194,7 +197,6 @@ std::vector<BadCase> BadCases() {
     const JpegOptions photo{.width = 64, .height = 48};
     const JpegOptions progressive{.width = 64, .height = 48, .progressive = true};
     return {
-        {"BmpNamedJpg", "a.jpg", [=] { return bmpBytes({}); }, "это не картинка JPEG"},
         {"JpegNamedBmp", "a.bmp", [=] { return jpegBytes({}); }, "это не картинка BMP"},
         {"PngNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; },
          "это не картинка BMP"},

@@ -138,6 +138,7 @@ TestFile MakeBmp(const BmpOptions& o) {
                      : rle                             ? 8
                      : o.kind == BmpKind::bitFields565 ? 16
                      : o.kind == BmpKind::v5Alpha      ? 32
+                     : o.kind == BmpKind::v5ZeroAlpha  ? 32
                                                        : o.bits;
     const bool indexed = bits <= 8;
     const int colours = indexed ? (1 << bits) : 0;
@@ -226,9 +227,16 @@ TestFile MakeBmp(const BmpOptions& o) {
                     line[at] = c.b;
                     line[at + 1] = c.g;
                     line[at + 2] = c.r;
-                    // Alpha varies, and is dropped by the loader.
-                    if (bits == 32 && o.kind == BmpKind::v5Alpha)
-                        line[at + 3] = static_cast<std::uint8_t>(40 + (x * 50 + y) % 200);
+                    // Alpha varies, and the loader puts the picture on white.
+                    if (bits == 32 && o.kind == BmpKind::v5Alpha) {
+                        const int a = 40 + (x * 50 + y) % 200;
+                        line[at + 3] = static_cast<std::uint8_t>(a);
+                        const auto onWhite = [a](int level) {
+                            return static_cast<std::uint8_t>((level * a + 255 * (255 - a) + 127) / 255);
+                        };
+                        PutBgr(file.expected, x, y, Rgb{onWhite(c.r), onWhite(c.g), onWhite(c.b)});
+                        break;
+                    }
                     PutBgr(file.expected, x, y, c);
                     break;
                 }
@@ -249,7 +257,8 @@ TestFile MakeBmp(const BmpOptions& o) {
 
     Bytes header;
     const bool core = o.kind == BmpKind::core;
-    const std::uint32_t infoSize = core ? 12 : o.kind == BmpKind::v5Alpha ? 124 : 40;
+    const bool v5 = o.kind == BmpKind::v5Alpha || o.kind == BmpKind::v5ZeroAlpha;
+    const std::uint32_t infoSize = core ? 12 : v5 ? 124 : 40;
     Bytes extra;  // masks and palette
     if (o.kind == BmpKind::bitFields565) {
         Put32(extra, 0xF800);
@@ -278,17 +287,17 @@ TestFile MakeBmp(const BmpOptions& o) {
         Put32(header, static_cast<std::uint32_t>(o.topDown ? -h : h));
         Put16(header, 1);
         Put16(header, static_cast<unsigned>(bits));
-        const std::uint32_t compression = o.kind == BmpKind::rle4                                           ? 2
-                                          : rle                                                             ? 1
-                                          : (o.kind == BmpKind::bitFields565 || o.kind == BmpKind::v5Alpha) ? 3
-                                                                                                            : 0;
+        const std::uint32_t compression = o.kind == BmpKind::rle4                   ? 2
+                                          : rle                                     ? 1
+                                          : (o.kind == BmpKind::bitFields565 || v5) ? 3
+                                                                                    : 0;
         Put32(header, compression);
         Put32(header, static_cast<std::uint32_t>(pixels.size()));
         Put32(header, 2835);
         Put32(header, 2835);
         Put32(header, static_cast<std::uint32_t>(colours));
         Put32(header, 0);
-        if (o.kind == BmpKind::v5Alpha) {
+        if (v5) {
             Put32(header, 0x00FF0000);
             Put32(header, 0x0000FF00);
             Put32(header, 0x000000FF);
@@ -414,6 +423,50 @@ Bytes MakeJpeg(const JpegOptions& o) {
                 out[0] = p.r;
                 out[1] = p.g;
                 out[2] = p.b;
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+Bytes JpegFromPixels(const Bitmap& pixels, JpegColour colour, int quality) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    errors.error_exit = AbortOnJpegError;
+    jpeg_create_compress(&c);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    const bool gray = colour == JpegColour::gray;
+    c.image_width = static_cast<JDIMENSION>(pixels.width());
+    c.image_height = static_cast<JDIMENSION>(pixels.height());
+    c.input_components = gray ? 1 : 3;
+    c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    if (colour == JpegColour::ycc444) {
+        c.comp_info[0].h_samp_factor = 1;
+        c.comp_info[0].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(pixels.width()) * static_cast<std::size_t>(c.input_components));
+    while (c.next_scanline < c.image_height) {
+        const std::uint8_t* in = pixels.row(static_cast<int>(c.next_scanline));
+        for (int x = 0; x < pixels.width(); ++x, in += 3) {
+            if (gray) {
+                row[static_cast<std::size_t>(x)] = in[0];
+            } else {
+                JSAMPLE* out = row.data() + static_cast<std::size_t>(x) * 3;
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
             }
         }
         JSAMPROW rows[1] = {row.data()};

@@ -20,7 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 enum class BmpKind {
     plain,         // BITMAPINFOHEADER, no compression
     bitFields565,  // 16 bits, BI_BITFIELDS 5-6-5
-    v5Alpha,       // BITMAPV5HEADER, 32 bits with an alpha mask
+    v5Alpha,       // BITMAPV5HEADER, 32 bits with an alpha mask; put on white
+    v5ZeroAlpha,   // the same with every alpha byte zero: opaque
     core,          // OS/2 BITMAPCOREHEADER (24 or 8 bits)
     rle8,
     rle4,
@@ -64,6 +65,9 @@ struct JpegOptions {
 
 // Photo-like content: gradients, shapes with hard edges, noise.
 Bytes MakeJpeg(const JpegOptions& options);
+
+// The pixels as a JPEG of `colour` (gray, ycc444 or ycc420) at `quality`.
+Bytes JpegFromPixels(const Bitmap& pixels, JpegColour colour, int quality);
 
 // Decodes every row with libjpeg in the plainest way (RGB or CMYK out, no
 // skipping) and converts to B,G,R; the oracle for the loader's JPEG pixels.

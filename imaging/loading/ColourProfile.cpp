@@ -1,0 +1,88 @@
+#include "imaging/loading/ColourProfile.h"
+
+#include <lcms2.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace tavolet::loading {
+
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct TransformDeleter {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+// Levels per channel of the colours tried to tell an sRGB profile: every
+// 16th level and the top one, plus all grays.
+constexpr int kProbeStep = 16;
+
+// True when `transform` (from `inputChannels` channels to B,G,R) gives every
+// probed colour back within one level.
+bool IsIdentity(cmsHTRANSFORM transform, int inputChannels) {
+    std::vector<std::uint8_t> in;
+    std::vector<std::uint8_t> expected;
+    auto add = [&](int b, int g, int r) {
+        if (inputChannels == 1) {
+            in.push_back(static_cast<std::uint8_t>(b));
+        } else {
+            in.insert(in.end(),
+                      {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)});
+        }
+        expected.insert(expected.end(),
+                        {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)});
+    };
+    for (int v = 0; v < 256; ++v) add(v, v, v);
+    if (inputChannels == 3) {
+        for (int b = 0; b <= 256; b += kProbeStep) {
+            for (int g = 0; g <= 256; g += kProbeStep) {
+                for (int r = 0; r <= 256; r += kProbeStep) add(std::min(b, 255), std::min(g, 255), std::min(r, 255));
+            }
+        }
+    }
+    std::vector<std::uint8_t> out(expected.size());
+    cmsDoTransform(transform, in.data(), out.data(), static_cast<cmsUInt32Number>(expected.size() / 3));
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (std::abs(static_cast<int>(out[i]) - static_cast<int>(expected[i])) > 1) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ConvertToSrgb(Bitmap& picture, std::span<const std::uint8_t> icc, PixelModel model) {
+    if (icc.empty() || picture.empty()) return false;
+    const Profile source(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    if (!source) return false;  // damaged: read as sRGB
+    const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
+    const bool gray = space == cmsSigGrayData;
+    if (!(space == cmsSigRgbData && model == PixelModel::rgb) && !(gray && model == PixelModel::gray)) return false;
+    const Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb) return false;
+    const Transform transform(cmsCreateTransform(source.get(), gray ? TYPE_GRAY_8 : TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
+                                                 INTENT_PERCEPTUAL, 0));
+    if (!transform) return false;  // a profile lcms cannot use counts as damaged
+    if (IsIdentity(transform.get(), gray ? 1 : 3)) return false;
+
+    const int width = picture.width();
+    std::vector<std::uint8_t> in(gray ? static_cast<std::size_t>(width) : picture.rowBytes());
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* row = picture.row(y);
+        if (gray) {
+            for (int x = 0; x < width; ++x) in[static_cast<std::size_t>(x)] = row[static_cast<std::size_t>(x) * 3];
+        } else {
+            in.assign(row, row + picture.rowBytes());
+        }
+        cmsDoTransform(transform.get(), in.data(), row, static_cast<cmsUInt32Number>(width));
+    }
+    return true;
+}
+
+}  // namespace tavolet::loading
