@@ -5,17 +5,21 @@
 #include "app/Flash.h"
 #include "app/MessageBoxes.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueSearch.h"
 #include "catalogue/NameText.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
 #include "output/CardWriters.h"
 #include "platform/FileOps.h"
+#include "platform/ProgramFolder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -467,7 +471,13 @@ void TForm1::FormCreate() {
     currentImage = nullptr;
     currentControls = nullptr;
     WindowCatalogueSink sink(cbName);
-    LoadDeviceCatalogue(kCatalogueFileName, deviceTable, sink);
+    const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
+    if (LoadFoundCatalogue(search, deviceTable, sink)) {
+        // Which of the places it came from is not obvious to a user who started us from a menu.
+        const QString file =
+            QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
+        cbName->setToolTip(QString::fromUtf8(kModelListTip).arg(file));
+    }
 }
 
 PreviewImage* TForm1::SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? ImgStartup : ImgShutdown; }

@@ -41,6 +41,8 @@ struct LogoControls {
 RenderSettings ReadSettings(const LogoControls& controls);
 
 inline constexpr const char* kPlaceholderText = "   -- Выберите устройство --";
+// The model list's tooltip: the catalogue file it was filled from.
+inline constexpr const char* kModelListTip = "Модели из файла %1";
 // The writers refuse such a model with the same words.
 inline constexpr const char* kUnsupportedModelText = kTextNoScreenLayout;
 extern const char* const oneLogoInstructions;

@@ -32,13 +32,23 @@ int DigitValue(char c) {
     return 99;
 }
 
-std::string Format(const char* format, int lineNumber) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, format, lineNumber);
-    return buffer;
-}
-
 }  // namespace
+
+std::string CatalogueText(const char* pattern, const std::string& file, int lineNumber) {
+    std::string text;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == '1') {
+            text += file;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '2') {
+            text += std::to_string(lineNumber);
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    return text;
+}
 
 std::int32_t ParseCatalogueNumber(const char* text) {
     const char* p = text;
@@ -74,14 +84,15 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
     table.clear();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "r"), &std::fclose);
     if (!file) {
-        sink.fatal(kCatalogueOpenError);
+        sink.fatal(CatalogueText(kCatalogueOpenError, path));
         return false;
     }
-    ReadDeviceCatalogue(file.get(), table, sink);
+    ReadDeviceCatalogue(file.get(), table, sink, path);
     return true;
 }
 
-void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink) {
+void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink,
+                         const std::string& shownName) {
     table.clear();
     table.reserve(kMaxDevices);
     char line[kLineBufferSize];
@@ -92,11 +103,11 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
         ++lineNumber;
         const int count = SplitFields(line, fields, kMaxFields);
         if (count < kFieldsPerModel) {
-            sink.warning(Format(kCatalogueLineError, lineNumber));
+            sink.warning(CatalogueText(kCatalogueLineError, shownName, lineNumber));
             continue;
         }
         if (table.size() >= static_cast<std::size_t>(kMaxDevices)) {
-            if (!fullReported) sink.warning(Format(kCatalogueFullWarning, lineNumber));
+            if (!fullReported) sink.warning(CatalogueText(kCatalogueFullWarning, shownName, lineNumber));
             fullReported = true;
             continue;
         }

@@ -15,10 +15,18 @@ constexpr int kLineBufferSize = 1024;  // one read takes at most 1023 characters
 constexpr int kFieldsPerModel = 10;
 
 inline constexpr const char* kCatalogueFileName = "devices.ini";
-inline constexpr const char* kCatalogueOpenError = "Не могу открыть devices.ini";
-inline constexpr const char* kCatalogueLineError = "Ошибка в devices.ini, строка %i";
+// The texts name the file actually read (%1), as it was given to the loader:
+// "devices.ini" for the current folder's, a full path for the others.
+inline constexpr const char* kCatalogueOpenError = "Не могу открыть %1";
+inline constexpr const char* kCatalogueLineError = "Ошибка в %1, строка %2";
 inline constexpr const char* kCatalogueFullWarning =
-    "В devices.ini больше 256 моделей.\nСтрока %i и следующие за ней модели пропущены";
+    "В %1 больше 256 моделей.\nСтрока %2 и следующие за ней модели пропущены";
+// Follows the open error when no place holds the catalogue; the places come
+// after it, one per line.
+inline constexpr const char* kCatalogueSearchedIn = "\nИскал здесь:";
+
+// `pattern` with %1 replaced by `file` and %2 by `lineNumber`.
+std::string CatalogueText(const char* pattern, const std::string& file, int lineNumber = 0);
 
 // Splits `line` in place at every colon. Stores at most `maxFields` field
 // starts; once they are used up the rest of the line stays in the last field.
@@ -43,11 +51,13 @@ public:
 // Reads the catalogue at `path` into `table` (cleared first, at most
 // kMaxDevices records). Reports a missing file through sink.fatal, each bad
 // line through sink.warning, and every accepted record through
-// sink.modelAdded in file order. Returns false when the file could not be
-// opened.
+// sink.modelAdded in file order; the texts name `path`. Returns false when
+// the file could not be opened.
 bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, CatalogueSink& sink);
 
-// The same from a stream already open for reading in text mode.
-void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink);
+// The same from a stream already open for reading in text mode; `shownName`
+// is the file's name in the texts.
+void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink,
+                         const std::string& shownName = kCatalogueFileName);
 
 }  // namespace tavolet

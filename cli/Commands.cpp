@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueSearch.h"
 #include "catalogue/NameText.h"
 #include "cli/Arguments.h"
 #include "cli/GrayPng.h"
@@ -10,6 +11,7 @@
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
 #include "output/UserMessage.h"
+#include "platform/ProgramFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -42,13 +44,19 @@ public:
     void modelAdded(const DeviceInfo&) override {}
 };
 
-std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments) {
+// --catalogue names the file; otherwise it is looked for where the window
+// looks. `file` receives the name read, for the texts that name it.
+std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file = nullptr) {
     std::vector<DeviceInfo> table;
     StderrCatalogueSink sink;
-    if (!LoadDeviceCatalogue(arguments.catalogue.c_str(), table, sink)) {
-        if (arguments.catalogueGiven) PrintError("catalogue file: " + PrintableText(arguments.catalogue));
-        return std::nullopt;
+    CatalogueSearch search;
+    if (arguments.catalogueGiven) {
+        search.found = arguments.catalogue;
+    } else {
+        search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
     }
+    if (!LoadFoundCatalogue(search, table, sink)) return std::nullopt;
+    if (file) *file = PrintableText(*search.found);
     return table;
 }
 
@@ -61,9 +69,8 @@ struct ModelChoice {
     std::string error;
 };
 
-ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& arguments) {
+ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& arguments, const std::string& source) {
     ModelChoice choice;
-    const std::string source = arguments.catalogueGiven ? PrintableText(arguments.catalogue) : kCatalogueFileName;
     if (arguments.modelIndex) {
         const auto index = static_cast<std::size_t>(*arguments.modelIndex);
         if (index > table.size()) {
@@ -185,9 +192,10 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
 }
 
 int RunMake(const Arguments& arguments) {
-    const auto table = LoadCatalogue(arguments);
+    std::string catalogueFile;
+    const auto table = LoadCatalogue(arguments, &catalogueFile);
     if (!table) return kExitFailed;
-    const ModelChoice choice = ChooseModel(*table, arguments);
+    const ModelChoice choice = ChooseModel(*table, arguments, catalogueFile);
     if (!choice.device) return UsageError(choice.error);
     const DeviceInfo& device = *choice.device;
     if (device.kind == kindFirmwarePackage && arguments.shutdown.any()) {
@@ -266,9 +274,10 @@ int RunInspect(const Arguments& arguments) {
     std::optional<std::vector<DeviceInfo>> table;
     const DeviceInfo* model = nullptr;
     if (arguments.modelName || arguments.modelIndex) {
-        table = LoadCatalogue(arguments);
+        std::string catalogueFile;
+        table = LoadCatalogue(arguments, &catalogueFile);
         if (!table) return kExitFailed;
-        const ModelChoice choice = ChooseModel(*table, arguments);
+        const ModelChoice choice = ChooseModel(*table, arguments, catalogueFile);
         if (!choice.device) return UsageError(choice.error);
         model = choice.device;
     }

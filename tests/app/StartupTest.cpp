@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/MessageBoxes.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,6 +44,10 @@ private:
     ShowWatcher watcher;
 
 private slots:
+    void initTestCase() {
+        // The user's own catalogue stays out of the tests.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    }
     void init() {
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
@@ -66,7 +71,14 @@ private slots:
         QCOMPARE(code, 0);
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
         QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Error"));
-        QCOMPARE(presenter.boxes[0].text, QStringLiteral("Не могу открыть devices.ini"));
+        // The old text, then the four places looked at.
+        const QString binary = QStringLiteral(TAVOLET_BINARY_DIR);
+        QCOMPARE(presenter.boxes[0].text, QStringLiteral("Не могу открыть devices.ini\nИскал здесь:\n") +
+                                              QDir::currentPath() + QStringLiteral("/devices.ini\n") + dir.path() +
+                                              QStringLiteral("/config/tavolet/devices.ini\n") + binary +
+                                              QStringLiteral("/tests/app/devices.ini\n") + binary +
+                                              QStringLiteral("/tests/share/tavolet/devices.ini"));
+        QVERIFY(presenter.boxes[0].text.startsWith(QStringLiteral("Не могу открыть devices.ini\n")));
         QCOMPARE(presenter.boxes[0].icon, MessageIcon::Warning);
         QVERIFY(!watcher.shown.contains(QStringLiteral("Form1")));
         QVERIFY(!watcher.shown.contains(QStringLiteral("Form2")));
@@ -80,17 +92,22 @@ private slots:
         file.close();
         bool mainShown = false, dialogHidden = false;
         int models = 0;
+        QString tip;
         // Runs once the event loop turns: look, then close the main window.
         QTimer::singleShot(0, [&] {
             mainShown = Form1 && Form1->isVisible();
             dialogHidden = Form2 && Form2->isHidden() && Form2->parentWidget() == Form1;
             models = Form1 ? Form1->cbName->count() : 0;
+            if (Form1) tip = Form1->findChild<QComboBox*>(QStringLiteral("cbName"))->toolTip();
             if (Form1) Form1->close();
         });
         QCOMPARE(RunTavolet(*qApp), 0);
         QVERIFY(mainShown);
         QVERIFY(dialogHidden);
         QCOMPARE(models, 3);
+        // The model list tells which file it came from.
+        QCOMPARE(tip,
+                 QStringLiteral("Модели из файла ") + QDir::current().absoluteFilePath(QStringLiteral("devices.ini")));
         // The blank line is reported with its number, before any window shows.
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
         QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Warning"));

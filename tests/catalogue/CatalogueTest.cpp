@@ -38,7 +38,12 @@ Loaded LoadText(const std::string& content) {
         out << content;
     }
     Loaded result;
-    result.opened = LoadDeviceCatalogue(path.string().c_str(), result.table, result.sink);
+    // Read as the current folder's devices.ini, so the texts name that.
+    if (std::FILE* file = std::fopen(path.string().c_str(), "r")) {
+        result.opened = true;
+        ReadDeviceCatalogue(file, result.table, result.sink);
+        std::fclose(file);
+    }
     std::filesystem::remove(path);
     return result;
 }
@@ -200,7 +205,7 @@ TEST(Catalogue, MissingFileIsFatalAndLoadsNothing) {
     RecordingSink sink;
     EXPECT_FALSE(LoadDeviceCatalogue("/nonexistent/folder/devices.ini", table, sink));
     EXPECT_TRUE(table.empty());
-    EXPECT_EQ(sink.fatals, std::vector<std::string>{"Не могу открыть devices.ini"});
+    EXPECT_EQ(sink.fatals, std::vector<std::string>{"Не могу открыть /nonexistent/folder/devices.ini"});
     EXPECT_TRUE(sink.warnings.empty());
     EXPECT_TRUE(sink.names.empty());
 }

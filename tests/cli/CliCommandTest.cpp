@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -176,23 +178,68 @@ TEST_F(CliFixture, CatalogueWarningsGoToStandardError) {
     WriteText(work_ / "other.ini", "First:60:80:4:0:0:0:0:0:0\nbroken line\nSecond:60:80:1:1:9999:0:0:0:0\n");
     const CliRun run = Run({"models", "--catalogue", "other.ini"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err, "Ошибка в devices.ini, строка 2\n");
+    // The texts name the file actually read.
+    EXPECT_EQ(run.err, "Ошибка в other.ini, строка 2\n");
     EXPECT_TRUE(Contains(run.out, "1  First")) << run.out;
     EXPECT_TRUE(Contains(run.out, "2  Second")) << run.out;
 }
 
+// Points $XDG_CONFIG_HOME (inherited by tavolet-cli) at a folder of the test's
+// own while it lives, so that the user's catalogue stays out of the tests.
+class ConfigHome {
+public:
+    explicit ConfigHome(const std::filesystem::path& folder) {
+        if (const char* value = std::getenv("XDG_CONFIG_HOME")) previous_ = value;
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    ~ConfigHome() {
+        if (previous_) {
+            setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> previous_;
+};
+
 TEST_F(CliFixture, MissingCatalogueIsTheWindowsFatalError) {
     std::filesystem::remove(work_ / "devices.ini");
+    const ConfigHome config(work_ / "config");
+    // The window's text, then every place looked at.
+    const std::string notFound = "Не могу открыть devices.ini\nИскал здесь:\n" + (work_ / "devices.ini").string() +
+                                 "\n" + (work_ / "config/tavolet/devices.ini").string() + "\n" +
+                                 TAVOLET_BINARY_DIR "/cli/devices.ini\n" TAVOLET_BINARY_DIR
+                                                    "/share/tavolet/devices.ini\n";
     const CliRun models = Run({"models"});
     EXPECT_EQ(models.exitCode, 1);
-    EXPECT_EQ(models.err, "Не могу открыть devices.ini\n");
+    EXPECT_EQ(models.err, notFound);
     const CliRun make = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(make.exitCode, 1);
     EXPECT_TRUE(make.err.starts_with("Не могу открыть devices.ini\n")) << make.err;
+    EXPECT_EQ(make.err, notFound);
+    // A file named on the command line is the only one tried, and the text names it.
     const CliRun named = Run({"models", "--catalogue", "nowhere.ini"});
     EXPECT_EQ(named.exitCode, 1);
     EXPECT_TRUE(Contains(named.err, "nowhere.ini")) << named.err;
+    EXPECT_EQ(named.err, "Не могу открыть nowhere.ini\n");
     EXPECT_TRUE(std::filesystem::is_empty(card_));
+}
+
+TEST_F(CliFixture, UsersOwnCatalogueIsFoundFromAnyFolder) {
+    std::filesystem::remove(work_ / "devices.ini");
+    const ConfigHome config(work_ / "config");
+    std::filesystem::create_directories(work_ / "config/tavolet");
+    const std::string own = (work_ / "config/tavolet/devices.ini").string();
+    WriteText(own, "Mine:60:80:4:0:0:0:0:0:0\n\n");
+    const CliRun models = Run({"models"});
+    EXPECT_EQ(models.exitCode, 0) << models.err;
+    EXPECT_TRUE(Contains(models.out, "1  Mine")) << models.out;
+    EXPECT_EQ(models.err, "Ошибка в " + own + ", строка 2\n");
+    const CliRun make = Run({"make", "--model-index", "2", "--card", card_.string(), "--startup", "start.jpg"});
+    EXPECT_EQ(make.exitCode, 2);
+    EXPECT_TRUE(Contains(make.err, own + " lists 1")) << make.err;
 }
 
 struct FailureCase {
