@@ -1,0 +1,154 @@
+#pragma once
+
+#include "catalogue/DeviceInfo.h"
+#include "imaging/Bitmap.h"
+#include "imaging/LogoJob.h"
+#include "imaging/Render.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tavolet {
+
+enum class LogoSlot { startup = 0, shutdown = 1 };
+inline constexpr std::size_t kSlotCount = 2;
+inline constexpr std::size_t SlotIndex(LogoSlot slot) { return static_cast<std::size_t>(slot); }
+
+// Size of a slot's preview on the reader's screen, in screen pixels.
+struct Extent {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+};
+
+// Before a picture is opened, a slot's preview is an empty square at its own
+// start place; it can already be dragged.
+inline constexpr Extent kEmptyPreviewExtent{105, 105};
+inline constexpr Placement kStartupStartPlace{48, 32};
+inline constexpr Placement kShutdownStartPlace{168, 32};
+
+// Which mouse button a drag event comes from: only the left one drags.
+enum class DragButton { left, other };
+
+// What one slot holds, frozen for a worker: the pictures are shared and never
+// change once made, so a snapshot costs no pixel copies.
+struct SlotSnapshot {
+    std::shared_ptr<const Bitmap> working;  // null when no picture was opened
+    RenderSettings settings;
+    Placement place;
+};
+
+struct SessionSnapshot {
+    std::uint64_t revision = 0;
+    std::optional<DeviceInfo> device;
+    std::array<SlotSnapshot, kSlotCount> slots;
+    // The jobs of the snapshot's slots (previews left to the writer), as
+    // LogoSession::Jobs() gives them; valid while the snapshot lives.
+    std::vector<LogoJob> Jobs() const;
+};
+
+// What the user is working on: the chosen reader model, the slot being
+// edited, and per slot the picture as opened (its source), the working
+// picture fitted to the screen, the settings, the place on the screen and the
+// preview in the reader's gray levels. The window and the command line are
+// front ends over it; nothing here knows about either.
+//
+// Every change bumps Revision(), so that work done on a snapshot can be told
+// to be outdated. Previews are rendered into buffers the session keeps, so a
+// settings change allocates nothing once a slot has rendered.
+class LogoSession {
+public:
+    LogoSession();
+
+    // The model; none until the first ChooseModel.
+    const DeviceInfo* Device() const { return device_ ? &*device_ : nullptr; }
+    // Makes `device` the model and the startup slot current. Refused (false,
+    // nothing changes) once a picture was put: the working pictures are
+    // fitted to the chosen screen.
+    bool ChooseModel(const DeviceInfo& device);
+    // True once a picture was put into a slot.
+    bool ModelFixed() const { return modelFixed_; }
+
+    // The slot being edited; none until a model is chosen.
+    std::optional<LogoSlot> CurrentSlot() const { return currentSlot_; }
+    // Makes `slot` current. Ends a drag. Changes no picture and renders nothing.
+    void SelectSlot(LogoSlot slot);
+
+    // Puts a decoded picture into `slot` (model needed; false without one):
+    // keeps it as the slot's source, fits it to the screen, centres it and
+    // renders the preview with the slot's settings, which stay as they were.
+    bool PutPicture(LogoSlot slot, Bitmap source);
+
+    // Changes a slot's settings and re-renders its preview.
+    void SetSettings(LogoSlot slot, const RenderSettings& settings);
+    const RenderSettings& Settings(LogoSlot slot) const { return slots_[SlotIndex(slot)].settings; }
+
+    // Puts a slot's preview at `wanted` after the drag clamps (left, top,
+    // right, bottom edge in this order). Returns where it went. Without a
+    // model it stays where it is.
+    Placement MoveTo(LogoSlot slot, Placement wanted);
+    Placement Position(LogoSlot slot) const { return slots_[SlotIndex(slot)].place; }
+    // The preview's size: the working picture's, or kEmptyPreviewExtent.
+    Extent PreviewExtent(LogoSlot slot) const;
+
+    // The drag rules on the current slot's preview. x and y are in screen
+    // pixels relative to the preview's top left corner. A press of any button
+    // sets the grab point, the left one starts a drag; a move while dragging
+    // puts the grabbed point at (x, y) within the clamps; a release of any
+    // button ends the drag. Return true when the preview moved.
+    void DragPress(DragButton button, int x, int y);
+    bool DragMove(int x, int y);
+    void DragRelease();
+    bool Dragging() const { return dragging_; }
+    int DragOriginX() const { return dragOriginX_; }
+    int DragOriginY() const { return dragOriginY_; }
+
+    bool HasPicture(LogoSlot slot) const { return slots_[SlotIndex(slot)].working != nullptr; }
+    // The picture as opened; null when none.
+    const Bitmap* Source(LogoSlot slot) const { return slots_[SlotIndex(slot)].source.get(); }
+    // The picture fitted to the screen; null when none.
+    const Bitmap* Working(LogoSlot slot) const { return slots_[SlotIndex(slot)].working.get(); }
+    // The preview in the reader's gray levels (blue = green = red); empty
+    // until a picture was put.
+    const Bitmap& Preview(LogoSlot slot) const { return slots_[SlotIndex(slot)].preview; }
+    // For a front end that draws into the preview itself (tests of painting).
+    Bitmap& MutablePreview(LogoSlot slot) { return slots_[SlotIndex(slot)].preview; }
+
+    // The slots the model's output takes, in slot order: the startup slot for
+    // a firmware package, both for card logo files. Empty without a model.
+    // The writers re-render into the session's previews, to the same pixels.
+    std::vector<LogoJob> Jobs();
+
+    std::uint64_t Revision() const { return revision_; }
+    SessionSnapshot Snapshot() const;
+
+private:
+    struct Slot {
+        std::shared_ptr<const Bitmap> source;
+        std::shared_ptr<const Bitmap> working;
+        Bitmap preview;
+        RenderSettings settings;
+        Placement place;
+    };
+
+    void Render(Slot& slot);
+    Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
+
+    std::optional<DeviceInfo> device_;
+    std::optional<LogoSlot> currentSlot_;
+    std::array<Slot, kSlotCount> slots_;
+    bool modelFixed_ = false;
+    bool dragging_ = false;
+    int dragOriginX_ = 0;
+    int dragOriginY_ = 0;
+    std::uint64_t revision_ = 0;
+};
+
+// The slots a model's output takes: 1 for a firmware package, 2 otherwise.
+std::size_t OutputSlotCount(const DeviceInfo& device);
+
+}  // namespace tavolet

@@ -1,0 +1,368 @@
+#include "session/LogoSession.h"
+
+#include "imaging/Fit.h"
+#include "imaging/Render.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tavolet {
+
+void PrintTo(const Placement& place, std::ostream* out) { *out << '(' << place.left << ", " << place.top << ')'; }
+
+namespace {
+
+DeviceInfo Model(std::int32_t kind, int width, int height, int bpp = 4) {
+    DeviceInfo d;
+    d.kind = kind;
+    d.name = "model";
+    d.width = width;
+    d.height = height;
+    d.bitsPerPixel = bpp;
+    return d;
+}
+
+const DeviceInfo kCards = Model(kindCardFiles, 600, 800);
+const DeviceInfo kPackage = Model(kindFirmwarePackage, 300, 400, 2);
+const DeviceInfo kSmall = Model(kindCardFiles, 40, 30, 8);
+
+// A picture with a ramp in each channel, so that renders differ by settings.
+Bitmap Picture(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = b.row(y) + x * 3;
+            p[0] = static_cast<std::uint8_t>(x * 7 + y);
+            p[1] = static_cast<std::uint8_t>(x * 3 + y * 5);
+            p[2] = static_cast<std::uint8_t>(255 - x);
+        }
+    }
+    return b;
+}
+
+// The operations, as the front ends call them.
+struct Choose {
+    DeviceInfo device;
+};
+struct Put {
+    LogoSlot slot;
+    int width, height;
+};
+struct Select {
+    LogoSlot slot;
+};
+struct Press {
+    DragButton button;
+    int x, y;
+};
+struct Move {
+    int x, y;
+};
+struct Release {};
+struct MoveTo {
+    LogoSlot slot;
+    Placement wanted;
+};
+using Operation = std::variant<Choose, Put, Select, Press, Move, Release, MoveTo>;
+
+void Apply(LogoSession& session, const Operation& op) {
+    std::visit(
+        [&](const auto& o) {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, Choose>) session.ChooseModel(o.device);
+            if constexpr (std::is_same_v<T, Put>) session.PutPicture(o.slot, Picture(o.width, o.height));
+            if constexpr (std::is_same_v<T, Select>) session.SelectSlot(o.slot);
+            if constexpr (std::is_same_v<T, Press>) session.DragPress(o.button, o.x, o.y);
+            if constexpr (std::is_same_v<T, Move>) session.DragMove(o.x, o.y);
+            if constexpr (std::is_same_v<T, Release>) session.DragRelease();
+            if constexpr (std::is_same_v<T, MoveTo>) session.MoveTo(o.slot, o.wanted);
+        },
+        op);
+}
+
+struct Case {
+    std::string name;
+    std::vector<Operation> operations;
+    std::vector<Placement> jobPlaces;  // one per job, in slot order
+    Placement startup, shutdown;       // the positions afterwards
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+constexpr LogoSlot S = LogoSlot::startup;
+constexpr LogoSlot D = LogoSlot::shutdown;
+constexpr DragButton L = DragButton::left;
+constexpr DragButton R = DragButton::other;
+
+class OperationTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OperationTable, JobsAndPositions) {
+    const Case& c = GetParam();
+    LogoSession session;
+    for (const Operation& op : c.operations) Apply(session, op);
+    EXPECT_EQ(session.Position(S), c.startup);
+    EXPECT_EQ(session.Position(D), c.shutdown);
+    const std::vector<LogoJob> jobs = session.Jobs();
+    ASSERT_EQ(jobs.size(), c.jobPlaces.size());
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const LogoSlot slot = static_cast<LogoSlot>(i);
+        EXPECT_EQ(jobs[i].place, c.jobPlaces[i]) << "job " << i;
+        EXPECT_EQ(jobs[i].source, session.Working(slot));
+        EXPECT_EQ(jobs[i].preview, &session.MutablePreview(slot));
+    }
+}
+
+// 100 x 50 on 600 x 800 is centred at (250, 375); grabbed at (10, 10).
+const Operation kCardsWithPicture[] = {Choose{kCards}, Put{S, 100, 50}, Press{L, 10, 10}};
+
+std::vector<Operation> Ops(std::initializer_list<Operation> tail) {
+    std::vector<Operation> ops(std::begin(kCardsWithPicture), std::end(kCardsWithPicture));
+    ops.insert(ops.end(), tail);
+    return ops;
+}
+
+const Placement kStartS = kStartupStartPlace;
+const Placement kStartD = kShutdownStartPlace;
+
+INSTANTIATE_TEST_SUITE_P(
+    Session, OperationTable,
+    ::testing::Values(
+        Case{"nothing", {}, {}, kStartS, kStartD},
+        Case{"model only: both start places, two jobs without pictures",
+             {Choose{kCards}},
+             {kStartS, kStartD},
+             kStartS,
+             kStartD},
+        Case{"package model takes the startup slot alone", {Choose{kPackage}}, {kStartS}, kStartS, kStartD},
+        Case{"picture is centred", {Choose{kCards}, Put{S, 100, 50}}, {{250, 375}, kStartD}, {250, 375}, kStartD},
+        Case{"wide picture is fitted to the width, then centred",
+             {Choose{kCards}, Put{D, 1200, 400}},
+             {kStartS, {0, 300}},
+             kStartS,
+             {0, 300}},
+        Case{"drag inside", Ops({Move{40, 30}}), {{280, 395}, kStartD}, {280, 395}, kStartD},
+        Case{"past the left edge", Ops({Move{-990, 10}}), {{0, 375}, kStartD}, {0, 375}, kStartD},
+        Case{"past the top edge", Ops({Move{10, -990}}), {{250, 0}, kStartD}, {250, 0}, kStartD},
+        Case{"past the right edge", Ops({Move{1010, 10}}), {{500, 375}, kStartD}, {500, 375}, kStartD},
+        Case{"past the bottom edge", Ops({Move{10, 1010}}), {{250, 750}, kStartD}, {250, 750}, kStartD},
+        Case{"past a corner", Ops({Move{-990, 1010}}), {{0, 750}, kStartD}, {0, 750}, kStartD},
+        Case{"past the far corner", Ops({Move{5000, 5000}}), {{500, 750}, kStartD}, {500, 750}, kStartD},
+        Case{"grabbed point stays under the pointer",
+             Ops({Move{13, 10}, Move{13, 10}, Move{13, 10}}),
+             {{259, 375}, kStartD},
+             {259, 375},
+             kStartD},
+        Case{"moves after the release do nothing",
+             Ops({Move{20, 10}, Release{}, Move{80, 40}}),
+             {{260, 375}, kStartD},
+             {260, 375},
+             kStartD},
+        Case{"a right press alone does not drag",
+             {Choose{kCards}, Put{S, 100, 50}, Press{R, 5, 6}, Move{50, 40}},
+             {{250, 375}, kStartD},
+             {250, 375},
+             kStartD},
+        Case{"a right press during a drag re-bases the grab point",
+             Ops({Move{20, 10}, Press{R, 30, 10}, Move{35, 12}}),
+             {{265, 377}, kStartD},
+             {265, 377},
+             kStartD},
+        Case{"the drag moves the current slot only",
+             {Choose{kCards}, Put{S, 100, 50}, Select{D}, Put{D, 60, 40}, Press{L, 0, 0}, Move{-1000, -1000}},
+             {{250, 375}, {0, 0}},
+             {250, 375},
+             {0, 0}},
+        Case{"selecting another slot ends the drag",
+             Ops({Select{D}, Move{-1000, -1000}}),
+             {{250, 375}, kStartD},
+             {250, 375},
+             kStartD},
+        Case{"a screen-sized picture cannot move",
+             {Choose{kSmall}, Put{S, 40, 30}, Press{L, 5, 5}, Move{-50, 5}, Move{90, 5}, Move{5, 90}, Move{5, -50}},
+             {{0, 0}, kStartD},
+             {0, 0},
+             kStartD},
+        Case{"the empty preview drags before a picture is put",
+             {Choose{kCards}, Press{L, 50, 50}, Move{60, 70}, Move{-500, 50}},
+             {{0, 52}, kStartD},
+             {0, 52},
+             kStartD},
+        Case{"the empty preview clamps at the far edges too",
+             {Choose{kCards}, Press{L, 0, 0}, Move{5000, 5000}},
+             {{495, 695}, kStartD},
+             {495, 695},
+             kStartD},
+        Case{"a picture put after a drag is placed afresh",
+             {Choose{kCards}, Press{L, 50, 50}, Move{60, 70}, Release{}, Put{S, 100, 50}},
+             {{250, 375}, kStartD},
+             {250, 375},
+             kStartD},
+        Case{"MoveTo clamps at every edge",
+             {Choose{kCards}, Put{S, 100, 50}, MoveTo{S, {-7, 900}}},
+             {{0, 750}, kStartD},
+             {0, 750},
+             kStartD},
+        Case{"MoveTo clamps right and top",
+             {Choose{kCards}, Put{S, 100, 50}, MoveTo{S, {580, -3}}},
+             {{500, 0}, kStartD},
+             {500, 0},
+             kStartD},
+        Case{"a preview larger than the screen ends with a negative place (the right/bottom clamps win)",
+             {Choose{kSmall}, MoveTo{S, {3, 3}}},
+             {{-65, -75}, kStartD},
+             {-65, -75},
+             kStartD},
+        Case{"drags far beyond the int range stay defined",
+             {Choose{kCards}, Put{S, 100, 50}, Press{L, -2147483647, -2147483647}, Move{2147483647, 2147483647}},
+             {{500, 750}, kStartD},
+             {500, 750},
+             kStartD}),
+    [](const ::testing::TestParamInfo<Case>& param) {
+        std::string name;
+        for (char ch : param.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+TEST(LogoSession, StartState) {
+    LogoSession session;
+    EXPECT_EQ(session.Device(), nullptr);
+    EXPECT_FALSE(session.CurrentSlot().has_value());
+    EXPECT_FALSE(session.ModelFixed());
+    EXPECT_FALSE(session.Dragging());
+    for (LogoSlot slot : {S, D}) {
+        EXPECT_FALSE(session.HasPicture(slot));
+        EXPECT_EQ(session.Source(slot), nullptr);
+        EXPECT_EQ(session.Working(slot), nullptr);
+        EXPECT_TRUE(session.Preview(slot).empty());
+        EXPECT_EQ(session.PreviewExtent(slot), kEmptyPreviewExtent);
+        EXPECT_EQ(session.Settings(slot).brightness, 15);
+        EXPECT_EQ(session.Settings(slot).contrast, 15);
+        EXPECT_FALSE(session.Settings(slot).dither);
+    }
+    EXPECT_TRUE(session.Jobs().empty());
+    EXPECT_FALSE(session.PutPicture(S, Picture(4, 4)));  // no model yet
+    EXPECT_FALSE(session.HasPicture(S));
+}
+
+TEST(LogoSession, ModelIsFixedByThePicture) {
+    LogoSession session;
+    EXPECT_TRUE(session.ChooseModel(kCards));
+    session.SelectSlot(D);
+    EXPECT_TRUE(session.ChooseModel(kPackage));
+    EXPECT_EQ(session.CurrentSlot(), S);
+    EXPECT_EQ(session.Device()->width, 300);
+    EXPECT_TRUE(session.PutPicture(S, Picture(30, 20)));
+    EXPECT_TRUE(session.ModelFixed());
+    EXPECT_FALSE(session.ChooseModel(kCards));
+    EXPECT_EQ(session.Device()->width, 300);
+}
+
+TEST(LogoSession, KeepsTheSourceAndFitsIt) {
+    LogoSession session;
+    session.ChooseModel(kPackage);
+    const Bitmap picture = Picture(900, 1500);
+    session.PutPicture(S, picture);
+    ASSERT_NE(session.Source(S), nullptr);
+    EXPECT_EQ(*session.Source(S), picture);
+    ASSERT_NE(session.Working(S), nullptr);
+    EXPECT_EQ(*session.Working(S), FitPicture(picture, kPackage));
+    EXPECT_EQ(session.PreviewExtent(S), (Extent{300, 400}));
+    EXPECT_EQ(session.Position(S), (Placement{0, 0}));
+}
+
+TEST(LogoSession, FlatPictureGivesAnEmptyWorkingPicture) {
+    LogoSession session;
+    session.ChooseModel(kPackage);
+    session.PutPicture(S, Picture(700, 1));
+    EXPECT_TRUE(session.HasPicture(S));
+    EXPECT_TRUE(session.Working(S)->empty());
+    EXPECT_EQ(session.PreviewExtent(S), (Extent{300, 0}));
+    session.SetSettings(S, RenderSettings{3, 4, true});  // renders nothing, fails nothing
+    EXPECT_TRUE(session.Preview(S).empty());
+}
+
+TEST(LogoSession, PreviewIsTheRenderPassOfTheWorkingPicture) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    session.PutPicture(S, Picture(120, 90));
+    const auto expected = [&](const RenderSettings& settings) {
+        Bitmap preview;
+        RenderLogo(settings, session.Working(S), preview, {}, kCards);
+        return preview;
+    };
+    EXPECT_EQ(session.Preview(S), expected({}));
+    const RenderSettings settings{22, 9, true};
+    session.SetSettings(S, settings);
+    EXPECT_EQ(session.Preview(S), expected(settings));
+    // Each slot keeps its own settings; a new picture keeps them too.
+    EXPECT_EQ(session.Settings(D).brightness, 15);
+    session.PutPicture(S, Picture(50, 50));
+    EXPECT_EQ(session.Settings(S).brightness, 22);
+    EXPECT_EQ(session.Preview(S), expected(settings));
+}
+
+TEST(LogoSession, RendersIntoItsOwnBuffers) {
+    LogoSession session;
+    session.ChooseModel(Model(kindCardFiles, 1404, 1872));
+    session.PutPicture(S, Picture(1404, 1872));
+    const std::uint8_t* buffer = session.Preview(S).data();
+    for (int step = 0; step <= 30; ++step) {
+        session.SetSettings(S, RenderSettings{step, 30 - step, step % 2 == 0});
+        EXPECT_EQ(session.Preview(S).data(), buffer);
+    }
+}
+
+TEST(LogoSession, RevisionFollowsEveryChangeOfTheOutput) {
+    LogoSession session;
+    std::uint64_t last = session.Revision();
+    const auto changed = [&] {
+        const bool result = session.Revision() != last;
+        last = session.Revision();
+        return result;
+    };
+    session.ChooseModel(kCards);
+    EXPECT_TRUE(changed());
+    session.PutPicture(S, Picture(100, 50));
+    EXPECT_TRUE(changed());
+    session.SetSettings(S, RenderSettings{16, 15, false});
+    EXPECT_TRUE(changed());
+    session.SetSettings(S, RenderSettings{16, 15, false});
+    EXPECT_FALSE(changed());
+    session.DragPress(L, 0, 0);
+    EXPECT_FALSE(changed());
+    EXPECT_TRUE(session.DragMove(5, 0));
+    EXPECT_TRUE(changed());
+    EXPECT_FALSE(session.DragMove(0, 0));  // the grab point is already there
+    EXPECT_FALSE(changed());
+    session.SelectSlot(D);
+    EXPECT_FALSE(changed());
+}
+
+TEST(LogoSession, SnapshotSharesThePicturesAndOutlivesChanges) {
+    LogoSession session;
+    session.ChooseModel(kPackage);
+    session.PutPicture(S, Picture(30, 20));
+    session.SetSettings(S, RenderSettings{10, 20, true});
+    session.MoveTo(S, {5, 6});
+    const SessionSnapshot snapshot = session.Snapshot();
+    EXPECT_EQ(snapshot.revision, session.Revision());
+    EXPECT_EQ(snapshot.slots[0].working.get(), session.Working(S));
+    session.PutPicture(S, Picture(10, 10));
+    session.SetSettings(S, RenderSettings{});
+    const std::vector<LogoJob> jobs = snapshot.Jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].place, (Placement{5, 6}));
+    EXPECT_EQ(jobs[0].settings.brightness, 10);
+    EXPECT_EQ(jobs[0].preview, nullptr);
+    ASSERT_NE(jobs[0].source, nullptr);
+    EXPECT_EQ(jobs[0].source->width(), 30);
+    EXPECT_NE(snapshot.revision, session.Revision());
+}
+
+}  // namespace
+}  // namespace tavolet
