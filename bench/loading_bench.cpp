@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -176,19 +178,31 @@ const std::filesystem::path& TurnedPhotoPath() {
     return path;
 }
 
-// Growth of the peak resident memory while `load` runs once, in a child
-// process so that earlier runs do not hide it. -1 when it cannot be told.
+// A "VmRSS:" or "VmHWM:" figure of /proc/self/status in kB; -1 if absent.
+long StatusKilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+    }
+    return -1;
+}
+
+// Growth of the resident memory's peak while `load` runs once, in a child
+// process: freed memory of earlier runs is handed back first and the peak
+// is reset (clear_refs 5), so they cannot hide or inflate it. -1 when it
+// cannot be told.
 double PeakGrowthMegabytes(const std::function<void()>& load) {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return -1;
     const pid_t child = ::fork();
     if (child == 0) {
-        rusage before{};
-        ::getrusage(RUSAGE_SELF, &before);
+        ::malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = StatusKilobytes("VmRSS:");
         load();
-        rusage after{};
-        ::getrusage(RUSAGE_SELF, &after);
-        const double grown = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1024.0;
+        const long peak = StatusKilobytes("VmHWM:");
+        const double grown = before < 0 || peak < 0 ? -1.0 : static_cast<double>(peak - before) / 1024.0;
         [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &grown, sizeof grown);
         ::_exit(0);
     }
@@ -205,6 +219,9 @@ double PeakGrowthMegabytes(const std::function<void()>& load) {
 void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
     const auto& path = TurnedPhotoPath();
     const DeviceInfo screen = LargeScreen();
+    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen); });
+    state.counters["whole_peak_MB"] = PeakGrowthMegabytes([&] { LoadPictureFile(path); });
+    state.counters["decoded_MB"] = kPhotoWidth * kPhotoHeight * 3 / 1048576.0;
     for (auto _ : state) {
         PictureResult result = LoadFittedPicture(path, screen);
         if (!result.ok()) {
@@ -213,9 +230,6 @@ void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result.bitmap.data());
     }
-    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen); });
-    state.counters["whole_peak_MB"] = PeakGrowthMegabytes([&] { LoadPictureFile(path); });
-    state.counters["decoded_MB"] = kPhotoWidth * kPhotoHeight * 3 / 1048576.0;
 }
 BENCHMARK(BM_LoadFittedTurnedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
