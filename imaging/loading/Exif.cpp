@@ -83,7 +83,15 @@ std::vector<std::uint8_t> ReadBlock(const ReadAt& read, std::uint64_t offset, st
 
 }  // namespace
 
-std::vector<std::uint8_t> PngExifBlock(const ReadAt& read, std::uint64_t fileSize) {
+namespace {
+
+struct ChunkPlace {
+    std::uint64_t offset = 0;  // of the data
+    std::uint64_t length = 0;
+    bool found = false;
+};
+
+ChunkPlace FindPngChunk(const ReadAt& read, std::uint64_t fileSize, const char* type) {
     static constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::array<std::uint8_t, 8> head{};
     if (fileSize < head.size() || !read(0, head) || head != kSignature) return {};
@@ -94,11 +102,22 @@ std::vector<std::uint8_t> PngExifBlock(const ReadAt& read, std::uint64_t fileSiz
         if (!read(at, head)) return {};
         const std::uint64_t length = Be32(head.data());
         if (length > fileSize - at - 12) return {};
-        if (std::memcmp(head.data() + 4, "eXIf", 4) == 0) return ReadBlock(read, at + 8, length);
+        if (std::memcmp(head.data() + 4, type, 4) == 0) return {at + 8, length, true};
         if (std::memcmp(head.data() + 4, "IEND", 4) == 0) return {};
         at += 12 + length;
     }
     return {};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> PngExifBlock(const ReadAt& read, std::uint64_t fileSize) {
+    const ChunkPlace place = FindPngChunk(read, fileSize, "eXIf");
+    return place.found ? ReadBlock(read, place.offset, place.length) : std::vector<std::uint8_t>{};
+}
+
+bool PngHasChunk(const ReadAt& read, std::uint64_t fileSize, const char* type) {
+    return FindPngChunk(read, fileSize, type).found;
 }
 
 std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSize) {

@@ -28,6 +28,8 @@ inline constexpr std::size_t kMaxExifBytes = 64 * 1024;
 // `fileSize` bytes. Empty when there is none or the chunks are damaged. Reads
 // one header per chunk, so the work is bounded by the number of chunks.
 std::vector<std::uint8_t> PngExifBlock(const ReadAt& read, std::uint64_t fileSize);
+// True when a PNG file has a chunk of `type` (four letters), in the same walk.
+bool PngHasChunk(const ReadAt& read, std::uint64_t fileSize, const char* type);
 std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSize);
 
 }  // namespace tavolet::loading

@@ -46,6 +46,14 @@ int FileOrientation(std::FILE* file, const QByteArray& format) {
     return ExifOrientation(block);
 }
 
+// Qt also makes a colour space of a PNG's bare gamma (gAMA, cHRM), which
+// viewers take for sRGB when it says 1/2.2; only an embedded profile counts.
+bool HasEmbeddedProfile(std::FILE* file, const QByteArray& format) {
+    if (format != "png") return true;
+    const std::int64_t size = OpenFileSize(file);
+    return size > 0 && PngHasChunk(FileReadAt(file), static_cast<std::uint64_t>(size), "iCCP");
+}
+
 }  // namespace
 
 int AllocationLimitMegabytes(std::int64_t pixels, int bytesPerPixel) {
@@ -101,7 +109,7 @@ std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& 
     if (exif == 1) exif = FileOrientation(file, format);
     out.orientation = OrientationFromExif(exif);
     const QColorSpace space = out.image.colorSpace();
-    if (space.isValid()) {
+    if (space.isValid() && HasEmbeddedProfile(file, format)) {
         const QByteArray icc = space.iccProfile();
         out.icc.assign(icc.begin(), icc.end());
     }

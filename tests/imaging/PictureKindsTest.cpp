@@ -674,6 +674,12 @@ TEST(ColourTest, SrgbTaggedUntaggedAndDamagedProfilesGiveTheSamePixels) {
     const PictureResult png = LoadBytes("a.png", Encoded(tagged, "png"));
     ASSERT_TRUE(png.ok()) << png.error;
     EXPECT_TRUE(png.bitmap == Numbered(13, 9));
+    // A bare gamma is no profile: 1/2.2 is what viewers take for sRGB.
+    Bytes gamma;
+    Put32(gamma, 45455, true);
+    const PictureResult gammaOnly = LoadBytes("a.png", WithPngChunk(Encoded(image, "png"), "gAMA", gamma));
+    ASSERT_TRUE(gammaOnly.ok()) << gammaOnly.error;
+    EXPECT_TRUE(gammaOnly.bitmap == Numbered(13, 9));
 }
 
 TEST(ColourTest, GrayProfileOnGrayJpeg) {
