@@ -4,12 +4,20 @@
 #include "app/Main.h"
 #include "app/MessageBoxes.h"
 
+#include <QIcon>
+
 #include <exception>
 #include <memory>
 
 namespace tavolet {
 
-TavoletApplication::TavoletApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TavoletApplication::TavoletApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The desktop entry's name ties the windows to the menu entry and its icon.
+    setDesktopFileName(QStringLiteral("org.tavolet.Tavolet"));
+    QIcon icon;
+    for (const int size : {48, 128, 256}) icon.addFile(QStringLiteral(":/app/tavolet-%1.png").arg(size));
+    setWindowIcon(icon);
+}
 
 bool TavoletApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the suite, the same suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets built
-# with libFuzzer over their corpora, and the Qt-free part built for Windows
-# and run under Wine. Exits non-zero on any failure.
+# with libFuzzer over their corpora, the Debian package (built, installed,
+# used and removed), and the Qt-free part built for Windows and run under
+# Wine. Exits non-zero on any failure.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
     clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils ccache \
-    g++-mingw-w64-x86-64-posix wine64 googletest
+    g++-mingw-w64-x86-64-posix wine64 googletest desktop-file-utils appstream dpkg-dev file
 
 jobs="$(nproc)"
 
@@ -52,6 +53,9 @@ echo "== Running the suite under the sanitizers"
 
 echo "== Running the suite"
 (cd "$root/build-tests" && ctest --output-on-failure --parallel "$jobs")
+
+echo "== Building the Debian package from the test build, installing it, using it, removing it"
+bash "$root/tests/packaging/check-package.sh" "$root/build-tests" "$root"
 
 echo "== Building the Qt-free libraries and their tests for Windows (MinGW-w64), running them under Wine"
 bash "$root/tools/check-windows.sh" "$root/build-windows"
