@@ -1,5 +1,7 @@
 #include "imaging/Fit.h"
 
+#include "imaging/SmoothScale.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +71,86 @@ Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device) {
         }
     }
     return fitted;
+}
+
+FitGeometry FitGeometryFor(int srcW, int srcH, const DeviceInfo& device, FitMode mode) {
+    FitGeometry g;
+    if (mode == FitMode::width) {
+        g.size = FittedSize(srcW, srcH, device);
+        if (g.size.width > 0) {
+            g.sourceSpan = srcW;
+            g.fittedSpan = g.size.width;
+        }
+        g.place = CenteredPlacement(g.size.width, g.size.height, device);
+        return g;
+    }
+    const std::int64_t w = srcW;
+    const std::int64_t h = srcH;
+    const std::int64_t screenW = device.width;
+    const std::int64_t screenH = device.height;
+    if (w <= 0 || h <= 0 || screenW <= 0 || screenH <= 0) return g;
+
+    // Whole takes the side that runs out of room first, fill the other one.
+    const bool widthLimits = w * screenH >= h * screenW;
+    const bool byWidth = mode == FitMode::whole ? widthLimits : !widthLimits;
+    std::int64_t scaledW = screenW;
+    std::int64_t scaledH = screenH;
+    if (byWidth) {
+        scaledH = std::max<std::int64_t>(1, h * screenW / w);
+        g.sourceSpan = w;
+        g.fittedSpan = screenW;
+    } else {
+        scaledW = std::max<std::int64_t>(1, w * screenH / h);
+        g.sourceSpan = h;
+        g.fittedSpan = screenH;
+    }
+    const std::int64_t fitW = std::min(scaledW, screenW);
+    const std::int64_t fitH = std::min(scaledH, screenH);
+    g.size = FitSize{static_cast<int>(fitW), static_cast<int>(fitH)};
+    g.offsetX = (scaledW - fitW) / 2;
+    g.offsetY = (scaledH - fitH) / 2;
+    g.place = CenteredPlacement(g.size.width, g.size.height, device);
+    return g;
+}
+
+namespace {
+
+// Source index of fitted index `i` (offset included) on one axis. i is at
+// most a scaled side, and a scaled side times sourceSpan is about a source
+// side times fittedSpan: both int-sized, so the product fits 64 bits.
+int NearestSource(std::int64_t i, const FitGeometry& g, int limit) {
+    const std::int64_t index = i * g.sourceSpan / g.fittedSpan;
+    return static_cast<int>(std::clamp<std::int64_t>(index, 0, limit - 1));
+}
+
+}  // namespace
+
+Bitmap NearestFit(const Bitmap& picture, const FitGeometry& geometry) {
+    Bitmap fitted(geometry.size.width, geometry.size.height);
+    if (fitted.empty() || picture.empty() || geometry.fittedSpan <= 0) return fitted;
+    std::vector<std::size_t> sourceOffset(static_cast<std::size_t>(fitted.width()));
+    for (int x = 0; x < fitted.width(); ++x) {
+        sourceOffset[static_cast<std::size_t>(x)] =
+            static_cast<std::size_t>(NearestSource(x + geometry.offsetX, geometry, picture.width())) * 3;
+    }
+    for (int y = 0; y < fitted.height(); ++y) {
+        const std::uint8_t* src = picture.row(NearestSource(y + geometry.offsetY, geometry, picture.height()));
+        std::uint8_t* dst = fitted.row(y);
+        for (const std::size_t offset : sourceOffset) {
+            dst[0] = src[offset];
+            dst[1] = src[offset + 1];
+            dst[2] = src[offset + 2];
+            dst += 3;
+        }
+    }
+    return fitted;
+}
+
+Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device, const FitOptions& options) {
+    if (options.scale == ScaleMethod::nearest && options.mode == FitMode::width) return FitPicture(picture, device);
+    const FitGeometry geometry = FitGeometryFor(picture.width(), picture.height(), device, options.mode);
+    if (options.scale == ScaleMethod::nearest) return NearestFit(picture, geometry);
+    return SmoothFit(picture, geometry);
 }
 
 Placement CenteredPlacement(int fitW, int fitH, const DeviceInfo& device) {

@@ -20,8 +20,21 @@ constexpr int LevelCount(int bitsPerPixel) { return 1 << bitsPerPixel; }
 
 constexpr int LevelStep(int bitsPerPixel) { return 256 / (LevelCount(bitsPerPixel) - 1); }
 
+constexpr int ShownGray(int level, int bitsPerPixel) { return std::min(level * LevelStep(bitsPerPixel), 255); }
+
+// The level whose shown gray is nearest to a value in 0..255; on a tie the
+// upper one.
+constexpr int NearestLevel(int value, int bitsPerPixel) {
+    const int top = LevelCount(bitsPerPixel) - 1;
+    const int below = std::min(value / LevelStep(bitsPerPixel), top);
+    if (below == top) return top;
+    const int above = below + 1;
+    return value - ShownGray(below, bitsPerPixel) < ShownGray(above, bitsPerPixel) - value ? below : above;
+}
+
 // The level of a value already limited to 0..255, at a depth with levels.
-constexpr int LevelOfLimited(int value, int bitsPerPixel) {
+constexpr int LevelOfLimited(int value, int bitsPerPixel, Tone tone = Tone::classic) {
+    if (tone == Tone::accurate) return NearestLevel(value, bitsPerPixel);
     // The half-step rule has no divisor at 8 bits: there every value is a level.
     if (bitsPerPixel == 8) return value;
     const int levels = LevelCount(bitsPerPixel);
@@ -30,20 +43,31 @@ constexpr int LevelOfLimited(int value, int bitsPerPixel) {
     return std::min(level, levels - 1);
 }
 
-// The largest |value − level × step| at any depth.
+// What a value leaves behind for dithering. Classic: value − level × step,
+// the product not limited (256 for the upper level at one bit). Accurate:
+// value − the gray actually shown.
+constexpr int ErrorOf(int value, int bitsPerPixel, Tone tone) {
+    const int level = LevelOfLimited(value, bitsPerPixel, tone);
+    return tone == Tone::accurate ? value - ShownGray(level, bitsPerPixel) : value - level * LevelStep(bitsPerPixel);
+}
+
+// The largest |error| at any depth and tone.
 constexpr int LargestError() {
     int largest = 0;
-    for (int bpp = 1; bpp <= 8; ++bpp) {
-        for (int value = 0; value < 256; ++value) {
-            const int error = value - LevelOfLimited(value, bpp) * LevelStep(bpp);
-            largest = std::max(largest, error < 0 ? -error : error);
+    for (const Tone tone : {Tone::classic, Tone::accurate}) {
+        for (int bpp = 1; bpp <= 8; ++bpp) {
+            for (int value = 0; value < 256; ++value) {
+                const int error = ErrorOf(value, bpp, tone);
+                largest = std::max(largest, error < 0 ? -error : error);
+            }
         }
     }
     return largest;
 }
 
 // Bound of what a pixel finds in its cell plus the share from its left: the
-// four shares add up to 16/16 of an error, each rounded down by less than 1.
+// four shares add up to 16/16 of an error, each rounded down by less than 1
+// (classic), or the last one taking what the others left (accurate).
 constexpr int kCellBound = LargestError() + 4;
 static_assert((LargestError() * 7 >> 4) + 1 <= std::numeric_limits<std::int8_t>::max(),
               "every share fits a signed byte");
@@ -74,7 +98,7 @@ struct PlainTable {
 
     PlainTable(const RenderSettings& settings, int bitsPerPixel) {
         for (int gray = 0; gray < 256; ++gray) {
-            const int level = QuantizeLevel(AdjustedValue(gray, settings), bitsPerPixel);
+            const int level = QuantizeLevel(AdjustedValue(gray, settings), bitsPerPixel, settings.tone);
             const auto shown = static_cast<std::uint32_t>(PreviewGray(level, bitsPerPixel));
             const std::uint8_t field = FieldOf(level, bitsPerPixel);
             for (int sum = gray * 10; sum < std::min(gray * 10 + 10, kSumCount); ++sum) {
@@ -104,17 +128,22 @@ public:
             ofGray[gray] = static_cast<std::int16_t>(std::clamp(AdjustedValue(gray, settings), kValueLow, kValueHigh));
         }
         for (int sum = 0; sum < kSumCount; ++sum) valueOfSum_[sum] = ofGray[sum / 10];
-        const int step = LevelStep(bitsPerPixel);
         for (int reached = kLowest; reached <= kHighest; ++reached) {
             const int value = std::clamp(reached, 0, 255);
-            const int level = LevelOfLimited(value, bitsPerPixel);
-            const int error = value - level * step;
+            const int level = LevelOfLimited(value, bitsPerPixel, settings.tone);
+            const int error = ErrorOf(value, bitsPerPixel, settings.tone);
+            const int right = (error * 7) >> 4;
+            const int belowLeft = (error * 3) >> 4;
+            const int below = (error * 5) >> 4;
+            // Rounding every share down darkens a flat field by up to two
+            // grays; the accurate tone passes on the whole error instead.
+            const int belowRight = settings.tone == Tone::accurate ? error - right - belowLeft - below : error >> 4;
             diffusion_[static_cast<std::size_t>(reached - kLowest)] =
-                Diffusion{static_cast<std::int8_t>((error * 7) >> 4),
-                          static_cast<std::int8_t>((error * 3) >> 4),
-                          static_cast<std::int8_t>((error * 5) >> 4),
-                          static_cast<std::int8_t>(error >> 4),
-                          static_cast<std::uint16_t>(std::min(level * step, 255) * 0x0101),
+                Diffusion{static_cast<std::int8_t>(right),
+                          static_cast<std::int8_t>(belowLeft),
+                          static_cast<std::int8_t>(below),
+                          static_cast<std::int8_t>(belowRight),
+                          static_cast<std::uint16_t>(ShownGray(level, bitsPerPixel) * 0x0101),
                           FieldOf(level, bitsPerPixel)};
         }
     }
@@ -396,9 +425,9 @@ int AdjustedValue(int gray, const RenderSettings& settings) {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int QuantizeLevel(int value, int bitsPerPixel) {
+int QuantizeLevel(int value, int bitsPerPixel, Tone tone) {
     if (!HasLevels(bitsPerPixel)) return 0;
-    return LevelOfLimited(std::clamp(value, 0, 255), bitsPerPixel);
+    return LevelOfLimited(std::clamp(value, 0, 255), bitsPerPixel, tone);
 }
 
 int PreviewGray(int level, int bitsPerPixel) {

@@ -8,11 +8,23 @@
 
 namespace tavolet {
 
+// How a value becomes a level.
+enum class Tone {
+    // The reader's half-step rule, ((value − 1) / half + 1) / 2: about
+    // value / 16 at 16 grays, while level L shows as 17 × L.
+    classic,
+    // The level whose shown gray is nearest to the value (the upper one on a
+    // tie), so that plain pictures keep their brightness; dithering then
+    // passes on value − shown gray, its shares adding up to the whole error.
+    accurate,
+};
+
 // What one slot's adjustment controls hold.
 struct RenderSettings {
     int brightness = 15;  // 0..30, 15 neutral
     int contrast = 15;    // 0..30, 15 neutral
     bool dither = false;
+    Tone tone = Tone::classic;
 };
 
 // Where a preview sits on the reader's screen (screen pixels).
@@ -43,9 +55,10 @@ int PixelGray(std::uint8_t blue, std::uint8_t green, std::uint8_t red);
 // Exact for any settings (64-bit inside, saturated to int).
 int AdjustedValue(int gray, const RenderSettings& settings);
 
-// The level of a value at `bitsPerPixel`, the value limited to 0..255 first:
-// ((value − 1) / half + 1) / 2, at most levels − 1; at 8 bits the value
-// itself. 0 at depths without levels (below 1, above 8).
-int QuantizeLevel(int value, int bitsPerPixel);
+// The level of a value at `bitsPerPixel`, the value limited to 0..255 first.
+// Classic: ((value − 1) / half + 1) / 2, at most levels − 1; at 8 bits the
+// value itself. Accurate: the level whose PreviewGray is nearest. 0 at depths
+// without levels (below 1, above 8).
+int QuantizeLevel(int value, int bitsPerPixel, Tone tone = Tone::classic);
 
 }  // namespace tavolet
