@@ -113,17 +113,13 @@ FitGeometry FitGeometryFor(int srcW, int srcH, const DeviceInfo& device, FitMode
     return g;
 }
 
-namespace {
-
-// Source index of fitted index `i` (offset included) on one axis. i is at
-// most a scaled side, and a scaled side times sourceSpan is about a source
-// side times fittedSpan: both int-sized, so the product fits 64 bits.
-int NearestSource(std::int64_t i, const FitGeometry& g, int limit) {
-    const std::int64_t index = i * g.sourceSpan / g.fittedSpan;
+// i is at most a scaled side, and a scaled side times sourceSpan is about a
+// source side times fittedSpan: both int-sized, so the product fits 64 bits.
+int NearestSourceIndex(std::int64_t i, const FitGeometry& geometry, int limit) {
+    if (geometry.fittedSpan <= 0 || limit <= 0) return 0;
+    const std::int64_t index = i * geometry.sourceSpan / geometry.fittedSpan;
     return static_cast<int>(std::clamp<std::int64_t>(index, 0, limit - 1));
 }
-
-}  // namespace
 
 Bitmap NearestFit(const Bitmap& picture, const FitGeometry& geometry) {
     Bitmap fitted(geometry.size.width, geometry.size.height);
@@ -131,10 +127,10 @@ Bitmap NearestFit(const Bitmap& picture, const FitGeometry& geometry) {
     std::vector<std::size_t> sourceOffset(static_cast<std::size_t>(fitted.width()));
     for (int x = 0; x < fitted.width(); ++x) {
         sourceOffset[static_cast<std::size_t>(x)] =
-            static_cast<std::size_t>(NearestSource(x + geometry.offsetX, geometry, picture.width())) * 3;
+            static_cast<std::size_t>(NearestSourceIndex(x + geometry.offsetX, geometry, picture.width())) * 3;
     }
     for (int y = 0; y < fitted.height(); ++y) {
-        const std::uint8_t* src = picture.row(NearestSource(y + geometry.offsetY, geometry, picture.height()));
+        const std::uint8_t* src = picture.row(NearestSourceIndex(y + geometry.offsetY, geometry, picture.height()));
         std::uint8_t* dst = fitted.row(y);
         for (const std::size_t offset : sourceOffset) {
             dst[0] = src[offset];

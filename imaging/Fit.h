@@ -67,6 +67,11 @@ Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device);
 // The fit a user chose. Nearest with width is FitPicture above, byte for byte.
 Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device, const FitOptions& options);
 
+// The source index that nearest sampling takes for fitted index `i` plus the
+// geometry's offset on that axis: i × sourceSpan / fittedSpan, limited to
+// limit − 1. FitSourceIndex for width mode.
+int NearestSourceIndex(std::int64_t i, const FitGeometry& geometry, int limit);
+
 // Nearest-neighbour sampling for any geometry: fitted (x, y) takes source
 // ((x + offsetX) × sourceSpan / fittedSpan, same for y), limited to the picture.
 Bitmap NearestFit(const Bitmap& picture, const FitGeometry& geometry);

@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
+#include "imaging/Fit.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -41,5 +42,13 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 // Endings of the picture files that can be read, lower case, without the dot;
 // "bmp" and "jpg" come first.
 std::vector<std::string> ReadablePictureEndings();
+
+// LoadPictureFile followed by FitPicture with `options`. An upright JPEG
+// streams here too; smooth scaling lets libjpeg decode at a reduced size
+// first (its DCT scaling) while at least a 2× reduction remains, so the
+// result differs a little from fitting the whole picture. Turned JPEGs and
+// other formats fit the whole upright picture.
+PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
+                                int quarterTurns = 0);
 
 }  // namespace tavolet

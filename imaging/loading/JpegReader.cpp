@@ -312,15 +312,31 @@ std::string JpegReader::start() {
     if (state.failed || !GuardedStart(&state)) return FailureReason(state);
     const jpeg_decompress_struct& cinfo = state.cinfo;
     const int components = state.cmyk ? 4 : 3;
-    if (cinfo.output_components != components || cinfo.output_width != cinfo.image_width ||
-        cinfo.output_height != cinfo.image_height) {
+    const bool scaled = cinfo.scale_num != cinfo.scale_denom;
+    if (cinfo.output_components != components || cinfo.output_width == 0 || cinfo.output_height == 0 ||
+        (!scaled && (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height))) {
         return std::string(kReasonUnsupportedJpeg);
     }
     if (state.cmyk) state.cmykRow.resize(static_cast<std::size_t>(cinfo.output_width) * 4);
     return {};
 }
 
+void JpegReader::setScale(int eighths) {
+    state_->cinfo.scale_num = static_cast<unsigned>(eighths < 1 || eighths > 8 ? 8 : eighths);
+    state_->cinfo.scale_denom = 8;
+}
+
 int JpegReader::width() const { return static_cast<int>(state_->cinfo.image_width); }
+
+int JpegReader::outputWidth() const {
+    const jpeg_decompress_struct& cinfo = state_->cinfo;
+    return static_cast<int>(cinfo.output_width != 0 ? cinfo.output_width : cinfo.image_width);
+}
+
+int JpegReader::outputHeight() const {
+    const jpeg_decompress_struct& cinfo = state_->cinfo;
+    return static_cast<int>(cinfo.output_height != 0 ? cinfo.output_height : cinfo.image_height);
+}
 
 int JpegReader::height() const { return static_cast<int>(state_->cinfo.image_height); }
 
@@ -331,12 +347,12 @@ bool JpegReader::readRow(std::uint8_t* bgr) {
     if (state.failed) return false;
     if (state.cmyk) {
         if (!GuardedReadRow(&state, state.cmykRow.data())) return false;
-        CmykToBgr(state.cmykRow.data(), bgr, width(), state.adobeInverted);
+        CmykToBgr(state.cmykRow.data(), bgr, outputWidth(), state.adobeInverted);
         return true;
     }
     if (!GuardedReadRow(&state, bgr)) return false;
     if (state.swapRedBlue) {
-        for (std::uint8_t* px = bgr; px != bgr + static_cast<std::ptrdiff_t>(width()) * 3; px += 3) {
+        for (std::uint8_t* px = bgr; px != bgr + static_cast<std::ptrdiff_t>(outputWidth()) * 3; px += 3) {
             std::swap(px[0], px[2]);
         }
     }
@@ -351,7 +367,7 @@ bool JpegReader::skipRows(int count) {
     return GuardedSkip(&state, static_cast<JDIMENSION>(count));
 #else
     // Plain libjpeg cannot skip: decode the rows and drop them.
-    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(width()) * 4);
+    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(outputWidth()) * 4);
     for (int i = 0; i < count; ++i) {
         if (!GuardedReadRow(&state, scratch.data())) return false;
     }

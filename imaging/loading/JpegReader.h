@@ -24,11 +24,19 @@ public:
     std::string readHeader();  // also refuses pictures above kMaxPicturePixels
     std::string start();       // called once, after readHeader
 
-    int width() const;
-    int height() const;
+    // Between readHeader and start: decode at eighths / 8 of the full size
+    // (1..8), by libjpeg's DCT scaling, much cheaper than decoding it all.
+    void setScale(int eighths);
+
+    int width() const;   // of the picture
+    int height() const;  // of the picture
+    // Of the rows handed out: the picture's size, or the scaled size
+    // (rounded up) after setScale.
+    int outputWidth() const;
+    int outputHeight() const;
     int nextRow() const;  // index of the row readRow hands out next
 
-    // Decodes the next row into `bgr` (width() × 3 bytes).
+    // Decodes the next row into `bgr` (outputWidth() × 3 bytes).
     bool readRow(std::uint8_t* bgr);
     // Passes over `count` rows. The rows read afterwards are the same bytes
     // as in a decoding that reads every row.

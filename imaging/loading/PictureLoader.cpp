@@ -2,6 +2,7 @@
 
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
+#include "imaging/SmoothScale.h"
 #include "imaging/loading/BmpReader.h"
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
@@ -69,16 +70,96 @@ std::string DecodeFittedJpeg(JpegReader& jpeg, const FitPlan& plan, Bitmap& out)
     return {};
 }
 
+// Any other fit of an upright JPEG: nearest through the geometry, only the
+// sampled rows decoded (enlarging reuses the row just read).
+std::string DecodeGeometryJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bitmap& out) {
+    const int srcW = jpeg.width();
+    const int srcH = jpeg.height();
+    out = Bitmap(geometry.size.width, geometry.size.height);
+    if (out.empty()) return {};
+    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(srcW) * 3);
+    std::vector<std::size_t> columnOffset(static_cast<std::size_t>(geometry.size.width));
+    for (int x = 0; x < geometry.size.width; ++x) {
+        columnOffset[static_cast<std::size_t>(x)] =
+            static_cast<std::size_t>(NearestSourceIndex(x + geometry.offsetX, geometry, srcW)) * 3;
+    }
+    for (int y = 0; y < geometry.size.height; ++y) {
+        const int sy = NearestSourceIndex(y + geometry.offsetY, geometry, srcH);
+        if (sy >= jpeg.nextRow()) {
+            if (!jpeg.skipRows(sy - jpeg.nextRow()) || !jpeg.readRow(row.data())) return jpeg.failure();
+        }
+        std::uint8_t* dst = out.row(y);
+        for (const std::size_t offset : columnOffset) {
+            dst[0] = row[offset];
+            dst[1] = row[offset + 1];
+            dst[2] = row[offset + 2];
+            dst += 3;
+        }
+    }
+    return {};
+}
+
+// The eighths libjpeg should decode at: the smallest scale that still leaves
+// at least a 2× reduction for the area average. 8 (full size) below about
+// 2.3×, where even 7/8 would leave less.
+int DctEighths(const FitGeometry& geometry) {
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        // eighths / 8 × sourceSpan / fittedSpan ≥ 2
+        if (static_cast<double>(eighths) * static_cast<double>(geometry.sourceSpan) >=
+            16.0 * static_cast<double>(geometry.fittedSpan)) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+// Smooth: rows stream from libjpeg, at a reduced scale where that leaves
+// enough to average, into the row scaler; rows no fitted row needs are
+// skipped, and decoding stops after the last one.
+std::string DecodeSmoothJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bitmap& out) {
+    out = Bitmap(geometry.size.width, geometry.size.height);
+    if (out.empty()) return {};
+    const int eighths = DctEighths(geometry);
+    jpeg.setScale(eighths);
+    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+    SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(jpeg.outputWidth()) * 3);
+    if (!jpeg.skipRows(scaler.firstRow() - jpeg.nextRow())) return jpeg.failure();
+    while (!scaler.done()) {
+        if (!jpeg.readRow(row.data())) return jpeg.failure();
+        scaler.addRow(row.data(), out);
+    }
+    return {};
+}
+
+// The fit the user chose for an upright JPEG, streamed.
+std::string DecodeChosenFitJpeg(JpegReader& jpeg, const DeviceInfo& device, const FitOptions& options, Bitmap& out) {
+    const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), device, options.mode);
+    return options.scale == ScaleMethod::smooth ? DecodeSmoothJpeg(jpeg, geometry, out)
+                                                : DecodeGeometryJpeg(jpeg, geometry, out);
+}
+
 // Orientation and colour profile are steps around the decoder: the header
 // tells both, the decoder hands out the stored rows, and the profile is
 // applied to what was kept.
-std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
+std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                     Bitmap& out) {
     JpegReader jpeg(file);
     if (std::string reason = jpeg.readHeader(); !reason.empty()) return reason;
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(ExifOrientation(jpeg.exifBlock())), quarterTurns);
     const std::vector<std::uint8_t> icc = jpeg.iccProfile();
-    if (device) {
+    if (device && options != FitOptions{}) {
+        if (orientation == Orientation{}) {
+            if (std::string reason = DecodeChosenFitJpeg(jpeg, *device, options, out); !reason.empty()) return reason;
+        } else {
+            // A turned picture with another fit: upright first, then fitted.
+            if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
+            out = FitPicture(Upright(out, orientation), *device, options);
+        }
+    } else if (device) {
         if (std::string reason =
                 DecodeFittedJpeg(jpeg, PlanFit(jpeg.width(), jpeg.height(), orientation, *device), out);
             !reason.empty()) {
@@ -94,61 +175,69 @@ std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, int quarterTurns
 
 // BMP and the formats Qt reads: Qt has the whole picture; it is sampled from
 // there, turned and fitted in one pass, without a full 24-bit copy.
+// Any other fit than the default starts from the whole upright picture.
 std::string LoadQtImage(const QImage& image, Orientation orientation, const std::vector<std::uint8_t>& icc,
-                        bool usesAlpha, const DeviceInfo* device, Bitmap& out) {
-    const FitPlan plan = device ? PlanFit(image.width(), image.height(), orientation, *device)
-                                : PlanWhole(image.width(), image.height(), orientation);
+                        bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out) {
+    const bool planned = device && options == FitOptions{};
+    const FitPlan plan = planned ? PlanFit(image.width(), image.height(), orientation, *device)
+                                 : PlanWhole(image.width(), image.height(), orientation);
     std::vector<std::uint8_t> alpha;
     if (!SampleImage(image, plan, out, usesAlpha ? &alpha : nullptr)) return std::string(kReasonNoMemory);
     ConvertToSrgb(out, icc, PixelModel::rgb);
     if (usesAlpha) CompositeOnWhite(out, alpha);
+    if (device && !planned) out = FitPicture(out, *device, options);
     return {};
 }
 
-std::string LoadBmp(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
+std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                    Bitmap& out) {
     QImage image;
     const Orientation orientation = TurnedClockwise(Orientation{}, quarterTurns);
-    if (std::string reason = ReadBmp(file, image, orientation, device); !reason.empty()) return reason;
-    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, out);
+    // Run-length rows are cleared only where the default fit samples.
+    const DeviceInfo* sampledFor = options == FitOptions{} ? device : nullptr;
+    if (std::string reason = ReadBmp(file, image, orientation, sampledFor); !reason.empty()) return reason;
+    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out);
 }
 
-std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInfo* device, int quarterTurns,
-                      Bitmap& out) {
+std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInfo* device, const FitOptions& options,
+                      int quarterTurns, Bitmap& out) {
     QtPicture picture;
     if (std::string reason = ReadQtPicture(file, format, picture); !reason.empty()) return reason;
     return LoadQtImage(picture.image, TurnedClockwise(picture.orientation, quarterTurns), picture.icc,
-                       picture.image.hasAlphaChannel(), device, out);
+                       picture.image.hasAlphaChannel(), device, options, out);
 }
 
-std::string LoadByContent(std::FILE* file, const DeviceInfo* device, int quarterTurns, Bitmap& out) {
+std::string LoadByContent(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                          Bitmap& out) {
     unsigned char head[3] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     if (std::ferror(file)) return std::string(kReasonReadError);
     if (got == 0) return std::string(kReasonEmptyFile);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     if (got == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-        return LoadJpeg(file, device, quarterTurns, out);
+        return LoadJpeg(file, device, options, quarterTurns, out);
     }
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     // Whatever nobody recognises goes to libjpeg as before, for its message;
     // so does what Qt takes for JPEG, which libjpeg reads better.
     if (format.isEmpty() || format == "jpeg" || format == "jpg" || format == "jfif") {
-        return LoadJpeg(file, device, quarterTurns, out);
+        return LoadJpeg(file, device, options, quarterTurns, out);
     }
     // BMP content under another name still gets the header checks.
-    if (format == "bmp") return LoadBmp(file, device, quarterTurns, out);
-    return LoadOther(file, format, device, quarterTurns, out);
+    if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out);
+    return LoadOther(file, format, device, options, quarterTurns, out);
 }
 
-PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, int quarterTurns) {
+PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, const FitOptions& options,
+                   int quarterTurns) {
     PictureResult result;
     std::string reason;
     try {
         const FileHandle file = OpenPictureFile(path, reason);
         if (file) {
-            reason = IsBmpName(path) ? LoadBmp(file.get(), device, quarterTurns, result.bitmap)
-                                     : LoadByContent(file.get(), device, quarterTurns, result.bitmap);
+            reason = IsBmpName(path) ? LoadBmp(file.get(), device, options, quarterTurns, result.bitmap)
+                                     : LoadByContent(file.get(), device, options, quarterTurns, result.bitmap);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
@@ -165,11 +254,16 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
 }  // namespace
 
 PictureResult LoadPictureFile(const std::filesystem::path& path, int quarterTurns) {
-    return Load(path, nullptr, quarterTurns);
+    return Load(path, nullptr, FitOptions{}, quarterTurns);
 }
 
 PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, int quarterTurns) {
-    return Load(path, &device, quarterTurns);
+    return Load(path, &device, FitOptions{}, quarterTurns);
+}
+
+PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
+                                int quarterTurns) {
+    return Load(path, &device, options, quarterTurns);
 }
 
 std::vector<std::string> ReadablePictureEndings() {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +135,31 @@ TEST_P(FittedLoadTest, EveryScreenWidth) {
     }
 }
 
+// The other fits stream the same way and give FitPicture's bytes; smooth
+// JPEG too, as long as libjpeg is not asked to scale: reductions below 16/7,
+// where even 7/8 would leave less than 2× for the average.
+TEST_P(FittedLoadTest, OtherFitsAsFitPicture) {
+    const int w = whole_.width();
+    const int h = whole_.height();
+    const DeviceInfo screens[] = {Screen(w * 2 / 3, h * 2), Screen(w + 9, h + 30), Screen(w / 2, h), Screen(w, h),
+                                  Screen(w * 3, h / 2)};
+    for (const ScaleMethod scale : {ScaleMethod::nearest, ScaleMethod::smooth}) {
+        for (const FitMode mode : {FitMode::width, FitMode::whole, FitMode::fill}) {
+            const FitOptions options{scale, mode};
+            for (const DeviceInfo& screen : screens) {
+                const auto name = ::testing::Message()
+                                  << "scale " << static_cast<int>(scale) << " mode " << static_cast<int>(mode)
+                                  << " screen " << screen.width << "x" << screen.height;
+                const FitGeometry g = FitGeometryFor(w, h, screen, mode);
+                ASSERT_LT(7 * g.sourceSpan, 16 * g.fittedSpan) << name;
+                const PictureResult fitted = LoadFittedPicture(path_, screen, options);
+                ASSERT_TRUE(fitted.ok()) << fitted.error << name;
+                EXPECT_TRUE(fitted.bitmap == FitPicture(whole_, screen, options)) << name;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, FittedLoadTest, ::testing::ValuesIn(FitCases()),
                          [](const auto& testCase) { return testCase.param.name; });
 
@@ -163,6 +190,52 @@ TEST(FittedLoadEdgeTest, LandscapePhotoOnPortraitScreen) {
     EXPECT_EQ(fitted.bitmap.width(), 140);
     EXPECT_EQ(fitted.bitmap.height(), 93);
     EXPECT_TRUE(fitted.bitmap == FitPicture(whole.bitmap, screen));
+}
+
+// Smooth JPEG loading with a reduction of 4× or more lets libjpeg decode at a
+// reduced scale first, which averages in encoded rather than linear terms
+// and in its own way. The bound: per channel on average within 2.5 of fitting
+// the whole picture, and within 40 at worst (a hard black/white edge split by
+// the first stage: linear and encoded averages of such a pixel lie far apart).
+TEST(FittedLoadEdgeTest, SmoothJpegWithDctScalingStaysCloseToTheWholePicture) {
+    const TempFolder folder;
+    struct Case {
+        JpegOptions jpeg;
+        DeviceInfo screen;
+        FitMode mode;
+    };
+    const Case cases[] = {
+        {{.width = 600, .height = 400}, Screen(140, 187), FitMode::width},  // 4.3×: decoded at 4/8
+        {{.width = 600, .height = 400}, Screen(70, 90), FitMode::whole},    // 8.6×: at 2/8
+        {{.width = 601, .height = 803, .colour = JpegColour::ycc444}, Screen(31, 40), FitMode::fill},  // at 1/8
+        {{.width = 400, .height = 600, .colour = JpegColour::cmyk, .progressive = true}, Screen(90, 90), FitMode::fill},
+        {{.width = 333, .height = 500, .colour = JpegColour::gray}, Screen(50, 400), FitMode::width},
+    };
+    for (const Case& c : cases) {
+        const auto path = folder.write("photo.jpg", testing::MakeJpeg(c.jpeg));
+        const PictureResult whole = LoadPictureFile(path);
+        ASSERT_TRUE(whole.ok()) << whole.error;
+        const FitOptions options{ScaleMethod::smooth, c.mode};
+        const Bitmap expected = FitPicture(whole.bitmap, c.screen, options);
+        const PictureResult fitted = LoadFittedPicture(path, c.screen, options);
+        ASSERT_TRUE(fitted.ok()) << fitted.error;
+        ASSERT_EQ(fitted.bitmap.width(), expected.width());
+        ASSERT_EQ(fitted.bitmap.height(), expected.height());
+        int largest = 0;
+        double sum = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (std::size_t i = 0; i < expected.rowBytes(); ++i) {
+                const int d = std::abs(fitted.bitmap.row(y)[i] - expected.row(y)[i]);
+                largest = std::max(largest, d);
+                sum += d;
+            }
+        }
+        const double mean = sum / (static_cast<double>(expected.rowBytes()) * expected.height());
+        std::printf("%dx%d onto %dx%d: largest %d, mean %.3f\n", c.jpeg.width, c.jpeg.height, c.screen.width,
+                    c.screen.height, largest, mean);
+        EXPECT_LE(largest, 40) << c.jpeg.width << "x" << c.jpeg.height;
+        EXPECT_LE(mean, 2.5) << c.jpeg.width << "x" << c.jpeg.height;
+    }
 }
 
 }  // namespace
