@@ -4,8 +4,6 @@
 #include "output/CardFileCheck.h"
 
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -47,128 +45,218 @@ std::optional<Placement> ParsePosition(std::string_view text) {
     return Placement{*left, *top};
 }
 
-enum CommandBit : unsigned { kModels = 1, kMake = 2, kInspect = 4 };
-
-unsigned BitOf(Command command) {
-    switch (command) {
-    case Command::Models: return kModels;
-    case Command::Make: return kMake;
-    case Command::Inspect: return kInspect;
-    default: return 0;
-    }
-}
-
-const char* NameOf(Command command) {
-    switch (command) {
-    case Command::Models: return "models";
-    case Command::Make: return "make";
-    case Command::Inspect: return "inspect";
-    default: return "";
-    }
-}
-
-struct Option {
-    const char* name;
-    unsigned commands;
-    bool takesValue;
-    // Stores the value; returns an error text or nothing.
-    std::function<std::string(Arguments&, const std::string&)> store;
-};
-
 std::string Echo(const std::string& value) { return "\"" + PrintableText(value) + "\""; }
 
+// ---- how values are stored --------------------------------------------------
+
 template <typename T>
-std::string StoreOnce(std::optional<T>& slot, T value, const char* name) {
-    if (slot) return std::string(name) + " is given twice";
-    slot = std::move(value);
+std::string StoreOnce(std::optional<T>& field, T value, const std::string& name) {
+    if (field) return name + " is given twice";
+    field = std::move(value);
     return {};
 }
 
-std::string StoreSetting(std::optional<int>& slot, const std::string& value, const char* name) {
-    const auto number = ParseInteger(value, false, kSettingMin, kSettingMax);
-    if (!number) return std::string(name) + " must be a whole number from 0 to 30, not " + Echo(value);
-    return StoreOnce(slot, *number, name);
-}
-
-std::string StorePosition(std::optional<Placement>& slot, const std::string& value, const char* name) {
-    const auto place = ParsePosition(value);
-    if (!place) return std::string(name) + " must be LEFT,TOP in whole pixels, not " + Echo(value);
-    return StoreOnce(slot, *place, name);
-}
-
-std::vector<Option> SlotOptionTable(const char* prefix, SlotOptions Arguments::*slot) {
-    const std::string p = prefix;
-    // The names must outlive the table; a deque keeps them in place.
-    static std::deque<std::string> names;
-    auto keep = [&](const std::string& text) {
-        names.push_back(text);
-        return names.back().c_str();
-    };
-    const char* picture = keep("--" + p);
-    const char* brightness = keep("--" + p + "-brightness");
-    const char* contrast = keep("--" + p + "-contrast");
-    const char* dither = keep("--" + p + "-dither");
-    const char* pos = keep("--" + p + "-pos");
-    return {
-        {picture, kMake, true,
-         [slot, picture](Arguments& a, const std::string& v) { return StoreOnce((a.*slot).picture, v, picture); }},
-        {brightness, kMake, true,
-         [slot, brightness](Arguments& a, const std::string& v) {
-             return StoreSetting((a.*slot).brightness, v, brightness);
-         }},
-        {contrast, kMake, true,
-         [slot, contrast](Arguments& a, const std::string& v) {
-             return StoreSetting((a.*slot).contrast, v, contrast);
-         }},
-        {dither, kMake, false,
-         [slot, dither](Arguments& a, const std::string&) {
-             if ((a.*slot).dither) return std::string(dither) + " is given twice";
-             (a.*slot).dither = true;
-             return std::string();
-         }},
-        {pos, kMake, true,
-         [slot, pos](Arguments& a, const std::string& v) { return StorePosition((a.*slot).position, v, pos); }},
+// Text kept as given, once. Owner is Arguments or SlotOptions.
+template <typename Owner>
+auto Text(std::optional<std::string> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        return StoreOnce(owner.*field, value, name);
     };
 }
 
-const std::vector<Option>& OptionTable() {
-    static const std::vector<Option> table = [] {
-        std::vector<Option> options = {
-            {"--catalogue", kModels | kMake | kInspect, true,
-             [](Arguments& a, const std::string& v) {
-                 if (a.catalogueGiven) return std::string("--catalogue is given twice");
-                 a.catalogue = v;
-                 a.catalogueGiven = true;
-                 return std::string();
-             }},
-            {"--model", kMake | kInspect, true,
-             [](Arguments& a, const std::string& v) { return StoreOnce(a.modelName, v, "--model"); }},
-            {"--model-index", kMake | kInspect, true,
-             [](Arguments& a, const std::string& v) {
-                 const auto index = ParseInteger(v, false, 1, std::numeric_limits<int>::max());
-                 if (!index) return "--model-index must be a model number from 1 on, not " + Echo(v);
-                 return StoreOnce(a.modelIndex, *index, "--model-index");
-             }},
-            {"--card", kMake, true, [](Arguments& a, const std::string& v) { return StoreOnce(a.card, v, "--card"); }},
-            {"--preview", kMake, true,
-             [](Arguments& a, const std::string& v) { return StoreOnce(a.preview, v, "--preview"); }},
-            {"--png", kInspect, true, [](Arguments& a, const std::string& v) { return StoreOnce(a.png, v, "--png"); }},
-        };
-        for (const auto& [prefix, slot] :
-             {std::pair{"startup", &Arguments::startup}, std::pair{"shutdown", &Arguments::shutdown}}) {
-            auto slotOptions = SlotOptionTable(prefix, slot);
-            options.insert(options.end(), slotOptions.begin(), slotOptions.end());
+template <typename Owner>
+auto Switch(bool Owner::*field) {
+    return [field](Owner& owner, const std::string&, const std::string& name) {
+        if (owner.*field) return name + " is given twice";
+        owner.*field = true;
+        return std::string();
+    };
+}
+
+// A brightness or contrast step.
+template <typename Owner>
+auto Setting(std::optional<int> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        const auto number = ParseInteger(value, false, kSettingMin, kSettingMax);
+        if (!number) return name + " must be a whole number from 0 to 30, not " + Echo(value);
+        return StoreOnce(owner.*field, *number, name);
+    };
+}
+
+template <typename Owner>
+auto Position(std::optional<Placement> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        const auto place = ParsePosition(value);
+        if (!place) return name + " must be LEFT,TOP in whole pixels, not " + Echo(value);
+        return StoreOnce(owner.*field, *place, name);
+    };
+}
+
+std::string StoreCatalogue(Arguments& a, const std::string& value, const std::string& name) {
+    if (a.catalogueGiven) return name + " is given twice";
+    a.catalogue = value;
+    a.catalogueGiven = true;
+    return {};
+}
+
+std::string StoreModelIndex(Arguments& a, const std::string& value, const std::string& name) {
+    const auto index = ParseInteger(value, false, 1, std::numeric_limits<int>::max());
+    if (!index) return name + " must be a model number from 1 on, not " + Echo(value);
+    return StoreOnce(a.modelIndex, *index, name);
+}
+
+// ---- building the table -------------------------------------------------------
+
+OptionSpec Option(std::string name, std::string valueName, CommandSet commands, StoreOption store) {
+    OptionSpec option;
+    option.name = std::move(name);
+    option.valueName = std::move(valueName);
+    option.commands = commands;
+    option.store = std::move(store);
+    return option;
+}
+
+// --help and --version: given in place of a command (and, where `commands`
+// says so, after one).
+OptionSpec StandsFor(Command command, std::string name, std::string shortName, CommandSet commands) {
+    OptionSpec option;
+    option.name = std::move(name);
+    option.shortName = std::move(shortName);
+    option.commands = commands;
+    option.stands = command;
+    return option;
+}
+
+using StoreSlotOption = std::function<std::string(SlotOptions&, const std::string& value, const std::string& name)>;
+
+struct Slot {
+    const char* name;
+    SlotOptions Arguments::*options;
+};
+constexpr Slot kStartup{"startup", &Arguments::startup};
+constexpr Slot kShutdown{"shutdown", &Arguments::shutdown};
+
+// --<slot><suffix>, an option of make; an empty suffix names the slot's picture.
+OptionSpec SlotOption(const Slot& slot, const std::string& suffix, std::string valueName, StoreSlotOption store) {
+    OptionSpec option = Option("--" + std::string(slot.name) + suffix, std::move(valueName), For(Command::Make),
+                               [options = slot.options, store = std::move(store)](
+                                   Arguments& a, const std::string& value, const std::string& name) {
+                                   return store(a.*options, value, name);
+                               });
+    option.slot = slot.name;
+    option.slotPicture = suffix.empty();
+    return option;
+}
+
+// The same setting for both slots: --startup<suffix> and --shutdown<suffix>,
+// listed together.
+OptionRow BothSlots(const std::string& suffix, const std::string& valueName, const StoreSlotOption& store,
+                    std::string help) {
+    return {{SlotOption(kStartup, suffix, valueName, store), SlotOption(kShutdown, suffix, valueName, store)},
+            std::move(help)};
+}
+
+constexpr CommandSet kAllCommands = For(Command::Models, Command::Make, Command::Inspect);
+
+}  // namespace
+
+// Every option, in the order --help lists them. The help texts are the
+// program's own words; a '\n' starts a new line.
+const std::vector<OptionRow>& OptionRows() {
+    using enum Command;
+    static const std::vector<OptionRow> rows = {
+        {{Option("--catalogue", "FILE", kAllCommands, StoreCatalogue)},
+         "model catalogue (default: devices.ini in the current folder)"},
+        {{Option("--model", "NAME", For(Make, Inspect), Text(&Arguments::modelName))},
+         "the model with exactly this name (the first, if several share it)"},
+        {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
+         "the N-th model of the list, as `models` numbers them (1 = first)"},
+        {{Option("--card", "DIR", For(Make), Text(&Arguments::card))}, "the card's root folder; it must exist"},
+        {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
+         "picture of the startup logo: BMP if the name ends in .bmp, else JPEG"},
+        {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
+         "picture of the shutdown logo (card logo file models only)"},
+        BothSlots("-brightness", "N", Setting(&SlotOptions::brightness), "brightness 0 to 30 (default 15)"),
+        BothSlots("-contrast", "N", Setting(&SlotOptions::contrast), "contrast 0 to 30 (default 15)"),
+        BothSlots("-dither", "", Switch(&SlotOptions::dither),
+                  "spread each pixel's rounding error to its neighbours (default off)"),
+        BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
+                  "move the picture's top left corner there, as dragging it would:\n"
+                  "it stays on the screen (default: centred)"),
+        {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
+         "also write DIR/startup.png (and shutdown.png): the whole screen as\n"
+         "the reader will show it, read back from the files written"},
+        {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
+         "write the frames found as DIR/startup.png (and shutdown.png)"},
+        {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
+         "this text; the version"},
+    };
+    return rows;
+}
+
+const std::vector<CommandSpec>& CommandSpecs() {
+    static const std::vector<CommandSpec> commands = {
+        {Command::Models, "models", "",
+         "List the models of the catalogue: number, name, screen size, bits per\n"
+         "pixel and what is written for them."},
+        {Command::Make, "make", "(--model | --model-index) [--catalogue] --card",
+         "Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin\n"
+         "and logo.md5 (card logo files: a startup and a shutdown logo), or\n"
+         "DIR/ZOVIDERE.PAK (firmware package: the startup logo only)."},
+        {Command::Inspect, "inspect", "PATH [--catalogue --model | --model-index]",
+         "Check card files and tell what they hold. PATH is a card folder, a logo.bin\n"
+         "or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it."},
+    };
+    return commands;
+}
+
+namespace {
+
+// An option that takes a value or is a switch; nullptr for the rest.
+const OptionSpec* FindValueOption(std::string_view name) {
+    for (const OptionRow& row : OptionRows()) {
+        for (const OptionSpec& option : row.options) {
+            if (!option.stands && name == option.name) return &option;
         }
-        return options;
-    }();
-    return table;
-}
-
-const Option* FindOption(std::string_view name) {
-    for (const Option& option : OptionTable()) {
-        if (name == option.name) return &option;
     }
     return nullptr;
+}
+
+// --help, -h or --version, matched as the whole argument.
+const OptionSpec* FindStandingOption(std::string_view arg) {
+    for (const OptionRow& row : OptionRows()) {
+        for (const OptionSpec& option : row.options) {
+            if (option.stands && (arg == option.name || (!option.shortName.empty() && arg == option.shortName))) {
+                return &option;
+            }
+        }
+    }
+    return nullptr;
+}
+
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& command : CommandSpecs()) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
+std::string NameOf(Command command) {
+    for (const CommandSpec& spec : CommandSpecs()) {
+        if (spec.command == command) return spec.name;
+    }
+    return {};
+}
+
+// "models, make or inspect"
+std::string CommandList() {
+    const auto& commands = CommandSpecs();
+    std::string list;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (i > 0) list += i + 1 == commands.size() ? " or " : ", ";
+        list += commands[i].name;
+    }
+    return list;
 }
 
 // Checks that depend on several options together.
@@ -214,25 +302,17 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         return parsed;
     }
     const std::string& first = args.front();
-    if (first == "--help" || first == "-h") {
-        a.command = Command::Help;
+    if (const OptionSpec* standing = FindStandingOption(first)) {
+        a.command = *standing->stands;
         return parsed;
     }
-    if (first == "--version") {
-        a.command = Command::Version;
-        return parsed;
-    }
-    if (first == "models") {
-        a.command = Command::Models;
-    } else if (first == "make") {
-        a.command = Command::Make;
-    } else if (first == "inspect") {
-        a.command = Command::Inspect;
+    if (const CommandSpec* command = FindCommand(first)) {
+        a.command = command->command;
     } else if (!first.empty() && first.front() == '-') {
         parsed.error = "unknown option " + Echo(first) + "; a command comes first";
         return parsed;
     } else {
-        parsed.error = "unknown command " + Echo(first) + " (models, make or inspect)";
+        parsed.error = "unknown command " + Echo(first) + " (" + CommandList() + ")";
         return parsed;
     }
 
@@ -242,7 +322,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!looksLikeOption) {
             if (a.command != Command::Inspect) {
-                parsed.error = std::string(NameOf(a.command)) + " takes no argument " + Echo(arg);
+                parsed.error = NameOf(a.command) + " takes no argument " + Echo(arg);
                 return parsed;
             }
             if (a.inspectPath) {
@@ -256,23 +336,24 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        if (arg == "--help" || arg == "-h") {
-            a.command = Command::Help;
+        if (const OptionSpec* standing = FindStandingOption(arg);
+            standing && (standing->commands & CommandBit(a.command)) != 0) {
+            a.command = *standing->stands;
             return parsed;
         }
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
-        const Option* option = FindOption(name);
+        const OptionSpec* option = FindValueOption(name);
         if (!option) {
             parsed.error = "unknown option " + Echo(name);
             return parsed;
         }
-        if ((option->commands & BitOf(a.command)) == 0) {
+        if ((option->commands & CommandBit(a.command)) == 0) {
             parsed.error = name + " is not an option of " + NameOf(a.command);
             return parsed;
         }
         std::string value;
-        if (option->takesValue) {
+        if (option->takesValue()) {
             if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < args.size()) {
@@ -285,64 +366,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             parsed.error = name + " takes no value";
             return parsed;
         }
-        parsed.error = option->store(a, value);
+        parsed.error = option->store(a, value, option->name);
         if (!parsed.ok()) return parsed;
     }
     parsed.error = CheckCombination(a);
     return parsed;
-}
-
-const char* HelpText() {
-    return R"(tavolet-cli: makes the boot logo of an e-book reader from a BMP or JPEG picture
-and writes it to the reader's SD card, as the Tavolet window does.
-
-Usage:
-  tavolet-cli models  [--catalogue FILE]
-  tavolet-cli make    (--model NAME | --model-index N) [--catalogue FILE] --card DIR
-                      [--startup PICTURE] [--shutdown PICTURE]
-                      [--startup-brightness N] [--startup-contrast N] [--startup-dither] [--startup-pos LEFT,TOP]
-                      [--shutdown-brightness N] [--shutdown-contrast N] [--shutdown-dither] [--shutdown-pos LEFT,TOP]
-                      [--preview DIR]
-  tavolet-cli inspect PATH [--catalogue FILE --model NAME | --model-index N] [--png DIR]
-  tavolet-cli --help | --version
-
-Commands:
-  models    List the models of the catalogue: number, name, screen size, bits per
-            pixel and what is written for them.
-  make      Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin
-            and logo.md5 (card logo files: a startup and a shutdown logo), or
-            DIR/ZOVIDERE.PAK (firmware package: the startup logo only).
-  inspect   Check card files and tell what they hold. PATH is a card folder, a logo.bin
-            or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.
-
-Options:
-  --catalogue FILE      model catalogue (default: devices.ini in the current folder)
-  --model NAME          the model with exactly this name (the first, if several share it)
-  --model-index N       the N-th model of the list, as `models` numbers them (1 = first)
-  --card DIR            the card's root folder; it must exist
-  --startup PICTURE     picture of the startup logo: BMP if the name ends in .bmp, else JPEG
-  --shutdown PICTURE    picture of the shutdown logo (card logo file models only)
-  --startup-brightness N, --shutdown-brightness N
-                        brightness 0 to 30 (default 15)
-  --startup-contrast N, --shutdown-contrast N
-                        contrast 0 to 30 (default 15)
-  --startup-dither, --shutdown-dither
-                        spread each pixel's rounding error to its neighbours (default off)
-  --startup-pos LEFT,TOP, --shutdown-pos LEFT,TOP
-                        move the picture's top left corner there, as dragging it would:
-                        it stays on the screen (default: centred)
-  --preview DIR         also write DIR/startup.png (and shutdown.png): the whole screen as
-                        the reader will show it, read back from the files written
-  --png DIR             write the frames found as DIR/startup.png (and shutdown.png)
-  --help, --version     this text; the version
-
-A picture is fitted to the screen (scaled down to its width, cut at the bottom)
-and centred, as when it is opened in the window. A slot without a picture is
-written white.
-
-Exit status: 0 done; 1 the job failed, or inspect found a problem (the reason is
-on standard error); 2 the command line is wrong.
-)";
 }
 
 }  // namespace tavolet::cli

@@ -2,6 +2,7 @@
 
 #include "imaging/Render.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,56 @@ struct ParsedArguments {
 // argv[1..argc) as given; nothing is looked up on disk.
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
-const char* HelpText();
+// ---- the option table ------------------------------------------------------
+// The parser reads it, and --help and the manual page are written from it: an
+// option is declared once, in OptionRows() (Arguments.cpp).
+
+// The commands that take an option, as bits.
+using CommandSet = unsigned;
+constexpr CommandSet CommandBit(Command command) { return 1u << static_cast<unsigned>(command); }
+template <typename... Commands>
+constexpr CommandSet For(Commands... commands) {
+    return (CommandBit(commands) | ...);
+}
+
+// Stores an option's value (empty for a switch) into the arguments; returns
+// the one-line error, or nothing when the value is sound. `name` is the
+// option's name, for the messages.
+using StoreOption = std::function<std::string(Arguments&, const std::string& value, const std::string& name)>;
+
+struct OptionSpec {
+    std::string name;               // "--catalogue"
+    std::string valueName;          // the value's placeholder in the help ("FILE"); empty for a switch
+    CommandSet commands = 0;        // the commands that take it
+    StoreOption store;              // unset for the options that stand for a command
+    std::string shortName;          // "-h"; mostly empty
+    std::optional<Command> stands;  // --help and --version: the option is the command
+    // For the usage lines: the slot an option belongs to ("startup"), and
+    // whether it names that slot's picture.
+    std::string slot;
+    bool slotPicture = false;
+
+    bool takesValue() const { return !valueName.empty(); }
+};
+
+// One entry of the option list in --help: the options shown together and
+// what they do. A '\n' in the text starts a new line.
+struct OptionRow {
+    std::vector<OptionSpec> options;
+    std::string help;
+};
+
+struct CommandSpec {
+    Command command;
+    std::string name;  // as typed: "make"
+    // The command's operands and the options with a fixed place in its usage
+    // line, e.g. "(--model | --model-index) --card"; the other options of the
+    // command follow it in brackets.
+    std::string usage;
+    std::string help;
+};
+
+const std::vector<OptionRow>& OptionRows();
+const std::vector<CommandSpec>& CommandSpecs();
 
 }  // namespace tavolet::cli

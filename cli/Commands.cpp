@@ -5,6 +5,7 @@
 #include "catalogue/NameText.h"
 #include "cli/Arguments.h"
 #include "cli/GrayPng.h"
+#include "cli/Help.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
