@@ -113,4 +113,15 @@ Bitmap Upright(const Bitmap& stored, Orientation orientation) {
     return out;
 }
 
+Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device, Orientation orientation) {
+    if (orientation == Orientation{}) return FitPicture(picture, device);
+    const FitPlan plan = PlanFit(picture.width(), picture.height(), orientation, device);
+    Bitmap out(plan.width, plan.height);
+    if (out.empty()) return out;
+    for (const FitPlan::Line& line : plan.lines) {
+        PutLine(plan, line, picture.row(line.storedRow), 3, out.data(), out.rowBytes());
+    }
+    return out;
+}
+
 }  // namespace tavolet

@@ -71,4 +71,8 @@ void PutLine(const FitPlan& plan, const FitPlan::Line& line, const std::uint8_t*
 // The whole picture turned upright.
 Bitmap Upright(const Bitmap& stored, Orientation orientation);
 
+// FitPicture of the picture turned by `orientation`, without a turned copy:
+// the same pixels as FitPicture(Upright(picture, orientation), device).
+Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device, Orientation orientation);
+
 }  // namespace tavolet

@@ -113,6 +113,7 @@ TEST(OrientationTest, FitPlanGivesTheFittedUprightPicture) {
                     PutLine(plan, line, stored.row(line.storedRow), 3, fitted.data(), fitted.rowBytes());
                 }
                 EXPECT_TRUE(fitted == FitPicture(ByExif(stored, value), screen));
+                EXPECT_TRUE(FitPicture(stored, screen, orientation) == fitted);
                 // Upright and upside-down pictures take whole stored rows as they are.
                 EXPECT_EQ(plan.rowsAsStored, (value == 1 || value == 4) && plan.width == w);
             }
