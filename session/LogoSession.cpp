@@ -1,6 +1,7 @@
 #include "session/LogoSession.h"
 
 #include "imaging/Fit.h"
+#include "imaging/Orientation.h"
 
 #include <algorithm>
 #include <limits>
@@ -46,15 +47,30 @@ void LogoSession::SelectSlot(LogoSlot slot) {
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     if (!device_) return false;
     Slot& s = At(slot);
-    auto kept = std::make_shared<const Bitmap>(std::move(source));
-    auto working = std::make_shared<const Bitmap>(FitPicture(*kept, *device_));
-    s.place = CenteredPlacement(working->width(), working->height(), *device_);
-    s.source = std::move(kept);
-    s.working = std::move(working);
+    s.source = std::make_shared<const Bitmap>(std::move(source));
+    s.quarterTurns = 0;
+    Fit(s);
     modelFixed_ = true;
     Render(s);
     ++revision_;
     return true;
+}
+
+bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
+    Slot& s = At(slot);
+    if (!device_ || !s.source) return false;
+    s.quarterTurns = ((s.quarterTurns + quarterTurns) % 4 + 4) % 4;
+    Fit(s);
+    Render(s);
+    ++revision_;
+    return true;
+}
+
+void LogoSession::Fit(Slot& s) {
+    const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
+    auto working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, turn));
+    s.place = CenteredPlacement(working->width(), working->height(), *device_);
+    s.working = std::move(working);
 }
 
 void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {

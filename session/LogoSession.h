@@ -83,6 +83,15 @@ public:
     // renders the preview with the slot's settings, which stay as they were.
     bool PutPicture(LogoSlot slot, Bitmap source);
 
+    // Turns a slot's picture by `quarterTurns` × 90° clockwise (negative:
+    // counter-clockwise) on top of its present turn, and re-fits it from its
+    // source as PutPicture does: centred again, with the slot's settings.
+    // False, and nothing changes, when the slot has no picture.
+    bool Rotate(LogoSlot slot, int quarterTurns);
+    // The slot's turn: 0 to 3 quarter turns clockwise. A new picture starts
+    // at 0.
+    int QuarterTurns(LogoSlot slot) const { return slots_[SlotIndex(slot)].quarterTurns; }
+
     // Changes a slot's settings and re-renders its preview.
     void SetSettings(LogoSlot slot, const RenderSettings& settings);
     const RenderSettings& Settings(LogoSlot slot) const { return slots_[SlotIndex(slot)].settings; }
@@ -133,9 +142,11 @@ private:
         Bitmap preview;
         RenderSettings settings;
         Placement place;
+        int quarterTurns = 0;
     };
 
     void Render(Slot& slot);
+    void Fit(Slot& slot);
     Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
 
     std::optional<DeviceInfo> device_;

@@ -1,6 +1,7 @@
 #include "session/LogoSession.h"
 
 #include "imaging/Fit.h"
+#include "imaging/Orientation.h"
 #include "imaging/Render.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,47 @@ TEST(LogoSession, KeepsTheSourceAndFitsIt) {
     EXPECT_EQ(*session.Working(S), FitPicture(picture, kPackage));
     EXPECT_EQ(session.PreviewExtent(S), (Extent{300, 400}));
     EXPECT_EQ(session.Position(S), (Placement{0, 0}));
+}
+
+// A landscape photo on a portrait reader: each turn re-fits from the source,
+// centred again, with the slot's settings; the other slot stays as it is.
+TEST(LogoSession, RotateRefitsFromTheSourceCentredWithTheSettings) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    EXPECT_FALSE(session.Rotate(LogoSlot::startup, 1));
+    const Bitmap photo = Picture(1200, 500);
+    const Bitmap other = Picture(30, 20);
+    session.PutPicture(LogoSlot::startup, photo);
+    session.PutPicture(LogoSlot::shutdown, other);
+    const RenderSettings settings{4, 20, true};
+    session.SetSettings(LogoSlot::startup, settings);
+    session.MoveTo(LogoSlot::startup, Placement{0, 0});
+    const Bitmap otherWorking = *session.Working(LogoSlot::shutdown);
+    const struct {
+        int turn;
+        int expected;  // quarter turns clockwise afterwards
+    } steps[] = {{1, 1}, {1, 2}, {-1, 1}, {-1, 0}, {-1, 3}, {2, 1}, {3, 0}, {9, 1}};
+    for (const auto& step : steps) {
+        const std::uint64_t revision = session.Revision();
+        ASSERT_TRUE(session.Rotate(LogoSlot::startup, step.turn));
+        EXPECT_EQ(session.QuarterTurns(LogoSlot::startup), step.expected);
+        EXPECT_GT(session.Revision(), revision);
+        const Bitmap expected = FitPicture(Upright(photo, TurnedClockwise(Orientation{}, step.expected)), kCards);
+        ASSERT_NE(session.Working(LogoSlot::startup), nullptr);
+        EXPECT_EQ(*session.Working(LogoSlot::startup), expected);
+        EXPECT_EQ(session.Position(LogoSlot::startup), CenteredPlacement(expected.width(), expected.height(), kCards));
+        EXPECT_EQ(session.Settings(LogoSlot::startup).brightness, settings.brightness);
+        EXPECT_EQ(session.Settings(LogoSlot::startup).contrast, settings.contrast);
+        EXPECT_EQ(session.Settings(LogoSlot::startup).dither, settings.dither);
+        EXPECT_EQ(*session.Source(LogoSlot::startup), photo);
+        EXPECT_EQ(*session.Working(LogoSlot::shutdown), otherWorking);
+    }
+    // Turned a quarter, the landscape photo fills the portrait screen's height.
+    EXPECT_EQ(session.PreviewExtent(LogoSlot::startup), (Extent{500, 800}));
+    // A new picture starts unturned.
+    session.PutPicture(LogoSlot::startup, photo);
+    EXPECT_EQ(session.QuarterTurns(LogoSlot::startup), 0);
+    EXPECT_EQ(*session.Working(LogoSlot::startup), FitPicture(photo, kCards));
 }
 
 TEST(LogoSession, FlatPictureGivesAnEmptyWorkingPicture) {
