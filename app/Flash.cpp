@@ -6,8 +6,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractItemView>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QStyle>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavolet {
@@ -31,6 +37,38 @@ DriveSource SetDriveSource(DriveSource source) {
 void DropDownComboBox::showPopup() {
     emit dropDown();
     QComboBox::showPopup();
+}
+
+QString DropDownComboBox::boxText() const {
+    const QString name = currentData(kDriveNameRole).toString();
+    const QString kind = currentData(kDriveKindRole).toString();
+    if (currentIndex() < 0 || name.isEmpty() || kind.isEmpty()) return currentText();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+    // Two spaces instead of five before the kind, and room for the name once
+    // the kind itself is shown; what follows the kind (label, size) may be
+    // cut at the right.
+    const QString rest = kind.trimmed();
+    const QString kindOnly = rest.section(QLatin1String(" ("), 0, 0);
+    const QString gap = QStringLiteral("  ");
+    const int room = field - fontMetrics().horizontalAdvance(QLatin1Char(' ') + gap + kindOnly) - 6;
+    // Label and size only when they fit beside a readable piece of the name.
+    const int minimumName = fontMetrics().horizontalAdvance(QStringLiteral("/media…"));
+    const bool detailsFit = room - fontMetrics().horizontalAdvance(rest.mid(kindOnly.size())) >= minimumName;
+    const QString shownRest = detailsFit ? rest : kindOnly;
+    const int nameRoom = room - fontMetrics().horizontalAdvance(shownRest.mid(kindOnly.size()));
+    return QLatin1Char(' ') + fontMetrics().elidedText(name, Qt::ElideMiddle, std::max(nameRoom, 0)) + gap + shownRest;
+}
+
+void DropDownComboBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = boxText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -64,6 +102,9 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     cbFlash->setGeometry(88, 64, 185, 21);
     cbFlash->setEditable(false);
     connect(cbFlash, &DropDownComboBox::dropDown, this, &TForm2::cbFlashDropDown);
+    // The box is narrow: it names the whole chosen line in its tooltip.
+    connect(cbFlash, &QComboBox::currentIndexChanged, this,
+            [this](int) { cbFlash->setToolTip(cbFlash->currentIndex() >= 0 ? cbFlash->currentText() : QString()); });
 
     bOk = new QPushButton(QStringLiteral("OK"), this);
     bOk->setObjectName(QStringLiteral("bOk"));
@@ -87,13 +128,35 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 void TForm2::FillDriveList() {
     cbFlash->clear();
     driveLines = CurrentDriveSource()();
-    for (const platform::DriveLine& line : driveLines) cbFlash->addItem(QString::fromStdString(line.text));
-    if (cbFlash->count() > 0) cbFlash->setCurrentIndex(0);
+    int widest = 0;
+    for (const platform::DriveLine& line : driveLines) {
+        const QString text = QString::fromStdString(line.text);
+        cbFlash->addItem(text);
+        const int index = cbFlash->count() - 1;
+        cbFlash->setItemData(index, QString::fromStdString(line.name.empty() ? line.text : line.name), Qt::ToolTipRole);
+        // The parts the closed box fits to its width.
+        const std::size_t kind = line.text.find(std::string("     ") + platform::DriveKindText(line.type));
+        if (!line.name.empty() && kind != std::string::npos) {
+            cbFlash->setItemData(index, QString::fromStdString(line.name), DropDownComboBox::kDriveNameRole);
+            cbFlash->setItemData(index, QString::fromStdString(line.text.substr(kind)),
+                                 DropDownComboBox::kDriveKindRole);
+        }
+        widest = std::max(widest, cbFlash->fontMetrics().horizontalAdvance(text));
+    }
+    // The open list shows whole lines, however narrow the box.
+    const int margins = 2 * cbFlash->view()->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    cbFlash->view()->setMinimumWidth(std::max(cbFlash->width(), widest + margins));
+    SelectPreselectedDrive();
+}
+
+void TForm2::SelectPreselectedDrive() {
+    // A fixed disk is never chosen for the user: with no card listed nothing is.
+    const std::optional<std::size_t> index = platform::PreselectedDrive(driveLines);
+    cbFlash->setCurrentIndex(index ? static_cast<int>(*index) : -1);
 }
 
 void TForm2::FormShow() {
     FillDriveList();
-    if (cbFlash->count() > 0) cbFlash->setCurrentIndex(0);
     cbFlash->setFocus();
 }
 
@@ -121,6 +184,14 @@ void TForm2::bOkClick() {
     if (SelectedDriveRoot().empty()) {
         ShowWarning("%s", kNoCardText);
         return;
+    }
+    const platform::DriveLine& drive = *SelectedDrive();
+    if (platform::NeedsConfirmation(drive)) {
+        const std::string name = drive.name.empty() ? drive.root.string() : drive.name;
+        if (!AskYesNo(kConfirmFixedDriveText, name.c_str(), platform::DriveKindText(drive.type))) {
+            cbFlash->setFocus();  // stay open for another choice
+            return;
+        }
     }
     done(1);
 }

@@ -22,13 +22,27 @@ DriveSource SetDriveSource(DriveSource source);
 
 // Shown when OK is pressed with nothing in the list.
 inline constexpr const char* kNoCardText = "SD-карта не найдена.\nПодключите кард-ридер с SD-картой";
+// Asked before writing to a drive that is not removable; the drive's name
+// (E: or the mount point) and its kind text fill in.
+inline constexpr const char* kConfirmFixedDriveText =
+    "Выбранный диск «%s» (%s) не является сменным диском.\nВсё равно записать заставку на него?";
 
-// A combo box that says when its list is about to open.
+// A combo box that says when its list is about to open. An item may carry
+// the parts of a drive line (kDriveNameRole: the drive's full name,
+// kDriveKindRole: the text from the kind on); the closed box then shortens
+// the name in the middle to its width so that the kind stays visible.
 class DropDownComboBox : public QComboBox {
     Q_OBJECT
 public:
+    static constexpr int kDriveNameRole = Qt::UserRole + 1;
+    static constexpr int kDriveKindRole = Qt::UserRole + 2;
     using QComboBox::QComboBox;
     void showPopup() override;
+    // What the closed box shows for the current item.
+    QString boxText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 signals:
     void dropDown();
@@ -48,7 +62,8 @@ public:
     QPushButton* bOk = nullptr;
     QPushButton* bCancel = nullptr;
 
-    // Rebuilds the list from the drives present now and selects the first.
+    // Rebuilds the list from the drives present now and selects the first
+    // removable drive, or nothing when none is listed.
     void FillDriveList();
     // The character at index 1 of the selected line ('\0' when there is
     // none): the drive letter on Windows.
@@ -69,6 +84,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void SelectPreselectedDrive();
     std::vector<platform::DriveLine> driveLines;
 };
 

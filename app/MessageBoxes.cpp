@@ -19,6 +19,12 @@ public:
         QMessageBox box(icon, request.caption, request.text, QMessageBox::Ok);
         box.exec();
     }
+    bool ask(const MessageBoxRequest& request) override {
+        QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 QtMessagePresenter defaultPresenter;
@@ -82,6 +88,16 @@ void ShowWarning(const char* format, ...) {
     const std::string text = FormatMessageTextV(format, args);
     va_end(args);
     Present(MessageIcon::Warning, "Warning", text);
+}
+
+bool AskYesNo(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = FormatMessageTextV(format, args);
+    va_end(args);
+    MessageBoxRequest request{MessageIcon::Warning, QStringLiteral("Warning"), QString::fromStdString(text)};
+    request.question = true;
+    return activePresenter->ask(request);
 }
 
 void ShowFatal(const char* format, ...) {

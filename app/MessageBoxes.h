@@ -20,6 +20,7 @@ struct MessageBoxRequest {
     MessageIcon icon = MessageIcon::Information;
     QString caption;
     QString text;
+    bool question = false;  // Yes and No buttons, No the default, instead of OK
 };
 
 // Shows a box and returns when the user closed it. The default one is a
@@ -28,6 +29,12 @@ class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual void present(const MessageBoxRequest& request) = 0;
+    // Asks a yes/no question and returns true for Yes. A presenter that only
+    // shows boxes answers No, so nothing risky happens by default.
+    virtual bool ask(const MessageBoxRequest& request) {
+        present(request);
+        return false;
+    }
 };
 
 // Replaces the presenter (nullptr restores the default); returns the old one.
@@ -45,6 +52,9 @@ std::string FormatMessageText(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 
 
 void ShowInfo(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
 void ShowWarning(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
+// A yes/no question in a warning box (caption "Warning", default button No);
+// true when the user answered Yes.
+bool AskYesNo(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
 // Shows the box, then asks the application to end. The caller goes on; the
 // event loop ends at its next turn, or never starts.
 void ShowFatal(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);

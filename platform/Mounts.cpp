@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <system_error>
 
 #ifndef _WIN32
@@ -108,6 +111,51 @@ bool Writable(const fs::path& folder) {
 #endif
 }
 
+// udev writes unsafe characters of a label as \xHH ("MY\x20CARD").
+std::string UnescapeLabel(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && hex(text[i + 2]) >= 0 &&
+            hex(text[i + 3]) >= 0) {
+            out.push_back(static_cast<char>(hex(text[i + 2]) * 16 + hex(text[i + 3])));
+            i += 3;
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    // A label is shown on one line.
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    return out;
+}
+
+// Device name (the link's target, "sdb1") to volume label, from the links
+// udev keeps in <devRoot>/disk/by-label.
+std::map<std::string, std::string> VolumeLabels(const fs::path& devRoot) {
+    std::map<std::string, std::string> labels;
+    std::error_code ec;
+    for (fs::directory_iterator it(devRoot / "disk" / "by-label", ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code linkError;
+        const fs::path target = fs::read_symlink(it->path(), linkError);
+        if (linkError) continue;
+        labels[target.filename().string()] = UnescapeLabel(it->path().filename().string());
+    }
+    return labels;
+}
+
+fs::path HomeFolder(const fs::path& home) {
+    if (!home.empty()) return home;
+    const char* env = std::getenv("HOME");
+    return env ? fs::path(env) : fs::path();
+}
+
 }  // namespace
 
 std::optional<MountEntry> ParseMountInfoLine(std::string_view line) {
@@ -118,6 +166,7 @@ std::optional<MountEntry> ParseMountInfoLine(std::string_view line) {
     while (separator < fields.size() && fields[separator] != "-") ++separator;
     if (separator + 3 > fields.size()) return std::nullopt;
     MountEntry entry;
+    entry.device = std::string(fields[2]);
     entry.mountPoint = fs::path(Unescape(fields[4]));
     entry.fsType = Unescape(fields[separator + 1]);
     entry.source = Unescape(fields[separator + 2]);
@@ -147,47 +196,102 @@ bool IsHiddenMount(const MountEntry& entry) {
     return IsUnder(point, "/proc") || IsUnder(point, "/sys") || IsUnder(point, "/dev") || IsUnder(point, "/run");
 }
 
+std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mounts, const fs::path& home) {
+    // The computer's own disks: the root file system and the one that holds
+    // the home folder (the deepest mount point above it), wherever mounted.
+    std::set<std::string> ownDevices;
+    std::set<fs::path> ownPoints;
+    const MountEntry* homeMount = nullptr;
+    const std::string homeText = home.generic_string();
+    for (const MountedDrive& mount : mounts) {
+        const std::string point = mount.entry.mountPoint.generic_string();
+        if (point == "/") ownPoints.insert(mount.entry.mountPoint);
+        if (!homeText.empty() && (point == "/" || IsUnder(homeText, point)) &&
+            (!homeMount || point.size() >= homeMount->mountPoint.generic_string().size())) {
+            homeMount = &mount.entry;
+        }
+    }
+    if (homeMount) ownPoints.insert(homeMount->mountPoint);
+    for (const MountedDrive& mount : mounts) {
+        if (ownPoints.count(mount.entry.mountPoint) && !mount.entry.device.empty()) {
+            ownDevices.insert(mount.entry.device);
+        }
+    }
+    auto isOwn = [&](const MountEntry& entry) {
+        return ownPoints.count(entry.mountPoint) > 0 || (!entry.device.empty() && ownDevices.count(entry.device) > 0);
+    };
+
+    std::vector<const MountedDrive*> listed;
+    for (const MountedDrive& mount : mounts) {
+        if (IsHiddenMount(mount.entry) || isOwn(mount.entry)) continue;
+        if (mount.type != DriveRemote && !mount.writable) continue;
+        listed.push_back(&mount);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const MountedDrive* a, const MountedDrive* b) {
+        const bool aRemovable = a->type == DriveRemovable, bRemovable = b->type == DriveRemovable;
+        if (aRemovable != bRemovable) return aRemovable;
+        return a->entry.mountPoint < b->entry.mountPoint;
+    });
+    std::vector<DriveLine> lines;
+    lines.reserve(listed.size());
+    for (const MountedDrive* mount : listed) {
+        const std::string point = mount->entry.mountPoint.string();
+        std::string details = mount->label;
+        if (mount->capacity) {
+            if (!details.empty()) details += ", ";
+            details += FormatDriveSize(*mount->capacity);
+        }
+        // Appended piece by piece: GCC 12 warns falsely about chained '+' here.
+        std::string text = " ";
+        text += ShortenMiddle(point, kShownMountPointCharacters);
+        text += "     ";
+        text += DriveKindText(mount->type);
+        if (!details.empty()) {
+            text += " (";
+            text += details;
+            text += ")";
+        }
+        DriveLine line;
+        line.text = std::move(text);
+        line.root = mount->entry.mountPoint;
+        line.mountPoint = true;
+        line.type = mount->type;
+        line.name = point;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 std::vector<DriveLine> ListMountedDrives(const MountSources& sources) {
     std::ifstream in(sources.mountInfo);
     if (!in) return {};
     // Later lines mount over earlier ones on the same folder.
-    std::vector<MountEntry> mounts;
+    std::vector<MountedDrive> mounts;
     std::string line;
     while (std::getline(in, line)) {
         std::optional<MountEntry> entry = ParseMountInfoLine(line);
         if (!entry) continue;
-        std::erase_if(mounts, [&](const MountEntry& m) { return m.mountPoint == entry->mountPoint; });
-        mounts.push_back(std::move(*entry));
+        std::erase_if(mounts, [&](const MountedDrive& m) { return m.entry.mountPoint == entry->mountPoint; });
+        mounts.push_back({std::move(*entry)});
     }
-    struct Listed {
-        DriveType type;
-        MountEntry entry;
-    };
-    std::vector<Listed> listed;
-    for (MountEntry& entry : mounts) {
-        if (IsHiddenMount(entry)) continue;
-        const DriveType type = MountDriveType(entry, sources.sysRoot);
+    const std::map<std::string, std::string> labels = VolumeLabels(sources.devRoot);
+    for (MountedDrive& mount : mounts) {
+        if (IsHiddenMount(mount.entry)) continue;
+        mount.type = MountDriveType(mount.entry, sources.sysRoot);
         // Probing a network mount can block for minutes when its server is
         // gone; those are listed unprobed, like a mapped drive letter.
-        if (type != DriveRemote && !Writable(entry.mountPoint)) continue;
-        listed.push_back({type, std::move(entry)});
+        if (mount.type == DriveRemote) continue;
+        mount.writable = Writable(mount.entry.mountPoint);
+        if (!mount.writable) continue;
+        if (StartsWith(mount.entry.source, "/dev/")) {
+            const auto label = labels.find(fs::path(mount.entry.source).filename().string());
+            if (label != labels.end()) mount.label = label->second;
+        }
+        std::error_code ec;
+        const fs::space_info space = fs::space(mount.entry.mountPoint, ec);
+        if (!ec && space.capacity != static_cast<std::uintmax_t>(-1)) mount.capacity = space.capacity;
     }
-    std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-        const bool aRemovable = a.type == DriveRemovable, bRemovable = b.type == DriveRemovable;
-        if (aRemovable != bRemovable) return aRemovable;
-        return a.entry.mountPoint < b.entry.mountPoint;
-    });
-    std::vector<DriveLine> lines;
-    lines.reserve(listed.size());
-    for (const Listed& item : listed) {
-        // Appended piece by piece: GCC 12 warns falsely about chained '+' here.
-        std::string text = " ";
-        text += item.entry.mountPoint.string();
-        text += "     ";
-        text += DriveKindText(item.type);
-        lines.push_back({std::move(text), item.entry.mountPoint, true});
-    }
-    return lines;
+    return BuildMountDriveLines(mounts, HomeFolder(sources.home));
 }
 
 }  // namespace tavolet::platform

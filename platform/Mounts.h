@@ -2,6 +2,8 @@
 
 #include "platform/Drives.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,8 +16,9 @@ namespace tavolet::platform {
 struct MountEntry {
     std::filesystem::path mountPoint;  // octal escapes (\040 ...) decoded
     std::string fsType;
-    std::string source;     // e.g. /dev/sdb1
-    bool readOnly = false;  // "ro" among the mount or the super-block options
+    std::string source;       // e.g. /dev/sdb1
+    bool readOnly = false;    // "ro" among the mount or the super-block options
+    std::string device = {};  // "major:minor" of the file system, the same for each of its mounts
 };
 
 // Empty for a line that does not have the mountinfo layout.
@@ -25,7 +28,33 @@ std::optional<MountEntry> ParseMountInfoLine(std::string_view line);
 struct MountSources {
     std::filesystem::path mountInfo = "/proc/self/mountinfo";
     std::filesystem::path sysRoot = "/sys";
+    // Volume labels come from <devRoot>/disk/by-label, when udev made it.
+    std::filesystem::path devRoot = "/dev";
+    // The user's home folder; empty means $HOME.
+    std::filesystem::path home = {};
 };
+
+// A mount as the drive list sees it, with what was found out about it.
+struct MountedDrive {
+    MountEntry entry;
+    DriveType type = DriveFixed;
+    bool writable = false;                       // an existing folder the process may write to
+    std::string label = {};                      // the volume label, empty when it has none
+    std::optional<std::uint64_t> capacity = {};  // bytes, when known
+};
+
+// Mount points longer than this many characters are shortened in the middle.
+inline constexpr std::size_t kShownMountPointCharacters = 24;
+
+// The drive list lines for `mounts` (in mountinfo order, each folder once):
+// pseudo, read-only and system mounts and folders that cannot be written are
+// left out (network mounts are not probed and stay), and so is every mount of
+// the root file system and of the one holding `home`: those are the
+// computer's own disk and never the reader's card. Removable drives come
+// first, each group sorted by mount point. A line reads
+// " <mount point>     <kind> (<label>, <size>)", the mount point shortened to
+// kShownMountPointCharacters, the parenthesis only with a label or a size.
+std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mounts, const std::filesystem::path& home);
 
 // The drive type a mount is shown with: removable for a block device whose
 // sysfs "removable" flag is 1, an SD/MMC device, or a mount under /media or
@@ -38,12 +67,10 @@ DriveType MountDriveType(const MountEntry& entry, const std::filesystem::path& s
 // /run/media).
 bool IsHiddenMount(const MountEntry& entry);
 
-// The writable mounted folders as drive lines (" <mount point>     <kind>"),
-// removable ones first, each group sorted by mount point. Local mount points
-// that are not existing folders the process may write to are left out
-// (network mounts are not probed: a lost server would block); a later mount
-// on the same folder hides an earlier one. An unreadable mountinfo gives no
-// lines.
+// The machine's mounts as drive lines (BuildMountDriveLines): a later mount
+// on the same folder hides an earlier one; local mounts are probed for
+// access, label and size (network mounts are not: a lost server would
+// block). An unreadable mountinfo gives no lines.
 std::vector<DriveLine> ListMountedDrives(const MountSources& sources = {});
 
 }  // namespace tavolet::platform

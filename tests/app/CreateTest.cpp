@@ -24,6 +24,13 @@ fs::path ToFsPath(const QString& path) { return fs::path(QFile::encodeName(path)
 
 bool FolderIsEmpty(const fs::path& folder) { return fs::is_empty(folder); }
 
+platform::DriveLine Drive(const std::string& text, const fs::path& root, platform::DriveType type) {
+    platform::DriveLine line{text, root};
+    line.type = type;
+    line.name = root.string();
+    return line;
+}
+
 // The frame as the reader shows it equals the preview where the picture
 // lies, and white (the 0xFF fill) everywhere else.
 void CompareFrame(const InspectedFrame& frame, const Bitmap& preview, Placement place, const DeviceInfo& device) {
@@ -78,6 +85,7 @@ private:
             ++dialogsShown;
             auto& drives = static_cast<TForm2&>(dialog);
             drives.show();
+            QTest::keyClick(drives.cbFlash, Qt::Key_Home);  // count from the first line
             for (int i = 0; i < line; ++i) QTest::keyClick(drives.cbFlash, Qt::Key_Down);
             if (how == QLatin1String("ok")) QTest::mouseClick(drives.bOk, Qt::LeftButton);
             if (how == QLatin1String("cancel")) QTest::mouseClick(drives.bCancel, Qt::LeftButton);
@@ -104,8 +112,9 @@ private slots:
         dialogsShown = 0;
         // A fixed disk first, the card second.
         source = std::make_unique<DriveSourceScope>([this] {
-            return std::vector<platform::DriveLine>{{" " + other.string() + "     Жесткий диск", other},
-                                                    {" " + card.string() + "     Сменный диск", card}};
+            return std::vector<platform::DriveLine>{
+                Drive(" " + other.string() + "     Жесткий диск", other, platform::DriveFixed),
+                Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable)};
         });
     }
     void cleanup() {
@@ -204,13 +213,45 @@ private slots:
         ChooseModel(form(), kTwo);
         OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
         Create(1);
-        Create(0);  // the other drive this time
+        presenter->answer = true;  // yes, the fixed disk
+        Create(0);                 // the other drive this time
+        QCOMPARE(presenter->questions.size(), std::size_t{1});
         QCOMPARE(dialogsShown, 2);
         QCOMPARE(presenter->boxes.size(), std::size_t{2});
         QVERIFY(fs::exists(CardLogoBinPath(card)));
         QVERIFY(fs::exists(CardLogoBinPath(other)));
         const DeviceInfo device = *currentDevice;
         QVERIFY(InspectCardPath(other, &device).ok());
+    }
+
+    // Enter alone writes to the card, never to the fixed disk listed first;
+    // the fixed disk is written to only after a yes.
+    void aFixedDiskIsWrittenOnlyAfterYes() {
+        ChooseModel(form(), kTwo);
+        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        {
+            ModalAnswer answer([this](QDialog& dialog) {
+                ++dialogsShown;
+                dialog.show();
+                QTest::keyClick(static_cast<TForm2&>(dialog).cbFlash, Qt::Key_Return);
+                return dialog.isVisible() ? 0 : dialog.result();
+            });
+            QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        }
+        QVERIFY(presenter->questions.empty());
+        QVERIFY(fs::exists(CardLogoBinPath(card)));
+        QVERIFY(FolderIsEmpty(other));
+        presenter->boxes.clear();
+        Create(0);  // No
+        QCOMPARE(presenter->questions.size(), std::size_t{1});
+        QVERIFY(presenter->questions[0].text.contains(QString::fromStdString(other.string())));
+        QVERIFY(presenter->boxes.empty());
+        QVERIFY(FolderIsEmpty(other));
+        presenter->answer = true;
+        Create(0);  // Yes
+        QCOMPARE(presenter->questions.size(), std::size_t{2});
+        QVERIFY(fs::exists(CardLogoBinPath(other)));
+        QCOMPARE(presenter->boxes.size(), std::size_t{1});
     }
 
     void unsupportedDepthIsRefused() {
@@ -232,7 +273,8 @@ private slots:
         OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
         const fs::path missing = card / "no such folder";
         DriveSourceScope gone([&] {
-            return std::vector<platform::DriveLine>{{" " + missing.string() + "     Сменный диск", missing}};
+            return std::vector<platform::DriveLine>{
+                Drive(" " + missing.string() + "     Сменный диск", missing, platform::DriveRemovable)};
         });
         Create(0);
         QCOMPARE(presenter->boxes.size(), std::size_t{1});
@@ -247,7 +289,9 @@ private slots:
         OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
         // Listed as a mounted card, but by now only a plain folder.
         DriveSourceScope gone([&] {
-            return std::vector<platform::DriveLine>{{" " + card.string() + "     Сменный диск", card, true}};
+            platform::DriveLine line = Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable);
+            line.mountPoint = true;
+            return std::vector<platform::DriveLine>{line};
         });
         Create(0);
         QCOMPARE(presenter->boxes.size(), std::size_t{1});

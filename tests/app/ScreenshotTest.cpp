@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include "app/Controls.h"
+#include "platform/Mounts.h"
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,14 +99,45 @@ private slots:
     }
 
     void driveDialog() {
-        DriveSourceScope drives([] {
-            return std::vector<platform::DriveLine>{{" /media/user/CARD     Сменный диск", "/media/user/CARD"},
-                                                    {" /     Жесткий диск", "/"}};
-        });
+        // Lines as the Linux listing makes them: label and size, a long
+        // mount point shortened in the middle.
+        auto mount = [](const char* point, const char* type, const char* device, platform::DriveType kind,
+                        const char* label, std::uint64_t capacity) {
+            platform::MountedDrive m;
+            m.entry = platform::MountEntry{point, type, "/dev/x", false, device};
+            m.type = kind;
+            m.writable = true;
+            m.label = label;
+            m.capacity = capacity;
+            return m;
+        };
+        const std::vector<platform::DriveLine> lines = platform::BuildMountDriveLines(
+            {mount("/", "ext4", "254:0", platform::DriveFixed, "", 64424509440ull),
+             mount("/mnt/backup", "ext4", "8:1", platform::DriveFixed, "", 1000204886016ull),
+             mount("/media/someone-with-a-long-name/VODOR", "vfat", "8:17", platform::DriveRemovable, "VODOR",
+                   7948206080ull),
+             mount("/run/media/someone/3F2A-1B4C", "exfat", "179:1", platform::DriveRemovable, "", 31914983424ull)},
+            "/home/user");
+        DriveSourceScope drives([lines] { return lines; });
         TForm2& d = *windows->form2;
         d.show();
         QCOMPARE(d.size(), QSize(290, 144));
+        QCOMPARE(d.cbFlash->currentIndex(), 0);
+        QCOMPARE(d.cbFlash->currentText(),
+                 QStringLiteral(" /media/…-long-name/VODOR     Сменный диск (VODOR, 7,4 ГБ)"));
+        // The closed box shortens the name to its width: the kind stays in sight.
+        const QString shown = d.cbFlash->boxText();
+        QVERIFY2(shown.contains(QStringLiteral("…")) && shown.endsWith(QStringLiteral("R  Сменный диск")),
+                 qPrintable(shown));
+        QVERIFY(d.cbFlash->fontMetrics().horizontalAdvance(shown) < d.cbFlash->width() - 20);
+        QCOMPARE(d.cbFlash->toolTip(), d.cbFlash->currentText());  // the whole line
+        QVERIFY2(shown.startsWith(QStringLiteral(" /me")), qPrintable(shown));
         Save(&d, "drive_dialog.png");
+        // The open list, as wide as its longest line.
+        d.cbFlash->showPopup();
+        QCoreApplication::processEvents();
+        Save(d.cbFlash->view()->window(), "drive_dialog_list.png");
+        d.cbFlash->hidePopup();
         d.hide();
     }
 };

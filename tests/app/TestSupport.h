@@ -24,7 +24,13 @@ public:
     RecordingPresenter() { previous_ = SetMessagePresenter(this); }
     ~RecordingPresenter() override { SetMessagePresenter(previous_); }
     void present(const MessageBoxRequest& request) override { boxes.push_back(request); }
+    bool ask(const MessageBoxRequest& request) override {
+        questions.push_back(request);
+        return answer;
+    }
     std::vector<MessageBoxRequest> boxes;
+    std::vector<MessageBoxRequest> questions;
+    bool answer = false;  // what every question is answered
 
 private:
     MessagePresenter* previous_ = nullptr;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tavolet::platform {
@@ -40,17 +44,18 @@ TEST(ParseMountInfoLine, Fields) {
         bool valid;
         std::string point, type, source;
         bool readOnly;
+        std::string device = {};
     };
     const Case cases[] = {
         {"36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw,errors=continue", true, "/mnt2", "ext3",
-         "/dev/root", false},
-        {"27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true, "/", "ext4", "/dev/vda", false},
+         "/dev/root", false, "98:0"},
+        {"27 1 254:0 / / rw,relatime - ext4 /dev/vda rw,discard", true, "/", "ext4", "/dev/vda", false, "254:0"},
         {"40 27 8:17 / /media/user/MY\\040CARD rw,nosuid shared:5 - vfat /dev/sdb1 rw,fmask=0022", true,
-         "/media/user/MY CARD", "vfat", "/dev/sdb1", false},
-        {"41 27 8:18 / /mnt/ro ro,relatime - ext4 /dev/sdc1 rw", true, "/mnt/ro", "ext4", "/dev/sdc1", true},
+         "/media/user/MY CARD", "vfat", "/dev/sdb1", false, "8:17"},
+        {"41 27 8:18 / /mnt/ro ro,relatime - ext4 /dev/sdc1 rw", true, "/mnt/ro", "ext4", "/dev/sdc1", true, "8:18"},
         {"42 27 8:19 / /mnt/ro2 rw,relatime - ext4 /dev/sdc2 ro,errors=remount-ro", true, "/mnt/ro2", "ext4",
-         "/dev/sdc2", true},
-        {"43 27 0:50 / /tmp/a\\134b rw - tmpfs tmpfs rw", true, "/tmp/a\\b", "tmpfs", "tmpfs", false},
+         "/dev/sdc2", true, "8:19"},
+        {"43 27 0:50 / /tmp/a\\134b rw - tmpfs tmpfs rw", true, "/tmp/a\\b", "tmpfs", "tmpfs", false, "0:50"},
         {"garbage", false, "", "", "", false},
         {"1 2 3:4 / /x rw shared:1 no-separator here", false, "", "", "", false},
         {"", false, "", "", "", false},
@@ -63,6 +68,7 @@ TEST(ParseMountInfoLine, Fields) {
         EXPECT_EQ(entry->fsType, c.type) << c.line;
         EXPECT_EQ(entry->source, c.source) << c.line;
         EXPECT_EQ(entry->readOnly, c.readOnly) << c.line;
+        EXPECT_EQ(entry->device, c.device) << c.line;
     }
 }
 
@@ -142,6 +148,63 @@ TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
     }
 }
 
+TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstLabelSizeAndShortening) {
+    auto mount = [](const char* point, const char* type, const char* device, DriveType kind, bool writable,
+                    std::string label = {}, std::optional<std::uint64_t> capacity = std::nullopt) {
+        MountedDrive m;
+        m.entry = MountEntry{point, type, "/dev/x", false, device};
+        m.type = kind;
+        m.writable = writable;
+        m.label = std::move(label);
+        m.capacity = capacity;
+        return m;
+    };
+    const std::vector<MountedDrive> mounts = {
+        mount("/", "ext4", "254:0", DriveFixed, true, "system", 64424509440ull),
+        mount("/proc", "proc", "0:20", DriveFixed, false),
+        mount("/dev/shm", "tmpfs", "0:23", DriveRamdisk, true),
+        mount("/home", "ext4", "254:1", DriveFixed, true, {}, 483183820800ull),
+        mount("/srv/rootbind", "ext4", "254:0", DriveFixed, true),  // the root file system again
+        mount("/mnt/homebind", "ext4", "254:1", DriveFixed, true),  // the home file system again
+        mount("/mnt/data", "ext4", "8:1", DriveFixed, true, {}, 1000204886016ull),
+        mount("/mnt/noaccess", "ext4", "8:2", DriveFixed, false, {}, 1024),
+        mount("/net", "nfs4", "0:60", DriveRemote, false),  // not probed, still listed
+        mount("/run/media/someone/3F2A-1B4C-LONG", "exfat", "179:1", DriveRemovable, true, {}, 31914983424ull),
+        mount("/media/user/CARD", "vfat", "8:17", DriveRemovable, true, "VODOR CARD", 7948206080ull),
+        mount("/tmp", "tmpfs", "0:40", DriveRamdisk, true, {}, 1048576),
+    };
+    const std::string card = " /media/user/CARD     Сменный диск (VODOR CARD, 7,4 ГБ)";
+    const std::string longCard = " /run/me…e/3F2A-1B4C-LONG     Сменный диск (29,7 ГБ)";
+    const std::string data = " /mnt/data     Жесткий диск (931,5 ГБ)";
+    const std::string home = " /home     Жесткий диск (450,0 ГБ)";
+    const std::string homeBind = " /mnt/homebind     Жесткий диск";
+    const std::string net = " /net     Сетевой диск";
+    const std::string tmp = " /tmp     RAM-диск (1,0 МБ)";
+    struct Case {
+        const char* name;
+        const char* home;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"home on its own file system", "/home/user", {card, longCard, data, net, tmp}},
+        {"home on the root file system", "/root", {card, longCard, home, data, homeBind, net, tmp}},
+        {"home on a card's file system", "/media/user/CARD/me", {longCard, home, data, homeBind, net, tmp}},
+        {"no home known", "", {card, longCard, home, data, homeBind, net, tmp}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<DriveLine> lines = BuildMountDriveLines(mounts, c.home);
+        std::vector<std::string> texts;
+        for (const DriveLine& line : lines) texts.push_back(line.text);
+        EXPECT_EQ(texts, c.lines) << c.name;
+        for (const DriveLine& line : lines) {
+            EXPECT_EQ(line.name, line.root.string()) << line.text;  // the full mount point, for asking
+            EXPECT_TRUE(line.mountPoint) << line.text;
+        }
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(PreselectedDrive(lines), std::optional<std::size_t>(0)) << c.name;
+    }
+}
+
 TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     TempFolder root;
     const fs::path sys = root.path() / "sys";
@@ -155,7 +218,12 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     const fs::path nfs = root.path() / "nfs";
     const fs::path readOnly = root.path() / "ro";
     const fs::path shadowed = root.path() / "shadowed";
-    for (const fs::path& p : {disk, card, ram, nfs, readOnly, shadowed}) fs::create_directories(p);
+    const fs::path rootBind = root.path() / "root bind";
+    const fs::path homeDisk = root.path() / "home";
+    const fs::path homeBind = root.path() / "home bind";
+    for (const fs::path& p : {disk, card, ram, nfs, readOnly, shadowed, rootBind, homeDisk / "user", homeBind}) {
+        fs::create_directories(p);
+    }
     WriteFile(root.path() / "file-mount", "not a folder");
 
     auto escaped = [](const fs::path& p) {
@@ -198,21 +266,42 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
         "40 1 0:42 / " +
         escaped(root.path() / "gone server") +
         " rw - cifs //gone/share rw\n"
+        // The computer's own disks, each also bound elsewhere: never listed.
+        "41 0 254:0 / / rw - ext4 /dev/vda rw\n"
+        "42 1 254:0 /srv " +
+        escaped(rootBind) +
+        " rw - ext4 /dev/vda rw\n"
+        "43 1 8:5 / " +
+        escaped(homeDisk) +
+        " rw - ext4 /dev/sda5 rw\n"
+        "44 1 8:5 /user " +
+        escaped(homeBind) +
+        " rw - ext4 /dev/sda5 rw\n"
         "broken line\n";
     WriteFile(root.path() / "mountinfo", mountInfo);
+    // udev's label links, one for the card's partition.
+    const fs::path labels = root.path() / "dev/disk/by-label";
+    fs::create_directories(labels);
+    fs::create_symlink("../../sdb1", labels / "MY\\x20CARD");
+    fs::create_symlink("../../sdc1", labels / "OTHER");
 
-    const std::vector<DriveLine> lines = ListMountedDrives({root.path() / "mountinfo", sys});
+    const std::vector<DriveLine> lines =
+        ListMountedDrives({root.path() / "mountinfo", sys, root.path() / "dev", homeDisk / "user"});
     std::vector<std::string> texts;
     for (const DriveLine& line : lines) texts.push_back(line.text);
-    std::vector<std::pair<fs::path, const char*>> fixed = {
-        {disk, "Жесткий диск"},
-        {nfs, "Сетевой диск"},
-        {ram, "RAM-диск"},
-        {shadowed, "Жесткий диск"},
-        {root.path() / "gone server", "Сетевой диск"}};  // network mounts are listed unprobed
+    auto shown = [](const fs::path& p) { return " " + ShortenMiddle(p.string(), kShownMountPointCharacters); };
+    auto size = [](const fs::path& p) { return FormatDriveSize(fs::space(p).capacity); };
+    std::vector<std::tuple<fs::path, const char*, bool>> fixed = {
+        {disk, "Жесткий диск", true},
+        {nfs, "Сетевой диск", false},
+        {ram, "RAM-диск", true},
+        {shadowed, "Жесткий диск", true},
+        {root.path() / "gone server", "Сетевой диск", false}};  // network mounts are listed unprobed
     std::sort(fixed.begin(), fixed.end());
-    std::vector<std::string> expected = {" " + card.string() + "     Сменный диск"};
-    for (const auto& [path, kind] : fixed) expected.push_back(" " + path.string() + "     " + kind);
+    std::vector<std::string> expected = {shown(card) + "     Сменный диск (MY CARD, " + size(card) + ")"};
+    for (const auto& [path, kind, probed] : fixed) {
+        expected.push_back(shown(path) + "     " + kind + (probed ? " (" + size(path) + ")" : std::string()));
+    }
     EXPECT_EQ(texts, expected);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0].root, card);
@@ -231,7 +320,7 @@ TEST(ListDrives, ListsThisMachineWithoutFailing) {
         const std::string shown = line.root.string().substr(0, 2);
         EXPECT_EQ(line.root.string().size(), 3u) << line.text;
 #else
-        const std::string shown = line.root.string();
+        const std::string shown = ShortenMiddle(line.root.string(), kShownMountPointCharacters);
 #endif
         EXPECT_EQ(line.text.rfind(" " + shown + "     ", 0), 0u) << line.text;
     }
