@@ -92,6 +92,17 @@ auto Position(std::optional<Placement> Owner::*field) {
     };
 }
 
+// A clockwise turn in degrees: 0, 90, 180 or 270, kept as quarter turns.
+template <typename Owner>
+auto Rotation(std::optional<int> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            if (value == std::to_string(quarter * 90)) return StoreOnce(owner.*field, quarter, name);
+        }
+        return name + " must be 0, 90, 180 or 270, not " + Echo(value);
+    };
+}
+
 std::string StoreCatalogue(Arguments& a, const std::string& value, const std::string& name) {
     if (a.catalogueGiven) return name + " is given twice";
     a.catalogue = value;
@@ -173,13 +184,17 @@ const std::vector<OptionRow>& OptionRows() {
          "the N-th model of the list, as `models` numbers them (1 = first)"},
         {{Option("--card", "DIR", For(Make), Text(&Arguments::card))}, "the card's root folder; it must exist"},
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
-         "picture of the startup logo: BMP if the name ends in .bmp, else JPEG"},
+         "picture of the startup logo: BMP if the name ends in .bmp, else read by its "
+         "content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says"},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
          "picture of the shutdown logo (card logo file models only)"},
         BothSlots("-brightness", "N", Setting(&SlotOptions::brightness), "brightness 0 to 30 (default 15)"),
         BothSlots("-contrast", "N", Setting(&SlotOptions::contrast), "contrast 0 to 30 (default 15)"),
         BothSlots("-dither", "", Switch(&SlotOptions::dither),
                   "spread each pixel's rounding error to its neighbours (default off)"),
+        BothSlots("-rotate", "0|90|180|270", Rotation(&SlotOptions::quarterTurns),
+                  "turn the picture clockwise by so many degrees, after its EXIF orientation "
+                  "(default 0)"),
         BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
                   "move the picture's top left corner there, as dragging it would:\n"
                   "it stays on the screen (default: centred)"),

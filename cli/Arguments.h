@@ -16,9 +16,10 @@ struct SlotOptions {
     std::optional<int> contrast;
     bool dither = false;
     std::optional<Placement> position;
+    std::optional<int> quarterTurns;  // clockwise, 0 to 3
 
     // Any adjustment given, picture aside.
-    bool anyAdjustment() const { return brightness || contrast || dither || position; }
+    bool anyAdjustment() const { return brightness || contrast || dither || position || quarterTurns; }
     bool any() const { return picture || anyAdjustment(); }
     RenderSettings settings() const;
 };

@@ -152,7 +152,8 @@ struct PreparedSlot {
 std::optional<std::string> PrepareSlot(const SlotOptions& options, const DeviceInfo& device, PreparedSlot& slot) {
     slot.settings = options.settings();
     if (!options.picture) return std::nullopt;
-    PictureResult picture = LoadFittedPicture(std::filesystem::path(*options.picture), device);
+    PictureResult picture =
+        LoadFittedPicture(std::filesystem::path(*options.picture), device, options.quarterTurns.value_or(0));
     if (!picture.ok()) return picture.error;
     slot.bitmap = std::move(picture.bitmap);
     slot.place = CenteredPlacement(slot.bitmap.width(), slot.bitmap.height(), device);

@@ -21,8 +21,8 @@ constexpr std::size_t kCommandColumn = 12;
 constexpr std::size_t kOptionColumn = 24;
 
 const char* const kSummary =
-    "makes the boot logo of an e-book reader from a BMP or JPEG picture and writes it to the reader's SD card, as "
-    "the Tavolet window does.";
+    "makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, GIF, WebP, TIFF, ...) and writes it "
+    "to the reader's SD card, as the Tavolet window does.";
 const char* const kFitting =
     "A picture is fitted to the screen (scaled down to its width, cut at the bottom) and centred, as when it is "
     "opened in the window. A slot without a picture is written white.";

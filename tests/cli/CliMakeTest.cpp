@@ -33,6 +33,7 @@ struct SlotSpec {
     int contrast = 15;
     bool dither = false;
     std::optional<Placement> pos;
+    int quarterTurns = 0;  // --*-rotate, clockwise
 };
 
 struct MakeCase {
@@ -66,6 +67,12 @@ const MakeCase kMakeCases[] = {
     {"package3_dither", kPackage3, {"three.bmp", 33, 17, 12, 22, true, {}}, {}},
     {"package4_full_screen", kPackage4, {"full.bmp", 90, 120, 10, 20, true, {}}, {}},
     {"package8_clamped_far_right", kPackage8, {"corner.jpg", 25, 25, 15, 15, false, Placement{100, 100}}, {}},
+    // Turned by the user: a quarter each way, and upside down.
+    {"card8_turned_both",
+     kCard8,
+     {"landscape.jpg", 90, 40, 15, 15, false, {}, 1},
+     {"upside.bmp", 30, 20, 15, 15, true, Placement{2, 1}, 2}},
+    {"package4_turned_left", kPackage4, {"left.bmp", 70, 30, 15, 15, false, {}, 3}, {}},
 };
 
 class MakeTable : public ::testing::TestWithParam<MakeCase> {
@@ -98,6 +105,9 @@ protected:
                 args.insert(args.end(), {std::string(prefix) + "-pos",
                                          std::to_string(slot->pos->left) + "," + std::to_string(slot->pos->top)});
             }
+            if (slot->quarterTurns != 0) {
+                args.insert(args.end(), {std::string(prefix) + "-rotate", std::to_string(slot->quarterTurns * 90)});
+            }
         }
         return args;
     }
@@ -109,7 +119,7 @@ protected:
         EXPECT_TRUE(frameSize.has_value());
         std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize.value_or(0)), 0xFF);
         if (!slot.picture) return frame;
-        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_);
+        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_, slot.quarterTurns);
         EXPECT_TRUE(picture.ok()) << picture.error;
         Placement place = CenteredPlacement(picture.bitmap.width(), picture.bitmap.height(), device_);
         if (slot.pos) place = ClampPlacement(*slot.pos, picture.bitmap.width(), picture.bitmap.height(), device_);
@@ -177,7 +187,7 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
         slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither};
         slot.job.preview = &slot.preview;
         if (!spec.picture) return;
-        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_);
+        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_, spec.quarterTurns);
         ASSERT_TRUE(picture.ok()) << picture.error;
         slot.working = std::move(picture.bitmap);
         slot.job.source = &slot.working;
