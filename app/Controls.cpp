@@ -1,12 +1,10 @@
 #include "app/Controls.h"
 
 #include <QFontDatabase>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 
 #include <algorithm>
-#include <cmath>
 
 namespace tavolet {
 
@@ -56,37 +54,5 @@ void DottedShape::paintEvent(QPaintEvent* event) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
 }
-
-PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) { setCursor(Qt::SizeAllCursor); }
-
-void PreviewImage::paintEvent(QPaintEvent* event) {
-    if (bitmap_.empty()) return;
-    if (view_.constBits() != bitmap_.data() || view_.width() != bitmap_.width() || view_.height() != bitmap_.height()) {
-        // Blue, green, red in memory is Qt's BGR888; the QImage does not own
-        // the bytes, so nothing is copied per paint.
-        const Bitmap& pixels = bitmap_;
-        view_ = QImage(pixels.data(), pixels.width(), pixels.height(), static_cast<qsizetype>(pixels.rowBytes()),
-                       QImage::Format_BGR888);
-    }
-    QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.drawImage(0, 0, view_);
-}
-
-namespace {
-
-int Floor(qreal value) { return static_cast<int>(std::floor(value)); }
-
-}  // namespace
-
-void PreviewImage::mousePressEvent(QMouseEvent* event) {
-    emit mouseDown(event->button(), Floor(event->position().x()), Floor(event->position().y()));
-}
-
-void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
-    emit mouseMoved(Floor(event->position().x()), Floor(event->position().y()));
-}
-
-void PreviewImage::mouseReleaseEvent(QMouseEvent*) { emit mouseUp(); }
 
 }  // namespace tavolet

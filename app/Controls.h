@@ -1,10 +1,6 @@
 #pragma once
 
-#include "imaging/Bitmap.h"
-#include "imaging/Render.h"
-
 #include <QFont>
-#include <QImage>
 #include <QWidget>
 
 #include <vector>
@@ -45,34 +41,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// Shows its own 24-bit bitmap at its top left corner and reports the mouse
-// in its own coordinates.
-class PreviewImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit PreviewImage(QWidget* parent);
-
-    Bitmap& bitmap() { return bitmap_; }
-    const Bitmap& bitmap() const { return bitmap_; }
-    Placement placement() const { return {x(), y()}; }
-
-signals:
-    void mouseDown(Qt::MouseButton button, int x, int y);
-    void mouseMoved(int x, int y);
-    void mouseUp();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    Bitmap bitmap_;
-    // A view of bitmap_'s bytes, rebuilt only when they move or change size.
-    QImage view_;
 };
 
 }  // namespace tavolet

@@ -10,11 +10,13 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
+#include "app/PreviewCanvas.h"
 #include "output/CardWriters.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 
 #include <QButtonGroup>
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,13 +44,6 @@ static void InitTavoletResources() { Q_INIT_RESOURCE(tavolet); }
 
 namespace tavolet {
 
-std::vector<DeviceInfo> deviceTable;
-const DeviceInfo* currentDevice = nullptr;
-std::array<std::unique_ptr<Bitmap>, 2> sourceBitmaps;
-std::optional<LogoSlot> currentSlot;
-Bitmap* currentBitmap = nullptr;
-PreviewImage* currentImage = nullptr;
-LogoControls* currentControls = nullptr;
 TForm1* Form1 = nullptr;
 
 const char* const startInstructions = "\nПожалуйста, выберите модель \nВашего устройства.";
@@ -148,16 +144,8 @@ private:
     QComboBox* list_;
 };
 
-// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
-// brought back into what a widget can take.
-int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
-}
-
+// Sums are made in 64 bits and brought back into what a widget can take.
 int ToExtent(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); }
-
-std::size_t Index(LogoSlot slot) { return static_cast<std::size_t>(slot); }
 
 std::filesystem::path ToPath(const QString& name) {
 #ifdef _WIN32
@@ -241,13 +229,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TForm1::~TForm1() {
-    // The state refers to this window's controls.
-    currentImage = nullptr;
-    currentControls = nullptr;
-    currentBitmap = nullptr;
-    currentSlot.reset();
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     auto* formLayout = new QVBoxLayout(this);
@@ -264,7 +246,7 @@ void TForm1::CreateControls() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedWidth(217);
     rowLayout->addWidget(Panel1);
-    ScrollBox1 = new QScrollArea(Panel2);
+    ScrollBox1 = new CanvasScrollArea(Panel2);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     rowLayout->addWidget(ScrollBox1, 1);
 
@@ -356,6 +338,7 @@ void TForm1::CreateControls() {
     Panel4->KeepBottomDistance(Label1);
 
     CreateCanvas();
+    CreateStatusLine();
 
     OpenDlg = new QFileDialog(this, QStringLiteral("Выберите файл"));
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
@@ -413,45 +396,16 @@ void TForm1::CreateCanvas() {
     ScrollBox1->setWidget(ScrollContent);
     MakeWhite(ScrollContent);
 
-    ImgPanel = new QWidget(ScrollContent);
+    ImgPanel = new PreviewCanvas(ScrollContent, session_);
     ImgPanel->setObjectName(QStringLiteral("ImgPanel"));
     MakeWhite(ImgPanel);
     ImgPanel->move(kCanvasMargin, kCanvasMargin);
     ImgPanel->hide();
-
-    // Created bottom to top: Shape2, ImgStartup, MCaption, ImgShutdown, MPlace.
-    Shape2 = new DottedShape(ImgPanel);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->move(0, 0);
-
-    ImgStartup = new PreviewImage(ImgPanel);
-    ImgStartup->setObjectName(QStringLiteral("ImgStartup"));
-    ImgStartup->setGeometry(48, 32, 105, 105);
-    ImgStartup->hide();
-
-    MCaption = new QLabel(QStringLiteral("Место для сообщений"), ImgPanel);
-    MCaption->setObjectName(QStringLiteral("MCaption"));
-    MCaption->setGeometry(217, 336, 191, 13);
-    MCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    MCaption->setFont(PixelFont(QStringLiteral("Arial"), 11));
-    QPalette captionPalette = MCaption->palette();
-    captionPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    MCaption->setPalette(captionPalette);
-    MCaption->setAutoFillBackground(false);
-    // The marks lie over the pictures but must not catch the drag.
-    MCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    ImgShutdown = new PreviewImage(ImgPanel);
-    ImgShutdown->setObjectName(QStringLiteral("ImgShutdown"));
-    ImgShutdown->setGeometry(168, 32, 105, 105);
-    ImgShutdown->hide();
-
-    MPlace = new QFrame(ImgPanel);
-    MPlace->setObjectName(QStringLiteral("MPlace"));
-    MPlace->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    MPlace->setLineWidth(1);
-    MPlace->setGeometry(216, 304, 193, 73);
-    MPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Shape2 = ImgPanel->Shape2;
+    ImgStartup = ImgPanel->ImgStartup;
+    MCaption = ImgPanel->MCaption;
+    ImgShutdown = ImgPanel->ImgShutdown;
+    MPlace = ImgPanel->MPlace;
 
     for (PreviewImage* image : {ImgStartup, ImgShutdown}) {
         connect(image, &PreviewImage::mouseDown, this, &TForm1::ImgStartupMouseDown);
@@ -461,18 +415,124 @@ void TForm1::CreateCanvas() {
     UpdateScrollRange();
 }
 
+namespace {
+
+// The zoom list: the whole screen first, then the fixed steps.
+QString ScaleText(ViewScale scale) {
+    if (scale.den == 1) return QStringLiteral("%1:1").arg(scale.num);
+    if (scale.num == 1) return QStringLiteral("1:%1").arg(scale.den);
+    return QStringLiteral("%1:%2").arg(scale.num).arg(scale.den);
+}
+
+QString FitText(ViewScale scale) {
+    const int percent = static_cast<int>(std::int64_t{scale.num} * 100 / scale.den);
+    return QStringLiteral("Весь экран (%1 %)").arg(percent);
+}
+
+}  // namespace
+
+void TForm1::CreateStatusLine() {
+    QWidget* line = ScrollBox1->statusLine();
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(6);
+    cbZoom = new QComboBox(line);
+    cbZoom->setObjectName(QStringLiteral("cbZoom"));
+    cbZoom->setFocusPolicy(Qt::NoFocus);
+    cbZoom->setToolTip(QStringLiteral("Масштаб"));
+    cbZoom->addItem(FitText({1, 1}));
+    for (const ViewScale step : ZoomSteps()) cbZoom->addItem(ScaleText(step));
+    cbZoom->setCurrentIndex(cbZoom->findText(QStringLiteral("1:1")));
+    layout->addWidget(cbZoom);
+    layout->addStretch(1);
+    connect(cbZoom, &QComboBox::activated, this, [this](int index) {
+        if (index == 0) {
+            ZoomFit();
+        } else {
+            ZoomTo(ZoomSteps()[static_cast<std::size_t>(index - 1)]);
+        }
+    });
+
+    const auto shortcut = [this](const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ZoomFit);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_1), [this] { ZoomTo({1, 1}); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus), &TForm1::ZoomIn);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TForm1::ZoomIn);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), &TForm1::ZoomOut);
+    connect(ScrollBox1, &CanvasScrollArea::zoomWheel, this, &TForm1::ZoomWheel);
+    connect(ScrollBox1, &CanvasScrollArea::viewportResized, this, [this] {
+        if (zoomFit_) ApplyZoom(FittingScale(), std::nullopt);
+    });
+}
+
+ViewScale TForm1::Zoom() const { return ImgPanel->scale(); }
+
+ViewScale TForm1::FittingScale() const {
+    const DeviceInfo* device = session_.Device();
+    if (!device) return Zoom();
+    // The screen with its margins on both sides inside the visible area.
+    const QSize view = ScrollBox1->maximumViewportSize();
+    return FitScale(device->width, device->height, view.width() - 2 * kCanvasMargin, view.height() - 2 * kCanvasMargin);
+}
+
+void TForm1::ZoomFit() {
+    zoomFit_ = true;
+    ApplyZoom(FittingScale(), std::nullopt);
+}
+
+void TForm1::ZoomTo(ViewScale scale) {
+    zoomFit_ = false;
+    ApplyZoom(scale, std::nullopt);
+}
+
+void TForm1::ZoomIn() { ZoomTo(ZoomStepUp(Zoom())); }
+
+void TForm1::ZoomOut() { ZoomTo(ZoomStepDown(Zoom())); }
+
+void TForm1::ZoomWheel(int steps, QPoint at) {
+    zoomFit_ = false;
+    ApplyZoom(steps > 0 ? ZoomStepUp(Zoom()) : ZoomStepDown(Zoom()), at);
+}
+
+void TForm1::ApplyZoom(ViewScale scale, std::optional<QPoint> anchor) {
+    QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();
+    QScrollBar* vertical = ScrollBox1->verticalScrollBar();
+    const QPoint at = anchor.value_or(ScrollBox1->viewport()->rect().center());
+    // The reader pixel under `at` before the change.
+    const QPoint canvasAt(at.x() + horizontal->value() - ImgPanel->x(), at.y() + vertical->value() - ImgPanel->y());
+    const Placement reader = ImgPanel->ToReader(canvasAt);
+    ImgPanel->setScale(scale);
+    UpdateScrollRange();
+    const QPoint after = ImgPanel->ToView(reader);
+    horizontal->setValue(after.x() + ImgPanel->x() - at.x());
+    vertical->setValue(after.y() + ImgPanel->y() - at.y());
+    ShowZoomChoice();
+}
+
+void TForm1::ShowZoomChoice() {
+    const ViewScale scale = Zoom();
+    cbZoom->setItemText(0, FitText(zoomFit_ ? scale : FittingScale()));
+    if (zoomFit_) {
+        cbZoom->setCurrentIndex(0);
+        return;
+    }
+    const auto& steps = ZoomSteps();
+    const auto found = std::find(steps.begin(), steps.end(), scale);
+    if (found != steps.end()) cbZoom->setCurrentIndex(static_cast<int>(found - steps.begin()) + 1);
+}
+
 void TForm1::FormCreate() {
-    logoControls[Index(LogoSlot::startup)] = {tbLum_startup, tbCon_startup, bDither_startup};
-    logoControls[Index(LogoSlot::shutdown)] = {tbLum_shutdown, tbCon_shutdown, bDither_shutdown};
-    currentDevice = nullptr;
-    for (std::unique_ptr<Bitmap>& bitmap : sourceBitmaps) bitmap.reset();
-    currentSlot.reset();
-    currentBitmap = nullptr;
-    currentImage = nullptr;
-    currentControls = nullptr;
+    logoControls[SlotIndex(LogoSlot::startup)] = {tbLum_startup, tbCon_startup, bDither_startup};
+    logoControls[SlotIndex(LogoSlot::shutdown)] = {tbLum_shutdown, tbCon_shutdown, bDither_shutdown};
     WindowCatalogueSink sink(cbName);
     const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
-    if (LoadFoundCatalogue(search, deviceTable, sink)) {
+    if (LoadFoundCatalogue(search, deviceTable_, sink)) {
         // Which of the places it came from is not obvious to a user who started us from a menu.
         const QString file =
             QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
@@ -480,7 +540,22 @@ void TForm1::FormCreate() {
     }
 }
 
-PreviewImage* TForm1::SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? ImgStartup : ImgShutdown; }
+PreviewImage* TForm1::SlotImage(LogoSlot slot) const { return ImgPanel->SlotImage(slot); }
+
+PreviewImage* TForm1::CurrentImage() const {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    return slot ? SlotImage(*slot) : nullptr;
+}
+
+LogoControls* TForm1::CurrentControls() {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    return slot ? &logoControls[SlotIndex(*slot)] : nullptr;
+}
+
+const Bitmap* TForm1::CurrentBitmap() const {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    return slot ? session_.Working(*slot) : nullptr;
+}
 
 QWidget* TForm1::SlotPanel(LogoSlot slot) const { return slot == LogoSlot::startup ? pStartup : pShutdown; }
 
@@ -496,18 +571,17 @@ void TForm1::UpdateScrollRange() {
 void TForm1::cbNameChange() {
     const int index = cbName->currentIndex();
     // The placeholder leaves the last model's layout as it is.
-    if (index <= 0 || static_cast<std::size_t>(index) > deviceTable.size()) {
+    if (index <= 0 || static_cast<std::size_t>(index) > deviceTable_.size()) {
         bOpen->setEnabled(false);
         return;
     }
+    if (!session_.ChooseModel(deviceTable_[static_cast<std::size_t>(index - 1)])) return;
     bOpen->setEnabled(true);
-    currentDevice = &deviceTable[static_cast<std::size_t>(index - 1)];
-    const DeviceInfo& device = *currentDevice;
+    const DeviceInfo& device = *session_.Device();
 
     ImgPanel->show();
-    ImgPanel->resize(ToExtent(std::int64_t{device.width} + kCanvasMargin),
-                     ToExtent(std::int64_t{device.height} + kCanvasMargin));
-    Shape2->resize(ToExtent(device.width), ToExtent(device.height));
+    if (zoomFit_) ImgPanel->setScale(FittingScale());
+    ImgPanel->LayOutModel();
     UpdateScrollRange();
 
     const bool twoLogos = device.kind == kindCardFiles;
@@ -523,28 +597,13 @@ void TForm1::cbNameChange() {
     Panel1->layout()->activate();
 
     SelectLogoSlot(LogoSlot::startup);
-
-    if (device.messageWidth == 0 || device.messageHeight == 0) {
-        MPlace->hide();
-        MCaption->hide();
-        return;
-    }
-    MPlace->setGeometry(ToCoordinate(device.messageLeft), ToCoordinate(device.messageTop),
-                        ToExtent(device.messageWidth), ToExtent(device.messageHeight));
-    MPlace->show();
-    // (messageHeight - 12) / 2 truncates toward zero, as C++ division does.
-    MCaption->setGeometry(ToCoordinate(std::int64_t{device.messageLeft} + 2),
-                          ToCoordinate(std::int64_t{device.messageTop} + (std::int64_t{device.messageHeight} - 12) / 2),
-                          ToExtent(std::int64_t{device.messageWidth} - 4), 13);
-    MCaption->show();
+    ShowZoomChoice();
 }
 
 void TForm1::SelectLogoSlot(LogoSlot slot) {
     const LogoSlot other = slot == LogoSlot::startup ? LogoSlot::shutdown : LogoSlot::startup;
-    currentSlot = slot;
-    currentBitmap = sourceBitmaps[Index(slot)].get();
-    currentImage = SlotImage(slot);
-    currentControls = &logoControls[Index(slot)];
+    session_.SelectSlot(slot);
+    ImgPanel->PlaceImage(slot);
     SlotImage(slot)->show();
     SlotImage(other)->hide();
     SlotPanel(slot)->show();
@@ -556,43 +615,40 @@ void TForm1::bStartupLogoClick() { SelectLogoSlot(LogoSlot::startup); }
 void TForm1::bShutdownLogoClick() { SelectLogoSlot(LogoSlot::shutdown); }
 
 void TForm1::bOpenClick() {
-    if (!currentDevice || !currentSlot || !currentImage || !currentControls) return;
+    if (!session_.Device() || !session_.CurrentSlot()) return;
     const QString chosen = RunFileDialog(*OpenDlg);
     if (chosen.isEmpty()) return;
 
-    const LogoSlot slot = *currentSlot;
-    PreviewImage* image = currentImage;
+    const LogoSlot slot = *session_.CurrentSlot();
+    PreviewImage* image = SlotImage(slot);
     image->hide();
-    PictureResult picture = LoadFittedPicture(ToPath(chosen), *currentDevice);
+    // The whole picture is kept as the slot's source; the session fits it.
+    PictureResult picture = LoadPictureFile(ToPath(chosen));
     if (!picture.ok()) {
         // The slot keeps what it had; the image stays hidden until shown again.
         ShowException(QString::fromStdString(picture.error));
         return;
     }
-    std::unique_ptr<Bitmap>& working = sourceBitmaps[Index(slot)];
-    working = std::make_unique<Bitmap>(std::move(picture.bitmap));
-
-    const Placement place = CenteredPlacement(working->width(), working->height(), *currentDevice);
-    image->setGeometry(place.left, place.top, working->width(), working->height());
+    session_.PutPicture(slot, std::move(picture.bitmap));
+    ImgPanel->PlaceImage(slot);
+    ImgPanel->PreviewChanged(slot);
     image->show();
 
-    // The working bitmaps are fitted to this model's screen: it stays chosen.
+    // The working pictures are fitted to this model's screen: it stays chosen.
     cbName->setEnabled(false);
-    currentControls->brightness->setEnabled(true);
-    currentControls->contrast->setEnabled(true);
-    currentControls->dither->setEnabled(true);
+    LogoControls& controls = logoControls[SlotIndex(slot)];
+    controls.brightness->setEnabled(true);
+    controls.contrast->setEnabled(true);
+    controls.dither->setEnabled(true);
     bCreate->setEnabled(true);
     (slot == LogoSlot::startup ? iStartup : iShutdown)->setPixmap(iCheck->pixmap());
-
-    currentBitmap = working.get();
-    RenderCurrent();
 }
 
 void TForm1::RenderCurrent() {
-    if (!currentDevice || !currentImage || !currentControls) return;
-    RenderLogo(ReadSettings(*currentControls), currentBitmap, currentImage->bitmap(), currentImage->placement(),
-               *currentDevice);
-    currentImage->update();
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return;
+    session_.SetSettings(*slot, ReadSettings(logoControls[SlotIndex(*slot)]));
+    ImgPanel->PreviewChanged(*slot);
 }
 
 void TForm1::tbLum_startupChange() { RenderCurrent(); }
@@ -604,32 +660,26 @@ void TForm1::bDither_startupClick() { RenderCurrent(); }
 
 void TForm1::bDither_shutdownClick() { RenderCurrent(); }
 
+// x and y are in screen pixels relative to the preview, whatever the scale.
 void TForm1::ImgStartupMouseDown(Qt::MouseButton button, int x, int y) {
-    // Any button moves the grab point; only the left one drags.
-    dragOriginX = x;
-    dragOriginY = y;
-    if (button == Qt::LeftButton) dragging = true;
+    session_.DragPress(button == Qt::LeftButton ? DragButton::left : DragButton::other, x, y);
 }
 
 void TForm1::ImgStartupMouseMove(int x, int y) {
-    if (!dragging || !currentImage || !currentDevice) return;
-    // The image moves with the pointer, so the grabbed point stays under it.
-    const Placement wanted{ToCoordinate(std::int64_t{currentImage->x()} + x - dragOriginX),
-                           ToCoordinate(std::int64_t{currentImage->y()} + y - dragOriginY)};
-    const Placement place = ClampPlacement(wanted, currentImage->width(), currentImage->height(), *currentDevice);
-    currentImage->move(place.left, place.top);
+    if (session_.DragMove(x, y)) ImgPanel->PlaceImage(*session_.CurrentSlot());
 }
 
-void TForm1::ImgStartupMouseUp() { dragging = false; }
+void TForm1::ImgStartupMouseUp() { session_.DragRelease(); }
 
 void TForm1::bCreateClick() {
     // Message boxes run their own event loop: one create command at a time.
-    if (creating || !currentDevice || !Form2) return;
+    if (creating || !session_.Device() || !Form2) return;
     creating = true;
     const auto done = qScopeGuard([this] { creating = false; });
 
     if (RunModal(*Form2) != 1) return;
-    const std::optional<std::int32_t> frameSize = FramebufferSize(*currentDevice);
+    const DeviceInfo device = *session_.Device();
+    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
     if (!frameSize) {
         ShowWarning("%s", kUnsupportedModelText);
         return;
@@ -640,15 +690,10 @@ void TForm1::bCreateClick() {
         return;
     }
 
-    auto job = [this](LogoSlot slot) {
-        PreviewImage* image = SlotImage(slot);
-        return LogoJob{ReadSettings(logoControls[Index(slot)]), sourceBitmaps[Index(slot)].get(), &image->bitmap(),
-                       image->placement()};
-    };
-    const UserMessages messages =
-        currentDevice->kind == kindFirmwarePackage
-            ? WriteFirmwarePackageToCard(card, *currentDevice, *frameSize, job(LogoSlot::startup))
-            : WriteCardLogoFiles(card, *currentDevice, *frameSize, job(LogoSlot::startup), job(LogoSlot::shutdown));
+    const std::vector<LogoJob> jobs = session_.Jobs();
+    const UserMessages messages = device.kind == kindFirmwarePackage
+                                      ? WriteFirmwarePackageToCard(card, device, *frameSize, jobs[0])
+                                      : WriteCardLogoFiles(card, device, *frameSize, jobs[0], jobs[1]);
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
             ShowInfo("%s", message.text.c_str());

@@ -4,6 +4,9 @@
 #include "output/UserMessage.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Render.h"
+#include "imaging/ViewScale.h"
+#include "app/PreviewCanvas.h"
+#include "session/LogoSession.h"
 
 #include <QWidget>
 
@@ -24,11 +27,11 @@ class QToolButton;
 
 namespace tavolet {
 
+class CanvasScrollArea;
 class DottedShape;
 class Panel;
+class PreviewCanvas;
 class PreviewImage;
-
-enum class LogoSlot { startup = 0, shutdown = 1 };
 
 // The adjustment controls of one slot, in the order the render pass reads them.
 struct LogoControls {
@@ -48,19 +51,6 @@ inline constexpr const char* kUnsupportedModelText = kTextNoScreenLayout;
 extern const char* const oneLogoInstructions;
 extern const char* const twoLogoInstructions;
 extern const char* const startInstructions;
-
-// The state of the window, kept here rather than scattered.
-// The reader models read at start, in list order (item i + 1 of cbName).
-extern std::vector<DeviceInfo> deviceTable;
-// The model chosen in cbName; null until the first choice.
-extern const DeviceInfo* currentDevice;
-// The working bitmap of each slot, null until a picture was opened into it.
-extern std::array<std::unique_ptr<Bitmap>, 2> sourceBitmaps;
-// The slot being edited and what belongs to it; none until a model is chosen.
-extern std::optional<LogoSlot> currentSlot;
-extern Bitmap* currentBitmap;
-extern PreviewImage* currentImage;
-extern LogoControls* currentControls;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -97,15 +87,17 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QFrame* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
+    CanvasScrollArea* ScrollBox1 = nullptr;
     QWidget* ScrollContent = nullptr;
-    QWidget* ImgPanel = nullptr;
+    PreviewCanvas* ImgPanel = nullptr;
     DottedShape* Shape2 = nullptr;
     PreviewImage* ImgStartup = nullptr;
     QLabel* MCaption = nullptr;
     PreviewImage* ImgShutdown = nullptr;
     QFrame* MPlace = nullptr;
     QFileDialog* OpenDlg = nullptr;
+    // The status line under the canvas: the scale and its choices.
+    QComboBox* cbZoom = nullptr;
 
     // Per slot, indexed by LogoSlot.
     std::array<LogoControls, 2> logoControls;
@@ -114,10 +106,24 @@ public:
 
     void SelectLogoSlot(LogoSlot slot);
 
-    // Drag state of the preview images.
-    bool dragging = false;
-    int dragOriginX = 0;
-    int dragOriginY = 0;
+    // What the user is working on lives in the session; the window only shows it.
+    const LogoSession& Session() const { return session_; }
+    // The reader models read at start, in list order (item i + 1 of cbName).
+    const std::vector<DeviceInfo>& DeviceTable() const { return deviceTable_; }
+    // The current slot's preview, controls and working picture; none (null)
+    // until a model is chosen, or for the picture until one was opened.
+    PreviewImage* CurrentImage() const;
+    LogoControls* CurrentControls();
+    const Bitmap* CurrentBitmap() const;
+
+    // The view: a fixed scale, or the whole screen in view ("fit"), which
+    // follows the size of the window.
+    void ZoomFit();
+    void ZoomTo(ViewScale scale);
+    void ZoomIn();
+    void ZoomOut();
+    bool ZoomFits() const { return zoomFit_; }
+    ViewScale Zoom() const;
 
 public slots:
     void cbNameChange();
@@ -142,7 +148,17 @@ private:
     void RenderCurrent();
     // The scroll range follows the canvas.
     void UpdateScrollRange();
+    void CreateStatusLine();
+    // Sets the scale, keeping the reader pixel at `anchor` (viewport
+    // coordinates; its centre when none) where it is.
+    void ApplyZoom(ViewScale scale, std::optional<QPoint> anchor);
+    void ZoomWheel(int steps, QPoint at);
+    void ShowZoomChoice();
+    ViewScale FittingScale() const;
 
+    LogoSession session_;
+    std::vector<DeviceInfo> deviceTable_;
+    bool zoomFit_ = false;
     bool creating = false;
 };
 

@@ -22,6 +22,8 @@ struct DeviceInfo {
     std::int32_t messageTop = 0;
     std::int32_t messageWidth = 0;
     std::int32_t messageHeight = 0;
+
+    friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };
 
 }  // namespace tavolet

@@ -137,7 +137,7 @@ SessionSnapshot LogoSession::Snapshot() const {
     snapshot.revision = revision_;
     snapshot.device = device_;
     for (std::size_t i = 0; i < kSlotCount; ++i) {
-        snapshot.slots[i] = SlotSnapshot{slots_[i].working, slots_[i].settings, slots_[i].place};
+        snapshot.slotStates[i] = SlotSnapshot{slots_[i].working, slots_[i].settings, slots_[i].place};
     }
     return snapshot;
 }
@@ -147,7 +147,7 @@ std::vector<LogoJob> SessionSnapshot::Jobs() const {
     if (!device) return jobs;
     const std::size_t count = OutputSlotCount(*device);
     for (std::size_t i = 0; i < count; ++i) {
-        jobs.push_back(LogoJob{slots[i].settings, slots[i].working.get(), nullptr, slots[i].place});
+        jobs.push_back(LogoJob{slotStates[i].settings, slotStates[i].working.get(), nullptr, slotStates[i].place});
     }
     return jobs;
 }

@@ -45,7 +45,7 @@ struct SlotSnapshot {
 struct SessionSnapshot {
     std::uint64_t revision = 0;
     std::optional<DeviceInfo> device;
-    std::array<SlotSnapshot, kSlotCount> slots;
+    std::array<SlotSnapshot, kSlotCount> slotStates;
     // The jobs of the snapshot's slots (previews left to the writer), as
     // LogoSession::Jobs() gives them; valid while the snapshot lives.
     std::vector<LogoJob> Jobs() const;

@@ -160,7 +160,7 @@ private slots:
         QFETCH(bool, adjust);
         TForm1& f = form();
         ChooseModel(f, model);
-        const DeviceInfo device = *currentDevice;
+        const DeviceInfo device = *form().Session().Device();
         OpenPicture(f, Picture(QStringLiteral("start.bmp"), 37, 23));
         if (adjust) {
             QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(presenter->boxes.size(), std::size_t{2});
         QVERIFY(fs::exists(CardLogoBinPath(card)));
         QVERIFY(fs::exists(CardLogoBinPath(other)));
-        const DeviceInfo device = *currentDevice;
+        const DeviceInfo device = *form().Session().Device();
         QVERIFY(InspectCardPath(other, &device).ok());
     }
 

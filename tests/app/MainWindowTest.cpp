@@ -163,16 +163,17 @@ private slots:
         const QList<QWidget*> expected = {f.Shape2, f.ImgStartup, f.MCaption, f.ImgShutdown, f.MPlace};
         QCOMPARE(order, expected);
 
-        QVERIFY(currentDevice == nullptr);
-        QVERIFY(!currentSlot.has_value());
-        QVERIFY(currentImage == nullptr);
-        QVERIFY(sourceBitmaps[0] == nullptr && sourceBitmaps[1] == nullptr);
+        QVERIFY(form().Session().Device() == nullptr);
+        QVERIFY(!form().Session().CurrentSlot().has_value());
+        QVERIFY(form().CurrentImage() == nullptr);
+        QVERIFY(form().Session().Working(LogoSlot::startup) == nullptr &&
+                form().Session().Working(LogoSlot::shutdown) == nullptr);
     }
 
     void twoLogoThenOneLogoModel() {
         TForm1& f = form();
         ChooseModel(f, kTwo);
-        QCOMPARE(currentDevice, &deviceTable[0]);
+        QCOMPARE(*form().Session().Device(), form().DeviceTable()[0]);
         QVERIFY(f.bOpen->isEnabled());
         QCOMPARE(f.Panel3->height(), 120);
         QCOMPARE(f.bOpen->geometry(), QRect(5, 79, 33, 34));
@@ -187,14 +188,14 @@ private slots:
             QVERIFY(!w->isHidden());
         }
         QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(twoLogoInstructions));
-        QCOMPARE(currentSlot, std::optional<LogoSlot>(LogoSlot::startup));
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
         QVERIFY(!f.ImgStartup->isHidden());
         QVERIFY(f.ImgShutdown->isHidden());
         QVERIFY(!f.pStartup->isHidden());
         QVERIFY(f.pShutdown->isHidden());
 
         ChooseModel(f, kOne);
-        QCOMPARE(currentDevice, &deviceTable[1]);
+        QCOMPARE(*form().Session().Device(), form().DeviceTable()[1]);
         QCOMPARE(f.Panel3->height(), 70);
         QCOMPARE(f.bOpen->geometry(), QRect(5, 29, 33, 34));  // 50 up
         QCOMPARE(f.pStartup->y(), 29);
@@ -233,7 +234,7 @@ private slots:
         ChooseModel(f, 0);
         QCOMPARE(f.cbName->currentIndex(), 0);
         QVERIFY(!f.bOpen->isEnabled());
-        QCOMPARE(currentDevice, &deviceTable[0]);
+        QCOMPARE(*form().Session().Device(), form().DeviceTable()[0]);
         QVERIFY(!f.ImgPanel->isHidden());
         QCOMPARE(f.ImgPanel->size(), QSize(605, 805));
         QCOMPARE(f.Panel3->height(), 120);
@@ -293,20 +294,20 @@ private slots:
         QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
         QVERIFY(f.bShutdownLogo->isChecked());
         QVERIFY(!f.bStartupLogo->isChecked());
-        QCOMPARE(currentSlot, std::optional<LogoSlot>(LogoSlot::shutdown));
-        QCOMPARE(currentImage, f.ImgShutdown);
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
+        QCOMPARE(form().CurrentImage(), f.ImgShutdown);
         QVERIFY(!f.pShutdown->isHidden());
         // Pressing the pressed one leaves it pressed.
         QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
         QVERIFY(f.bShutdownLogo->isChecked());
-        QCOMPARE(currentSlot, std::optional<LogoSlot>(LogoSlot::shutdown));
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
 
         ChooseModel(f, kNoWidth);
         QVERIFY(f.bStartupLogo->isChecked());
         QVERIFY(!f.bShutdownLogo->isChecked());
-        QCOMPARE(currentSlot, std::optional<LogoSlot>(LogoSlot::startup));
-        QCOMPARE(currentImage, f.ImgStartup);
-        QCOMPARE(currentControls, &f.logoControls[0]);
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
+        QCOMPARE(form().CurrentImage(), f.ImgStartup);
+        QCOMPARE(form().CurrentControls(), &f.logoControls[0]);
     }
 
     void openDialogSettings() {
@@ -374,7 +375,7 @@ private slots:
         QVERIFY(!f.bCreate->isEnabled());
         QVERIFY(!f.tbLum_startup->isEnabled());
         QVERIFY(f.ImgStartup->isHidden());
-        QVERIFY(sourceBitmaps[0] == nullptr);
+        QVERIFY(form().Session().Working(LogoSlot::startup) == nullptr);
         QCOMPARE(PixmapImage(f.iStartup), Resource(":/icons/check_empty.png"));
 
         // A good one.
@@ -386,12 +387,13 @@ private slots:
         QVERIFY(!f.tbLum_shutdown->isEnabled());
         QVERIFY(!f.ImgStartup->isHidden());
         QCOMPARE(f.ImgStartup->geometry(), QRect(240, 370, 120, 60));
-        QVERIFY(sourceBitmaps[0] != nullptr);
-        QCOMPARE(currentBitmap, sourceBitmaps[0].get());
+        QVERIFY(form().Session().Working(LogoSlot::startup) != nullptr);
+        QCOMPARE(form().CurrentBitmap(), form().Session().Working(LogoSlot::startup));
         QCOMPARE(PixmapImage(f.iStartup), Resource(":/icons/check_ticked.png"));
         QCOMPARE(PixmapImage(f.iShutdown), Resource(":/icons/check_empty.png"));
-        QCOMPARE(f.ImgStartup->bitmap(), Expected(*sourceBitmaps[0], {}, *currentDevice));
-        const Bitmap* working = sourceBitmaps[0].get();
+        QCOMPARE(f.ImgStartup->bitmap(),
+                 Expected(*form().Session().Working(LogoSlot::startup), {}, *form().Session().Device()));
+        const Bitmap* working = form().Session().Working(LogoSlot::startup);
         const Bitmap workingCopy = *working;
         const Bitmap previewCopy = f.ImgStartup->bitmap();
 
@@ -402,7 +404,7 @@ private slots:
         }
         QVERIFY(!f.ImgStartup->isHidden());
         QCOMPARE(f.ImgStartup->geometry(), QRect(240, 370, 120, 60));
-        QCOMPARE(sourceBitmaps[0].get(), working);
+        QCOMPARE(form().Session().Working(LogoSlot::startup), working);
         QCOMPARE(f.ImgStartup->bitmap(), previewCopy);
 
         // A failed second load keeps the slot's picture; the image is hidden
@@ -410,9 +412,9 @@ private slots:
         OpenPicture(f, bad.fileName());
         QCOMPARE(presenter->boxes.size(), std::size_t{2});
         QVERIFY(f.ImgStartup->isHidden());
-        QCOMPARE(sourceBitmaps[0].get(), working);
-        QCOMPARE(*sourceBitmaps[0], workingCopy);
-        QCOMPARE(currentBitmap, working);
+        QCOMPARE(form().Session().Working(LogoSlot::startup), working);
+        QCOMPARE(*form().Session().Working(LogoSlot::startup), workingCopy);
+        QCOMPARE(form().CurrentBitmap(), working);
         QVERIFY(!f.cbName->isEnabled());
         QVERIFY(f.bCreate->isEnabled());
         QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
@@ -446,7 +448,7 @@ private slots:
         QCOMPARE(f.tbLum_startup->value(), 17);
         const Bitmap startupPreview = f.ImgStartup->bitmap();
         const QRect startupPlace = f.ImgStartup->geometry();
-        const Bitmap* startupWorking = sourceBitmaps[0].get();
+        const Bitmap* startupWorking = form().Session().Working(LogoSlot::startup);
 
         QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
         QVERIFY(f.ImgStartup->isHidden());
@@ -455,24 +457,25 @@ private slots:
         QVERIFY(!f.pShutdown->isHidden());
         QVERIFY(!f.tbLum_shutdown->isEnabled());
         QCOMPARE(f.tbLum_shutdown->value(), 15);
-        QVERIFY(currentBitmap == nullptr);
+        QVERIFY(form().CurrentBitmap() == nullptr);
         OpenPicture(f, Picture(QStringLiteral("b.bmp"), 50, 200));
         QVERIFY(f.tbLum_shutdown->isEnabled());
         QCOMPARE(f.ImgShutdown->geometry(), QRect(275, 300, 50, 200));
         QTest::keyClick(f.tbCon_shutdown, Qt::Key_Left);
         QTest::mouseClick(f.bDither_shutdown, Qt::LeftButton);
         QVERIFY(f.bDither_shutdown->isChecked());
-        QCOMPARE(f.ImgShutdown->bitmap(), Expected(*sourceBitmaps[1], {15, 14, true}, *currentDevice));
+        QCOMPARE(f.ImgShutdown->bitmap(),
+                 Expected(*form().Session().Working(LogoSlot::shutdown), {15, 14, true}, *form().Session().Device()));
         QCOMPARE(PixmapImage(f.iShutdown), Resource(":/icons/check_ticked.png"));
 
         QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
-        QCOMPARE(currentSlot, std::optional<LogoSlot>(LogoSlot::startup));
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
         QCOMPARE(f.tbLum_startup->value(), 17);
         QCOMPARE(f.tbCon_startup->value(), 15);
         QVERIFY(!f.bDither_startup->isChecked());
         QCOMPARE(f.ImgStartup->bitmap(), startupPreview);
         QCOMPARE(f.ImgStartup->geometry(), startupPlace);
-        QCOMPARE(currentBitmap, startupWorking);
+        QCOMPARE(form().CurrentBitmap(), startupWorking);
         QVERIFY(f.ImgShutdown->isHidden());
 
         QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
@@ -485,8 +488,9 @@ private slots:
         QCOMPARE(f.tbCon_shutdown->value(), 14);
         QVERIFY(f.bDither_shutdown->isChecked());
         QCOMPARE(f.ImgShutdown->geometry(), QRect(290, 390, 20, 20));
-        QCOMPARE(f.ImgShutdown->bitmap(), Expected(*sourceBitmaps[1], {15, 14, true}, *currentDevice));
-        QCOMPARE(sourceBitmaps[0].get(), startupWorking);
+        QCOMPARE(f.ImgShutdown->bitmap(),
+                 Expected(*form().Session().Working(LogoSlot::shutdown), {15, 14, true}, *form().Session().Device()));
+        QCOMPARE(form().Session().Working(LogoSlot::startup), startupWorking);
     }
 
     void ditheringTogglesTwice() {
@@ -494,7 +498,8 @@ private slots:
         ChooseModel(f, kOne);
         OpenPicture(f, Picture(QStringLiteral("ramp.bmp"), 200, 100));
         const Bitmap plain = f.ImgStartup->bitmap();
-        const Bitmap dithered = Expected(*sourceBitmaps[0], {15, 15, true}, *currentDevice);
+        const Bitmap dithered =
+            Expected(*form().Session().Working(LogoSlot::startup), {15, 15, true}, *form().Session().Device());
         QVERIFY(plain != dithered);
         QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
         QVERIFY(f.bDither_startup->isChecked());
@@ -527,7 +532,8 @@ private slots:
         QCOMPARE(slider->value(), value);
         RenderSettings settings;
         (brightness ? settings.brightness : settings.contrast) = value;
-        QCOMPARE(f.ImgStartup->bitmap(), Expected(*sourceBitmaps[0], settings, *currentDevice));
+        QCOMPARE(f.ImgStartup->bitmap(),
+                 Expected(*form().Session().Working(LogoSlot::startup), settings, *form().Session().Device()));
     }
 
     void dragPastEachEdge_data() {
@@ -550,11 +556,11 @@ private slots:
         const Bitmap preview = f.ImgStartup->bitmap();
         QCOMPARE(f.ImgStartup->pos(), QPoint(250, 375));
         QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(f.dragging);
+        QVERIFY(f.Session().Dragging());
         QTest::mouseMove(f.ImgStartup, moveTo);
         QCOMPARE(f.ImgStartup->pos(), place);
         QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!f.dragging);
+        QVERIFY(!f.Session().Dragging());
         QCOMPARE(f.ImgStartup->pos(), place);
         QCOMPARE(f.ImgStartup->size(), QSize(100, 50));
         QCOMPARE(f.ImgStartup->bitmap(), preview);  // dragging does not re-render
@@ -581,9 +587,9 @@ private slots:
         OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
         // A right press alone: the origin moves, no drag.
         QTest::mousePress(f.ImgStartup, Qt::RightButton, {}, QPoint(5, 6));
-        QVERIFY(!f.dragging);
-        QCOMPARE(f.dragOriginX, 5);
-        QCOMPARE(f.dragOriginY, 6);
+        QVERIFY(!f.Session().Dragging());
+        QCOMPARE(f.Session().DragOriginX(), 5);
+        QCOMPARE(f.Session().DragOriginY(), 6);
         QTest::mouseMove(f.ImgStartup, QPoint(50, 40));
         QCOMPARE(f.ImgStartup->pos(), QPoint(250, 375));
         QTest::mouseRelease(f.ImgStartup, Qt::RightButton, {}, QPoint(50, 40));
@@ -593,17 +599,17 @@ private slots:
         QTest::mouseMove(f.ImgStartup, QPoint(20, 10));
         QCOMPARE(f.ImgStartup->pos(), QPoint(260, 375));
         QTest::mousePress(f.ImgStartup, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(f.dragging);
-        QCOMPARE(f.dragOriginX, 30);
+        QVERIFY(f.Session().Dragging());
+        QCOMPARE(f.Session().DragOriginX(), 30);
         QTest::mouseMove(f.ImgStartup, QPoint(35, 12));
         QCOMPARE(f.ImgStartup->pos(), QPoint(265, 377));
         // Releasing either button ends the drag.
         QTest::mouseRelease(f.ImgStartup, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(!f.dragging);
+        QVERIFY(!f.Session().Dragging());
         QTest::mouseMove(f.ImgStartup, QPoint(80, 40));
         QCOMPARE(f.ImgStartup->pos(), QPoint(265, 377));
         QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(80, 40));
-        QVERIFY(!f.dragging);
+        QVERIFY(!f.Session().Dragging());
     }
 
     void screenSizedImageCannotMove() {
@@ -682,8 +688,8 @@ private slots:
         ChooseModel(f, kOne);
         OpenPicture(f, Picture(QStringLiteral("flat.bmp"), 700, 1));
         QVERIFY(presenter->boxes.empty());
-        QVERIFY(sourceBitmaps[0] != nullptr);
-        QVERIFY(sourceBitmaps[0]->empty());
+        QVERIFY(form().Session().Working(LogoSlot::startup) != nullptr);
+        QVERIFY(form().Session().Working(LogoSlot::startup)->empty());
         QVERIFY(f.ImgStartup->bitmap().empty());
         QCOMPARE(f.ImgStartup->size(), QSize(300, 0));
         QVERIFY(!f.cbName->isEnabled());

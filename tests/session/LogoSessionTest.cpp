@@ -393,7 +393,7 @@ TEST(LogoSession, SnapshotSharesThePicturesAndOutlivesChanges) {
     session.MoveTo(S, {5, 6});
     const SessionSnapshot snapshot = session.Snapshot();
     EXPECT_EQ(snapshot.revision, session.Revision());
-    EXPECT_EQ(snapshot.slots[0].working.get(), session.Working(S));
+    EXPECT_EQ(snapshot.slotStates[0].working.get(), session.Working(S));
     session.PutPicture(S, Picture(10, 10));
     session.SetSettings(S, RenderSettings{});
     const std::vector<LogoJob> jobs = snapshot.Jobs();

@@ -1,0 +1,239 @@
+#include "app/PreviewCanvas.h"
+
+#include "app/Controls.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tavolet {
+
+namespace {
+
+// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
+// brought back into what a widget can take.
+int ToCoordinate(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+}
+
+int ToExtent(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); }
+
+int Floor(qreal value) { return static_cast<int>(std::floor(value)); }
+
+}  // namespace
+
+PreviewImage::PreviewImage(PreviewCanvas& canvas, LogoSlot slot) : QWidget(&canvas), canvas_(canvas), slot_(slot) {
+    setCursor(Qt::SizeAllCursor);
+}
+
+Bitmap& PreviewImage::bitmap() { return canvas_.session().MutablePreview(slot_); }
+
+const Bitmap& PreviewImage::bitmap() const { return canvas_.session().Preview(slot_); }
+
+Placement PreviewImage::placement() const { return canvas_.session().Position(slot_); }
+
+void PreviewImage::paintEvent(QPaintEvent* event) {
+    const Bitmap& pixels = bitmap();
+    if (pixels.empty()) return;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    const ViewScale scale = canvas_.scale();
+    if (scale.Reduces()) {
+        painter.drawImage(0, 0, canvas_.ReducedView(slot_));
+        return;
+    }
+    if (!scale.Magnifies()) {
+        // Blue, green, red in memory is Qt's BGR888; the QImage does not own
+        // the bytes, so nothing is copied per paint.
+        const QImage view(pixels.data(), pixels.width(), pixels.height(), static_cast<qsizetype>(pixels.rowBytes()),
+                          QImage::Format_BGR888);
+        painter.drawImage(0, 0, view);
+        return;
+    }
+    // Magnified: only the part being painted is made, N × N blocks of gray.
+    const QRect part = event->rect() & QRect(0, 0, pixels.width() * scale.num, pixels.height() * scale.num);
+    if (part.isEmpty()) return;
+    const std::size_t stride = static_cast<std::size_t>(part.width() + 3) & ~std::size_t{3};
+    const std::size_t bytes = stride * static_cast<std::size_t>(part.height());
+    if (blocks_.size() < bytes) blocks_.resize(bytes);
+    MagnifyGray(pixels, scale.num, part.x(), part.y(), part.width(), part.height(), blocks_.data(), stride);
+    const QImage blocks(blocks_.data(), part.width(), part.height(), static_cast<qsizetype>(stride),
+                        QImage::Format_Grayscale8);
+    painter.drawImage(part.topLeft(), blocks);
+}
+
+QPoint PreviewImage::ReaderOffset(const QPointF& local) const {
+    // Where the pointer is on the reader's screen, relative to the preview.
+    const QPoint view(Floor(local.x()) + x(), Floor(local.y()) + y());
+    const Placement reader = canvas_.ToReader(view);
+    const Placement place = placement();
+    return {ToCoordinate(std::int64_t{reader.left} - place.left), ToCoordinate(std::int64_t{reader.top} - place.top)};
+}
+
+void PreviewImage::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = ReaderOffset(event->position());
+    emit mouseDown(event->button(), at.x(), at.y());
+}
+
+void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = ReaderOffset(event->position());
+    emit mouseMoved(at.x(), at.y());
+}
+
+void PreviewImage::mouseReleaseEvent(QMouseEvent*) { emit mouseUp(); }
+
+PreviewCanvas::PreviewCanvas(QWidget* parent, LogoSession& session) : QWidget(parent), session_(session) {
+    // Created bottom to top: Shape2, ImgStartup, MCaption, ImgShutdown, MPlace.
+    Shape2 = new DottedShape(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->move(0, 0);
+
+    ImgStartup = new PreviewImage(*this, LogoSlot::startup);
+    ImgStartup->setObjectName(QStringLiteral("ImgStartup"));
+    ImgStartup->hide();
+
+    MCaption = new QLabel(QStringLiteral("Место для сообщений"), this);
+    MCaption->setObjectName(QStringLiteral("MCaption"));
+    MCaption->setGeometry(217, 336, 191, 13);
+    MCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    MCaption->setFont(PixelFont(QStringLiteral("Arial"), 11));
+    QPalette captionPalette = MCaption->palette();
+    captionPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+    MCaption->setPalette(captionPalette);
+    MCaption->setAutoFillBackground(false);
+    // The marks lie over the pictures but must not catch the drag.
+    MCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    ImgShutdown = new PreviewImage(*this, LogoSlot::shutdown);
+    ImgShutdown->setObjectName(QStringLiteral("ImgShutdown"));
+    ImgShutdown->hide();
+
+    MPlace = new QFrame(this);
+    MPlace->setObjectName(QStringLiteral("MPlace"));
+    MPlace->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    MPlace->setLineWidth(1);
+    MPlace->setGeometry(216, 304, 193, 73);
+    MPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    PlaceImage(LogoSlot::startup);
+    PlaceImage(LogoSlot::shutdown);
+}
+
+QPoint PreviewCanvas::ToView(Placement reader) const {
+    return {ToCoordinate(tavolet::ToView(reader.left, scale_)), ToCoordinate(tavolet::ToView(reader.top, scale_))};
+}
+
+Placement PreviewCanvas::ToReader(QPoint view) const {
+    return {ToCoordinate(tavolet::ToReader(view.x(), scale_)), ToCoordinate(tavolet::ToReader(view.y(), scale_))};
+}
+
+void PreviewCanvas::setScale(ViewScale scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    for (Reduced& reduced : reduced_) reduced.valid = false;
+    LayOutModel();
+    PlaceImage(LogoSlot::startup);
+    PlaceImage(LogoSlot::shutdown);
+    update();
+}
+
+void PreviewCanvas::LayOutModel() {
+    const DeviceInfo* device = session_.Device();
+    if (!device) return;
+    constexpr int kMargin = 5;
+    const std::int64_t width = tavolet::ToView(device->width, scale_);
+    const std::int64_t height = tavolet::ToView(device->height, scale_);
+    resize(ToExtent(width + kMargin), ToExtent(height + kMargin));
+    Shape2->resize(ToExtent(width), ToExtent(height));
+
+    if (device->messageWidth == 0 || device->messageHeight == 0) {
+        MPlace->hide();
+        MCaption->hide();
+        return;
+    }
+    const std::int64_t left = tavolet::ToView(device->messageLeft, scale_);
+    const std::int64_t top = tavolet::ToView(device->messageTop, scale_);
+    const std::int64_t areaWidth = tavolet::ToView(device->messageWidth, scale_);
+    const std::int64_t areaHeight = tavolet::ToView(device->messageHeight, scale_);
+    MPlace->setGeometry(ToCoordinate(left), ToCoordinate(top), ToExtent(areaWidth), ToExtent(areaHeight));
+    MPlace->show();
+    // (height - 12) / 2 truncates toward zero, as C++ division does.
+    MCaption->setGeometry(ToCoordinate(left + 2), ToCoordinate(top + (areaHeight - 12) / 2), ToExtent(areaWidth - 4),
+                          13);
+    MCaption->show();
+}
+
+void PreviewCanvas::PlaceImage(LogoSlot slot) {
+    const Extent extent = session_.PreviewExtent(slot);
+    const QPoint place = ToView(session_.Position(slot));
+    SlotImage(slot)->setGeometry(place.x(), place.y(), ToExtent(tavolet::ToView(extent.width, scale_)),
+                                 ToExtent(tavolet::ToView(extent.height, scale_)));
+}
+
+void PreviewCanvas::PreviewChanged(LogoSlot slot) {
+    reduced_[SlotIndex(slot)].valid = false;
+    SlotImage(slot)->update();
+}
+
+const QImage& PreviewCanvas::ReducedView(LogoSlot slot) {
+    Reduced& reduced = reduced_[SlotIndex(slot)];
+    if (reduced.valid) return reduced.image;
+    const Bitmap& preview = session_.Preview(slot);
+    const QSize size(static_cast<int>(tavolet::ToView(preview.width(), scale_)),
+                     static_cast<int>(tavolet::ToView(preview.height(), scale_)));
+    // Reused while the size stays, as it does for every slider step.
+    if (reduced.image.size() != size) reduced.image = QImage(size, QImage::Format_Grayscale8);
+    if (!size.isEmpty()) {
+        ReduceGray(preview, scale_, reduced.image.bits(), static_cast<std::size_t>(reduced.image.bytesPerLine()),
+                   scratch_);
+    }
+    reduced.valid = true;
+    return reduced.image;
+}
+
+}  // namespace tavolet
+
+namespace tavolet {
+
+namespace {
+constexpr int kStatusLineHeight = 20;
+}
+
+CanvasScrollArea::CanvasScrollArea(QWidget* parent) : QScrollArea(parent), statusLine_(new QWidget(this)) {
+    statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    setViewportMargins(0, 0, 0, kStatusLineHeight);
+    viewport()->installEventFilter(this);
+}
+
+void CanvasScrollArea::PlaceStatusLine() {
+    const QRect view = viewport()->geometry();
+    statusLine_->setGeometry(view.x(), view.bottom() + 1, view.width(), kStatusLineHeight);
+}
+
+bool CanvasScrollArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() && event->type() == QEvent::Resize) {
+        PlaceStatusLine();
+        emit viewportResized();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void CanvasScrollArea::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QScrollArea::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta != 0) emit zoomWheel(delta > 0 ? 1 : -1, event->position().toPoint());
+    event->accept();
+}
+
+}  // namespace tavolet

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "imaging/ViewScale.h"
+#include "session/LogoSession.h"
+
+#include <QImage>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class QFrame;
+class QLabel;
+
+namespace tavolet {
+
+class DottedShape;
+class PreviewCanvas;
+
+// One slot's preview on the canvas: shows the session's preview of its slot
+// at the canvas's scale and reports the mouse in screen pixels relative to
+// the preview's top left corner.
+class PreviewImage : public QWidget {
+    Q_OBJECT
+public:
+    PreviewImage(PreviewCanvas& canvas, LogoSlot slot);
+
+    // The preview in the reader's gray levels, as the session keeps it.
+    Bitmap& bitmap();
+    const Bitmap& bitmap() const;
+    // Its place on the reader's screen, as the session keeps it.
+    Placement placement() const;
+    LogoSlot slot() const { return slot_; }
+
+signals:
+    void mouseDown(Qt::MouseButton button, int x, int y);
+    void mouseMoved(int x, int y);
+    void mouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPoint ReaderOffset(const QPointF& local) const;
+
+    PreviewCanvas& canvas_;
+    LogoSlot slot_;
+    // The magnified part being painted, kept for the next paint.
+    std::vector<std::uint8_t> blocks_;
+};
+
+// The reader's screen in the window: owns the mapping between reader pixels
+// and view pixels and draws, bottom to top, the screen's outline, the
+// startup preview, the message caption, the shutdown preview and the message
+// area's frame. Magnified, each reader pixel is an exact N × N block; reduced,
+// each view pixel is the area average of the reader pixels it covers.
+// Everything it shows comes from the session; it keeps only the view.
+class PreviewCanvas : public QWidget {
+    Q_OBJECT
+public:
+    PreviewCanvas(QWidget* parent, LogoSession& session);
+
+    DottedShape* Shape2 = nullptr;
+    PreviewImage* ImgStartup = nullptr;
+    QLabel* MCaption = nullptr;
+    PreviewImage* ImgShutdown = nullptr;
+    QFrame* MPlace = nullptr;
+
+    PreviewImage* SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? ImgStartup : ImgShutdown; }
+    LogoSession& session() const { return session_; }
+
+    ViewScale scale() const { return scale_; }
+    // Changes the scale and lays the canvas out again.
+    void setScale(ViewScale scale);
+
+    // Reader pixels to canvas pixels and back (rounding toward minus infinity).
+    QPoint ToView(Placement reader) const;
+    Placement ToReader(QPoint view) const;
+
+    // Lays out the outline and message marks for the session's model.
+    void LayOutModel();
+    // Puts a slot's preview where the session has it, at the scale.
+    void PlaceImage(LogoSlot slot);
+    // The slot's preview pixels changed: drops what was made from them.
+    void PreviewChanged(LogoSlot slot);
+
+    // The preview reduced to the scale, made again only after a change.
+    const QImage& ReducedView(LogoSlot slot);
+
+private:
+    LogoSession& session_;
+    ViewScale scale_;
+    struct Reduced {
+        QImage image;
+        bool valid = false;
+    };
+    std::array<Reduced, kSlotCount> reduced_;
+    ReduceScratch scratch_;
+};
+
+}  // namespace tavolet
+
+namespace tavolet {
+
+// The scroll area around the canvas, with a thin status line between the
+// view and its horizontal scroll bar (the area keeps its place in the
+// window's fixed layout). Ctrl+wheel asks for a zoom step instead of
+// scrolling.
+class CanvasScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit CanvasScrollArea(QWidget* parent);
+    QWidget* statusLine() const { return statusLine_; }
+
+signals:
+    // steps > 0 zooms in; `at` is in viewport coordinates.
+    void zoomWheel(int steps, QPoint at);
+    void viewportResized();
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceStatusLine();
+    QWidget* statusLine_;
+};
+
+}  // namespace tavolet

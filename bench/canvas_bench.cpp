@@ -1,0 +1,128 @@
+// The window's repaint on the largest example screen (1404 × 1872, 16 grays,
+// dithered): a slider step (session render + canvas paint), a drag step
+// (session move + canvas paint) and a zoom change, at several scales. Runs
+// on the offscreen platform; each paint draws the visible part of the
+// canvas, as a 634 × 678 view would show it, into an image.
+
+#include "app/PreviewCanvas.h"
+#include "session/LogoSession.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace tavolet;
+
+DeviceInfo BigScreen() {
+    DeviceInfo d;
+    d.kind = kindCardFiles;
+    d.width = 1404;
+    d.height = 1872;
+    d.bitsPerPixel = 4;
+    d.messageTop = 1812;
+    d.messageWidth = 1404;
+    d.messageHeight = 60;
+    return d;
+}
+
+Bitmap Photo(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = b.row(y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            p[0] = static_cast<std::uint8_t>((x * 255) / width);
+            p[1] = static_cast<std::uint8_t>((y * 255) / height);
+            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
+        }
+    }
+    return b;
+}
+
+// The scales by index: 0 fit (as on a 634 × 698 window), then steps.
+ViewScale ScaleOf(std::int64_t index) {
+    if (index == 0) return FitScale(1404, 1872, 624, 668);
+    return ZoomSteps()[static_cast<std::size_t>(index - 1)];
+}
+
+struct Scene {
+    LogoSession session;
+    QWidget holder;
+    PreviewCanvas* canvas;
+    QImage target{634, 678, QImage::Format_RGB32};
+
+    explicit Scene(ViewScale scale) {
+        session.ChooseModel(BigScreen());
+        session.PutPicture(LogoSlot::startup, Photo(1404, 1872));
+        session.SetSettings(LogoSlot::startup, RenderSettings{15, 15, true});
+        canvas = new PreviewCanvas(&holder, session);
+        canvas->setScale(scale);
+        canvas->LayOutModel();
+        canvas->PlaceImage(LogoSlot::startup);
+        canvas->ImgStartup->show();
+        // The middle of the screen in view, as after scrolling there.
+        const QPoint middle = canvas->ToView({702, 936});
+        canvas->move(-(middle.x() - target.width() / 2), -(middle.y() - target.height() / 2));
+    }
+    void Paint() {
+        QPainter painter(&target);
+        holder.render(&painter, QPoint(), QRegion(0, 0, target.width(), target.height()));
+    }
+};
+
+void BM_SliderStep(benchmark::State& state) {
+    Scene scene(ScaleOf(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 31;
+        scene.session.SetSettings(LogoSlot::startup, RenderSettings{step, 15, true});
+        scene.canvas->PreviewChanged(LogoSlot::startup);
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.target.constBits());
+    }
+}
+
+void BM_DragStep(benchmark::State& state) {
+    Scene scene(ScaleOf(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 20;
+        scene.session.MoveTo(LogoSlot::startup, {0, step});
+        scene.canvas->PlaceImage(LogoSlot::startup);
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.target.constBits());
+    }
+}
+
+// From the scale of the argument to 1:1 and back, each change painted.
+void BM_ZoomChange(benchmark::State& state) {
+    const ViewScale scale = ScaleOf(state.range(0));
+    Scene scene(scale);
+    bool there = false;
+    for (auto _ : state) {
+        there = !there;
+        scene.canvas->setScale(there ? ViewScale{1, 1} : scale);
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.target.constBits());
+    }
+}
+
+// 0: fit; 1..11: 1/8, 1/4, 1/3, 1/2, 2/3, 1, 2, 3, 4, 6, 8.
+#define SCALES ->DenseRange(0, 11)->ArgName("scale")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SliderStep) SCALES;
+BENCHMARK(BM_DragStep) SCALES;
+BENCHMARK(BM_ZoomChange) SCALES;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
