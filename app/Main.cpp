@@ -10,6 +10,7 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureLoader.h"
+#include "app/BudgetLine.h"
 #include "app/PreviewCanvas.h"
 #include "output/CardWriters.h"
 #include "platform/FileOps.h"
@@ -29,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -227,9 +229,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     resize(851, 698);
     CreateControls();
     FormCreate();
+    RestoreSettings();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    SaveSettings();
+    // Its worker is stopped before the session it reads goes.
+    delete lBudget;
+}
 
 void TForm1::CreateControls() {
     auto* formLayout = new QVBoxLayout(this);
@@ -431,6 +438,56 @@ QString FitText(ViewScale scale) {
 
 }  // namespace
 
+namespace {
+
+// What the window remembers between runs: the open dialog's folder, the zoom
+// and its own size and place. Not the model: each run starts at the
+// placeholder.
+constexpr const char* kSettingsOrganisation = "Tavolet";
+constexpr const char* kSettingsApplication = "Tavolet";
+constexpr const char* kKeyOpenFolder = "openFolder";
+constexpr const char* kKeyZoom = "zoom";
+constexpr const char* kKeyGeometry = "windowGeometry";
+
+QString ZoomSetting(bool fit, ViewScale scale) {
+    return fit ? QStringLiteral("fit") : QStringLiteral("%1/%2").arg(scale.num).arg(scale.den);
+}
+
+// A remembered zoom that is one of the choices; none otherwise.
+std::optional<ViewScale> StepFromSetting(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 2) return std::nullopt;
+    bool numOk = false, denOk = false;
+    const ViewScale scale{parts[0].toInt(&numOk), parts[1].toInt(&denOk)};
+    if (!numOk || !denOk || scale.num <= 0 || scale.den <= 0) return std::nullopt;
+    const auto& steps = ZoomSteps();
+    if (std::find(steps.begin(), steps.end(), scale) == steps.end()) return std::nullopt;
+    return scale;
+}
+
+}  // namespace
+
+void TForm1::RestoreSettings() {
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
+    if (!folder.isEmpty() && QDir(folder).exists()) OpenDlg->setDirectory(folder);
+    const QString zoom = settings.value(QString::fromLatin1(kKeyZoom)).toString();
+    if (zoom == QLatin1String("fit")) {
+        zoomFit_ = true;
+    } else if (const std::optional<ViewScale> step = StepFromSetting(zoom)) {
+        ImgPanel->setScale(*step);
+    }
+    ShowZoomChoice();
+    const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void TForm1::SaveSettings() const {
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QString::fromLatin1(kKeyZoom), ZoomSetting(zoomFit_, Zoom()));
+    settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
+}
+
 void TForm1::CreateStatusLine() {
     QWidget* line = ScrollBox1->statusLine();
     auto* layout = new QHBoxLayout(line);
@@ -445,6 +502,8 @@ void TForm1::CreateStatusLine() {
     cbZoom->setCurrentIndex(cbZoom->findText(QStringLiteral("1:1")));
     layout->addWidget(cbZoom);
     layout->addStretch(1);
+    lBudget = new BudgetLine(line, session_);
+    layout->addWidget(lBudget);
     connect(cbZoom, &QComboBox::activated, this, [this](int index) {
         if (index == 0) {
             ZoomFit();
@@ -598,6 +657,7 @@ void TForm1::cbNameChange() {
 
     SelectLogoSlot(LogoSlot::startup);
     ShowZoomChoice();
+    lBudget->Request();
 }
 
 void TForm1::SelectLogoSlot(LogoSlot slot) {
@@ -642,6 +702,11 @@ void TForm1::bOpenClick() {
     controls.dither->setEnabled(true);
     bCreate->setEnabled(true);
     (slot == LogoSlot::startup ? iStartup : iShutdown)->setPixmap(iCheck->pixmap());
+    lBudget->Request();
+
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QString::fromLatin1(kKeyOpenFolder), QFileInfo(chosen).absolutePath());
+    OpenDlg->setDirectory(QFileInfo(chosen).absolutePath());
 }
 
 void TForm1::RenderCurrent() {
@@ -649,6 +714,7 @@ void TForm1::RenderCurrent() {
     if (!slot) return;
     session_.SetSettings(*slot, ReadSettings(logoControls[SlotIndex(*slot)]));
     ImgPanel->PreviewChanged(*slot);
+    lBudget->Request();
 }
 
 void TForm1::tbLum_startupChange() { RenderCurrent(); }
@@ -666,7 +732,10 @@ void TForm1::ImgStartupMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TForm1::ImgStartupMouseMove(int x, int y) {
-    if (session_.DragMove(x, y)) ImgPanel->PlaceImage(*session_.CurrentSlot());
+    if (session_.DragMove(x, y)) {
+        ImgPanel->PlaceImage(*session_.CurrentSlot());
+        lBudget->Request();
+    }
 }
 
 void TForm1::ImgStartupMouseUp() { session_.DragRelease(); }

@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace tavolet {
 
+class BudgetLine;
 class CanvasScrollArea;
 class DottedShape;
 class Panel;
@@ -98,6 +99,8 @@ public:
     QFileDialog* OpenDlg = nullptr;
     // The status line under the canvas: the scale and its choices.
     QComboBox* cbZoom = nullptr;
+    // Beside it: what the create command would write.
+    BudgetLine* lBudget = nullptr;
 
     // Per slot, indexed by LogoSlot.
     std::array<LogoControls, 2> logoControls;
@@ -149,6 +152,8 @@ private:
     // The scroll range follows the canvas.
     void UpdateScrollRange();
     void CreateStatusLine();
+    void RestoreSettings();
+    void SaveSettings() const;
     // Sets the scale, keeping the reader pixel at `anchor` (viewport
     // coordinates; its centre when none) where it is.
     void ApplyZoom(ViewScale scale, std::optional<QPoint> anchor);

@@ -106,31 +106,44 @@ bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char
     return file.write(payload, paddedLength);
 }
 
-std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
-                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
-                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize) {
+std::optional<std::string> PackPictureResource(std::uint8_t* area, const std::uint8_t* framebuffer,
+                                               std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                               std::int32_t bitsPerPixel, std::int32_t maxPackageSize,
+                                               std::uint32_t& payloadLength) {
+    payloadLength = 0;
     const std::optional<std::int32_t> bytesPerRow = BytesPerRow(width, bitsPerPixel);
     if (!bytesPerRow) return kTextPackFailed;
-
-    const std::unique_ptr<std::uint8_t[]> area(new (std::nothrow) std::uint8_t[kWorkingAreaSize]());
-    if (!area) return kTextOutOfMemory;
-    FillResourceBlock(area.get());
+    FillResourceBlock(area);
 
     // The stream may not pass the end of the area: an input that does not
     // compress well enough is refused before the encoder could overrun it.
     std::int32_t packedLength = 0;
-    const bool fits =
-        LzssEncodeBounded(framebuffer, frameSize, area.get() + kPictureStreamOffset, kStreamRoom, packedLength);
+    const bool fits = LzssEncodeBounded(framebuffer, frameSize, area + kPictureStreamOffset, kStreamRoom, packedLength);
     if (fits && packedLength == 0) return kTextPackFailed;
     if (!fits) return kTextTooLarge;
-    const std::int64_t payloadLength = static_cast<std::int64_t>(kPictureStreamOffset) + packedLength;
-    if (payloadLength >= maxPackageSize) return kTextTooLarge;
+    const std::int64_t length = static_cast<std::int64_t>(kPictureStreamOffset) + packedLength;
+    // Within the area, so it fits 32 bits; told even when too large, for the budget.
+    payloadLength = static_cast<std::uint32_t>(length);
+    if (length >= maxPackageSize) return kTextTooLarge;
 
-    FillPictureHeader(area.get(), width, height, bitsPerPixel, *bytesPerRow, packedLength);
+    FillPictureHeader(area, width, height, bitsPerPixel, *bytesPerRow, packedLength);
+    return std::nullopt;
+}
+
+std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
+                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize) {
+    if (!BytesPerRow(width, bitsPerPixel)) return kTextPackFailed;
+    const std::unique_ptr<std::uint8_t[]> area(new (std::nothrow) std::uint8_t[kWorkingAreaSize]());
+    if (!area) return kTextOutOfMemory;
+    std::uint32_t payloadLength = 0;
+    if (auto problem = PackPictureResource(area.get(), framebuffer, frameSize, width, height, bitsPerPixel,
+                                           maxPackageSize, payloadLength)) {
+        return problem;
+    }
     // The payload ends inside the area, and so does its fill: the area size
     // is a multiple of 256.
-    if (!WritePackage(area.get(), static_cast<std::uint32_t>(payloadLength), "logo.bin", kPictureResourceAddress, file))
-        return kTextWriteFailed;
+    if (!WritePackage(area.get(), payloadLength, "logo.bin", kPictureResourceAddress, file)) return kTextWriteFailed;
     return std::nullopt;
 }
 

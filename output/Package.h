@@ -30,6 +30,16 @@ void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payl
 bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char* payloadName,
                   std::uint32_t payloadAddress, OutputFile& file);
 
+// Builds the picture resource for a framebuffer in `area` (kWorkingAreaSize
+// bytes, all zero), the create command's steps short of writing:
+// payloadLength is its length before the fill. Returns the text to show, or
+// nothing. When the package would be too large, payloadLength still tells
+// its length, or is 0 when the stream does not even fit the area.
+std::optional<std::string> PackPictureResource(std::uint8_t* area, const std::uint8_t* framebuffer,
+                                               std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                               std::int32_t bitsPerPixel, std::int32_t maxPackageSize,
+                                               std::uint32_t& payloadLength);
+
 // Builds the picture resource for a framebuffer and hands it to WritePackage.
 // Returns the text to show, or nothing on success.
 std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -45,7 +46,8 @@ private:
 
 private slots:
     void initTestCase() {
-        // The user's own catalogue stays out of the tests.
+        // The user's own catalogue and settings stay out of the tests.
+        QStandardPaths::setTestModeEnabled(true);
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     }
     void init() {

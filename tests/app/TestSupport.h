@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -71,6 +73,10 @@ private:
 // and the main window shown (offscreen) as the event loop would show it.
 struct Windows {
     Windows() {
+        // The window remembers its zoom, size and folder: not the user's, and
+        // each test starts without any.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet")).clear();
         form1 = std::make_unique<TForm1>();
         Form1 = form1.get();
         form2 = std::make_unique<TForm2>(form1.get());
