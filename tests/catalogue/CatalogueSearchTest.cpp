@@ -30,10 +30,10 @@ protected:
                 ("tavolet-search-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         for (const char* folder : {"work", "config", "home", "prefix/bin", "prefix/share/tavolet"}) {
-            fs::create_directories(root_ / folder);
+            fs::create_directories(Under(folder));
         }
         previous_ = fs::current_path();
-        fs::current_path(root_ / "work");
+        fs::current_path(Under("work"));
     }
     void TearDown() override {
         fs::current_path(previous_);
@@ -41,15 +41,18 @@ protected:
     }
     CatalogueSearchInput Input() const {
         CatalogueSearchInput input;
-        input.currentFolder = (root_ / "work").string();
-        input.xdgConfigHome = (root_ / "config").string();
-        input.home = (root_ / "home").string();
-        input.executableFolder = (root_ / "prefix/bin").string();
+        input.currentFolder = (Under("work")).string();
+        input.xdgConfigHome = (Under("config")).string();
+        input.home = (Under("home")).string();
+        input.executableFolder = (Under("prefix/bin")).string();
         return input;
     }
-    std::string Path(const std::string& relative) const { return (root_ / relative).string(); }
+    // Separators as the system writes them, so that the expected paths match
+    // what the search builds on Windows too.
+    fs::path Under(const std::string& relative) const { return root_ / fs::path(relative).make_preferred(); }
+    std::string Path(const std::string& relative) const { return Under(relative).string(); }
     void Put(const std::string& relative, const std::string& model) const {
-        std::ofstream(root_ / relative, std::ios::binary) << model << ":600:800:4:0:0:0:0:0:0\n";
+        std::ofstream(Under(relative), std::ios::binary) << model << ":600:800:4:0:0:0:0:0:0\n";
     }
 
     fs::path root_, previous_;
@@ -60,13 +63,13 @@ TEST_F(SearchTree, TakesTheFirstOfTheFourPlacesThatHoldsTheFile) {
                                    "prefix/share/tavolet/devices.ini"};
     // The current folder's file keeps its bare name, as it always had.
     const std::string opened[4] = {"devices.ini", Path(places[1]), Path(places[2]), Path(places[3])};
-    fs::create_directories(root_ / "config/tavolet");
+    fs::create_directories(Under("config/tavolet"));
     for (int present = 0; present < 16; ++present) {
         for (int i = 0; i < 4; ++i) {
             if (present & (1 << i)) {
                 Put(places[i], "place" + std::to_string(i));
             } else {
-                fs::remove(root_ / places[i]);
+                fs::remove(Under(places[i]));
             }
         }
         const CatalogueSearch search = FindCatalogue(Input());
@@ -134,7 +137,7 @@ TEST_F(SearchTree, UnknownExecutableFolderLeavesTwoPlaces) {
 }
 
 TEST_F(SearchTree, AFolderNamedDevicesIniIsPassedOver) {
-    fs::create_directories(root_ / "work/devices.ini");
+    fs::create_directories(Under("work/devices.ini"));
     Put("prefix/bin/devices.ini", "beside");
     const CatalogueSearch search = FindCatalogue(Input());
     ASSERT_TRUE(search.found);
@@ -142,14 +145,14 @@ TEST_F(SearchTree, AFolderNamedDevicesIniIsPassedOver) {
 }
 
 TEST_F(SearchTree, TextsNameTheFileRead) {
-    fs::create_directories(root_ / "config/tavolet");
-    std::ofstream(root_ / "config/tavolet/devices.ini", std::ios::binary) << "A:1:1:1:0:0:0:0:0:0\nbroken\n";
+    fs::create_directories(Under("config/tavolet"));
+    std::ofstream(Under("config/tavolet/devices.ini"), std::ios::binary) << "A:1:1:1:0:0:0:0:0:0\nbroken\n";
     RecordingSink sink;
     std::vector<DeviceInfo> table;
     ASSERT_TRUE(LoadFoundCatalogue(FindCatalogue(Input()), table, sink));
     EXPECT_EQ(sink.warnings, std::vector<std::string>{"Ошибка в " + Path("config/tavolet/devices.ini") + ", строка 2"});
     // The current folder's file is named as before.
-    std::ofstream(root_ / "work/devices.ini", std::ios::binary) << "\n";
+    std::ofstream(Under("work/devices.ini"), std::ios::binary) << "\n";
     RecordingSink local;
     ASSERT_TRUE(LoadFoundCatalogue(FindCatalogue(Input()), table, local));
     EXPECT_EQ(local.warnings, std::vector<std::string>{"Ошибка в devices.ini, строка 1"});

@@ -206,6 +206,10 @@ TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstLabelSizeAndShortening) 
 }
 
 TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "reads a Linux mount table and sysfs; its fake /dev/disk/by-label needs symlinks, which Wine "
+                    "cannot make";
+#endif
     TempFolder root;
     const fs::path sys = root.path() / "sys";
     WriteFile(sys / "block/sda/removable", "0\n");
