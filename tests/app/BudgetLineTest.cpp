@@ -74,7 +74,9 @@ private slots:
         cardDir = std::make_unique<QTemporaryDir>();
         const fs::path card(QFile::encodeName(cardDir->path()).toStdString());
         source = std::make_unique<DriveSourceScope>([card] {
-            return std::vector<platform::DriveLine>{{" " + card.string() + "     Сменный диск", card}};
+            platform::DriveLine line{" " + card.string() + "     Сменный диск", card};
+            line.type = platform::DriveRemovable;  // a card: preselected, written without asking
+            return std::vector<platform::DriveLine>{line};
         });
     }
     void cleanup() {
