@@ -9,7 +9,7 @@
 #include "catalogue/NameText.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "app/BudgetLine.h"
 #include "app/PreviewCanvas.h"
 #include "output/CardWriters.h"

@@ -7,7 +7,7 @@
 // printed at set-up.
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "cli/Help.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
 #include "output/UserMessage.h"

@@ -1,8 +1,8 @@
 #include "fuzz/FuzzCheck.h"
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <algorithm>
 #include <cstdio>

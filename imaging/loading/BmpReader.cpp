@@ -1,7 +1,7 @@
 #include "imaging/loading/BmpReader.h"
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/QtReading.h"

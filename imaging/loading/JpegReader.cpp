@@ -1,6 +1,6 @@
 #include "imaging/loading/JpegReader.h"
 
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 
 #include <csetjmp>

@@ -1,6 +1,6 @@
 #include "imaging/loading/LoadText.h"
 
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 namespace tavolet::loading {
 

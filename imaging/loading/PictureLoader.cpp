@@ -1,4 +1,4 @@
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"

@@ -1,6 +1,6 @@
 #include "imaging/loading/QtReading.h"
 
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/Exif.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"

@@ -6,7 +6,7 @@
 #include "cli/CliTestCatalogue.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/Render.h"
 #include "output/CardWriters.h"
 #include "output/Lzss.h"

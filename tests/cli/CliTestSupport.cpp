@@ -4,39 +4,11 @@
 #include <QImage>
 #include <QString>
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace tavolet::clitest {
-
-namespace {
-
-std::atomic<int> folderCount{0};
-
-}  // namespace
-
-TempFolder::TempFolder(const std::string& tag) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "-" + info->name() : "global";
-    for (char& c : name) {
-        if (c == '/' || c == ' ') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() /
-            ("tavolet-cli-" + std::to_string(getpid()) + "-" + std::to_string(folderCount++) + "-" + tag + "-" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 // the files it is given.
 
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -14,20 +15,7 @@ namespace tavolet::clitest {
 
 using testsupport::CliRun;
 using testsupport::RunCli;
-
-// A fresh empty folder for one test, removed by its destructor.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& tag);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
+using testsupport::TempFolder;
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file);
 std::string ReadText(const std::filesystem::path& file);

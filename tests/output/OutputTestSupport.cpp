@@ -8,7 +8,6 @@
 #include <openssl/evp.h>
 #endif
 
-#include <atomic>
 #include <cstdio>
 #include <cerrno>
 #include <algorithm>
@@ -115,21 +114,6 @@ Bytes ExpectedD3CbPackage() {
     std::copy(payload.begin(), payload.end(), file.begin() + 1024);
     std::fill(file.begin() + 1024 + 4131, file.end(), 0xFF);  // 221 fill bytes
     return file;
-}
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    std::random_device entropy;
-    for (;;) {
-        path_ = fs::temp_directory_path() /
-                ("tavolet-output-" + std::to_string(entropy()) + "-" + std::to_string(counter++));
-        if (fs::create_directory(path_)) return;
-    }
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 FaultPlan::FaultPlan(FileStep step, int occurrence) {

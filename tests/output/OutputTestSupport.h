@@ -3,6 +3,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "output/CardWriters.h"
 #include "output/OutputFile.h"
+#include "support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,19 +33,6 @@ std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length);
 // ZOVIDERE.PAK for the 8 x 2 screen at 1 bit per pixel whose framebuffer
 // is D3 CB, written out byte by byte.
 Bytes ExpectedD3CbPackage();
-
-// A fresh empty folder, removed with its content at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Makes the file layer fail at the `occurrence`-th time (1-based) it reaches
 // `step`, counting from construction; restores the previous hook at the end.

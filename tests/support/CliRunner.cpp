@@ -1,4 +1,5 @@
 #include "support/CliRunner.h"
+#include "support/TempFolder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,30 +26,10 @@ std::string ReadText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A fresh folder for the child's stdout and stderr, removed at the end.
-class CaptureFolder {
-public:
-    CaptureFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tavolet-cli-capture-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~CaptureFolder() {
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    CaptureFolder(const CaptureFolder&) = delete;
-    CaptureFolder& operator=(const CaptureFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 }  // namespace
 
 CliRun RunCli(std::vector<std::string> args, const fs::path& workDir, const CliRunOptions& options) {
-    CaptureFolder capture;
+    const TempFolder capture("cli-capture");
     const fs::path outFile = capture.path() / "out";
     const fs::path errFile = capture.path() / "err";
     args.insert(args.begin(), TAVOLET_CLI);

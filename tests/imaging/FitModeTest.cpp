@@ -4,7 +4,7 @@
 
 #include "imaging/Fit.h"
 
-#include "imaging_core/TestScreens.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 

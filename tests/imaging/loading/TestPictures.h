@@ -88,21 +88,6 @@ inline DeviceInfo Screen(int width, int height) {
 
 // --- files ------------------------------------------------------------------------
 
-// A fresh folder under the system temp folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const Bytes& bytes) const;
-
-private:
-    std::filesystem::path path_;
-};
-
 Bytes ReadAll(const std::filesystem::path& path);
 
 }  // namespace tavolet::testing

@@ -1,8 +1,8 @@
 #include "imaging/Render.h"
 
 #include "imaging/Framebuffer.h"
-#include "imaging_core/ReferenceRender.h"
-#include "imaging_core/TestScreens.h"
+#include "imaging/ReferenceRender.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "imaging/SmoothScale.h"
 
-#include "imaging_core/TestScreens.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 

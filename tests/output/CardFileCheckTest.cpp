@@ -4,10 +4,9 @@
 
 #include "output/Md5.h"
 #include "output/Package.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -271,8 +270,8 @@ TEST(ParseHeaders, ShortInputGivesNothing) {
 }
 
 TEST(ReadBoundedFile, RefusesWhatIsNotAPlainSmallFile) {
-    const auto folder = std::filesystem::temp_directory_path() / ("tavolet-inspect-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const testsupport::TempFolder temp("inspect");
+    const auto& folder = temp.path();
     const auto big = folder / "big.bin";
     { std::ofstream(big, std::ios::binary) << "x"; }
     std::filesystem::resize_file(big, 5000);
@@ -286,7 +285,6 @@ TEST(ReadBoundedFile, RefusesWhatIsNotAPlainSmallFile) {
 #endif
     EXPECT_NE(ReadBoundedFile(folder).error.find("not a regular file"), std::string::npos);
     EXPECT_NE(ReadBoundedFile(folder / "absent").error.find("does not exist"), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // whole picture followed by FitPicture, byte for byte.
 
 #include "TestPictures.h"
+#include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
 using testing::Screen;
-using testing::TempFolder;
+using testsupport::TempFolder;
 
 struct FitCase {
     std::string name;

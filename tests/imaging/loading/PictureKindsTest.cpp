@@ -2,9 +2,10 @@
 // orientation, transparency on white, colour profiles.
 
 #include "TestPictures.h"
+#include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -28,7 +29,7 @@ using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
 using testing::Screen;
-using testing::TempFolder;
+using testsupport::TempFolder;
 
 const std::filesystem::path kFixtures = std::filesystem::path(TAVOLET_FIXTURES) / "imaging";
 

@@ -1,7 +1,8 @@
 #include "TestPictures.h"
+#include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,8 @@ using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
 using testing::Screen;
-using testing::TempFolder;
 using testing::TestFile;
+using testsupport::TempFolder;
 
 // A screen larger than any test picture: the fitted load is the whole picture.
 const DeviceInfo kHugeScreen = Screen(1 << 20, 1 << 20);

@@ -7,7 +7,7 @@
 #include "imaging/Render.h"
 #include "support/PictureQuality.h"
 
-#include "imaging_core/TestScreens.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 

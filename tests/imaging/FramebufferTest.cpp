@@ -1,6 +1,6 @@
 #include "imaging/Framebuffer.h"
 
-#include "imaging_core/TestScreens.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // nearest, and dithering keeps a flat field's brightness.
 
 #include "imaging/Render.h"
-#include "imaging_core/TestScreens.h"
+#include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
 
