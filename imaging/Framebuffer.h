@@ -13,8 +13,63 @@ namespace tavolet {
 // bound keeps a hostile catalogue from asking for gigabytes.
 constexpr std::int64_t kMaxFramebufferBytes = 64ll * 1024 * 1024;
 
+// --- pixel fields ----------------------------------------------------------------
+// A framebuffer holds the screen's pixels row after row, without padding
+// between rows. Each byte holds PixelsPerByte pixels, the first one in its
+// most significant bits. A 3-bit level takes a whole nibble, stored doubled.
+
+// Width of one pixel's field: 1, 2, 4 (for 3 and 4 bits per pixel) or 8;
+// 0 for depths without a pixel layout.
+constexpr int FieldBits(int bitsPerPixel) {
+    switch (bitsPerPixel) {
+    case 1:
+    case 2:
+    case 4:
+    case 8: return bitsPerPixel;
+    case 3: return 4;
+    default: return 0;
+    }
+}
+
+// Pixels in one framebuffer byte; 0 for depths without a pixel layout.
+constexpr int PixelsPerByte(int bitsPerPixel) {
+    const int bits = FieldBits(bitsPerPixel);
+    return bits == 0 ? 0 : 8 / bits;
+}
+
 // True for the depths that have a pixel layout: 1, 2, 3, 4 and 8.
-bool HasPixelLayout(int bitsPerPixel);
+constexpr bool HasPixelLayout(int bitsPerPixel) { return FieldBits(bitsPerPixel) != 0; }
+
+// Shift of pixel `pos`'s field within its byte, for fields `fieldBits` wide.
+constexpr unsigned FieldShift(std::uint64_t pos, int fieldBits) {
+    const auto perByte = static_cast<std::uint64_t>(8 / fieldBits);
+    return static_cast<unsigned>((perByte - 1 - pos % perByte) * static_cast<std::uint64_t>(fieldBits));
+}
+
+// Where one pixel lives: its byte, the shift of its field and the field mask
+// (before shifting).
+struct PixelField {
+    std::uint64_t byte = 0;
+    unsigned shift = 0;
+    unsigned mask = 0;
+};
+
+// Empty for depths without a pixel layout.
+constexpr std::optional<PixelField> PixelFieldOf(std::uint64_t pos, int bitsPerPixel) {
+    const int bits = FieldBits(bitsPerPixel);
+    if (bits == 0) return std::nullopt;
+    return PixelField{pos / static_cast<std::uint64_t>(8 / bits), FieldShift(pos, bits), (1u << bits) - 1};
+}
+
+// The field value that stores `level`, and the level a field value stands for.
+constexpr unsigned FieldOfLevel(int level, int bitsPerPixel) {
+    return static_cast<unsigned>(bitsPerPixel == 3 ? level * 2 : level);
+}
+constexpr int LevelOfField(unsigned field, int bitsPerPixel) {
+    return static_cast<int>(bitsPerPixel == 3 ? field / 2 : field);
+}
+
+// --- sizes and single pixels -------------------------------------------------------
 
 // Bytes of one framebuffer of `device`: width × height / pixels per byte,
 // truncating, computed in 64 bits. Empty when the model has no layout

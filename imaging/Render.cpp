@@ -84,10 +84,9 @@ constexpr int kSumCount = 255 * 10 + 1;
 // Unsigned and pointer-wide, so that indexing a table needs no widening.
 std::size_t WeightedSum(const std::uint8_t* pixel) { return pixel[0] + 3 * (2 * std::size_t{pixel[1]} + pixel[2]); }
 
-// The value stored in the framebuffer field: three-bit levels take a whole
-// nibble, stored doubled.
+// The value stored in the framebuffer field, as a byte for the row buffers.
 std::uint8_t FieldOf(int level, int bitsPerPixel) {
-    return static_cast<std::uint8_t>(bitsPerPixel == 3 ? level * 2 : level);
+    return static_cast<std::uint8_t>(FieldOfLevel(level, bitsPerPixel));
 }
 
 // Without dithering a pixel's output depends on its weighted sum alone: the
@@ -174,7 +173,7 @@ void PackRun(std::span<std::uint8_t> framebuffer, std::uint64_t pos, const std::
     count = std::min(count, room - pos);
     std::uint8_t* bytes = framebuffer.data();
     auto packOne = [&](std::uint64_t at, unsigned field) {
-        const unsigned shift = static_cast<unsigned>(kPerByte - 1 - at % kPerByte) * Bits;
+        const unsigned shift = FieldShift(at, Bits);
         std::uint8_t& byte = bytes[at / kPerByte];
         byte = static_cast<std::uint8_t>((byte & ~(kMask << shift)) | ((field & kMask) << shift));
     };
@@ -195,10 +194,9 @@ void PackRun(std::span<std::uint8_t> framebuffer, std::uint64_t pos, const std::
 using PackRunFunction = void (*)(std::span<std::uint8_t>, std::uint64_t, const std::uint8_t*, std::uint64_t);
 
 PackRunFunction PackRunFor(int bitsPerPixel) {
-    switch (bitsPerPixel) {
+    switch (FieldBits(bitsPerPixel)) {
     case 1: return &PackRun<1>;
     case 2: return &PackRun<2>;
-    case 3:
     case 4: return &PackRun<4>;
     case 8: return &PackRun<8>;
     default: return nullptr;

@@ -6,6 +6,7 @@
 #include "output/Lzss.h"
 #include "output/Md5.h"
 #include "output/Package.h"
+#include "output/PackageLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -18,23 +19,9 @@ namespace tavolet {
 
 namespace {
 
-constexpr std::size_t kMagicOffset = 992;
-constexpr std::array<std::uint8_t, 5> kMagic{'W', 'O', 'L', 'F', 0};
-constexpr std::size_t kPayloadNameField = 14;
-constexpr std::size_t kResourceBlockSize = 4096;  // the "PictureResource" block
-constexpr std::size_t kPictureHeaderSize = 32;
-constexpr std::size_t kPictureTagOffset = 16;  // within the picture header
-constexpr std::array<std::uint8_t, 5> kPictureTag{'L', 'O', 'G', 'O', 0};
 // A pair (2 stream bytes) yields at most 18 bytes, a literal 1 for 1: no
 // stream gives more than 9 bytes per stream byte.
 constexpr std::uint64_t kLzssMaxGrowth = 9;
-
-std::uint16_t Read16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-
-std::uint32_t Read32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 std::string Hex(std::uint64_t value, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
@@ -53,6 +40,12 @@ std::string Num(int value) { return std::to_string(value); }
 std::string Num(unsigned value) { return std::to_string(value); }
 
 std::string Quoted(std::string_view bytes) { return "\"" + PrintableText(bytes) + "\""; }
+
+// A zero-terminated text of the format, without its zero.
+template <std::size_t N>
+std::string TextOf(const std::array<std::uint8_t, N>& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.data()));
+}
 
 std::string ModelName(const DeviceInfo& model) { return Quoted(DisplayNameUtf8(model.name)); }
 
@@ -75,34 +68,11 @@ std::string LowerAscii(std::string text) {
 // Empty when the pixel's byte is not in the frame.
 std::optional<unsigned> StoredBits(std::span<const std::uint8_t> frame, std::uint64_t pos, int bitsPerPixel,
                                    unsigned& fieldMask) {
-    std::uint64_t byte = 0;
-    int shift = 0;
-    switch (bitsPerPixel) {
-    case 1:
-        byte = pos / 8;
-        shift = static_cast<int>(7 - pos % 8);
-        fieldMask = 0x1;
-        break;
-    case 2:
-        byte = pos / 4;
-        shift = static_cast<int>((3 - pos % 4) * 2);
-        fieldMask = 0x3;
-        break;
-    case 3:
-    case 4:
-        byte = pos / 2;
-        shift = static_cast<int>((1 - pos % 2) * 4);
-        fieldMask = 0xF;
-        break;
-    case 8:
-        byte = pos;
-        shift = 0;
-        fieldMask = 0xFF;
-        break;
-    default: return std::nullopt;
-    }
-    if (byte >= frame.size()) return std::nullopt;
-    return (frame[byte] >> shift) & fieldMask;
+    const auto field = PixelFieldOf(pos, bitsPerPixel);
+    if (!field) return std::nullopt;
+    fieldMask = field->mask;
+    if (field->byte >= frame.size()) return std::nullopt;
+    return (frame[field->byte] >> field->shift) & field->mask;
 }
 
 // One line about what a frame shows: blank, or where the pixels that are not
@@ -185,16 +155,6 @@ bool LooksLikePackage(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::filesystem::path CardLogoBinPath(const std::filesystem::path& cardRoot) {
-    return cardRoot / "jinke" / "logo" / kLogoBinFileName;
-}
-
-std::filesystem::path CardLogoMd5Path(const std::filesystem::path& cardRoot) {
-    return cardRoot / "jinke" / "logo" / kLogoMd5FileName;
-}
-
-std::filesystem::path CardPackagePath(const std::filesystem::path& cardRoot) { return cardRoot / kPackageFileName; }
-
 bool InspectionReport::ok() const {
     return std::none_of(lines.begin(), lines.end(),
                         [](const InspectionLine& line) { return line.kind == InspectionLine::Kind::Fail; });
@@ -216,44 +176,6 @@ void InspectionReport::fail(std::string text) { lines.push_back({InspectionLine:
 void InspectionReport::append(InspectionReport other) {
     for (InspectionLine& line : other.lines) lines.push_back(std::move(line));
     for (InspectedFrame& frame : other.frames) frames.push_back(std::move(frame));
-}
-
-std::optional<PackageHeaderFields> ParsePackageHeader(std::span<const std::uint8_t> file) {
-    if (file.size() < kPackageHeaderSize) return std::nullopt;
-    const std::uint8_t* h = file.data();
-    PackageHeaderFields fields;
-    const auto* nameEnd = static_cast<const std::uint8_t*>(std::memchr(h, 0, kPayloadNameField));
-    fields.payloadNameEnded = nameEnd != nullptr;
-    const std::size_t nameLength = nameEnd ? static_cast<std::size_t>(nameEnd - h) : kPayloadNameField;
-    fields.payloadName.assign(reinterpret_cast<const char*>(h), nameLength);
-    fields.checksum = Read16(h + 14);
-    fields.payloadAddress = Read32(h + 16);
-    fields.paddedLength = Read32(h + 28);
-    fields.magicOk = std::equal(kMagic.begin(), kMagic.end(), h + kMagicOffset);
-    // Unused: the name field after its zero, 20..27, 32..991 and 997..1023.
-    const std::size_t nameRest = std::min(nameLength + 1, kPayloadNameField);
-    fields.restIsZero =
-        AllBytes(file.subspan(nameRest, kPayloadNameField - nameRest), 0) && AllBytes(file.subspan(20, 8), 0) &&
-        AllBytes(file.subspan(32, kMagicOffset - 32), 0) &&
-        AllBytes(file.subspan(kMagicOffset + kMagic.size(), kPackageHeaderSize - kMagicOffset - kMagic.size()), 0);
-    return fields;
-}
-
-std::optional<PictureHeaderFields> ParsePictureHeader(std::span<const std::uint8_t> payload) {
-    if (payload.size() < kPictureStreamOffset) return std::nullopt;
-    const std::span<const std::uint8_t> header = payload.subspan(kResourceBlockSize, kPictureHeaderSize);
-    const std::uint8_t* p = header.data();
-    PictureHeaderFields fields;
-    fields.version = Read16(p);
-    fields.width = Read16(p + 2);
-    fields.bitsPerPixel = Read16(p + 4);
-    fields.bytesPerRow = Read16(p + 6);
-    fields.height = Read16(p + 8);
-    fields.packedLength = Read16(p + 10);
-    fields.reservedZero = AllBytes(header.subspan(12, 4), 0);
-    fields.tagOk = std::equal(kPictureTag.begin(), kPictureTag.end(), p + kPictureTagOffset) &&
-                   AllBytes(header.subspan(kPictureTagOffset + kPictureTag.size()), 0);
-    return fields;
 }
 
 std::optional<std::uint32_t> PackageStreamLength(std::uint16_t packedLength, std::uint32_t paddedLength) {
@@ -278,16 +200,17 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     if (!header->payloadNameEnded) {
         report.fail("payload name " + Quoted(header->payloadName) + " has no zero byte within its 14 bytes");
     } else if (header->payloadName != kPackagePayloadName) {
-        report.fail("payload name is " + Quoted(header->payloadName) + ", expected \"logo.bin\"");
+        report.fail("payload name is " + Quoted(header->payloadName) + ", expected " + Quoted(kPackagePayloadName));
     } else {
-        report.pass("payload name \"logo.bin\"");
+        report.pass("payload name " + Quoted(kPackagePayloadName));
     }
     if (header->magicOk) {
-        report.pass("magic \"WOLF\" at offset 992");
+        report.pass("magic " + Quoted(TextOf(kMagic)) + " at offset " + Num(std::uint64_t{kMagicOffset}));
     } else {
-        report.fail("wrong magic at offset 992: " +
-                    Quoted(std::string_view(reinterpret_cast<const char*>(file.data() + kMagicOffset), 4)) +
-                    " instead of \"WOLF\"");
+        report.fail(
+            "wrong magic at offset " + Num(std::uint64_t{kMagicOffset}) + ": " +
+            Quoted(std::string_view(reinterpret_cast<const char*>(file.data() + kMagicOffset), kMagic.size() - 1)) +
+            " instead of " + Quoted(TextOf(kMagic)));
     }
     if (header->payloadAddress == kPictureResourceAddress) {
         report.pass("payload address " + Hex(header->payloadAddress, 6));
@@ -329,19 +252,17 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     }
 
     if (payload.size() < kResourceBlockSize) {
-        report.fail("payload ends after " + Num(static_cast<std::uint64_t>(payload.size())) +
-                    " bytes, inside the \"PictureResource\" block");
+        report.fail("payload ends after " + Num(static_cast<std::uint64_t>(payload.size())) + " bytes, inside the " +
+                    Quoted(TextOf(kResourceName)) + " block");
         return report;
     }
     std::array<std::uint8_t, kResourceBlockSize> block{};
-    std::memcpy(block.data(), "PictureResource", 16);
-    block[16] = 0x01;
-    block[33] = 0x10;
+    FillResourceBlock(block.data());
     const auto difference = std::mismatch(block.begin(), block.end(), payload.begin());
     if (difference.first == block.end()) {
-        report.pass("\"PictureResource\" block");
+        report.pass(Quoted(TextOf(kResourceName)) + " block");
     } else {
-        report.fail("\"PictureResource\" block differs at payload offset " +
+        report.fail(Quoted(TextOf(kResourceName)) + " block differs at payload offset " +
                     Num(static_cast<std::int64_t>(difference.first - block.begin())));
     }
 
@@ -361,19 +282,19 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
         headerSound = false;
     }
     if (picture->tagOk) {
-        report.pass("tag \"LOGO\"");
+        report.pass("tag " + Quoted(TextOf(kPictureTag)));
     } else {
-        report.fail("the picture header's tag is not \"LOGO\" followed by zero bytes");
+        report.fail("the picture header's tag is not " + Quoted(TextOf(kPictureTag)) + " followed by zero bytes");
     }
     if (!picture->reservedZero) report.fail("picture header bytes 12 to 15 are not zero");
     const int bpp = picture->bitsPerPixel;
     if (!HasPixelLayout(bpp)) {
         report.fail(Num(bpp) + " bits per pixel has no framebuffer layout");
         headerSound = false;
-    } else if (picture->bytesPerRow != static_cast<std::uint16_t>(picture->width / (8 / bpp))) {
+    } else if (const std::int32_t rowBytes = *BytesPerRow(picture->width, bpp);
+               picture->bytesPerRow != static_cast<std::uint16_t>(rowBytes)) {
         report.fail("bytes per row is " + Num(unsigned{picture->bytesPerRow}) + ", width " +
-                    Num(unsigned{picture->width}) + " at " + Num(bpp) + " bits per pixel gives " +
-                    Num(picture->width / (8 / bpp)));
+                    Num(unsigned{picture->width}) + " at " + Num(bpp) + " bits per pixel gives " + Num(rowBytes));
     }
 
     // Where the stream ends: the header keeps its low 16 bits only.
@@ -543,7 +464,7 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
         const bool wantPackage = model->kind == kindFirmwarePackage;
         const std::filesystem::path& file = wantPackage ? package : logoBin;
         if (!(wantPackage ? havePackage : haveLogoBin)) {
-            report.fail("no " + std::string(wantPackage ? kPackageFileName : "jinke/logo/logo.bin") + " in " +
+            report.fail("no " + std::string(wantPackage ? kPackageFileName : kLogoBinShownPath) + " in " +
                         PrintablePath(path) + " (model " + ModelName(*model) + ")");
             return report;
         }
@@ -551,7 +472,8 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
         return report;
     }
     if (!haveLogoBin && !havePackage) {
-        report.fail("no jinke/logo/logo.bin and no ZOVIDERE.PAK in " + PrintablePath(path));
+        report.fail(std::string("no ") + kLogoBinShownPath + " and no " + kPackageFileName + " in " +
+                    PrintablePath(path));
         return report;
     }
     if (haveLogoBin) report.append(InspectFile(logoBin, false, nullptr));

@@ -5,6 +5,8 @@
 // hostile files give failed checks, never a crash or an unbounded allocation.
 
 #include "catalogue/DeviceInfo.h"
+#include "output/CardPaths.h"
+#include "output/PackageLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,16 +21,6 @@ namespace tavolet {
 
 // Card files larger than this are not read at all; no reader comes near it.
 constexpr std::uint64_t kMaxInspectedFileBytes = 64ull * 1024 * 1024;
-
-inline constexpr const char* kPackageFileName = "ZOVIDERE.PAK";
-inline constexpr const char* kLogoBinFileName = "logo.bin";
-inline constexpr const char* kLogoMd5FileName = "logo.md5";
-inline constexpr const char* kPackagePayloadName = "logo.bin";
-
-// <cardRoot>/jinke/logo/logo.bin and logo.md5; <cardRoot>/ZOVIDERE.PAK.
-std::filesystem::path CardLogoBinPath(const std::filesystem::path& cardRoot);
-std::filesystem::path CardLogoMd5Path(const std::filesystem::path& cardRoot);
-std::filesystem::path CardPackagePath(const std::filesystem::path& cardRoot);
 
 struct InspectionLine {
     enum class Kind { Heading, Fact, Pass, Fail };
@@ -60,35 +52,6 @@ struct InspectionReport {
     void fail(std::string text);
     void append(InspectionReport other);
 };
-
-// The 1024-byte package header, field by field.
-struct PackageHeaderFields {
-    std::string payloadName;        // bytes before the first zero of the 14-byte field
-    bool payloadNameEnded = false;  // a zero byte lies within the 14 bytes
-    std::uint16_t checksum = 0;
-    std::uint32_t payloadAddress = 0;
-    std::uint32_t paddedLength = 0;
-    bool magicOk = false;     // "WOLF" and its zero byte at offset 992
-    bool restIsZero = false;  // every byte no field uses is zero
-};
-
-// Empty when fewer than 1024 bytes are given.
-std::optional<PackageHeaderFields> ParsePackageHeader(std::span<const std::uint8_t> file);
-
-// The picture header at payload offset 4096 (32 bytes).
-struct PictureHeaderFields {
-    std::uint16_t version = 0;
-    std::uint16_t width = 0;
-    std::uint16_t bitsPerPixel = 0;
-    std::uint16_t bytesPerRow = 0;
-    std::uint16_t height = 0;
-    std::uint16_t packedLength = 0;  // low 16 bits of the stream length
-    bool reservedZero = false;       // bytes 12..15 of the header
-    bool tagOk = false;              // "LOGO", its zero byte and eleven zero bytes
-};
-
-// Empty when the payload ends before the end of the picture header.
-std::optional<PictureHeaderFields> ParsePictureHeader(std::span<const std::uint8_t> payload);
 
 // Length of the LZSS stream in a payload padded to `paddedLength`: the one
 // value that agrees with the header's low 16 bits and with the fill (the

@@ -1,6 +1,7 @@
 #include "output/CardWriters.h"
 
 #include "imaging/Framebuffer.h"
+#include "output/CardPaths.h"
 #include "output/Md5.h"
 #include "output/OutputFile.h"
 #include "output/Package.h"
@@ -65,11 +66,10 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     RenderSlot(startup, device, frames.first(slotSize));
     RenderSlot(shutdown, device, frames.subspan(slotSize));
 
-    const fs::path jinke = cardRoot / "jinke";
-    const fs::path folder = jinke / "logo";
-    const fs::path binPath = folder / "logo.bin";
-    const fs::path md5Path = folder / "logo.md5";
-    platform::CreateFolder(jinke);
+    const fs::path folder = CardLogoFolder(cardRoot);
+    const fs::path binPath = CardLogoBinPath(cardRoot);
+    const fs::path md5Path = CardLogoMd5Path(cardRoot);
+    platform::CreateFolder(folder.parent_path());
     platform::CreateFolder(folder);
     platform::DeleteFileQuietly(binPath);
     platform::DeleteFileQuietly(md5Path);
@@ -109,8 +109,8 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize), 0xFF);
     RenderSlot(startup, device, frame);
 
-    const fs::path packagePath = cardRoot / "ZOVIDERE.PAK";
-    platform::DeleteFileQuietly(cardRoot / "ZOVIDERE.LST");
+    const fs::path packagePath = CardPackagePath(cardRoot);
+    platform::DeleteFileQuietly(CardPackageListPath(cardRoot));
     platform::DeleteFileQuietly(packagePath);
 
     OutputFile package;

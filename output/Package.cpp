@@ -11,61 +11,7 @@
 namespace tavolet {
 namespace {
 
-constexpr std::size_t kPayloadNameField = 14;
-constexpr std::size_t kChecksumOffset = 14;
-constexpr std::size_t kAddressOffset = 16;
-constexpr std::size_t kPaddedLengthOffset = 28;
-constexpr std::size_t kMagicOffset = 992;
-
-constexpr std::size_t kPictureHeaderOffset = 4096;
-constexpr std::size_t kPictureTagOffset = 4112;
 constexpr std::size_t kStreamRoom = kWorkingAreaSize - kPictureStreamOffset;  // 258016
-
-void StoreLe16(std::uint8_t* p, std::uint32_t value) {
-    p[0] = static_cast<std::uint8_t>(value);
-    p[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void StoreLe32(std::uint8_t* p, std::uint32_t value) {
-    StoreLe16(p, value);
-    StoreLe16(p + 2, value >> 16);
-}
-
-// Copies a text with its terminating zero (the zero included, so "WOLF"
-// takes 5 bytes).
-void StoreText(std::uint8_t* p, const char* text) { std::memcpy(p, text, std::strlen(text) + 1); }
-
-// Bytes of one framebuffer row as the picture header states it; only the
-// depths with a pixel layout have one.
-std::optional<std::int32_t> BytesPerRow(std::int32_t width, std::int32_t bitsPerPixel) {
-    switch (bitsPerPixel) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 8: return width / (8 / bitsPerPixel);
-    default: return std::nullopt;
-    }
-}
-
-void FillResourceBlock(std::uint8_t* area) {
-    StoreText(area, "PictureResource");
-    StoreLe32(area + 16, 1);
-    StoreLe32(area + 32, kPictureHeaderOffset);
-}
-
-void FillPictureHeader(std::uint8_t* area, std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                       std::int32_t bytesPerRow, std::int32_t packedLength) {
-    // Each field keeps the low 16 bits of its value.
-    std::uint8_t* header = area + kPictureHeaderOffset;
-    StoreLe16(header + 0, 1);
-    StoreLe16(header + 2, static_cast<std::uint32_t>(width));
-    StoreLe16(header + 4, static_cast<std::uint32_t>(bitsPerPixel));
-    StoreLe16(header + 6, static_cast<std::uint32_t>(bytesPerRow));
-    StoreLe16(header + 8, static_cast<std::uint32_t>(height));
-    StoreLe16(header + 10, static_cast<std::uint32_t>(packedLength));
-    StoreText(area + kPictureTagOffset, "LOGO");
-}
 
 }  // namespace
 
@@ -77,20 +23,6 @@ std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count) {
     // An odd count has a last word without a high byte; it is not read.
     if (count % 2 != 0) sum ^= data[count - 1];
     return sum;
-}
-
-std::uint32_t PaddedLength(std::uint32_t payloadLength) { return (payloadLength + 255) & ~std::uint32_t{0xFF}; }
-
-void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payloadName, std::uint16_t checksum,
-                       std::uint32_t payloadAddress, std::uint32_t paddedLength) {
-    std::memset(header, 0, kPackageHeaderSize);
-    // The name field keeps its terminating zero, so at most 13 characters.
-    for (std::size_t i = 0; payloadName != nullptr && i < kPayloadNameField - 1 && payloadName[i] != '\0'; ++i)
-        header[i] = static_cast<std::uint8_t>(payloadName[i]);
-    StoreLe16(header + kChecksumOffset, checksum);
-    StoreLe32(header + kAddressOffset, payloadAddress);
-    StoreLe32(header + kPaddedLengthOffset, paddedLength);
-    StoreText(header + kMagicOffset, "WOLF");
 }
 
 bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char* payloadName,
@@ -143,7 +75,8 @@ std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uin
     }
     // The payload ends inside the area, and so does its fill: the area size
     // is a multiple of 256.
-    if (!WritePackage(area.get(), payloadLength, "logo.bin", kPictureResourceAddress, file)) return kTextWriteFailed;
+    if (!WritePackage(area.get(), payloadLength, kPackagePayloadName, kPictureResourceAddress, file))
+        return kTextWriteFailed;
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PackageLayout.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -9,20 +11,8 @@ namespace tavolet {
 
 class OutputFile;
 
-constexpr std::uint32_t kPackageHeaderSize = 1024;
-constexpr std::uint32_t kPictureResourceAddress = 0x600000;
-constexpr std::size_t kWorkingAreaSize = 262144;
-constexpr std::size_t kPictureStreamOffset = 4128;
-
 // XOR of the little-endian 16-bit words of data[0..count); 0 for count <= 0.
 std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count);
-
-// (payloadLength + 255) with the low 8 bits cleared.
-std::uint32_t PaddedLength(std::uint32_t payloadLength);
-
-// The 1024-byte package header for a filled payload.
-void MakePackageHeader(std::uint8_t header[kPackageHeaderSize], const char* payloadName, std::uint16_t checksum,
-                       std::uint32_t payloadAddress, std::uint32_t paddedLength);
 
 // Fills the payload to PaddedLength with 0xFF in place (payload must have
 // room), then writes header and filled payload. True when both were written

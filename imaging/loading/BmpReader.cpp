@@ -1,5 +1,6 @@
 #include "imaging/loading/BmpReader.h"
 
+#include "imaging/ByteOrder.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
@@ -29,12 +30,6 @@ enum Compression : std::uint32_t {
     kBitFields = 3,
     kAlphaBitFields = 6,
 };
-
-std::uint32_t Le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
-std::uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 // Reads a file forward in blocks; used to walk an RLE stream.
 class ByteStream {
@@ -200,8 +195,8 @@ HeaderCheck CheckHeader(std::FILE* file) {
         check.reason = kReasonTruncated;
         return check;
     }
-    const std::uint32_t dataOffset = Le32(head + 10);
-    const std::uint32_t infoSize = Le32(head + 14);
+    const std::uint32_t dataOffset = LoadLe32(head + 10);
+    const std::uint32_t infoSize = LoadLe32(head + 14);
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint32_t bits = 0;
@@ -211,18 +206,18 @@ HeaderCheck CheckHeader(std::FILE* file) {
             check.reason = kReasonTruncated;
             return check;
         }
-        width = Le16(head + 18);
-        height = Le16(head + 20);
-        bits = Le16(head + 24);
+        width = LoadLe16(head + 18);
+        height = LoadLe16(head + 20);
+        bits = LoadLe16(head + 24);
     } else if (infoSize >= kInfoHeaderBytes) {
         if (got < kFileHeaderBytes + kInfoHeaderBytes) {
             check.reason = kReasonTruncated;
             return check;
         }
-        width = static_cast<std::int32_t>(Le32(head + 18));
-        height = static_cast<std::int32_t>(Le32(head + 22));  // negative: rows top to bottom
-        bits = Le16(head + 28);
-        compression = Le32(head + 30);
+        width = static_cast<std::int32_t>(LoadLe32(head + 18));
+        height = static_cast<std::int32_t>(LoadLe32(head + 22));  // negative: rows top to bottom
+        bits = LoadLe16(head + 28);
+        compression = LoadLe32(head + 30);
     } else {
         // Without its size and layout the file cannot be checked; Qt reads
         // none of these short header variants anyway.

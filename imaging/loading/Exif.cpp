@@ -1,5 +1,7 @@
 #include "imaging/loading/Exif.h"
 
+#include "imaging/ByteOrder.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -19,28 +21,17 @@ public:
     bool has(std::size_t at, std::size_t count) const { return at <= bytes_.size() && count <= bytes_.size() - at; }
     std::uint16_t u16(std::size_t at) const {
         const std::uint8_t* p = bytes_.data() + at;
-        return static_cast<std::uint16_t>(big_ ? (p[0] << 8 | p[1]) : (p[1] << 8 | p[0]));
+        return big_ ? LoadBe16(p) : LoadLe16(p);
     }
     std::uint32_t u32(std::size_t at) const {
-        const std::uint32_t high = u16(big_ ? at : at + 2);
-        const std::uint32_t low = u16(big_ ? at + 2 : at);
-        return high << 16 | low;
+        const std::uint8_t* p = bytes_.data() + at;
+        return big_ ? LoadBe32(p) : LoadLe32(p);
     }
 
 private:
     std::span<const std::uint8_t> bytes_;
     bool big_;
 };
-
-std::uint32_t Be32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
 
 }  // namespace
 
@@ -100,7 +91,7 @@ ChunkPlace FindPngChunk(const ReadAt& read, std::uint64_t fileSize, const char* 
     std::uint64_t at = kSignature.size();
     while (fileSize - at >= 12) {
         if (!read(at, head)) return {};
-        const std::uint64_t length = Be32(head.data());
+        const std::uint64_t length = LoadBe32(head.data());
         if (length > fileSize - at - 12) return {};
         if (std::memcmp(head.data() + 4, type, 4) == 0) return {at + 8, length, true};
         if (std::memcmp(head.data() + 4, "IEND", 4) == 0) return {};
@@ -129,7 +120,7 @@ std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSi
     std::array<std::uint8_t, 8> head{};
     while (fileSize - at >= 8) {
         if (!read(at, head)) return {};
-        const std::uint64_t length = Le32(head.data() + 4);
+        const std::uint64_t length = LoadLe32(head.data() + 4);
         if (length > fileSize - at - 8) return {};
         if (std::memcmp(head.data(), "EXIF", 4) == 0) return ReadBlock(read, at + 8, length);
         at += 8 + length + (length & 1u);

@@ -1,0 +1,39 @@
+#pragma once
+
+// Where the logo files lie on a reader's card. The writers and the check both
+// take their paths from here.
+
+#include <filesystem>
+
+namespace tavolet {
+
+// Card logo files: <card>/jinke/logo/logo.bin and logo.md5.
+inline constexpr const char* kLogoFolderName = "jinke";
+inline constexpr const char* kLogoSubfolderName = "logo";
+inline constexpr const char* kLogoBinFileName = "logo.bin";
+inline constexpr const char* kLogoMd5FileName = "logo.md5";
+// logo.bin as the texts name it, relative to the card.
+inline constexpr const char* kLogoBinShownPath = "jinke/logo/logo.bin";
+
+// Firmware package: <card>/ZOVIDERE.PAK; the reader's ZOVIDERE.LST would
+// point it at the old one and is deleted.
+inline constexpr const char* kPackageFileName = "ZOVIDERE.PAK";
+inline constexpr const char* kPackageListFileName = "ZOVIDERE.LST";
+
+inline std::filesystem::path CardLogoFolder(const std::filesystem::path& cardRoot) {
+    return cardRoot / kLogoFolderName / kLogoSubfolderName;
+}
+inline std::filesystem::path CardLogoBinPath(const std::filesystem::path& cardRoot) {
+    return CardLogoFolder(cardRoot) / kLogoBinFileName;
+}
+inline std::filesystem::path CardLogoMd5Path(const std::filesystem::path& cardRoot) {
+    return CardLogoFolder(cardRoot) / kLogoMd5FileName;
+}
+inline std::filesystem::path CardPackagePath(const std::filesystem::path& cardRoot) {
+    return cardRoot / kPackageFileName;
+}
+inline std::filesystem::path CardPackageListPath(const std::filesystem::path& cardRoot) {
+    return cardRoot / kPackageListFileName;
+}
+
+}  // namespace tavolet
