@@ -50,50 +50,6 @@ TForm1* Form1 = nullptr;
 
 const char* const startInstructions = "\nПожалуйста, выберите модель \nВашего устройства.";
 
-const char* const oneLogoInstructions =
-    "1. Подготовьте файл с заставкой в формате BMP или JPG.\n"
-    "\n"
-    "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
-    "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
-    "переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как "
-    "\"место для сообщений\", должна оставаться чистой.\n"
-    "\n"
-    "3. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном "
-    "завершении программа выдаст сообщение \"Файл для прошивки записан\", а в корне SD-карты появится файл "
-    "ZOVIDERE.PAK.\n"
-    "\n"
-    "5. Извлеките карту из кард-ридера, используя \"безопасное извлечение устройства\", установите её в vOdor.\n"
-    "\n"
-    "6. Удерживая одновременно нажатыми 2 левые кнопки (\"i\" и \"содержание\"), нажмите Reset (на задней панели возле "
-    "аккумулятора). Кнопки \"i\" и \"содержание\" отпускайте только после появления системного меню.\n"
-    "\n"
-    "7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись "
-    "\"Copyright card system update... Update logo.bin... OK\"\n"
-    "\n"
-    "8. Перегрузите устройство кнопкой Reset.\n";
-
-const char* const twoLogoInstructions =
-    "1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.\n"
-    "\n"
-    "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
-    "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
-    "переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как "
-    "\"место для сообщений\", должна оставаться чистой.\n"
-    "\n"
-    "3. То же самое проделайте для заставки на выключение.\n"
-    "\n"
-    "4. Вставьте кард-ридер с SD-картой. Нажмите кнопку \"Создать заставку\" и укажите букву кард-ридера. При успешном "
-    "завершении программа выдаст сообщение \"Файл для прошивки записан\", а на SD-карте появятся файлы LOGO.BIN и "
-    "LOGO.MD5 в папке jinke\\logo.\n"
-    "\n"
-    "5. Извлеките карту из кард-ридера, используя \"безопасное извлечение устройства\", установите её в vOdor.\n"
-    "\n"
-    "6. Дождитесь загрузки книжной полки. Нажмите \"ОК\", выберите п.6 \"Настройки/Settings\", затем п.8 \"Update boot "
-    "and shutdown logo\". Подтвердите выбор кнопкой \"ОК\".\n"
-    "\n"
-    "7. При успешном завершении операции внизу экрана должна повиться надпись \"Update success\", устройство само "
-    "перезагрузится.\n";
-
 namespace {
 
 // A card pulled out after the list was made leaves its empty mount folder
@@ -643,7 +599,8 @@ void TForm1::cbNameChange() {
     ImgPanel->LayOutModel();
     UpdateScrollRange();
 
-    const bool twoLogos = device.kind == kindCardFiles;
+    const OutputKindInfo& kind = KindInfo(device.kind);
+    const bool twoLogos = kind.slots == 2;
     Panel3->setFixedHeight(twoLogos ? kStripTwoLogos : kStripOneLogo);
     for (QWidget* control : {static_cast<QWidget*>(bStartupLogo), static_cast<QWidget*>(bShutdownLogo),
                              static_cast<QWidget*>(iStartup), static_cast<QWidget*>(iShutdown)}) {
@@ -651,7 +608,7 @@ void TForm1::cbNameChange() {
     }
     // Hidden for one-logo models, it still marks the startup slot as in use.
     bStartupLogo->setChecked(true);
-    Memo1->setPlainText(QString::fromUtf8(twoLogos ? twoLogoInstructions : oneLogoInstructions));
+    Memo1->setPlainText(QString::fromUtf8(kind.instructions));
     // Lay the column out now rather than at the next turn of the event loop.
     Panel1->layout()->activate();
 
@@ -748,8 +705,8 @@ void TForm1::bCreateClick() {
 
     if (RunModal(*Form2) != 1) return;
     const DeviceInfo device = *session_.Device();
-    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
-    if (!frameSize) {
+    // Asked before the card, as always; WriteLogo refuses a frame of 0 bytes itself.
+    if (!FramebufferSize(device)) {
         ShowWarning("%s", kUnsupportedModelText);
         return;
     }
@@ -760,9 +717,7 @@ void TForm1::bCreateClick() {
     }
 
     const std::vector<LogoJob> jobs = session_.Jobs();
-    const UserMessages messages = device.kind == kindFirmwarePackage
-                                      ? WriteFirmwarePackageToCard(card, device, *frameSize, jobs[0])
-                                      : WriteCardLogoFiles(card, device, *frameSize, jobs[0], jobs[1]);
+    const UserMessages messages = WriteLogo(card, device, jobs);
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
             ShowInfo("%s", message.text.c_str());

@@ -49,8 +49,6 @@ inline constexpr const char* kPlaceholderText = "   -- Выберите устр
 inline constexpr const char* kModelListTip = "Модели из файла %1";
 // The writers refuse such a model with the same words.
 inline constexpr const char* kUnsupportedModelText = kTextNoScreenLayout;
-extern const char* const oneLogoInstructions;
-extern const char* const twoLogoInstructions;
 extern const char* const startInstructions;
 
 class TForm1 : public QWidget {

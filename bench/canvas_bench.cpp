@@ -19,7 +19,7 @@ using namespace tavolet;
 
 DeviceInfo BigScreen() {
     DeviceInfo d;
-    d.kind = kindCardFiles;
+    d.kind = OutputKind::CardFiles;
     d.width = 1404;
     d.height = 1872;
     d.bitsPerPixel = 4;

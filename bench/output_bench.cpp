@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 DeviceInfo LargeScreen() {
     DeviceInfo d;
-    d.kind = kindFirmwarePackage;
+    d.kind = OutputKind::FirmwarePackage;
     d.width = 1404;
     d.height = 1872;
     d.bitsPerPixel = 4;

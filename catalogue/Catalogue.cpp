@@ -118,7 +118,7 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
         device.bitsPerPixel = ParseCatalogueNumber(fields[3]);
         device.packageFlag = ParseCatalogueNumber(fields[4]);
         device.maxPackageSize = ParseCatalogueNumber(fields[5]);
-        device.kind = device.packageFlag == 0 ? kindCardFiles : kindFirmwarePackage;
+        device.kind = KindOfPackageFlag(device.packageFlag);
         device.messageLeft = ParseCatalogueNumber(fields[6]);
         device.messageTop = ParseCatalogueNumber(fields[7]);
         device.messageWidth = ParseCatalogueNumber(fields[8]);

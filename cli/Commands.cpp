@@ -7,7 +7,6 @@
 #include "cli/GrayPng.h"
 #include "cli/Help.h"
 #include "imaging/Fit.h"
-#include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
@@ -109,10 +108,8 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 std::string KindText(const DeviceInfo& device) {
-    std::string text = device.kind == kindFirmwarePackage ? "firmware package (ZOVIDERE.PAK)"
-                                                          : "card logo files (jinke/logo/logo.bin)";
-    const auto frameSize = FramebufferSize(device);
-    if (!frameSize || *frameSize <= 0) text += ", no framebuffer layout: cannot be made";
+    std::string text = KindInfo(device.kind).summary;
+    if (!CanWriteLogo(device)) text += ", no framebuffer layout: cannot be made";
     return text;
 }
 
@@ -200,9 +197,9 @@ int RunMake(const Arguments& arguments) {
     const ModelChoice choice = ChooseModel(*table, arguments, catalogueFile);
     if (!choice.device) return UsageError(choice.error);
     const DeviceInfo& device = *choice.device;
-    if (device.kind == kindFirmwarePackage && arguments.shutdown.any()) {
-        return UsageError("model \"" + ShownName(device) +
-                          "\" takes a firmware package with the startup logo only: no --shutdown options");
+    if (const OutputKindInfo& kind = KindInfo(device.kind); kind.slots < 2 && arguments.shutdown.any()) {
+        return UsageError("model \"" + ShownName(device) + "\" takes " + kind.takes +
+                          " with the startup logo only: no --shutdown options");
     }
 
     // The card comes first, as the window asks for the drive before it writes.
@@ -226,8 +223,7 @@ int RunMake(const Arguments& arguments) {
         }
     }
 
-    const auto frameSize = FramebufferSize(device);
-    if (!frameSize || *frameSize <= 0) {
+    if (!CanWriteLogo(device)) {
         // Refused before the writer runs, so that nothing on the card is touched.
         std::cerr << kTextNoScreenLayout << '\n';
         PrintError("model \"" + ShownName(device) + "\": " + std::to_string(device.width) + " × " +
@@ -236,9 +232,8 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    const UserMessages messages = device.kind == kindFirmwarePackage
-                                      ? WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup.job())
-                                      : WriteCardLogoFiles(cardRoot, device, *frameSize, startup.job(), shutdown.job());
+    const LogoJob jobs[] = {startup.job(), shutdown.job()};
+    const UserMessages messages = WriteLogo(cardRoot, device, jobs);
     bool warned = false;
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(sink.models == static_cast<int>(table.size()));
     FUZZ_CHECK(sink.fatals == 0);
     for (const auto& device : table)
-        FUZZ_CHECK(device.kind == (device.packageFlag == 0 ? tavolet::kindCardFiles : tavolet::kindFirmwarePackage));
+        FUZZ_CHECK(device.kind ==
+                   (device.packageFlag == 0 ? tavolet::OutputKind::CardFiles : tavolet::OutputKind::FirmwarePackage));
 
     // Splitting never stores more than the field starts it has room for.
     std::vector<char> line(data, data + std::min<std::size_t>(size, tavolet::kLineBufferSize - 1));

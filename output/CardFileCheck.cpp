@@ -324,8 +324,8 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     }
 
     if (model) {
-        if (model->kind != kindFirmwarePackage) {
-            report.fail("model " + ModelName(*model) + " takes card logo files, not a package");
+        if (model->kind != OutputKind::FirmwarePackage) {
+            report.fail("model " + ModelName(*model) + " takes " + KindInfo(model->kind).takes + ", not a package");
         }
         if (picture->width == model->width && picture->height == model->height &&
             picture->bitsPerPixel == model->bitsPerPixel) {
@@ -410,8 +410,8 @@ InspectionReport InspectCardLogo(std::span<const std::uint8_t> logoBin, const st
         report.fact("give the model (--model or --model-index) to check the length and the two frames");
         return report;
     }
-    if (model->kind != kindCardFiles) {
-        report.fail("model " + ModelName(*model) + " takes a firmware package, not card logo files");
+    if (model->kind != OutputKind::CardFiles) {
+        report.fail("model " + ModelName(*model) + " takes " + KindInfo(model->kind).takes + ", not card logo files");
     }
     const auto frameSize = FramebufferSize(*model);
     if (!frameSize || *frameSize <= 0) {
@@ -461,7 +461,7 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
     const bool havePackage = std::filesystem::exists(package, error);
     if (model) {
         // The card is checked for what this model's writer makes.
-        const bool wantPackage = model->kind == kindFirmwarePackage;
+        const bool wantPackage = model->kind == OutputKind::FirmwarePackage;
         const std::filesystem::path& file = wantPackage ? package : logoBin;
         if (!(wantPackage ? havePackage : haveLogoBin)) {
             report.fail("no " + std::string(wantPackage ? kPackageFileName : kLogoBinShownPath) + " in " +

@@ -149,4 +149,22 @@ UserMessages WriteFirmwarePackageToCard(const fs::path& cardRoot, const DeviceIn
     }
 }
 
+bool CanWriteLogo(const DeviceInfo& device) {
+    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
+    return frameSize && HasScreenLayout(device, *frameSize);
+}
+
+UserMessages WriteLogo(const fs::path& cardRoot, const DeviceInfo& device, std::span<const LogoJob> jobs) {
+    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
+    if (!frameSize) return {Warning(kTextNoScreenLayout)};
+    const LogoJob empty;
+    const LogoJob& startup = jobs.size() > 0 ? jobs[0] : empty;
+    const LogoJob& shutdown = jobs.size() > 1 ? jobs[1] : empty;
+    switch (device.kind) {
+    case OutputKind::CardFiles: return WriteCardLogoFiles(cardRoot, device, *frameSize, startup, shutdown);
+    case OutputKind::FirmwarePackage: return WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup);
+    }
+    return {Warning(kTextNoScreenLayout)};
+}
+
 }  // namespace tavolet

@@ -6,9 +6,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 namespace tavolet {
 
+// True when `device`'s screen gives a framebuffer the writers can fill: a
+// depth with a pixel layout and a size of at least one byte, at most
+// kMaxFramebufferBytes. WriteLogo refuses the others before touching the card.
+bool CanWriteLogo(const DeviceInfo& device);
+
+// The one way the front ends write a logo: renders `jobs` (one per slot of
+// the model's kind, startup first; a missing one is an empty slot, extra ones
+// are not used) and writes them in the form the kind takes, with the
+// framebuffer size of `device`. Returns the messages to show, in order.
+UserMessages WriteLogo(const std::filesystem::path& cardRoot, const DeviceInfo& device, std::span<const LogoJob> jobs);
+
+// The writers by kind, for WriteLogo and the tests; `frameSize` is checked
+// against the model's before anything is touched.
 // <cardRoot>/jinke/logo/logo.bin and logo.md5 for card-file models.
 UserMessages WriteCardLogoFiles(const std::filesystem::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                                 const LogoJob& startup, const LogoJob& shutdown);

@@ -23,7 +23,7 @@ OutputPlan PlanLogo(const DeviceInfo& device, std::span<const LogoJob> jobs) {
     const std::optional<std::int32_t> frameSize = FramebufferSize(device);
     if (!frameSize || *frameSize <= 0) return Refused(kTextNoScreenLayout);
     OutputPlan plan;
-    if (device.kind != kindFirmwarePackage) {
+    if (device.kind != OutputKind::FirmwarePackage) {
         // Two raw frames and the 32 hex digits of their digest, whatever the pictures.
         plan.files.push_back({"jinke/logo/logo.bin", 2 * static_cast<std::uint64_t>(*frameSize)});
         plan.files.push_back({"jinke/logo/logo.md5", 32});

@@ -24,7 +24,7 @@ bool SameSettings(const RenderSettings& a, const RenderSettings& b) {
 
 }  // namespace
 
-std::size_t OutputSlotCount(const DeviceInfo& device) { return device.kind == kindFirmwarePackage ? 1 : 2; }
+std::size_t OutputSlotCount(const DeviceInfo& device) { return static_cast<std::size_t>(KindInfo(device.kind).slots); }
 
 LogoSession::LogoSession() {
     slots_[SlotIndex(LogoSlot::startup)].place = kStartupStartPlace;

@@ -192,7 +192,7 @@ private slots:
 
         const InspectionReport report = InspectCardPath(card, &device);
         QVERIFY2(report.ok(), report.failures().empty() ? "" : report.failures()[0].c_str());
-        if (device.kind == kindFirmwarePackage) {
+        if (device.kind == OutputKind::FirmwarePackage) {
             QVERIFY(fs::exists(CardPackagePath(card)));
             QVERIFY(!fs::exists(card / "jinke"));
             QCOMPARE(report.frames.size(), std::size_t{1});  // the startup slot alone

@@ -187,7 +187,7 @@ private slots:
                            static_cast<QWidget*>(f.iStartup), static_cast<QWidget*>(f.iShutdown)}) {
             QVERIFY(!w->isHidden());
         }
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(twoLogoInstructions));
+        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
         QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
         QVERIFY(!f.ImgStartup->isHidden());
         QVERIFY(f.ImgShutdown->isHidden());
@@ -207,11 +207,12 @@ private slots:
             QVERIFY(w->isHidden());
         }
         QVERIFY(f.bStartupLogo->isChecked());
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(oneLogoInstructions));
+        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions));
     }
 
     void instructionTexts() {
-        for (const char* text : {oneLogoInstructions, twoLogoInstructions}) {
+        for (const char* text :
+             {KindInfo(OutputKind::FirmwarePackage).instructions, KindInfo(OutputKind::CardFiles).instructions}) {
             const QString s = QString::fromUtf8(text);
             QVERIFY(s.startsWith(QStringLiteral("1. Подготовьте")));
             QVERIFY(s.endsWith(QStringLiteral(".\n")) || s.endsWith(QStringLiteral("\"\n")));
@@ -220,11 +221,11 @@ private slots:
             QVERIFY(!s.contains(QStringLiteral("\n\n\n")));
         }
         QVERIFY(
-            QString::fromUtf8(oneLogoInstructions)
+            QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions)
                 .contains(QStringLiteral("\n\n7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
                                          "обновлении должна появиться надпись \"Copyright card system update... "
                                          "Update logo.bin... OK\"\n\n8. Перегрузите устройство кнопкой Reset.\n")));
-        QVERIFY(QString::fromUtf8(twoLogoInstructions)
+        QVERIFY(QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions)
                     .contains(QStringLiteral("появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\\logo.\n\n5. ")));
     }
 
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(!f.ImgPanel->isHidden());
         QCOMPARE(f.ImgPanel->size(), QSize(605, 805));
         QCOMPARE(f.Panel3->height(), 120);
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(twoLogoInstructions));
+        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
         ChooseModel(f, kTwo);
         QVERIFY(f.bOpen->isEnabled());
     }

@@ -129,7 +129,7 @@ TEST(Catalogue, ReadsEveryFieldOfAModel) {
     EXPECT_EQ(d.height, 384);
     EXPECT_EQ(d.bitsPerPixel, 4);
     EXPECT_EQ(d.packageFlag, 1);
-    EXPECT_EQ(d.kind, kindFirmwarePackage);
+    EXPECT_EQ(d.kind, OutputKind::FirmwarePackage);
     EXPECT_EQ(d.maxPackageSize, 100000);
     EXPECT_EQ(d.messageLeft, 10);
     EXPECT_EQ(d.messageTop, -5);
@@ -189,9 +189,9 @@ TEST(Catalogue, CrLfLeavesTheLastNumberIntact) {
 }
 
 TEST(Catalogue, KindFollowsPackageFlag) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"0", kindCardFiles},       {"00", kindCardFiles},      {"", kindCardFiles},
-        {"1", kindFirmwarePackage}, {"8", kindFirmwarePackage}, {"-1", kindFirmwarePackage},
+    const std::pair<const char*, OutputKind> cases[] = {
+        {"0", OutputKind::CardFiles},       {"00", OutputKind::CardFiles},      {"", OutputKind::CardFiles},
+        {"1", OutputKind::FirmwarePackage}, {"8", OutputKind::FirmwarePackage}, {"-1", OutputKind::FirmwarePackage},
     };
     for (const auto& [flag, kind] : cases) {
         Loaded l = LoadText(std::string("A:1:1:1:") + flag + ":0:0:0:0:0\n");
@@ -234,7 +234,7 @@ TEST(Catalogue, ExampleCatalogueLoadsCleanly) {
     bool noMessageArea = false;
     for (const DeviceInfo& d : table) {
         if (d.bitsPerPixel >= 0 && d.bitsPerPixel <= 8) depths[d.bitsPerPixel] = true;
-        kinds[d.kind == kindFirmwarePackage] = true;
+        kinds[d.kind == OutputKind::FirmwarePackage] = true;
         noMessageArea |= d.messageWidth == 0 || d.messageHeight == 0;
     }
     for (int depth : {1, 2, 3, 4, 8}) EXPECT_TRUE(depths[depth]) << depth;

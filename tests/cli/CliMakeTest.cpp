@@ -153,7 +153,7 @@ TEST_P(MakeTable, WritesTheCoreFramebuffers) {
     EXPECT_EQ(run.err, "");
 
     const std::vector<std::uint8_t> startup = ExpectedFrame(GetParam().startup);
-    if (device_.kind == kindCardFiles) {
+    if (device_.kind == OutputKind::CardFiles) {
         std::vector<std::uint8_t> expected = startup;
         const std::vector<std::uint8_t> shutdown = ExpectedFrame(GetParam().shutdown);
         expected.insert(expected.end(), shutdown.begin(), shutdown.end());
@@ -201,7 +201,7 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     const std::filesystem::path windowCard = work_ / "window-card";
     std::filesystem::create_directories(windowCard);
     const std::int32_t frameSize = FramebufferSize(device_).value();
-    const UserMessages messages = device_.kind == kindFirmwarePackage
+    const UserMessages messages = device_.kind == OutputKind::FirmwarePackage
                                       ? WriteFirmwarePackageToCard(windowCard, device_, frameSize, startup.job)
                                       : WriteCardLogoFiles(windowCard, device_, frameSize, startup.job, shutdown.job);
     ASSERT_EQ(messages.size(), 1u);
@@ -228,7 +228,7 @@ TEST_P(MakeTable, InspectPassesAndPreviewShowsTheWrittenFrames) {
     const CliRun bare = RunCli({"inspect", card_.string()}, work_.path());
     EXPECT_EQ(bare.exitCode, 0) << bare.out << bare.err;
 
-    const bool twoLogos = device_.kind == kindCardFiles;
+    const bool twoLogos = device_.kind == OutputKind::CardFiles;
     EXPECT_EQ(std::filesystem::exists(preview / "shutdown.png"), twoLogos);
     const SlotSpec* slotSpecs[] = {&GetParam().startup, &GetParam().shutdown};
     const char* names[] = {"startup.png", "shutdown.png"};

@@ -201,7 +201,7 @@ TEST(FullCard, LogoBinDoesNotFit) {
         NoteSeamOnly(card.reason());
         GTEST_SKIP() << card.reason();
     }
-    const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);  // logo.bin 480000 bytes
+    const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);  // logo.bin 480000 bytes
     Slot startup(NoisePicture(500, 700, 1), {50, 50});
     ExpectTold(WriteLogo(box.card(), device, startup), Warnings({kTextNoRoom}), "8 KiB card");
     EXPECT_LT(fs::file_size(LogoBinOf(box.card())), 480000u);
@@ -216,7 +216,7 @@ TEST(FullCard, RoomForLogoBinButNotForLogoMd5) {
         NoteSeamOnly(card.reason());
         GTEST_SKIP() << card.reason();
     }
-    const DeviceInfo device = Device(kindCardFiles, 128, 64, 8);  // logo.bin exactly 16384 bytes
+    const DeviceInfo device = Device(OutputKind::CardFiles, 128, 64, 8);  // logo.bin exactly 16384 bytes
     Slot startup(NoisePicture(100, 60, 2), {10, 2});
     Slot shutdown(NoisePicture(128, 64, 3), {0, 0});
     const UserMessages told = WriteCardLogoFiles(box.card(), device, 8192, startup.job(), shutdown.job());
@@ -246,7 +246,7 @@ TEST(FullCard, PackageDoesNotFit) {
     // A real screen's package on a 64 KiB card.
     MountedCard bigger(box.card(), "64k");
     ASSERT_TRUE(bigger.mounted());
-    const DeviceInfo device = Device(kindFirmwarePackage, 480, 400, 8, 1 << 20);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 480, 400, 8, 1 << 20);
     Slot noise(NoisePicture(480, 400, 4), {0, 0});
     ExpectTold(WritePackage(box.card(), device, noise), Warnings({kTextWriteFailed}), "64 KiB card");
     bigger.unmount();

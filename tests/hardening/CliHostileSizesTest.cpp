@@ -189,15 +189,15 @@ const Model kHostileModels[] = {
 
 struct GoodModel {
     const char* line;
-    std::int32_t kind;
+    OutputKind kind;
     int width, height, bitsPerPixel;
 };
 
 const GoodModel kGoodModels[] = {
-    {"Card 8bpp:50:40:8:0:0:0:0:0:0", kindCardFiles, 50, 40, 8},
-    {"Card 4bpp:600:800:4:0:0:0:0:0:0", kindCardFiles, 600, 800, 4},
-    {"Package 8bpp:50:40:8:1:262144:0:0:0:0", kindFirmwarePackage, 50, 40, 8},
-    {"Package 4bpp:600:800:4:1:262144:0:0:0:0", kindFirmwarePackage, 600, 800, 4},
+    {"Card 8bpp:50:40:8:0:0:0:0:0:0", OutputKind::CardFiles, 50, 40, 8},
+    {"Card 4bpp:600:800:4:0:0:0:0:0:0", OutputKind::CardFiles, 600, 800, 4},
+    {"Package 8bpp:50:40:8:1:262144:0:0:0:0", OutputKind::FirmwarePackage, 50, 40, 8},
+    {"Package 4bpp:600:800:4:1:262144:0:0:0:0", OutputKind::FirmwarePackage, 600, 800, 4},
 };
 
 std::string Catalogue() {
@@ -311,7 +311,7 @@ TEST(CliHostileSizes, PicturesOfOnePixelInEitherDirection) {
             ExpectFastAndSmall(run, context);
             const DeviceInfo device = Device(model.kind, model.width, model.height, model.bitsPerPixel);
             const std::size_t frameSize = static_cast<std::size_t>(FramebufferSize(device).value());
-            if (model.kind == kindCardFiles) {
+            if (model.kind == OutputKind::CardFiles) {
                 const Bytes logo = ReadFileBytes(LogoBinOf(bench.card));
                 ASSERT_EQ(logo.size(), 2 * frameSize) << context;
                 ExpectFlatPictureOnFrame(std::span(logo).first(frameSize), model, picture.width, picture.height,

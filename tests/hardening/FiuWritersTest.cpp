@@ -144,7 +144,7 @@ std::vector<WriterCase> WriterCases() {
                      },
                      kTextNoRoom});
     // logo.bin of 2.6 MB: read back in three chunks.
-    static const DeviceInfo big = Device(kindCardFiles, 1404, 1872, 4);
+    static const DeviceInfo big = Device(OutputKind::CardFiles, 1404, 1872, 4);
     cases.push_back({"logo files, 1404 x 1872",
                      [](const fs::path& card) {
                          Slot startup(NoisePicture(700, 900, 11), {300, 400});

@@ -13,8 +13,8 @@ namespace tavolet::hardening {
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 
-DeviceInfo SmallCardModel() { return Device(kindCardFiles, 8, 2, 1); }
-DeviceInfo SmallPackageModel() { return Device(kindFirmwarePackage, 8, 2, 1, 5000); }
+DeviceInfo SmallCardModel() { return Device(OutputKind::CardFiles, 8, 2, 1); }
+DeviceInfo SmallPackageModel() { return Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000); }
 
 Bitmap BlackAndWhitePicture() {
     Bitmap picture(4, 2);

@@ -78,7 +78,7 @@ DeviceInfo Model(int width, int height, int bpp, bool package, int limit = 26214
     device.height = height;
     device.bitsPerPixel = bpp;
     device.packageFlag = package ? 1 : 0;
-    device.kind = package ? kindFirmwarePackage : kindCardFiles;
+    device.kind = package ? OutputKind::FirmwarePackage : OutputKind::CardFiles;
     device.maxPackageSize = limit;
     return device;
 }

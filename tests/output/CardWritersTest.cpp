@@ -93,7 +93,7 @@ void ExpectDigestFileOf(const fs::path& md5File, const Bytes& content) {
 // ---- card logo files ----
 
 TEST(WriteCardLogoFiles, EmptySlotIsAllWhite) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     struct Case {
         bool pictureInStartup;
         Bytes expected;
@@ -112,7 +112,7 @@ TEST(WriteCardLogoFiles, EmptySlotIsAllWhite) {
 }
 
 TEST(WriteCardLogoFiles, BothFramebuffersOfARealScreen) {
-    const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);
     const std::int32_t frameSize = FrameSizeOf(device);
     Slot startup(GradientPicture(500, 700, 1), {50, 40}, RenderSettings{18, 12, true});
     Slot shutdown(GradientPicture(600, 333, 2), {0, 467}, RenderSettings{15, 15, false});
@@ -133,7 +133,7 @@ TEST(WriteCardLogoFiles, BothFramebuffersOfARealScreen) {
 }
 
 TEST(WriteCardLogoFiles, ReplacesOldFiles) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     const CardFiles files(card.path());
     fs::create_directories(files.bin.parent_path());
@@ -147,7 +147,7 @@ TEST(WriteCardLogoFiles, ReplacesOldFiles) {
 }
 
 TEST(WriteCardLogoFiles, AJobWithoutPreviewBitmapStillRenders) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Bitmap picture = BlackAndWhitePicture();
     const LogoJob startup{RenderSettings{}, &picture, nullptr, Placement{2, 0}};
@@ -156,7 +156,7 @@ TEST(WriteCardLogoFiles, AJobWithoutPreviewBitmapStillRenders) {
 }
 
 TEST(WriteCardLogoFiles, AShortLogoBinStillGetsTheDigestOfTheWholeBuffer) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
@@ -168,7 +168,7 @@ TEST(WriteCardLogoFiles, AShortLogoBinStillGetsTheDigestOfTheWholeBuffer) {
 }
 
 TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
@@ -180,7 +180,7 @@ TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
 }
 
 TEST(WriteCardLogoFiles, AShortLogoBinAndNoDigestFileGiveBothWarningsInOrder) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
@@ -194,7 +194,7 @@ TEST(WriteCardLogoFiles, AShortLogoBinAndNoDigestFileGiveBothWarningsInOrder) {
 }
 
 TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     const CardFiles files(card.path());
     fs::create_directories(files.bin.parent_path());
@@ -211,7 +211,7 @@ TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest
 // ---- firmware package ----
 
 TEST(WriteFirmwarePackageToCard, TheEightByTwoExampleByteForByte) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
     TempFolder card;
     WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
     WriteFileBytes(PackageOf(card.path()), Bytes(20000, 0x33));
@@ -222,7 +222,7 @@ TEST(WriteFirmwarePackageToCard, TheEightByTwoExampleByteForByte) {
 }
 
 TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 600, 800, 4, 200000);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 600, 800, 4, 200000);
     TempFolder card;
     Slot startup(GradientPicture(400, 300, 3), {100, 250}, RenderSettings{15, 20, true});
     EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, FrameSizeOf(device), startup.job()), Success());
@@ -238,7 +238,7 @@ TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
 }
 
 TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesAnEmptyPackageAndNoList) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 4131);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 4131);
     TempFolder card;
     WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
     Slot startup(BlackAndWhitePicture(), {2, 0});
@@ -248,7 +248,7 @@ TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesAnEmptyPackageAndNoList) 
 }
 
 TEST(WriteFirmwarePackageToCard, TheListIsRemovedEvenWhenThePackageCannotBeCreated) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
     TempFolder card;
     WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
     Slot startup(BlackAndWhitePicture(), {2, 0});
@@ -268,13 +268,13 @@ struct BadScreen {
 
 TEST(Writers, AScreenWithoutFramebufferTouchesNothing) {
     const BadScreen cases[] = {
-        {"frame size 0", Device(kindCardFiles, 8, 2, 1, 5000), 0},
-        {"negative frame size", Device(kindCardFiles, 8, 2, 1, 5000), -2},
-        {"depth 5", Device(kindCardFiles, 8, 2, 5, 5000), 8},
-        {"depth 0", Device(kindCardFiles, 8, 2, 0, 5000), 8},
-        {"depth 24", Device(kindCardFiles, 8, 2, 24, 5000), 48},
-        {"zero width", Device(kindCardFiles, 0, 2, 1, 5000), 2},
-        {"frame size beyond any screen", Device(kindCardFiles, 8, 2, 1, 5000), INT32_MAX},
+        {"frame size 0", Device(OutputKind::CardFiles, 8, 2, 1, 5000), 0},
+        {"negative frame size", Device(OutputKind::CardFiles, 8, 2, 1, 5000), -2},
+        {"depth 5", Device(OutputKind::CardFiles, 8, 2, 5, 5000), 8},
+        {"depth 0", Device(OutputKind::CardFiles, 8, 2, 0, 5000), 8},
+        {"depth 24", Device(OutputKind::CardFiles, 8, 2, 24, 5000), 48},
+        {"zero width", Device(OutputKind::CardFiles, 0, 2, 1, 5000), 2},
+        {"frame size beyond any screen", Device(OutputKind::CardFiles, 8, 2, 1, 5000), INT32_MAX},
     };
     for (const auto& c : cases) {
         TempFolder card;
@@ -298,9 +298,9 @@ TEST(Writers, AMissingCardGivesTheCreateError) {
     const fs::path absent = parent.path() / "no-card";
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
-    EXPECT_EQ(WriteCardLogoFiles(absent, Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+    EXPECT_EQ(WriteCardLogoFiles(absent, Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
               Warnings({kTextCreateFailed}));
-    EXPECT_EQ(WriteFirmwarePackageToCard(absent, Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+    EXPECT_EQ(WriteFirmwarePackageToCard(absent, Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
               Warnings({kTextCreateFailed}));
     EXPECT_FALSE(fs::exists(absent));
 }
@@ -312,7 +312,7 @@ struct FaultCase {
 };
 
 TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
-    const DeviceInfo cardDevice = Device(kindCardFiles, 600, 800, 4);
+    const DeviceInfo cardDevice = Device(OutputKind::CardFiles, 600, 800, 4);
     const FaultCase cardCases[] = {
         {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextNoRoom})},
         {FileStep::Flush, 1, Warnings({kTextNoRoom})},      {FileStep::Close, 1, Warnings({kTextNoRoom})},
@@ -330,7 +330,7 @@ TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
         EXPECT_TRUE(fault.fired());
     }
 
-    const DeviceInfo packageDevice = Device(kindFirmwarePackage, 600, 800, 4, 250000);
+    const DeviceInfo packageDevice = Device(OutputKind::FirmwarePackage, 600, 800, 4, 250000);
     const FaultCase packageCases[] = {
         {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextWriteFailed})},
         {FileStep::Write, 2, Warnings({kTextWriteFailed})}, {FileStep::Flush, 1, Warnings({kTextWriteFailed})},
@@ -350,7 +350,7 @@ TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
 // ---- read-back after writing ----
 
 TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaught) {
-    const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);
     const std::int32_t frameSize = FrameSizeOf(device);
     const std::uint64_t size = 2ull * static_cast<std::uint64_t>(frameSize);
     for (const std::uint64_t at : {std::uint64_t{0}, size / 2 + 12345, size - 1}) {
@@ -372,7 +372,7 @@ TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaught) {
 }
 
 TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoMd5IsCaught) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     for (const std::uint64_t at : {0, 31}) {
         TempFolder card;
         Slot startup(BlackAndWhitePicture(), {2, 0});
@@ -385,7 +385,7 @@ TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoMd5IsCaught) {
 }
 
 TEST(WriteCardLogoFiles, BothFilesAlteredGiveOneCheckWarning) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
@@ -396,7 +396,7 @@ TEST(WriteCardLogoFiles, BothFilesAlteredGiveOneCheckWarning) {
 }
 
 TEST(WriteCardLogoFiles, AShortLogoBinAndAnAlteredDigestGiveBothWarnings) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
@@ -407,7 +407,7 @@ TEST(WriteCardLogoFiles, AShortLogoBinAndAnAlteredDigestGiveBothWarnings) {
 }
 
 TEST(WriteCardLogoFiles, AFileThatCannotBeReadBackIsNotASuccess) {
-    const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     for (const int occurrence : {1, 2}) {
         TempFolder card;
         Slot startup(BlackAndWhitePicture(), {2, 0});
@@ -423,7 +423,7 @@ TEST(WriteCardLogoFiles, AFileThatCannotBeReadBackIsNotASuccess) {
 }
 
 TEST(WriteFirmwarePackageToCard, AByteAlteredOnTheWayIsCaught) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 8, 2, 1, 5000);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
     // The name, the checksum, the first payload byte, a fill byte, the last byte.
     for (const std::uint64_t at : {0, 14, 1024, 1024 + 4131 + 7, 5375}) {
         TempFolder card;
@@ -439,7 +439,7 @@ TEST(WriteFirmwarePackageToCard, AByteAlteredOnTheWayIsCaught) {
 }
 
 TEST(WriteFirmwarePackageToCard, APackageThatCannotBeReadBackIsNotASuccess) {
-    const DeviceInfo device = Device(kindFirmwarePackage, 600, 800, 4, 250000);
+    const DeviceInfo device = Device(OutputKind::FirmwarePackage, 600, 800, 4, 250000);
     TempFolder card;
     Slot startup(GradientPicture(300, 200, 9), {10, 10});
     FaultPlan fault(FileStep::ReadBack, 1);
@@ -458,10 +458,11 @@ TEST(Writers, ASuccessIsReadBackOnce) {
     });
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
               Success());
-    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
-              Success());
+    EXPECT_EQ(
+        WriteFirmwarePackageToCard(card.path(), Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+        Success());
     SetFileFaultHook(previous);
     const std::vector<std::string> expected = {
         "open logo.bin",      "write logo.bin",     "flush logo.bin",     "close logo.bin",
@@ -477,7 +478,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         SmallCard card;
         if (!card.mounted()) GTEST_SKIP() << card.reason();
         // logo.bin takes 480000 bytes; the card holds 64 KiB.
-        const DeviceInfo device = Device(kindCardFiles, 600, 800, 4);
+        const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);
         Slot startup(GradientPicture(500, 700, 6), {50, 50});
         Slot shutdown;
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, FrameSizeOf(device), startup.job(), shutdown.job()),
@@ -489,7 +490,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         ASSERT_TRUE(card.mounted());
         // Noise at 8 bits per pixel does not compress: a package of about
         // 200 KiB.
-        const DeviceInfo device = Device(kindFirmwarePackage, 480, 400, 8, 1 << 20);
+        const DeviceInfo device = Device(OutputKind::FirmwarePackage, 480, 400, 8, 1 << 20);
         Slot startup(GradientPicture(480, 400, 7), {0, 0});
         EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, FrameSizeOf(device), startup.job()),
                   Warnings({kTextWriteFailed}));
@@ -498,7 +499,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         // Room for logo.bin but not for logo.md5.
         SmallCard card;
         ASSERT_TRUE(card.mounted());
-        const DeviceInfo device = Device(kindCardFiles, 8, 2, 1);
+        const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
         Slot startup(BlackAndWhitePicture(), {2, 0});
         Slot shutdown;
         fs::create_directories(card.path() / "jinke" / "logo");
@@ -512,7 +513,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         // a 16 KiB card to the byte, and logo.md5 finds none left.
         SmallCard card(false, "16k");
         ASSERT_TRUE(card.mounted());
-        const DeviceInfo device = Device(kindCardFiles, 128, 64, 8);
+        const DeviceInfo device = Device(OutputKind::CardFiles, 128, 64, 8);
         Slot startup(GradientPicture(100, 60, 10), {10, 2});
         Slot shutdown;
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 8192, startup.job(), shutdown.job()),
@@ -529,10 +530,11 @@ TEST(WritersOnSmallCard, AReadOnlyCardGivesTheCreateError) {
     if (!card.mounted()) GTEST_SKIP() << card.reason();
     Slot startup(BlackAndWhitePicture(), {2, 0});
     Slot shutdown;
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
               Warnings({kTextCreateFailed}));
-    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
-              Warnings({kTextCreateFailed}));
+    EXPECT_EQ(
+        WriteFirmwarePackageToCard(card.path(), Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+        Warnings({kTextCreateFailed}));
 }
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -554,8 +556,8 @@ void ExitWithMessagesCheck(const UserMessages& messages) {
 
 TEST(WritersDeathTest, AnAllocationFailureIsReported) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const DeviceInfo cardDevice = Device(kindCardFiles, 8000, 8000, 8);  // 64 MB per logo
-    const DeviceInfo packageDevice = Device(kindFirmwarePackage, 8000, 8000, 8, 1 << 20);
+    const DeviceInfo cardDevice = Device(OutputKind::CardFiles, 8000, 8000, 8);  // 64 MB per logo
+    const DeviceInfo packageDevice = Device(OutputKind::FirmwarePackage, 8000, 8000, 8, 1 << 20);
     TempFolder card;
     auto limitMemory = [] {
         const rlim_t limit = AddressSpaceInUse() + 48 * 1024 * 1024;

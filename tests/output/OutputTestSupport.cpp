@@ -165,7 +165,7 @@ SmallCard::~SmallCard() {
 #endif
 }
 
-DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize) {
+DeviceInfo Device(OutputKind kind, int width, int height, int bitsPerPixel, int maxPackageSize) {
     DeviceInfo device;
     device.kind = kind;
     device.name = "Test reader";

@@ -25,7 +25,7 @@ void FillUp(const std::filesystem::path& path);
 
 // A reader model named "Test reader" with the given kind, screen and
 // package limit; everything else left at its default.
-DeviceInfo Device(std::int32_t kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0);
+DeviceInfo Device(OutputKind kind, int width, int height, int bitsPerPixel, int maxPackageSize = 0);
 
 // MD5 from OpenSSL, the oracle for our own.
 std::string OpenSslMd5Hex(const std::uint8_t* data, std::size_t length);

@@ -18,7 +18,7 @@ void PrintTo(const Placement& place, std::ostream* out) { *out << '(' << place.l
 
 namespace {
 
-DeviceInfo Model(std::int32_t kind, int width, int height, int bpp = 4) {
+DeviceInfo Model(OutputKind kind, int width, int height, int bpp = 4) {
     DeviceInfo d;
     d.kind = kind;
     d.name = "model";
@@ -28,9 +28,9 @@ DeviceInfo Model(std::int32_t kind, int width, int height, int bpp = 4) {
     return d;
 }
 
-const DeviceInfo kCards = Model(kindCardFiles, 600, 800);
-const DeviceInfo kPackage = Model(kindFirmwarePackage, 300, 400, 2);
-const DeviceInfo kSmall = Model(kindCardFiles, 40, 30, 8);
+const DeviceInfo kCards = Model(OutputKind::CardFiles, 600, 800);
+const DeviceInfo kPackage = Model(OutputKind::FirmwarePackage, 300, 400, 2);
+const DeviceInfo kSmall = Model(OutputKind::CardFiles, 40, 30, 8);
 
 // A picture with a ramp in each channel, so that renders differ by settings.
 Bitmap Picture(int width, int height) {
@@ -350,7 +350,7 @@ TEST(LogoSession, PreviewIsTheRenderPassOfTheWorkingPicture) {
 
 TEST(LogoSession, RendersIntoItsOwnBuffers) {
     LogoSession session;
-    session.ChooseModel(Model(kindCardFiles, 1404, 1872));
+    session.ChooseModel(Model(OutputKind::CardFiles, 1404, 1872));
     session.PutPicture(S, Picture(1404, 1872));
     const std::uint8_t* buffer = session.Preview(S).data();
     for (int step = 0; step <= 30; ++step) {
