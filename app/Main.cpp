@@ -600,7 +600,7 @@ void TForm1::cbNameChange() {
     UpdateScrollRange();
 
     const OutputKindInfo& kind = KindInfo(device.kind);
-    const bool twoLogos = kind.slots == 2;
+    const bool twoLogos = kind.logoCount == 2;
     Panel3->setFixedHeight(twoLogos ? kStripTwoLogos : kStripOneLogo);
     for (QWidget* control : {static_cast<QWidget*>(bStartupLogo), static_cast<QWidget*>(bShutdownLogo),
                              static_cast<QWidget*>(iStartup), static_cast<QWidget*>(iShutdown)}) {

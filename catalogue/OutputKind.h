@@ -11,7 +11,7 @@ enum class OutputKind { CardFiles, FirmwarePackage };
 // Everything the window and the command line tell apart by kind. A new kind
 // is a row of the table (and its writer in output/), nothing else.
 struct OutputKindInfo {
-    int slots = 1;                  // logos it holds: the startup logo, then the shutdown logo
+    int logoCount = 1;              // logos it holds: the startup logo, then the shutdown logo
     const char* takes = "";         // "model X takes ...": what the model is given
     const char* summary = "";       // the kind and its main file, for the model list
     const char* instructions = "";  // the window's steps for this kind, UTF-8

@@ -197,7 +197,7 @@ int RunMake(const Arguments& arguments) {
     const ModelChoice choice = ChooseModel(*table, arguments, catalogueFile);
     if (!choice.device) return UsageError(choice.error);
     const DeviceInfo& device = *choice.device;
-    if (const OutputKindInfo& kind = KindInfo(device.kind); kind.slots < 2 && arguments.shutdown.any()) {
+    if (const OutputKindInfo& kind = KindInfo(device.kind); kind.logoCount < 2 && arguments.shutdown.any()) {
         return UsageError("model \"" + ShownName(device) + "\" takes " + kind.takes +
                           " with the startup logo only: no --shutdown options");
     }

@@ -24,7 +24,9 @@ bool SameSettings(const RenderSettings& a, const RenderSettings& b) {
 
 }  // namespace
 
-std::size_t OutputSlotCount(const DeviceInfo& device) { return static_cast<std::size_t>(KindInfo(device.kind).slots); }
+std::size_t OutputSlotCount(const DeviceInfo& device) {
+    return static_cast<std::size_t>(KindInfo(device.kind).logoCount);
+}
 
 LogoSession::LogoSession() {
     slots_[SlotIndex(LogoSlot::startup)].place = kStartupStartPlace;
