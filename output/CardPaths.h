@@ -36,4 +36,13 @@ inline std::filesystem::path CardPackageListPath(const std::filesystem::path& ca
     return cardRoot / kPackageListFileName;
 }
 
+// The name a card file is written under before it takes `finalPath`'s
+// place: the same folder, the final name with ".tavolet.tmp" appended (no
+// reader looks for it).
+inline std::filesystem::path CardTemporaryPath(const std::filesystem::path& finalPath) {
+    std::filesystem::path temporary = finalPath;
+    temporary += ".tavolet.tmp";
+    return temporary;
+}
+
 }  // namespace tavolet

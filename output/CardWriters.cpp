@@ -36,13 +36,6 @@ void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uin
     RenderLogo(job.settings, job.source, preview, job.place, device, frame);
 }
 
-// Writes `bytes` and closes; true only when every byte reached the card.
-bool WriteWholeFile(OutputFile& file, const void* bytes, std::size_t size) {
-    const bool written = file.write(bytes, size);
-    const bool finished = file.finish();
-    return written && finished;
-}
-
 // Reads a finished file back from the card; the warning to show when it does
 // not hold `written`.
 std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std::uint8_t> written) {
@@ -58,6 +51,39 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// What became of one card file.
+struct FileOutcome {
+    bool written = false;              // every byte written, flushed, synced, closed
+    std::optional<UserMessage> check;  // the read-back's warning, if any
+    bool placed = false;               // moved over its final name
+};
+
+// Moves the written temporary file over its final name, or removes it when
+// the move fails; the folder is synced either way.
+bool PlaceFile(const fs::path& temporary, const fs::path& finalPath) {
+    bool moved = false;
+    if (!FileFaultInjected(FileStep::Rename, finalPath)) moved = platform::MoveOver(temporary, finalPath);
+    if (!moved) platform::DeleteFileQuietly(temporary);
+    platform::SyncFolder(finalPath.parent_path());
+    return moved;
+}
+
+// Finishes a file opened under its temporary name: checks it, then puts it
+// in place; an unfinished one is removed and never takes the final name.
+FileOutcome Conclude(OutputFile& file, bool wroteAll, const fs::path& temporary, const fs::path& finalPath,
+                     std::span<const std::uint8_t> bytes) {
+    FileOutcome outcome;
+    const bool finished = file.finish();
+    outcome.written = wroteAll && finished;
+    if (!outcome.written) {
+        platform::DeleteFileQuietly(temporary);
+        return outcome;
+    }
+    outcome.check = CheckOnCard(temporary, bytes);
+    outcome.placed = PlaceFile(temporary, finalPath);
+    return outcome;
+}
+
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
@@ -69,38 +95,48 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     const fs::path folder = CardLogoFolder(cardRoot);
     const fs::path binPath = CardLogoBinPath(cardRoot);
     const fs::path md5Path = CardLogoMd5Path(cardRoot);
+    const fs::path binTemporary = CardTemporaryPath(binPath);
+    const fs::path md5Temporary = CardTemporaryPath(md5Path);
     platform::CreateFolder(folder.parent_path());
     platform::CreateFolder(folder);
-    platform::DeleteFileQuietly(binPath);
-    platform::DeleteFileQuietly(md5Path);
+    // Left by a run that was interrupted; the old logo.bin and logo.md5 stay
+    // until the new ones take their place.
+    platform::DeleteFileQuietly(binTemporary);
+    platform::DeleteFileQuietly(md5Temporary);
 
     OutputFile bin;
-    if (!bin.open(binPath)) return {Warning(kTextCreateFailed)};
-    const bool binWritten = WriteWholeFile(bin, logo.data(), logo.size());
+    if (!bin.open(binTemporary)) return {Warning(kTextCreateFailed)};
+    const bool binWroteAll = bin.write(logo.data(), logo.size());
+    const FileOutcome binDone = Conclude(bin, binWroteAll, binTemporary, binPath, logo);
 
-    // The digest file is written even after a short logo.bin, with the digest
-    // of the whole buffer, so the reader sees the two do not match.
+    // The digest file is written even after a failed logo.bin, with the
+    // digest of the whole buffer: beside the old logo.bin (or none) it does
+    // not match, so the reader installs nothing.
     UserMessages messages;
-    std::optional<UserMessage> binCheck;
-    if (!binWritten)
+    if (!binDone.written)
         messages.push_back(Warning(kTextNoRoom));
-    else if ((binCheck = CheckOnCard(binPath, logo)))
-        messages.push_back(*binCheck);
+    else if (binDone.check)
+        messages.push_back(*binDone.check);
+    else if (!binDone.placed)
+        messages.push_back(Warning(kTextCreateFailed));
     OutputFile md5;
-    if (!md5.open(md5Path)) {
+    if (!md5.open(md5Temporary)) {
         messages.push_back(Warning(kTextCreateFailed));
         return messages;
     }
     const std::string digest = Md5Hex(logo.data(), logo.size());
-    const bool md5Written = WriteWholeFile(md5, digest.data(), digest.size());
-    const std::optional<UserMessage> md5Check = md5Written ? CheckOnCard(md5Path, BytesOf(digest)) : std::nullopt;
+    const bool md5WroteAll = md5.write(digest.data(), digest.size());
+    const FileOutcome md5Done = Conclude(md5, md5WroteAll, md5Temporary, md5Path, BytesOf(digest));
 
-    if (binWritten && !binCheck && md5Written && !md5Check)
+    const bool binGood = binDone.written && !binDone.check && binDone.placed;
+    if (binGood && md5Done.written && !md5Done.check && md5Done.placed)
         messages.push_back(Info(kTextWritten));
-    else if (binWritten && !md5Written)
+    else if (binDone.written && !md5Done.written)
         messages.push_back(Warning(kTextNoRoom));
-    else if (md5Check && !binCheck)  // one box about the check is enough
-        messages.push_back(*md5Check);
+    else if (md5Done.check && !binDone.check)  // one box about the check is enough
+        messages.push_back(*md5Done.check);
+    else if (binGood && md5Done.written && !md5Done.check && !md5Done.placed)
+        messages.push_back(Warning(kTextCreateFailed));
     return messages;
 }
 
@@ -110,20 +146,24 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
     RenderSlot(startup, device, frame);
 
     const fs::path packagePath = CardPackagePath(cardRoot);
+    const fs::path packageTemporary = CardTemporaryPath(packagePath);
+    // The list must go before anything else; the old package stays until the
+    // new one takes its place.
     platform::DeleteFileQuietly(CardPackageListPath(cardRoot));
-    platform::DeleteFileQuietly(packagePath);
+    platform::DeleteFileQuietly(packageTemporary);
 
     OutputFile package;
     package.keepCopy();  // header and filled payload, to compare after the write
-    if (!package.open(packagePath)) return {Warning(kTextCreateFailed)};
+    if (!package.open(packageTemporary)) return {Warning(kTextCreateFailed)};
     const std::optional<std::string> problem = BuildPictureResource(
         package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel, device.maxPackageSize);
     // Closed in every case; an error in the flush or close of a package that
     // was otherwise written means the card does not hold it.
-    const bool finished = package.finish();
+    const FileOutcome done = Conclude(package, !problem, packageTemporary, packagePath, package.copy());
     if (problem) return {Warning(*problem)};
-    if (!finished) return {Warning(kTextWriteFailed)};
-    if (const auto check = CheckOnCard(packagePath, package.copy())) return {*check};
+    if (!done.written) return {Warning(kTextWriteFailed)};
+    if (done.check) return {*done.check};
+    if (!done.placed) return {Warning(kTextCreateFailed)};
     return {Info(kTextWritten)};
 }
 

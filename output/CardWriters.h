@@ -10,6 +10,13 @@
 
 namespace tavolet {
 
+// Every card file is written under its temporary name (CardTemporaryPath)
+// in its own folder, flushed, synced and read back, and only then moved over
+// its final name, so that a final name always holds a whole file: the old
+// one or the new one. A file whose write failed is removed under its
+// temporary name and never reaches the final one. Temporary files left by an
+// interrupted run are removed before anything is written.
+
 // True when `device`'s screen gives a framebuffer the writers can fill: a
 // depth with a pixel layout and a size of at least one byte, at most
 // kMaxFramebufferBytes. WriteLogo refuses the others before touching the card.

@@ -50,14 +50,16 @@ private:
 
 // Test seam. The steps at which a test can make the file layer fail as the
 // system would (a card pulled out, full or write-protected).
-// ReadBack is the reading of a written file for its check (ReadBack.h).
-enum class FileStep { Open, Write, Flush, Close, ReadBack };
+// ReadBack is the reading of a written file for its check (ReadBack.h);
+// Rename puts a card file written under its temporary name in the place of
+// the final one (CardWriters.cpp), reported with the final name's path.
+enum class FileStep { Open, Write, Flush, Close, ReadBack, Rename };
 
 // Called at each step with the file's path; returning true makes that step
 // fail. An injected open creates nothing; an injected write writes
 // nothing; an injected flush or close still does the real work (so nothing
 // leaks) but reports failure; an injected read-back reads nothing (the file
-// counts as unreadable). Process-wide, not synchronised: for tests only.
+// counts as unreadable); an injected rename moves nothing. Process-wide, not synchronised: for tests only.
 using FileFaultHook = std::function<bool(FileStep step, const std::filesystem::path& path)>;
 
 // Installs `hook` (an empty one removes it) and returns the previous hook.

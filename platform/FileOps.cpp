@@ -5,6 +5,9 @@
 
 #include <string>
 #else
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -31,6 +34,31 @@ bool DeleteFileQuietly(const std::filesystem::path& path) {
     return DeleteFileW(path.c_str()) != 0;
 #else
     return ::unlink(path.c_str()) == 0;
+#endif
+}
+
+bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef _WIN32
+    // The wide call: the narrow one would read the names in the ANSI code
+    // page, which cannot hold every name a card folder may have.
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+bool SyncFolder(const std::filesystem::path& folder) {
+#ifdef _WIN32
+    (void)folder;
+    return true;
+#else
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    // Some file systems cannot sync a folder and say so; theirs is no failure.
+    if (!synced && (errno == EINVAL || errno == EROFS)) synced = true;
+    ::close(fd);
+    return synced;
 #endif
 }
 

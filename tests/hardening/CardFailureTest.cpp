@@ -96,7 +96,7 @@ public:
     OnFirstBlock(std::string fileName, std::function<void()> body) {
         previous_ = SetFileDataHook([this, fileName = std::move(fileName), body = std::move(body)](
                                         const fs::path& path, std::uint64_t offset, std::span<std::uint8_t>) {
-            if (!fired_ && offset == 0 && path.filename() == fileName) {
+            if (!fired_ && offset == 0 && testsupport::CardNameOf(path) == fileName) {
                 fired_ = true;
                 body();
             }
@@ -204,7 +204,9 @@ TEST(FullCard, LogoBinDoesNotFit) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);  // logo.bin 480000 bytes
     Slot startup(NoisePicture(500, 700, 1), {50, 50});
     ExpectTold(WriteLogo(box.card(), device, startup), Warnings({kTextNoRoom}), "8 KiB card");
-    EXPECT_LT(fs::file_size(LogoBinOf(box.card())), 480000u);
+    // No part of logo.bin under its name, and no temporary file left.
+    EXPECT_FALSE(fs::exists(LogoBinOf(box.card())));
+    EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(box.card()));
     box.expectUntouched("8 KiB card");
     ExpectHealthyCardStillWorks("8 KiB card");
 }
@@ -225,7 +227,8 @@ TEST(FullCard, RoomForLogoBinButNotForLogoMd5) {
     const Bytes second = RenderedFrame(shutdown, device);
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_TRUE(ReadFileBytes(LogoBinOf(box.card())) == expected) << "logo.bin itself fits and is complete";
-    EXPECT_LT(fs::file_size(LogoMd5Of(box.card())), 32u);
+    EXPECT_FALSE(fs::exists(LogoMd5Of(box.card()))) << "no part of logo.md5 under its name";
+    EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(box.card()));
     box.expectUntouched("16 KiB card");
     ExpectHealthyCardStillWorks("16 KiB card");
 }
@@ -241,7 +244,8 @@ TEST(FullCard, PackageDoesNotFit) {
     Slot startup(BlackAndWhitePicture(), kBlackAndWhitePlace);  // a package of 5376 bytes
     ExpectTold(WritePackage(box.card(), SmallPackageModel(), startup), Warnings({kTextWriteFailed}), "4 KiB card");
     EXPECT_FALSE(fs::exists(ListOf(box.card())));
-    EXPECT_LT(fs::file_size(PackageOf(box.card())), 5376u);
+    EXPECT_FALSE(fs::exists(PackageOf(box.card()))) << "no part of the package under its name";
+    EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(box.card()));
 
     // A real screen's package on a 64 KiB card.
     MountedCard bigger(box.card(), "64k");

@@ -60,7 +60,7 @@ UserMessages RunWithPoint(const char* point, int failAt, int error, const std::f
     state = PointState{};
     state.failAt = failAt;
     const FileFaultHook previous = SetFileFaultHook([&state](FileStep step, const fs::path& path) {
-        state.now = Position{step, path.filename().string()};
+        state.now = Position{step, testsupport::CardNameOf(path)};
         return false;
     });
     gState = &state;
@@ -110,7 +110,8 @@ bool IsStdioWriteStep(const std::string& point) {
 UserMessages ExpectedFor(const std::string& point, const Position& at, const char* writeFailure) {
     const bool readingBack = at.step == FileStep::ReadBack;
     if (point == "posix/stdio/oc/fopen") return Warnings({kTextCreateFailed});
-    if (IsStdioWriteStep(point) && !readingBack) return Warnings({writeFailure});
+    // The sync of the folder after a rename is not looked at.
+    if (IsStdioWriteStep(point) && !readingBack && at.step != FileStep::Rename) return Warnings({writeFailure});
     // Reading back: a failed read leaves the file unchecked; a refused open
     // is retried through the cache, and closing a read-only handle changes
     // nothing on the card.

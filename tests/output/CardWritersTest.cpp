@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #ifdef __linux__
@@ -18,8 +19,10 @@ namespace tavolet {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::AnyTemporaryFileUnder;
 using testsupport::Bytes;
 using testsupport::BytesOf;
+using testsupport::CardNameOf;
 using testsupport::Device;
 using testsupport::ExpectedD3CbPackage;
 using testsupport::FaultPlan;
@@ -163,7 +166,8 @@ TEST(WriteCardLogoFiles, AShortLogoBinStillGetsTheDigestOfTheWholeBuffer) {
     FaultPlan fault(FileStep::Write, 1);
     EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextNoRoom}));
     const CardFiles files(card.path());
-    EXPECT_TRUE(ReadFileBytes(files.bin).empty());
+    EXPECT_FALSE(fs::exists(files.bin)) << "an unfinished logo.bin never takes its name";
+    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
     ExpectDigestFileOf(files.md5, {0xD3, 0xCB, 0xFF, 0xFF});
 }
 
@@ -193,7 +197,7 @@ TEST(WriteCardLogoFiles, AShortLogoBinAndNoDigestFileGiveBothWarningsInOrder) {
     EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
 }
 
-TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest) {
+TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesTheOldFilesAndWritesNoDigest) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     TempFolder card;
     const CardFiles files(card.path());
@@ -204,11 +208,109 @@ TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesOldFilesDeletedAndWritesNoDigest
     Slot shutdown;
     FaultPlan fault(FileStep::Open, 1);
     EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextCreateFailed}));
-    EXPECT_FALSE(fs::exists(files.bin));
-    EXPECT_FALSE(fs::exists(files.md5));
+    // The old pair stays whole until a new file takes its place.
+    EXPECT_EQ(ReadFileBytes(files.bin), Bytes(10, 1));
+    EXPECT_EQ(ReadFileBytes(files.md5), Bytes(32, '0'));
+    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
 }
 
 // ---- firmware package ----
+
+// ---- temporary names ----
+
+// The files of a card under their final names, those that exist.
+std::map<std::string, Bytes> FinalFiles(const fs::path& card) {
+    std::map<std::string, Bytes> files;
+    const CardFiles logo(card);
+    for (const fs::path& file : {logo.bin, logo.md5, PackageOf(card)})
+        if (fs::exists(file)) files[file.filename().string()] = ReadFileBytes(file);
+    return files;
+}
+
+TEST(Writers, EachFinalNameHoldsTheWholeOldOrTheWholeNewFileWhateverStepFails) {
+    const DeviceInfo cardDevice = Device(OutputKind::CardFiles, 8, 2, 1);
+    const DeviceInfo packageDevice = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
+    auto writeBoth = [&](const fs::path& card) {
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        WriteCardLogoFiles(card, cardDevice, 2, startup.job(), shutdown.job());
+        WriteFirmwarePackageToCard(card, packageDevice, 2, startup.job());
+    };
+    TempFolder fresh;
+    writeBoth(fresh.path());
+    const std::map<std::string, Bytes> newer = FinalFiles(fresh.path());
+    ASSERT_EQ(newer.size(), 3u);
+
+    for (const FileStep step :
+         {FileStep::Open, FileStep::Write, FileStep::Flush, FileStep::Close, FileStep::ReadBack, FileStep::Rename}) {
+        for (int occurrence = 1; occurrence <= 4; ++occurrence) {
+            TempFolder card;
+            const CardFiles logo(card.path());
+            fs::create_directories(logo.bin.parent_path());
+            const std::map<std::string, Bytes> older = {
+                {"logo.bin", Bytes(4, 0x11)}, {"logo.md5", Bytes(32, 'a')}, {"ZOVIDERE.PAK", Bytes(5376, 0x22)}};
+            WriteFileBytes(logo.bin, older.at("logo.bin"));
+            WriteFileBytes(logo.md5, older.at("logo.md5"));
+            WriteFileBytes(PackageOf(card.path()), older.at("ZOVIDERE.PAK"));
+            {
+                FaultPlan fault(step, occurrence);
+                writeBoth(card.path());
+            }
+            const std::string context = StepName(step) + " #" + std::to_string(occurrence);
+            for (const auto& [name, bytes] : FinalFiles(card.path()))
+                EXPECT_TRUE(bytes == older.at(name) || bytes == newer.at(name)) << name << ", " << context;
+            EXPECT_EQ(FinalFiles(card.path()).size(), 3u) << context;
+            EXPECT_FALSE(AnyTemporaryFileUnder(card.path())) << context;
+        }
+    }
+}
+
+TEST(Writers, TemporaryFilesOfAnInterruptedRunAreRemovedFirst) {
+    TempFolder card;
+    const CardFiles logo(card.path());
+    fs::create_directories(logo.bin.parent_path());
+    for (const fs::path& file : {logo.bin, logo.md5, PackageOf(card.path())})
+        WriteFileBytes(CardTemporaryPath(file), Bytes(100, 0x5A));
+    std::vector<std::string> opened;
+    const FileFaultHook previous = SetFileFaultHook([&](FileStep step, const fs::path& path) {
+        if (step == FileStep::Open) opened.push_back(path.filename().string() + (fs::exists(path) ? " there" : ""));
+        return false;
+    });
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+              Success());
+    EXPECT_EQ(
+        WriteFirmwarePackageToCard(card.path(), Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+        Success());
+    SetFileFaultHook(previous);
+    // Gone before each new file was opened under the same name.
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"logo.bin.tavolet.tmp", "logo.md5.tavolet.tmp", "ZOVIDERE.PAK.tavolet.tmp"}));
+    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
+    EXPECT_EQ(ReadFileBytes(logo.bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+    EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), ExpectedD3CbPackage());
+}
+
+TEST(Writers, ANewLogoBinBesideTheOldDigestDoesNotMatchIt) {
+    // Between the two renames the card holds the new logo.bin and the old
+    // logo.md5: the reader finds they do not match and installs nothing.
+    TempFolder card;
+    const CardFiles logo(card.path());
+    fs::create_directories(logo.bin.parent_path());
+    const Bytes old = {0x00, 0x00, 0xFF, 0xFF};
+    WriteFileBytes(logo.bin, old);
+    WriteFileBytes(logo.md5, BytesOf(OpenSslMd5Hex(old.data(), old.size())));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    FaultPlan stopBeforeTheDigest(FileStep::Rename, 2);
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+    const Bytes bin = ReadFileBytes(logo.bin);
+    EXPECT_EQ(bin, Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+    EXPECT_EQ(ReadFileBytes(logo.md5), BytesOf(OpenSslMd5Hex(old.data(), old.size())));
+    EXPECT_NE(ReadFileBytes(logo.md5), BytesOf(OpenSslMd5Hex(bin.data(), bin.size())));
+}
 
 TEST(WriteFirmwarePackageToCard, TheEightByTwoExampleByteForByte) {
     const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
@@ -237,13 +339,14 @@ TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
     EXPECT_EQ(startup.preview.width(), 400);
 }
 
-TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesAnEmptyPackageAndNoList) {
+TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndNoList) {
     const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 4131);
     TempFolder card;
     WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
     Slot startup(BlackAndWhitePicture(), {2, 0});
     EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextTooLarge}));
-    EXPECT_TRUE(ReadFileBytes(PackageOf(card.path())).empty());
+    EXPECT_FALSE(fs::exists(PackageOf(card.path()))) << "an unfinished package never takes its name";
+    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
     EXPECT_FALSE(fs::exists(ListOf(card.path())));
 }
 
@@ -314,10 +417,11 @@ struct FaultCase {
 TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
     const DeviceInfo cardDevice = Device(OutputKind::CardFiles, 600, 800, 4);
     const FaultCase cardCases[] = {
-        {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 1, Warnings({kTextNoRoom})},      {FileStep::Close, 1, Warnings({kTextNoRoom})},
-        {FileStep::Open, 2, Warnings({kTextCreateFailed})}, {FileStep::Write, 2, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 2, Warnings({kTextNoRoom})},      {FileStep::Close, 2, Warnings({kTextNoRoom})},
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})},   {FileStep::Write, 1, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 1, Warnings({kTextNoRoom})},        {FileStep::Close, 1, Warnings({kTextNoRoom})},
+        {FileStep::Open, 2, Warnings({kTextCreateFailed})},   {FileStep::Write, 2, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 2, Warnings({kTextNoRoom})},        {FileStep::Close, 2, Warnings({kTextNoRoom})},
+        {FileStep::Rename, 1, Warnings({kTextCreateFailed})}, {FileStep::Rename, 2, Warnings({kTextCreateFailed})},
     };
     for (const auto& c : cardCases) {
         TempFolder card;
@@ -334,7 +438,7 @@ TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
     const FaultCase packageCases[] = {
         {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextWriteFailed})},
         {FileStep::Write, 2, Warnings({kTextWriteFailed})}, {FileStep::Flush, 1, Warnings({kTextWriteFailed})},
-        {FileStep::Close, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Close, 1, Warnings({kTextWriteFailed})}, {FileStep::Rename, 1, Warnings({kTextCreateFailed})},
     };
     for (const auto& c : packageCases) {
         TempFolder card;
@@ -453,7 +557,7 @@ TEST(Writers, ASuccessIsReadBackOnce) {
     TempFolder card;
     std::vector<std::string> steps;
     const FileFaultHook previous = SetFileFaultHook([&](FileStep step, const fs::path& path) {
-        steps.push_back(StepName(step) + " " + path.filename().string());
+        steps.push_back(StepName(step) + " " + CardNameOf(path));
         return false;
     });
     Slot startup(BlackAndWhitePicture(), {2, 0});
@@ -465,10 +569,11 @@ TEST(Writers, ASuccessIsReadBackOnce) {
         Success());
     SetFileFaultHook(previous);
     const std::vector<std::string> expected = {
-        "open logo.bin",      "write logo.bin",     "flush logo.bin",     "close logo.bin",
-        "read-back logo.bin", "open logo.md5",      "write logo.md5",     "flush logo.md5",
-        "close logo.md5",     "read-back logo.md5", "open ZOVIDERE.PAK",  "write ZOVIDERE.PAK",
-        "write ZOVIDERE.PAK", "flush ZOVIDERE.PAK", "close ZOVIDERE.PAK", "read-back ZOVIDERE.PAK",
+        "open logo.bin",      "write logo.bin",         "flush logo.bin",      "close logo.bin",
+        "read-back logo.bin", "rename logo.bin",        "open logo.md5",       "write logo.md5",
+        "flush logo.md5",     "close logo.md5",         "read-back logo.md5",  "rename logo.md5",
+        "open ZOVIDERE.PAK",  "write ZOVIDERE.PAK",     "write ZOVIDERE.PAK",  "flush ZOVIDERE.PAK",
+        "close ZOVIDERE.PAK", "read-back ZOVIDERE.PAK", "rename ZOVIDERE.PAK",
     };
     EXPECT_EQ(steps, expected);
 }
@@ -483,7 +588,8 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         Slot shutdown;
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, FrameSizeOf(device), startup.job(), shutdown.job()),
                   Warnings({kTextNoRoom}));
-        EXPECT_LT(fs::file_size(CardFiles(card.path()).bin), 480000u);
+        EXPECT_FALSE(fs::exists(CardFiles(card.path()).bin));
+        EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
     }
     {
         SmallCard card;
@@ -521,7 +627,8 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         Bytes expected = RenderedFrame(startup, device);
         expected.resize(16384, 0xFF);
         EXPECT_TRUE(ReadFileBytes(CardFiles(card.path()).bin) == expected);
-        EXPECT_LT(fs::file_size(CardFiles(card.path()).md5), 32u);
+        EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
+        EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
     }
 }
 

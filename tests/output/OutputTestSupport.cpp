@@ -132,7 +132,7 @@ CorruptedByte::CorruptedByte(std::string fileName, std::uint64_t offset) {
     previous_ = SetFileDataHook([this, fileName = std::move(fileName), offset](const fs::path& path, std::uint64_t at,
                                                                                std::span<std::uint8_t> data) {
         if (previous_) previous_(path, at, data);
-        if (path.filename() == fileName && offset >= at && offset - at < data.size()) {
+        if (CardNameOf(path) == fileName && offset >= at && offset - at < data.size()) {
             data[offset - at] ^= 0xFF;
             ++flipped_;
         }
@@ -183,8 +183,26 @@ std::string StepName(FileStep step) {
     case FileStep::Flush: return "flush";
     case FileStep::Close: return "close";
     case FileStep::ReadBack: return "read-back";
+    case FileStep::Rename: return "rename";
     }
     return "?";
+}
+
+std::string CardNameOf(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::string ending = CardTemporaryPath("x").filename().string().substr(1);
+    if (name.size() > ending.size() && name.ends_with(ending)) return name.substr(0, name.size() - ending.size());
+    return name;
+}
+
+bool AnyTemporaryFileUnder(const fs::path& cardRoot) {
+    for (const fs::path& file :
+         {CardTemporaryPath(cardRoot / "ZOVIDERE.PAK"), CardTemporaryPath(cardRoot / "jinke" / "logo" / "logo.bin"),
+          CardTemporaryPath(cardRoot / "jinke" / "logo" / "logo.md5")}) {
+        std::error_code ignored;
+        if (fs::exists(file, ignored)) return true;
+    }
+    return false;
 }
 
 }  // namespace tavolet::testsupport

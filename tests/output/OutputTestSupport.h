@@ -51,7 +51,7 @@ private:
     bool fired_ = false;
 };
 
-// Flips every bit of the byte at `offset` of each file named `fileName` on
+// Flips every bit of the byte at `offset` of each card file `fileName` on
 // its way to the card, as a failing or fake card would; the writer's own
 // buffer stays intact. Restores the previous data hook at the end.
 class CorruptedByte {
@@ -104,5 +104,12 @@ struct Slot {
 
 // A file step as tests print it.
 std::string StepName(FileStep step);
+
+// The card file a path the writers work on stands for: its file name, with
+// the temporary ending taken off ("logo.bin" for "logo.bin.tavolet.tmp").
+std::string CardNameOf(const std::filesystem::path& path);
+
+// Whether a card file's temporary name is on the card under `cardRoot`.
+bool AnyTemporaryFileUnder(const std::filesystem::path& cardRoot);
 
 }  // namespace tavolet::testsupport
