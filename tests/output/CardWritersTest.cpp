@@ -1,3 +1,4 @@
+#include "output/CardPaths.h"
 #include "output/CardWriters.h"
 
 #include "OutputTestSupport.h"

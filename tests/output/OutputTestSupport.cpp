@@ -1,4 +1,5 @@
 #include "OutputTestSupport.h"
+#include "output/CardPaths.h"
 
 #ifdef _WIN32
 #include <windows.h>
