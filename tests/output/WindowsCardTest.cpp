@@ -80,9 +80,9 @@ TEST(WindowsCard, BothWritersOntoWineDrives) {
         Slot startup(BlackAndWhite(), {2, 0});
         Slot shutdown;
         const UserMessages logo =
-            WriteCardLogoFiles(card, Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job());
+            WriteCardLogoFiles(card, Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job());
         const UserMessages package =
-            WriteFirmwarePackageToCard(card, Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job());
+            WriteFirmwarePackageToCard(card, Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job());
         SetFileFaultHook(previous);
 
         const UserMessages success = {{UserMessage::Kind::Info, kTextWritten}};
@@ -113,11 +113,12 @@ TEST(WindowsCard, AMissingDriveGivesTheCreateError) {
     Slot startup(BlackAndWhite(), {2, 0});
     Slot shutdown;
     const UserMessages refused = {{UserMessage::Kind::Warning, kTextCreateFailed}};
-    EXPECT_EQ(WriteCardLogoFiles(fs::path("Q:\\"), Device(kindCardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
-              refused);
     EXPECT_EQ(
-        WriteFirmwarePackageToCard(fs::path("Q:\\"), Device(kindFirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
+        WriteCardLogoFiles(fs::path("Q:\\"), Device(OutputKind::CardFiles, 8, 2, 1), 2, startup.job(), shutdown.job()),
         refused);
+    EXPECT_EQ(WriteFirmwarePackageToCard(fs::path("Q:\\"), Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2,
+                                         startup.job()),
+              refused);
 }
 
 }  // namespace
