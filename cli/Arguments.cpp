@@ -201,6 +201,9 @@ const std::vector<OptionRow>& OptionRows() {
         {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
          "also write DIR/startup.png (and shutdown.png): the whole screen as\n"
          "the reader will show it, read back from the files written"},
+        {{Option("--dry-run", "", For(Make), Switch(&Arguments::dryRun))},
+         "do everything but write: list each file with its size (a package as\n"
+         "N of LIMIT bytes); fails with the create command's text when it would"},
         {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
          "write the frames found as DIR/startup.png (and shutdown.png)"},
         {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
@@ -280,7 +283,8 @@ std::string CheckCombination(const Arguments& a) {
     case Command::Make:
         if (a.modelName && a.modelIndex) return "give either --model or --model-index, not both";
         if (!a.modelName && !a.modelIndex) return "make needs --model NAME or --model-index N";
-        if (!a.card) return "make needs --card DIR, the card's root folder";
+        if (!a.card && !a.dryRun) return "make needs --card DIR, the card's root folder";
+        if (a.preview && a.dryRun) return "--preview shows the files written: not with --dry-run";
         if (!a.startup.picture && !a.shutdown.picture) return "make needs a picture: --startup or --shutdown";
         if (!a.startup.picture && a.startup.anyAdjustment()) return "the --startup-* settings need --startup PICTURE";
         if (!a.shutdown.picture && a.shutdown.anyAdjustment()) {

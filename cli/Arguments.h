@@ -36,6 +36,7 @@ struct Arguments {
     SlotOptions startup;
     SlotOptions shutdown;
     std::optional<std::string> preview;
+    bool dryRun = false;
     std::optional<std::string> inspectPath;
     std::optional<std::string> png;
 };

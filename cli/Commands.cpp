@@ -10,7 +10,9 @@
 #include "imaging/loading/PictureLoader.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
+#include "output/OutputPlan.h"
 #include "output/UserMessage.h"
+#include "session/LogoSession.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -135,30 +137,35 @@ int RunModels(const Arguments& arguments) {
     return kExitOk;
 }
 
-// One slot as the window holds it after opening a picture (and dragging it).
-struct PreparedSlot {
-    Bitmap bitmap;
-    Bitmap preview;
-    Placement place;
-    RenderSettings settings;
-    bool loaded = false;
-
-    LogoJob job() { return LogoJob{settings, loaded ? &bitmap : nullptr, &preview, place}; }
-};
-
-std::optional<std::string> PrepareSlot(const SlotOptions& options, const DeviceInfo& device, PreparedSlot& slot) {
-    slot.settings = options.settings();
+// Fills a slot of the session as the window would: the settings, then the
+// picture (kept whole, fitted and centred by the session), then the place,
+// within the same clamps as a drag.
+std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
+    session.SetSettings(slot, options.settings());
     if (!options.picture) return std::nullopt;
-    PictureResult picture =
-        LoadFittedPicture(std::filesystem::path(*options.picture), device, options.quarterTurns.value_or(0));
+    PictureResult picture = LoadPictureFile(std::filesystem::path(*options.picture));
     if (!picture.ok()) return picture.error;
-    slot.bitmap = std::move(picture.bitmap);
-    slot.place = CenteredPlacement(slot.bitmap.width(), slot.bitmap.height(), device);
-    if (options.position) {
-        slot.place = ClampPlacement(*options.position, slot.bitmap.width(), slot.bitmap.height(), device);
-    }
-    slot.loaded = true;
+    session.PutPicture(slot, std::move(picture.bitmap));
+    if (options.quarterTurns) session.Rotate(slot, *options.quarterTurns);
+    if (options.position) session.MoveTo(slot, *options.position);
     return std::nullopt;
+}
+
+// --dry-run: every file the writers would make, with its size, and nothing written.
+int PrintPlan(const DeviceInfo& device, LogoSession& session) {
+    const std::vector<LogoJob> jobs = session.Jobs();
+    const OutputPlan plan = PlanLogo(device, jobs);
+    if (plan.package && plan.packageSize > 0) {
+        std::cout << "ZOVIDERE.PAK: " << plan.packageSize << " of " << plan.limit << " bytes\n";
+    } else {
+        for (const PlannedFile& file : plan.files) std::cout << file.path << ": " << file.size << " bytes\n";
+    }
+    std::cout.flush();
+    if (plan.problem) {
+        std::cerr << *plan.problem << '\n';
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
@@ -203,21 +210,24 @@ int RunMake(const Arguments& arguments) {
     }
 
     // The card comes first, as the window asks for the drive before it writes.
-    const std::filesystem::path cardRoot(*arguments.card);
+    const std::filesystem::path cardRoot(arguments.card.value_or(std::string()));
     std::error_code error;
     const auto cardStatus = std::filesystem::status(cardRoot, error);
-    if (!std::filesystem::exists(cardStatus)) {
+    // Only a dry run goes without a card.
+    if (arguments.card && !std::filesystem::exists(cardStatus)) {
         PrintError("the card folder " + PrintablePath(cardRoot) + " does not exist");
         return kExitFailed;
     }
-    if (!std::filesystem::is_directory(cardStatus)) {
+    if (arguments.card && !std::filesystem::is_directory(cardStatus)) {
         PrintError(PrintablePath(cardRoot) + " is not a folder");
         return kExitFailed;
     }
 
-    PreparedSlot startup, shutdown;
-    for (auto [options, slot] : {std::pair{&arguments.startup, &startup}, std::pair{&arguments.shutdown, &shutdown}}) {
-        if (const auto failure = PrepareSlot(*options, device, *slot)) {
+    LogoSession session;
+    session.ChooseModel(device);
+    for (auto [options, slot] :
+         {std::pair{&arguments.startup, LogoSlot::startup}, std::pair{&arguments.shutdown, LogoSlot::shutdown}}) {
+        if (const auto failure = PrepareSlot(*options, slot, session)) {
             std::cerr << *failure << '\n';
             return kExitFailed;
         }
@@ -232,7 +242,9 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    const LogoJob jobs[] = {startup.job(), shutdown.job()};
+    if (arguments.dryRun) return PrintPlan(device, session);
+
+    const std::vector<LogoJob> jobs = session.Jobs();
     const UserMessages messages = WriteLogo(cardRoot, device, jobs);
     bool warned = false;
     for (const UserMessage& message : messages) {
