@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Texts.h"
 #include "platform/Drives.h"
 
 #include <QComboBox>
@@ -19,13 +20,6 @@ namespace tavolet {
 // another source in its place. An empty function restores the default.
 using DriveSource = std::function<std::vector<platform::DriveLine>()>;
 DriveSource SetDriveSource(DriveSource source);
-
-// Shown when OK is pressed with nothing in the list.
-inline constexpr const char* kNoCardText = "SD-карта не найдена.\nПодключите кард-ридер с SD-картой";
-// Asked before writing to a drive that is not removable; the drive's name
-// (E: or the mount point) and its kind text fill in.
-inline constexpr const char* kConfirmFixedDriveText =
-    "Выбранный диск «%s» (%s) не является сменным диском.\nВсё равно записать заставку на него?";
 
 // A combo box that says when its list is about to open. An item may carry
 // the parts of a drive line (kDriveNameRole: the drive's full name,

@@ -16,6 +16,7 @@
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +33,7 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,8 +49,6 @@ static void InitTavoletResources() { Q_INIT_RESOURCE(tavolet); }
 namespace tavolet {
 
 TForm1* Form1 = nullptr;
-
-const char* const startInstructions = "\nПожалуйста, выберите модель \nВашего устройства.";
 
 namespace {
 
@@ -95,7 +95,9 @@ public:
     void fatal(const std::string& text) override { ShowFatal("%s", text.c_str()); }
     void warning(const std::string& text) override { ShowWarning("%s", text.c_str()); }
     void modelAdded(const DeviceInfo& device) override {
-        list_->addItem(QString::fromStdString(DisplayNameUtf8(device.name)));
+        const QString name = QString::fromStdString(DisplayNameUtf8(device.name));
+        list_->addItem(name);
+        list_->setItemData(list_->count() - 1, name, Qt::ToolTipRole);
     }
 
 private:
@@ -283,7 +285,7 @@ void TForm1::CreateControls() {
         memoPalette.setColor(group, QPalette::Text, QColor(0, 0, 128));  // navy
     }
     Memo1->setPalette(memoPalette);
-    Memo1->setPlainText(QString::fromUtf8(startInstructions));
+    Memo1->setPlainText(QString::fromUtf8(kStartInstructions));
     Panel4->StretchHeight(Memo1);
 
     Bevel1 = new QFrame(Panel4);
@@ -546,13 +548,29 @@ void TForm1::FormCreate() {
     logoControls[SlotIndex(LogoSlot::startup)] = {tbLum_startup, tbCon_startup, bDither_startup};
     logoControls[SlotIndex(LogoSlot::shutdown)] = {tbLum_shutdown, tbCon_shutdown, bDither_shutdown};
     WindowCatalogueSink sink(cbName);
+    QString catalogueTip;
     const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
     if (LoadFoundCatalogue(search, deviceTable_, sink)) {
         // Which of the places it came from is not obvious to a user who started us from a menu.
         const QString file =
             QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
-        cbName->setToolTip(QString::fromUtf8(kModelListTip).arg(file));
+        catalogueTip = QString::fromUtf8(kModelListTip).arg(file);
     }
+    // Long names are shown whole: the open list is as wide as the longest,
+    // and the chosen name is also the list's tooltip.
+    int widest = 0;
+    for (int i = 0; i < cbName->count(); ++i) {
+        widest = std::max(widest, cbName->fontMetrics().horizontalAdvance(cbName->itemText(i)));
+    }
+    const int margins = 2 * cbName->view()->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    cbName->view()->setMinimumWidth(std::max(cbName->width(), widest + margins));
+    const auto updateTip = [this, catalogueTip] {
+        const QString name = cbName->currentIndex() > 0 ? cbName->currentText() : QString();
+        cbName->setToolTip(name.isEmpty() || catalogueTip.isEmpty() ? name + catalogueTip
+                                                                    : name + QLatin1Char('\n') + catalogueTip);
+    };
+    connect(cbName, &QComboBox::currentIndexChanged, this, updateTip);
+    updateTip();
 }
 
 PreviewImage* TForm1::SlotImage(LogoSlot slot) const { return ImgPanel->SlotImage(slot); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Texts.h"
 #include "catalogue/DeviceInfo.h"
 #include "output/UserMessage.h"
 #include "imaging/Bitmap.h"
@@ -44,12 +45,8 @@ struct LogoControls {
 // What the controls of a slot hold now.
 RenderSettings ReadSettings(const LogoControls& controls);
 
-inline constexpr const char* kPlaceholderText = "   -- Выберите устройство --";
-// The model list's tooltip: the catalogue file it was filled from.
-inline constexpr const char* kModelListTip = "Модели из файла %1";
 // The writers refuse such a model with the same words.
 inline constexpr const char* kUnsupportedModelText = kTextNoScreenLayout;
-extern const char* const startInstructions;
 
 class TForm1 : public QWidget {
     Q_OBJECT

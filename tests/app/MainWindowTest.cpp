@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 #include "imaging/Render.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -222,11 +223,73 @@ private slots:
         }
         QVERIFY(
             QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions)
-                .contains(QStringLiteral("\n\n7. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
+                .contains(QStringLiteral("\n\n6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
                                          "обновлении должна появиться надпись \"Copyright card system update... "
-                                         "Update logo.bin... OK\"\n\n8. Перегрузите устройство кнопкой Reset.\n")));
+                                         "Update logo.bin... OK\"\n\n7. Перегрузите устройство кнопкой Reset.\n")));
         QVERIFY(QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions)
                     .contains(QStringLiteral("появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\\logo.\n\n5. ")));
+    }
+
+    // Windows asks for the card reader's letter, elsewhere for the SD card;
+    // nothing else differs. Steps run 1 to 7, and the typing errors are gone.
+    void instructionTextsPerPlatform() {
+        const struct {
+            const char* letter;
+            const char* card;
+        } pairs[] = {{KindInfo(OutputKind::FirmwarePackage).instructionsDriveLetter,
+                      KindInfo(OutputKind::FirmwarePackage).instructionsSdCard},
+                     {KindInfo(OutputKind::CardFiles).instructionsDriveLetter,
+                      KindInfo(OutputKind::CardFiles).instructionsSdCard}};
+        for (const auto& pair : pairs) {
+            const QString letter = QString::fromUtf8(pair.letter), card = QString::fromUtf8(pair.card);
+            QCOMPARE(letter.count(QStringLiteral("укажите букву кард-ридера")), 1);
+            QVERIFY(!card.contains(QStringLiteral("букву")));
+            QCOMPARE(QString(letter).replace(QStringLiteral("укажите букву кард-ридера"),
+                                             QStringLiteral("укажите SD-карту")),
+                     card);
+            for (const QString& text : {letter, card}) {
+                QVERIFY(!text.contains(QStringLiteral("повиться")));
+                const QStringList paragraphs = text.split(QStringLiteral("\n\n"));
+                for (int i = 0; i < paragraphs.size(); ++i) {
+                    QVERIFY2(paragraphs[i].startsWith(QString::number(i + 1) + QStringLiteral(". ")),
+                             qPrintable(paragraphs[i]));
+                }
+            }
+        }
+        QVERIFY(QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructionsSdCard)
+                    .contains(QStringLiteral("внизу экрана должна появиться надпись \"Update success\"")));
+#ifdef _WIN32
+        for (OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage})
+            QCOMPARE(KindInfo(kind).instructions, KindInfo(kind).instructionsDriveLetter);
+#else
+        for (OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage})
+            QCOMPARE(KindInfo(kind).instructions, KindInfo(kind).instructionsSdCard);
+#endif
+    }
+
+    // A name longer than the list is shown whole in the open list and as
+    // the tooltip.
+    void modelListShowsWholeNames() {
+        windows.reset();
+        folder.reset();  // the old folder gives the current folder back when it goes
+        folder = std::make_unique<CatalogueFolder>(
+            "Example 6-inch 600x800, 4 grays, partial refresh:600:800:4:0:0:0:0:0:0\n"
+            "Short:300:400:2:1:262144:0:0:0:0\n");
+        windows = std::make_unique<Windows>();
+        TForm1& f = form();
+        const QString longName = QStringLiteral("Example 6-inch 600x800, 4 grays, partial refresh");
+        QCOMPARE(f.cbName->itemText(1), longName);
+        QCOMPARE(f.cbName->itemData(1, Qt::ToolTipRole).toString(), longName);
+        QVERIFY(f.cbName->fontMetrics().horizontalAdvance(longName) > f.cbName->width());
+        QVERIFY(f.cbName->view()->minimumWidth() > f.cbName->fontMetrics().horizontalAdvance(longName));
+        QCOMPARE(f.cbName->width(), 209);
+        ChooseModel(f, 1);
+        QVERIFY(f.cbName->toolTip().startsWith(longName + QLatin1Char('\n')));
+        QVERIFY(f.cbName->toolTip().contains(QStringLiteral("Модели из файла ")));
+        ChooseModel(f, 2);
+        QVERIFY(f.cbName->toolTip().startsWith(QStringLiteral("Short\n")));
+        ChooseModel(f, 0);
+        QVERIFY(f.cbName->toolTip().startsWith(QStringLiteral("Модели из файла ")));
     }
 
     void placeholderAfterModelOnlyDisablesOpen() {
