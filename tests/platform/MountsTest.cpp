@@ -271,8 +271,15 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     // udev's label links, one for the card's partition.
     const fs::path labels = root.path() / "dev/disk/by-label";
     fs::create_directories(labels);
-    fs::create_symlink("../../sdb1", labels / "MY\\x20CARD");
-    fs::create_symlink("../../sdc1", labels / "OTHER");
+    std::error_code linkError;
+    fs::create_symlink("../../sdb1", labels / "MY\\x20CARD", linkError);
+    fs::create_symlink("../../sdc1", labels / "OTHER", linkError);
+#ifdef _WIN32
+    const bool labelLinks = !linkError;  // Wine's file systems may have no links
+#else
+    ASSERT_FALSE(linkError) << linkError.message();
+    const bool labelLinks = true;
+#endif
 
     const std::vector<DriveLine> lines =
         ListMountedDrives({root.path() / "mountinfo", sys, root.path() / "dev", homeDisk / "user"});
@@ -287,7 +294,8 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
         {shadowed, "Жесткий диск", true},
         {root.path() / "gone server", "Сетевой диск", false}};  // network mounts are listed unprobed
     std::sort(fixed.begin(), fixed.end());
-    std::vector<std::string> expected = {shown(card) + "     Сменный диск (MY CARD, " + size(card) + ")"};
+    std::vector<std::string> expected = {shown(card) + "     Сменный диск (" +
+                                         (labelLinks ? std::string("MY CARD, ") : std::string()) + size(card) + ")"};
     for (const auto& [path, kind, probed] : fixed) {
         expected.push_back(shown(path) + "     " + kind + (probed ? " (" + size(path) + ")" : std::string()));
     }
