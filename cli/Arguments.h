@@ -52,7 +52,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
 // ---- the option table ------------------------------------------------------
 // The parser reads it, and --help and the manual page are written from it: an
-// option is declared once, in OptionRows() (Arguments.cpp).
+// option is declared once, as one entry of OptionRows() (Arguments.cpp) with
+// its field in Arguments or SlotOptions. BothSlots(suffix, ...) declares a
+// --startup<suffix>/--shutdown<suffix> pair at once.
 
 // The commands that take an option, as bits.
 using CommandSet = unsigned;

@@ -346,6 +346,7 @@ std::string ManPage(const std::string& version) {
     for (const ExitStatusText& status : kExitStatuses) {
         page += ".TP\n.B " + std::to_string(static_cast<int>(status.code)) + "\n" + Roff(status.meaning) + "\n";
     }
+    page += ".SH \"SEE ALSO\"\n.BR tavolet (1)\n";
     return page;
 }
 
