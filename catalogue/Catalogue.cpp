@@ -35,19 +35,7 @@ int DigitValue(char c) {
 }  // namespace
 
 std::string CatalogueText(const char* pattern, const std::string& file, int lineNumber) {
-    std::string text;
-    for (const char* p = pattern; *p; ++p) {
-        if (p[0] == '%' && p[1] == '1') {
-            text += file;
-            ++p;
-        } else if (p[0] == '%' && p[1] == '2') {
-            text += std::to_string(lineNumber);
-            ++p;
-        } else {
-            text += *p;
-        }
-    }
-    return text;
+    return FillText(Translated(pattern), {file, std::to_string(lineNumber)});
 }
 
 std::int32_t ParseCatalogueNumber(const char* text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
+#include "catalogue/UserText.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,15 +18,16 @@ constexpr int kFieldsPerModel = 10;
 inline constexpr const char* kCatalogueFileName = "devices.ini";
 // The texts name the file actually read (%1), as it was given to the loader:
 // "devices.ini" for the current folder's, a full path for the others.
-inline constexpr const char* kCatalogueOpenError = "Не могу открыть %1";
-inline constexpr const char* kCatalogueLineError = "Ошибка в %1, строка %2";
+inline constexpr const char* kCatalogueOpenError = TAVOLET_TR_NOOP("core", "Не могу открыть %1");
+inline constexpr const char* kCatalogueLineError = TAVOLET_TR_NOOP("core", "Ошибка в %1, строка %2");
 inline constexpr const char* kCatalogueFullWarning =
-    "В %1 больше 256 моделей.\nСтрока %2 и следующие за ней модели пропущены";
+    TAVOLET_TR_NOOP("core", "В %1 больше 256 моделей.\nСтрока %2 и следующие за ней модели пропущены");
 // Follows the open error when no place holds the catalogue; the places come
 // after it, one per line.
-inline constexpr const char* kCatalogueSearchedIn = "\nИскал здесь:";
+inline constexpr const char* kCatalogueSearchedIn = TAVOLET_TR_NOOP("core", "\nИскал здесь:");
 
-// `pattern` with %1 replaced by `file` and %2 by `lineNumber`.
+// The translation of `pattern` with %1 replaced by `file` and %2 by
+// `lineNumber`.
 std::string CatalogueText(const char* pattern, const std::string& file, int lineNumber = 0);
 
 // Splits `line` in place at every colon. Stores at most `maxFields` field

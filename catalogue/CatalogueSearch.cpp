@@ -64,7 +64,7 @@ CatalogueSearch FindCatalogue(const CatalogueSearchInput& input) {
 
 std::string CatalogueNotFoundText(const std::vector<std::string>& tried) {
     std::string text = CatalogueText(kCatalogueOpenError, kCatalogueFileName);
-    text += kCatalogueSearchedIn;
+    text += Translated(kCatalogueSearchedIn);
     for (const std::string& place : tried) text += "\n" + place;
     return text;
 }

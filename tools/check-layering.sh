@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own, or
-# when the core includes Qt. The layers: app, cli -> session -> output ->
+# when the core includes Qt. The layers: app, cli -> translations, session -> output ->
 # imaging -> catalogue, platform; Qt, libjpeg and lcms2 only in
 # imaging/loading/ and the front ends.
 set -uo pipefail
@@ -15,10 +15,11 @@ declare -A allowed=(
     [imaging/]="catalogue imaging"
     [session/]="catalogue imaging session"
     [output/]="catalogue imaging platform output"
-    [cli/]="catalogue imaging platform output session cli"
+    [cli/]="catalogue imaging platform output session translations cli"
+    [translations/]="catalogue platform translations"
 )
 # folders whose files may include third-party headers other than the standard library's
-third_party_ok="imaging/loading/ cli/ app/"
+third_party_ok="imaging/loading/ cli/ app/ translations/"
 core_foreign='^\s*#\s*include\s*[<"](Q[A-Za-z]|jpeglib|lcms2)'
 
 status=0

@@ -1,0 +1,81 @@
+#include "catalogue/Catalogue.h"
+#include "catalogue/UserText.h"
+#include "translations/Translations.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace tavolet {
+namespace {
+
+std::set<QString> Placeholders(const QString& text) {
+    std::set<QString> found;
+    static const QRegularExpression pattern(QStringLiteral("%[1-9]"));
+    for (auto match = pattern.globalMatch(text); match.hasNext();) found.insert(match.next().captured());
+    return found;
+}
+
+// Every message of a .ts file: translated, finished, with the placeholders
+// of its source. The files are the ones named in $TAVOLET_TS_FILES (lupdate's
+// fresh copies), or the committed ones.
+TEST(TranslationFiles, EveryTextHasAFinishedTranslation) {
+    QStringList files;
+    if (const char* named = std::getenv("TAVOLET_TS_FILES")) {
+        files = QString::fromLocal8Bit(named).split(QLatin1Char(':'));
+    } else {
+        files = {QStringLiteral(TAVOLET_SOURCE_DIR "/translations/tavolet_en.ts"),
+                 QStringLiteral(TAVOLET_SOURCE_DIR "/translations/tavolet_ru.ts")};
+    }
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        QXmlStreamReader xml(&file);
+        QString context, source;
+        int messages = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == u"name") {
+                context = xml.readElementText();
+            } else if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                const QString type = xml.attributes().value(QStringLiteral("type")).toString();
+                const QString translation = xml.readElementText();
+                const std::string where =
+                    path.toStdString() + ": " + context.toStdString() + ": " + source.toStdString();
+                EXPECT_TRUE(type.isEmpty()) << where << " is " << type.toStdString();
+                EXPECT_FALSE(translation.isEmpty()) << where;
+                EXPECT_EQ(Placeholders(source), Placeholders(translation)) << where;
+                ++messages;
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << path.toStdString() << ": " << xml.errorString().toStdString();
+        if (path.endsWith(QStringLiteral("_en.ts"))) {
+            EXPECT_GT(messages, 0) << path.toStdString();
+        }
+    }
+}
+
+TEST(Translations, CoreTextsFollowTheLanguageOfTheRun) {
+    InstallTranslations(platform::Language::English);
+    EXPECT_EQ(CurrentLanguage(), platform::Language::English);
+    EXPECT_EQ(CatalogueText(kCatalogueLineError, "my.ini", 3), "Error in my.ini, line 3");
+    InstallTranslations(platform::Language::Russian);
+    EXPECT_EQ(CatalogueText(kCatalogueLineError, "my.ini", 3), "Ошибка в my.ini, строка 3");
+    EXPECT_EQ(CoreText("Не могу открыть %1").toStdString(), "Не могу открыть %1");
+}
+
+TEST(Translations, FillTextPutsEachArgumentInItsPlace) {
+    EXPECT_EQ(FillText("%2 of %1 (%3%)", {"a", "b%1", "c"}), "b%1 of a (c%)");
+    EXPECT_EQ(FillText("%1 %5", {"x"}), "x %5");
+}
+
+}  // namespace
+}  // namespace tavolet
