@@ -177,7 +177,8 @@ const std::vector<OptionRow>& OptionRows() {
     using enum Command;
     static const std::vector<OptionRow> rows = {
         {{Option("--catalogue", "FILE", kAllCommands, StoreCatalogue)},
-         "model catalogue (default: devices.ini in the current folder)"},
+         "model catalogue (default: the first devices.ini of: the current folder, "
+         "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)"},
         {{Option("--model", "NAME", For(Make, Inspect), Text(&Arguments::modelName))},
          "the model with exactly this name (the first, if several share it)"},
         {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
