@@ -3,6 +3,8 @@
 #include "app/Flash.h"
 #include "app/Main.h"
 #include "app/MessageBoxes.h"
+#include "platform/Language.h"
+#include "translations/Translations.h"
 
 #include <QIcon>
 
@@ -17,6 +19,8 @@ TavoletApplication::TavoletApplication(int& argc, char** argv) : QApplication(ar
     QIcon icon;
     for (const int size : {48, 128, 256}) icon.addFile(QStringLiteral(":/app/tavolet-%1.png").arg(size));
     setWindowIcon(icon);
+    // One language for the run: ours, Qt's own dialogs and the core's texts.
+    InstallTranslations(platform::LanguageFromEnvironment());
 }
 
 bool TavoletApplication::notify(QObject* receiver, QEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 #include "app/MessageBoxes.h"
+#include "translations/Translations.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -25,6 +26,17 @@ namespace {
 DriveSource& CurrentDriveSource() {
     static DriveSource source = platform::ListDrives;
     return source;
+}
+
+// The kind at the end of a drive line ("Сменный диск") in the run's language.
+QString ShownDriveLine(const std::string& text) {
+    const QString line = QString::fromStdString(text);
+    for (const unsigned type :
+         {platform::DriveRemovable, platform::DriveFixed, platform::DriveRemote, platform::DriveRamdisk}) {
+        const QString kind = QString::fromUtf8(platform::DriveKindText(type));
+        if (line.endsWith(kind)) return line.left(line.size() - kind.size()) + CoreText(kind.toStdString());
+    }
+    return line;
 }
 
 }  // namespace
@@ -86,13 +98,13 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Bevel1->setLineWidth(1);
     Bevel1->setGeometry(8, 8, 273, 97);
 
-    StaticText1 = new QLabel(QStringLiteral("Пожалуйста подключите кард-ридер с SD-картой и укажите путь к ней"), this);
+    StaticText1 = new QLabel(tr("Пожалуйста подключите кард-ридер с SD-картой и укажите путь к ней"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setGeometry(16, 24, 257, 33);
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     StaticText1->setWordWrap(true);
 
-    Label1 = new QLabel(QStringLiteral("SD-карта:"), this);
+    Label1 = new QLabel(tr("SD-карта:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(20, 68, 60, 13);
     Label1->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11, true));
@@ -130,7 +142,7 @@ void TForm2::FillDriveList() {
     driveLines = CurrentDriveSource()();
     int widest = 0;
     for (const platform::DriveLine& line : driveLines) {
-        const QString text = QString::fromStdString(line.text);
+        const QString text = ShownDriveLine(line.text);
         cbFlash->addItem(text);
         const int index = cbFlash->count() - 1;
         cbFlash->setItemData(index, QString::fromStdString(line.name.empty() ? line.text : line.name), Qt::ToolTipRole);
@@ -138,8 +150,7 @@ void TForm2::FillDriveList() {
         const std::size_t kind = line.text.find(std::string("     ") + platform::DriveKindText(line.type));
         if (!line.name.empty() && kind != std::string::npos) {
             cbFlash->setItemData(index, QString::fromStdString(line.name), DropDownComboBox::kDriveNameRole);
-            cbFlash->setItemData(index, QString::fromStdString(line.text.substr(kind)),
-                                 DropDownComboBox::kDriveKindRole);
+            cbFlash->setItemData(index, ShownDriveLine(line.text.substr(kind)), DropDownComboBox::kDriveKindRole);
         }
         widest = std::max(widest, cbFlash->fontMetrics().horizontalAdvance(text));
     }
@@ -182,13 +193,14 @@ std::filesystem::path TForm2::SelectedDriveRoot() const {
 void TForm2::bOkClick() {
     // With no card listed there is nothing to write to: stay open and say so.
     if (SelectedDriveRoot().empty()) {
-        ShowWarning("%s", kNoCardText);
+        ShowWarning("%s", CoreText(kNoCardText).toUtf8().constData());
         return;
     }
     const platform::DriveLine& drive = *SelectedDrive();
     if (platform::NeedsConfirmation(drive)) {
         const std::string name = drive.name.empty() ? drive.root.string() : drive.name;
-        if (!AskYesNo(kConfirmFixedDriveText, name.c_str(), platform::DriveKindText(drive.type))) {
+        const std::string kind = CoreText(platform::DriveKindText(drive.type)).toStdString();
+        if (!AskYesNo(CoreText(kConfirmFixedDriveText).toUtf8().constData(), name.c_str(), kind.c_str())) {
             cbFlash->setFocus();  // stay open for another choice
             return;
         }

@@ -14,6 +14,7 @@
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
 #include "platform/ProgramFolder.h"
+#include "translations/Translations.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -235,7 +236,7 @@ int RunMake(const Arguments& arguments) {
 
     if (!CanWriteLogo(device)) {
         // Refused before the writer runs, so that nothing on the card is touched.
-        std::cerr << kTextNoScreenLayout << '\n';
+        std::cerr << CoreText(kTextNoScreenLayout).toStdString() << '\n';
         PrintError("model \"" + ShownName(device) + "\": " + std::to_string(device.width) + " × " +
                    std::to_string(device.height) + " at " + std::to_string(device.bitsPerPixel) +
                    " bits per pixel has no framebuffer layout");
@@ -249,9 +250,9 @@ int RunMake(const Arguments& arguments) {
     bool warned = false;
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
-            std::cout << message.text << '\n';
+            std::cout << CoreText(message.text).toStdString() << '\n';
         } else {
-            std::cerr << message.text << '\n';
+            std::cerr << CoreText(message.text).toStdString() << '\n';
             warned = true;
         }
     }

@@ -1,4 +1,6 @@
 #include "cli/Commands.h"
+#include "platform/Language.h"
+#include "translations/Translations.h"
 
 #include <exception>
 #include <iostream>
@@ -8,6 +10,7 @@
 
 int main(int argc, char** argv) {
     try {
+        tavolet::InstallTranslations(tavolet::platform::LanguageFromEnvironment());
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
         return tavolet::cli::RunCli(args);

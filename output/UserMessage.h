@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/UserText.h"
+
 #include <string>
 #include <vector>
 
@@ -15,27 +17,31 @@ struct UserMessage {
 
 using UserMessages = std::vector<UserMessage>;
 
-inline constexpr const char* kTextWritten = "Файл для прошивки записан";
-inline constexpr const char* kTextCreateFailed = "Ошибка создания файла.\nВозможно, SD-карта защищена от записи";
-inline constexpr const char* kTextNoRoom = "На карте не хватает места";
-inline constexpr const char* kTextPackFailed = "Ошибка упаковки изображения";
+inline constexpr const char* kTextWritten = TAVOLET_TR_NOOP("core", "Файл для прошивки записан");
+inline constexpr const char* kTextCreateFailed =
+    TAVOLET_TR_NOOP("core", "Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+inline constexpr const char* kTextNoRoom = TAVOLET_TR_NOOP("core", "На карте не хватает места");
+inline constexpr const char* kTextPackFailed = TAVOLET_TR_NOOP("core", "Ошибка упаковки изображения");
 inline constexpr const char* kTextTooLarge =
-    "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения";
-inline constexpr const char* kTextWriteFailed = "Ошибка записи файла.\nВозможно, на SD-карте нет места";
+    TAVOLET_TR_NOOP("core", "Заставка не помещается в память.\nПопробуйте уменьшить размер изображения");
+inline constexpr const char* kTextWriteFailed =
+    TAVOLET_TR_NOOP("core", "Ошибка записи файла.\nВозможно, на SD-карте нет места");
 // The model's screen gives no framebuffer (size 0 or a depth without a pixel
 // layout): nothing is rendered, deleted or written.
-inline constexpr const char* kTextNoScreenLayout =
-    "Для этой модели нельзя создать заставку:\nневерный размер экрана или число бит на пиксель в devices.ini";
+inline constexpr const char* kTextNoScreenLayout = TAVOLET_TR_NOOP(
+    "core", "Для этой модели нельзя создать заставку:\nневерный размер экрана или число бит на пиксель в devices.ini");
 // A buffer could not be taken from the heap; nothing more is written.
-inline constexpr const char* kTextOutOfMemory = "Недостаточно памяти для создания заставки";
+inline constexpr const char* kTextOutOfMemory = TAVOLET_TR_NOOP("core", "Недостаточно памяти для создания заставки");
 // A file was written and closed without an error, but reading it back from
 // the card gave other bytes than were written.
-inline constexpr const char* kTextVerifyFailed =
+inline constexpr const char* kTextVerifyFailed = TAVOLET_TR_NOOP(
+    "core",
     "Проверка записи не прошла: данные на SD-карте отличаются от записанных.\nВозможно, SD-карта неисправна или "
-    "поддельная";
+    "поддельная");
 // A file was written and closed without an error, but could not be read back
 // from the card to check it.
-inline constexpr const char* kTextVerifyUnreadable =
-    "Проверка записи не прошла: записанный файл не читается с SD-карты.\nВозможно, SD-карта извлечена или неисправна";
+inline constexpr const char* kTextVerifyUnreadable = TAVOLET_TR_NOOP(
+    "core",
+    "Проверка записи не прошла: записанный файл не читается с SD-карты.\nВозможно, SD-карта извлечена или неисправна");
 
 }  // namespace tavolet

@@ -6,15 +6,21 @@
 #include "platform/Mounts.h"
 #endif
 
+// Marks a user text for lupdate, as catalogue/UserText.h does (this layer
+// sits below it); the window translates the kind names it shows.
+#ifndef TAVOLET_TR_NOOP
+#define TAVOLET_TR_NOOP(context, text) text
+#endif
+
 namespace tavolet::platform {
 
 const char* DriveKindText(unsigned type) {
     switch (type) {
-    case DriveRemovable: return "Сменный диск";
-    case DriveFixed: return "Жесткий диск";
-    case DriveRemote: return "Сетевой диск";
+    case DriveRemovable: return TAVOLET_TR_NOOP("core", "Сменный диск");
+    case DriveFixed: return TAVOLET_TR_NOOP("core", "Жесткий диск");
+    case DriveRemote: return TAVOLET_TR_NOOP("core", "Сетевой диск");
     case DriveCdrom: return "CD-ROM";
-    case DriveRamdisk: return "RAM-диск";
+    case DriveRamdisk: return TAVOLET_TR_NOOP("core", "RAM-диск");
     default: return "(?)";
     }
 }

@@ -207,7 +207,8 @@ std::string FailureReason(const State& state) {
     case JERR_EMPTY_IMAGE: return NoPixelsReason(state.cinfo.image_width, state.cinfo.image_height);
     case JERR_IMAGE_TOO_BIG:
     case JERR_WIDTH_OVERFLOW:
-        return "картинка слишком велика (больше " + std::to_string(JPEG_MAX_DIMENSION) + " точек по стороне)";
+        return FillText(Translated(TAVOLET_TR_NOOP("core", "картинка слишком велика (больше %1 точек по стороне)")),
+                        {std::to_string(JPEG_MAX_DIMENSION)});
     case JERR_BAD_PRECISION:
     case JERR_SOF_UNSUPPORTED:
     case JERR_CONVERSION_NOTIMPL:

@@ -5,16 +5,19 @@
 namespace tavolet::loading {
 
 std::string TooBigReason(std::int64_t width, std::int64_t height) {
-    return "картинка слишком велика: " + std::to_string(width) + " × " + std::to_string(height) +
-           " точек (наибольшая — " + std::to_string(kMaxPicturePixels) + " точек)";
+    return FillText(
+        Translated(TAVOLET_TR_NOOP("core", "картинка слишком велика: %1 × %2 точек (наибольшая — %3 точек)")),
+        {std::to_string(width), std::to_string(height), std::to_string(kMaxPicturePixels)});
 }
 
 std::string NoPixelsReason(std::int64_t width, std::int64_t height) {
-    return "в картинке нет ни одной точки (" + std::to_string(width) + " × " + std::to_string(height) + ")";
+    return FillText(Translated(TAVOLET_TR_NOOP("core", "в картинке нет ни одной точки (%1 × %2)")),
+                    {std::to_string(width), std::to_string(height)});
 }
 
 std::string OpenFailedReason(int errorNumber) {
-    return "файл не открывается (код ошибки " + std::to_string(errorNumber) + ")";
+    return FillText(Translated(TAVOLET_TR_NOOP("core", "файл не открывается (код ошибки %1)")),
+                    {std::to_string(errorNumber)});
 }
 
 std::string PathText(const std::filesystem::path& path) {
@@ -23,11 +26,9 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 std::string ReadFailure(const std::filesystem::path& path, std::string_view reason) {
-    std::string text = "Не удалось прочитать файл «";
-    text += PathText(path);
-    text += "»: ";
-    text += reason;
-    return text;
+    // A fixed reason is translated here; a composed one already was.
+    return FillText(Translated(TAVOLET_TR_NOOP("core", "Не удалось прочитать файл «%1»: %2")),
+                    {PathText(path), Translated(std::string(reason).c_str())});
 }
 
 }  // namespace tavolet::loading

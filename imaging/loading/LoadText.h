@@ -3,6 +3,8 @@
 // User texts of picture loading. The program speaks Russian; a text is the
 // reason that follows "Не удалось прочитать файл «...»: ".
 
+#include "catalogue/UserText.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -10,19 +12,20 @@
 
 namespace tavolet::loading {
 
-inline constexpr std::string_view kReasonNotFound = "файл не найден";
-inline constexpr std::string_view kReasonNoAccess = "нет доступа к файлу";
-inline constexpr std::string_view kReasonFolder = "это папка, а не файл";
-inline constexpr std::string_view kReasonReadError = "ошибка чтения с диска";
-inline constexpr std::string_view kReasonEmptyFile = "файл пуст";
-inline constexpr std::string_view kReasonTruncated = "файл обрывается раньше конца картинки";
-inline constexpr std::string_view kReasonNotJpeg = "это не картинка JPEG";
-inline constexpr std::string_view kReasonNotBmp = "это не картинка BMP";
-inline constexpr std::string_view kReasonDamaged = "данные картинки повреждены";
-inline constexpr std::string_view kReasonUnsupportedJpeg = "этот вид JPEG не поддерживается";
-inline constexpr std::string_view kReasonUnsupportedBmp = "этот вид BMP не поддерживается";
-inline constexpr std::string_view kReasonNoMemory = "не хватает памяти для картинки";
-inline constexpr std::string_view kReasonTooManyScans = "в картинке JPEG слишком много проходов";
+inline constexpr std::string_view kReasonNotFound = TAVOLET_TR_NOOP("core", "файл не найден");
+inline constexpr std::string_view kReasonNoAccess = TAVOLET_TR_NOOP("core", "нет доступа к файлу");
+inline constexpr std::string_view kReasonFolder = TAVOLET_TR_NOOP("core", "это папка, а не файл");
+inline constexpr std::string_view kReasonReadError = TAVOLET_TR_NOOP("core", "ошибка чтения с диска");
+inline constexpr std::string_view kReasonEmptyFile = TAVOLET_TR_NOOP("core", "файл пуст");
+inline constexpr std::string_view kReasonTruncated = TAVOLET_TR_NOOP("core", "файл обрывается раньше конца картинки");
+inline constexpr std::string_view kReasonNotJpeg = TAVOLET_TR_NOOP("core", "это не картинка JPEG");
+inline constexpr std::string_view kReasonNotBmp = TAVOLET_TR_NOOP("core", "это не картинка BMP");
+inline constexpr std::string_view kReasonDamaged = TAVOLET_TR_NOOP("core", "данные картинки повреждены");
+inline constexpr std::string_view kReasonUnsupportedJpeg = TAVOLET_TR_NOOP("core", "этот вид JPEG не поддерживается");
+inline constexpr std::string_view kReasonUnsupportedBmp = TAVOLET_TR_NOOP("core", "этот вид BMP не поддерживается");
+inline constexpr std::string_view kReasonNoMemory = TAVOLET_TR_NOOP("core", "не хватает памяти для картинки");
+inline constexpr std::string_view kReasonTooManyScans =
+    TAVOLET_TR_NOOP("core", "в картинке JPEG слишком много проходов");
 
 // "картинка слишком велика: W × H точек (наибольшая — N точек)"
 std::string TooBigReason(std::int64_t width, std::int64_t height);

@@ -17,7 +17,7 @@ namespace {
 
 std::set<QString> Placeholders(const QString& text) {
     std::set<QString> found;
-    static const QRegularExpression pattern(QStringLiteral("%[1-9]"));
+    static const QRegularExpression pattern(QStringLiteral("%[1-9sid]"));
     for (auto match = pattern.globalMatch(text); match.hasNext();) found.insert(match.next().captured());
     return found;
 }
