@@ -4,7 +4,9 @@
 // compressor, row by row, and kept in the temp folder for later runs.
 //
 // Compare with `djpeg -outfile /dev/null <the file>`; the file's path is
-// printed at set-up.
+// printed at set-up, and BM_Djpeg runs it side by side with the smooth load
+// (targets: smooth load + fit at most 0.8 × djpeg's time, peak at most 32 MB;
+// nearest as fast as before).
 
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
@@ -25,6 +27,7 @@
 
 #include <jpeglib.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,5 +235,52 @@ void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFittedTurnedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The smooth fit: libjpeg decodes at a reduced DCT scale and the rows are
+// averaged in linear light as they come.
+void BM_LoadFittedSmooth(benchmark::State& state) {
+    const auto& path = PhotoPath();
+    const DeviceInfo screen = LargeScreen();
+    const FitOptions smooth{ScaleMethod::smooth, FitMode::width};
+    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen, smooth); });
+    for (auto _ : state) {
+        PictureResult result = LoadFittedPicture(path, screen, smooth);
+        if (!result.ok()) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(result.bitmap.data());
+    }
+}
+BENCHMARK(BM_LoadFittedSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+extern "C" char** environ;
+
+// `djpeg -outfile /dev/null` on the same photo, a process per iteration;
+// "peak_MB" is djpeg's whole peak resident memory.
+void BM_Djpeg(benchmark::State& state) {
+    const std::string file = PhotoPath().string();
+    std::vector<std::string> words = {"djpeg", "-outfile", "/dev/null", file};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    long peakKilobytes = 0;
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (::posix_spawnp(&child, "djpeg", nullptr, nullptr, argv.data(), environ) != 0) {
+            state.SkipWithError("djpeg cannot be started (package libjpeg-turbo-progs)");
+            break;
+        }
+        int status = 0;
+        rusage usage{};
+        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("djpeg failed");
+            break;
+        }
+        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
+}
+BENCHMARK(BM_Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
