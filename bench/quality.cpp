@@ -8,6 +8,7 @@
 //   quality [--keep DIR]   (DIR keeps ImageMagick's inputs and outputs)
 
 #include "imaging/Fit.h"
+#include "imaging/PictureLoader.h"
 #include "imaging/Render.h"
 #include "support/PictureQuality.h"
 
@@ -186,11 +187,48 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Smooth loading of a JPEG lets libjpeg decode at a reduced scale first;
+    // what that costs against fitting the whole decoded picture.
+    const fs::path jpeg = work / "photo.jpg";
+    const std::string toJpeg = "convert " + (work / "photo.ppm").string() + " -quality 92 " + jpeg.string();
+    std::printf("JPEG: %s\n", toJpeg.c_str());
+    std::vector<Row> jpegRows;
+    if (std::system(toJpeg.c_str()) != 0) {
+        std::fprintf(stderr, "ImageMagick failed: %s\n", toJpeg.c_str());
+        return 2;
+    }
+    const PictureResult decoded = LoadPictureFile(jpeg);
+    for (const DeviceInfo& screen : screens) {
+        const std::string screenName = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        const FitOptions smooth{ScaleMethod::smooth, FitMode::width};
+        const FitGeometry geometry =
+            FitGeometryFor(decoded.bitmap.width(), decoded.bitmap.height(), screen, FitMode::width);
+        const Plane reference = Viewed(ReferenceFit(decoded.bitmap, geometry));
+        const PictureResult streamed = LoadFittedPicture(jpeg, screen, smooth);
+        const Bitmap whole = FitPicture(decoded.bitmap, screen, smooth);
+        auto score = [&](const Bitmap& fitted, bool dither) {
+            RenderSettings settings;
+            settings.dither = dither;
+            settings.tone = Tone::accurate;
+            Bitmap preview;
+            RenderLogo(settings, &fitted, preview, Placement{}, screen);
+            return Compare(reference, GrayOf(preview));
+        };
+        jpegRows.push_back(Row{"photo.jpg", screenName, "smooth accurate, whole picture fitted", score(whole, false),
+                               score(whole, true)});
+        jpegRows.push_back(Row{"photo.jpg", screenName, "smooth accurate, streamed with DCT scaling",
+                               score(streamed.bitmap, false), score(streamed.bitmap, true)});
+    }
+
     std::printf("\nPicture %dx%d, 16 grays, fit to width; reference: linear-light Lanczos-3; both blurred sigma 1\n",
                 pictureW, pictureH);
     std::printf("| picture | screen | method | PSNR plain | PSNR dithered | SSIM plain | SSIM dithered |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {
+        std::printf("| %s | %s | %s | %.1f | %.1f | %.3f | %.3f |\n", r.picture.c_str(), r.screen.c_str(),
+                    r.method.c_str(), r.plain.psnr, r.dithered.psnr, r.plain.ssim, r.dithered.ssim);
+    }
+    for (const Row& r : jpegRows) {
         std::printf("| %s | %s | %s | %.1f | %.1f | %.3f | %.3f |\n", r.picture.c_str(), r.screen.c_str(),
                     r.method.c_str(), r.plain.psnr, r.dithered.psnr, r.plain.ssim, r.dithered.ssim);
     }

@@ -50,6 +50,12 @@ inline std::uint8_t Encode(const SrgbTables& t, float value) {
     return static_cast<std::uint8_t>(v);
 }
 
+// sum += weight × row. The rows never overlap; saying so lets the compiler
+// work on several floats at once.
+void AddWeighted(float* __restrict sum, const float* __restrict row, float weight, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) sum[j] += weight * row[j];
+}
+
 // Drops weights too small to change any byte, so that an edge that only
 // touches a pixel does not make a tap of it.
 constexpr double kNegligible = 1e-9;
@@ -133,7 +139,6 @@ SmoothScaler::SmoothScaler(int srcW, int srcH, const FitGeometry& geometry, int 
     endRow_ = rows_.first.back() + rows_.count.back();
     nextRow_ = firstRow_;
     const std::size_t fittedFloats = static_cast<std::size_t>(fitW_) * 3;
-    linearRow_.resize(static_cast<std::size_t>(srcW_) * 3);
     ring_.resize(fittedFloats * static_cast<std::size_t>(rows_.widest));
     sum_.resize(fittedFloats);
 }
@@ -143,19 +148,19 @@ void SmoothScaler::addRow(const std::uint8_t* bgr, Bitmap& out) {
     const SrgbTables& t = Tables();
     const std::size_t rowFloats = static_cast<std::size_t>(fitW_) * 3;
 
-    float* linear = linearRow_.data();
-    for (std::size_t k = 0; k < linearRow_.size(); ++k) linear[k] = t.linear[bgr[k]];
-
+    // Each source pixel is decoded where a tap reads it: about once when
+    // reducing, and no row of linear values is written and read back.
+    const float* linear = t.linear.data();
     float* reduced = ring_.data() + static_cast<std::size_t>(nextRow_ % rows_.widest) * rowFloats;
     for (int x = 0; x < fitW_; ++x) {
         const std::size_t i = static_cast<std::size_t>(x);
         const float* w = columns_.weights.data() + columns_.start[i];
-        const float* src = linear + static_cast<std::size_t>(columns_.first[i]) * 3;
+        const std::uint8_t* src = bgr + static_cast<std::size_t>(columns_.first[i]) * 3;
         float b = 0, g = 0, r = 0;
         for (int k = 0; k < columns_.count[i]; ++k, src += 3) {
-            b += w[k] * src[0];
-            g += w[k] * src[1];
-            r += w[k] * src[2];
+            b += w[k] * linear[src[0]];
+            g += w[k] * linear[src[1]];
+            r += w[k] * linear[src[2]];
         }
         reduced[i * 3] = b;
         reduced[i * 3 + 1] = g;
@@ -169,14 +174,14 @@ void SmoothScaler::addRow(const std::uint8_t* bgr, Bitmap& out) {
         const int count = rows_.count[y];
         if (first + count - 1 > nextRow_) break;
         const float* w = rows_.weights.data() + rows_.start[y];
-        std::fill(sum_.begin(), sum_.end(), 0.0f);
+        float* sum = sum_.data();
+        std::fill(sum, sum + rowFloats, 0.0f);
         for (int k = 0; k < count; ++k) {
-            const float* row = ring_.data() + static_cast<std::size_t>((first + k) % rows_.widest) * rowFloats;
-            const float weight = w[k];
-            for (std::size_t j = 0; j < rowFloats; ++j) sum_[j] += weight * row[j];
+            AddWeighted(sum, ring_.data() + static_cast<std::size_t>((first + k) % rows_.widest) * rowFloats, w[k],
+                        rowFloats);
         }
         std::uint8_t* dst = out.row(nextOut_);
-        for (std::size_t j = 0; j < rowFloats; ++j) dst[j] = Encode(t, sum_[j]);
+        for (std::size_t j = 0; j < rowFloats; ++j) dst[j] = Encode(t, sum[j]);
         ++nextOut_;
     }
     ++nextRow_;

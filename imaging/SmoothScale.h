@@ -25,7 +25,7 @@ std::uint8_t LinearToSrgb(float linear);
 // reduceNum / reduceDen (a decoder's own scaling): `geometry` stays that of
 // the full picture, and srcW × srcH is the size of the reduced one.
 //
-// Memory: a few rows of floats, about 12 × (srcW + fitW × (factor + 2)) bytes.
+// Memory: a few rows of floats, about 12 × fitW × (factor + 2) bytes.
 class SmoothScaler {
 public:
     SmoothScaler(int srcW, int srcH, const FitGeometry& geometry, int reduceNum = 1, int reduceDen = 1);
@@ -59,7 +59,6 @@ private:
     int endRow_ = 0;
     int nextRow_ = 0;
     int nextOut_ = 0;
-    std::vector<float> linearRow_;  // srcW × 3
     std::vector<float> ring_;       // rows_.widest rows of fitW × 3
     std::vector<float> sum_;        // fitW × 3
 };
