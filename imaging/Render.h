@@ -25,6 +25,7 @@ struct RenderSettings {
     int contrast = 15;    // 0..30, 15 neutral
     bool dither = false;
     Tone tone = Tone::classic;
+    friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };
 
 // Where a preview sits on the reader's screen (screen pixels).

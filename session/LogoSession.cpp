@@ -18,9 +18,7 @@ int ToCoordinate(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
 }
 
-bool SameSettings(const RenderSettings& a, const RenderSettings& b) {
-    return a.brightness == b.brightness && a.contrast == b.contrast && a.dither == b.dither;
-}
+bool SameSettings(const RenderSettings& a, const RenderSettings& b) { return a == b; }
 
 }  // namespace
 
@@ -70,7 +68,11 @@ bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
 
 void LogoSession::Fit(Slot& s) {
     const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
-    auto working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, turn));
+    // Any other fit than the default works on the turned picture itself.
+    auto working = std::make_shared<const Bitmap>(
+        s.fit == FitOptions{}
+            ? FitPicture(*s.source, *device_, turn)
+            : FitPicture(turn == Orientation{} ? *s.source : Upright(*s.source, turn), *device_, s.fit));
     s.place = CenteredPlacement(working->width(), working->height(), *device_);
     s.working = std::move(working);
 }
@@ -81,6 +83,16 @@ void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
     s.settings = settings;
     Render(s);
     if (changed) ++revision_;
+}
+
+void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
+    Slot& s = At(slot);
+    if (s.fit == options) return;
+    s.fit = options;
+    ++revision_;
+    if (!device_ || !s.source) return;
+    Fit(s);
+    Render(s);
 }
 
 void LogoSession::Render(Slot& slot) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
+#include "imaging/Fit.h"
 #include "imaging/LogoJob.h"
 #include "imaging/Render.h"
 
@@ -92,6 +93,12 @@ public:
     // at 0.
     int QuarterTurns(LogoSlot slot) const { return slots_[SlotIndex(slot)].quarterTurns; }
 
+    // How a slot's pictures are fitted: nearest and width by default. A
+    // change fits the slot's source anew (with its turn), centres it and
+    // renders it; a slot without a picture keeps the choice for its next one.
+    void SetFit(LogoSlot slot, const FitOptions& options);
+    const FitOptions& FitChoice(LogoSlot slot) const { return slots_[SlotIndex(slot)].fit; }
+
     // Changes a slot's settings and re-renders its preview.
     void SetSettings(LogoSlot slot, const RenderSettings& settings);
     const RenderSettings& Settings(LogoSlot slot) const { return slots_[SlotIndex(slot)].settings; }
@@ -141,6 +148,7 @@ private:
         std::shared_ptr<const Bitmap> working;
         Bitmap preview;
         RenderSettings settings;
+        FitOptions fit;
         Placement place;
         int quarterTurns = 0;
     };

@@ -348,6 +348,62 @@ TEST(LogoSession, PreviewIsTheRenderPassOfTheWorkingPicture) {
     EXPECT_EQ(session.Preview(S), expected(settings));
 }
 
+TEST(LogoSession, FitChoiceFitsTheSourceAnewPerSlot) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    const Bitmap picture = Picture(1200, 400);
+    session.PutPicture(S, picture);
+    const Bitmap asOpened = *session.Working(S);
+    EXPECT_EQ(session.FitChoice(S), FitOptions{});
+    std::uint64_t last = session.Revision();
+
+    const FitOptions whole{ScaleMethod::smooth, FitMode::whole};
+    session.SetFit(S, whole);
+    EXPECT_NE(session.Revision(), last);
+    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, whole));
+    EXPECT_EQ(session.PreviewExtent(S), (Extent{600, 200}));
+    EXPECT_EQ(session.Position(S), (Placement{0, 300}));
+    Bitmap expected;
+    RenderLogo(session.Settings(S), session.Working(S), expected, {}, kCards);
+    EXPECT_EQ(session.Preview(S), expected);
+    last = session.Revision();
+    session.SetFit(S, whole);
+    EXPECT_EQ(session.Revision(), last);
+
+    // A slot without a picture keeps the choice for its next one; the other
+    // slot is not touched.
+    const FitOptions fill{ScaleMethod::nearest, FitMode::fill};
+    session.SetFit(D, fill);
+    EXPECT_FALSE(session.HasPicture(D));
+    session.PutPicture(D, picture);
+    EXPECT_EQ(*session.Working(D), FitPicture(picture, kCards, fill));
+    EXPECT_EQ(session.PreviewExtent(D), (Extent{600, 800}));
+    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, whole));
+
+    // A turn keeps the choice.
+    session.Rotate(S, 1);
+    EXPECT_EQ(*session.Working(S), FitPicture(Upright(picture, TurnedClockwise({}, 1)), kCards, whole));
+    session.Rotate(S, -1);
+
+    // Back to the default: the very bytes of the first fit.
+    session.SetFit(S, FitOptions{});
+    EXPECT_EQ(*session.Working(S), asOpened);
+}
+
+TEST(LogoSession, ToneIsASettingLikeTheOthers) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    session.PutPicture(S, Picture(120, 90));
+    const std::uint64_t before = session.Revision();
+    RenderSettings accurate;
+    accurate.tone = Tone::accurate;
+    session.SetSettings(S, accurate);
+    EXPECT_NE(session.Revision(), before);
+    Bitmap expected;
+    RenderLogo(accurate, session.Working(S), expected, {}, kCards);
+    EXPECT_EQ(session.Preview(S), expected);
+}
+
 TEST(LogoSession, RendersIntoItsOwnBuffers) {
     LogoSession session;
     session.ChooseModel(Model(OutputKind::CardFiles, 1404, 1872));
