@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavolet::cli {
 
@@ -80,6 +81,22 @@ auto Setting(std::optional<int> Owner::*field) {
         const auto number = ParseInteger(value, false, kSettingMin, kSettingMax);
         if (!number) return name + " must be a whole number from 0 to 30, not " + Echo(value);
         return StoreOnce(owner.*field, *number, name);
+    };
+}
+
+// One of a few named values: "--startup-fit whole".
+template <typename Owner, typename Value>
+auto Choice(std::optional<Value> Owner::*field, std::vector<std::pair<std::string, Value>> names) {
+    return [field, names = std::move(names)](Owner& owner, const std::string& value, const std::string& name) {
+        for (const auto& [text, choice] : names) {
+            if (value == text) return StoreOnce(owner.*field, choice, name);
+        }
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+            list += names[i].first;
+        }
+        return name + " must be " + list + ", not " + Echo(value);
     };
 }
 
@@ -196,6 +213,26 @@ const std::vector<OptionRow>& OptionRows() {
         BothSlots("-rotate", "0|90|180|270", Rotation(&SlotOptions::quarterTurns),
                   "turn the picture clockwise by so many degrees, after its EXIF orientation "
                   "(default 0)"),
+        BothSlots("-scale", "nearest|smooth",
+                  Choice(&SlotOptions::scale,
+                         std::vector<std::pair<std::string, ScaleMethod>>{{"nearest", ScaleMethod::nearest},
+                                                                          {"smooth", ScaleMethod::smooth}}),
+                  "how the picture is scaled to the screen: one picture pixel per screen\n"
+                  "pixel (nearest, default), or the average of the area each covers, in\n"
+                  "linear light (smooth: no false patterns from fine detail)"),
+        BothSlots("-tone", "classic|accurate",
+                  Choice(&SlotOptions::tone, std::vector<std::pair<std::string, Tone>>{{"classic", Tone::classic},
+                                                                                       {"accurate", Tone::accurate}}),
+                  "how grays become the reader's levels: the reader's own rule (classic,\n"
+                  "default), or the level whose gray is nearest (accurate: the picture\n"
+                  "keeps its brightness, with or without dithering)"),
+        BothSlots("-fit", "width|whole|fill",
+                  Choice(&SlotOptions::fit,
+                         std::vector<std::pair<std::string, FitMode>>{
+                             {"width", FitMode::width}, {"whole", FitMode::whole}, {"fill", FitMode::fill}}),
+                  "down to the screen width, cut at the bottom, never enlarged (width,\n"
+                  "default); all of it on the screen, up or down, on white (whole); or\n"
+                  "covering the screen, up or down, cut evenly on both sides (fill)"),
         BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
                   "move the picture's top left corner there, as dragging it would:\n"
                   "it stays on the screen (default: centred)"),
@@ -310,7 +347,15 @@ RenderSettings SlotOptions::settings() const {
     if (brightness) settings.brightness = *brightness;
     if (contrast) settings.contrast = *contrast;
     settings.dither = dither;
+    if (tone) settings.tone = *tone;
     return settings;
+}
+
+FitOptions SlotOptions::fitOptions() const {
+    FitOptions options;
+    if (scale) options.scale = *scale;
+    if (fit) options.mode = *fit;
+    return options;
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/Fit.h"
 #include "imaging/Render.h"
 
 #include <functional>
@@ -17,11 +18,17 @@ struct SlotOptions {
     bool dither = false;
     std::optional<Placement> position;
     std::optional<int> quarterTurns;  // clockwise, 0 to 3
+    std::optional<ScaleMethod> scale;
+    std::optional<Tone> tone;
+    std::optional<FitMode> fit;
 
     // Any adjustment given, picture aside.
-    bool anyAdjustment() const { return brightness || contrast || dither || position || quarterTurns; }
+    bool anyAdjustment() const {
+        return brightness || contrast || dither || position || quarterTurns || scale || tone || fit;
+    }
     bool any() const { return picture || anyAdjustment(); }
     RenderSettings settings() const;
+    FitOptions fitOptions() const;
 };
 
 enum class Command { Help, Version, Models, Make, Inspect };

@@ -144,6 +144,7 @@ int RunModels(const Arguments& arguments) {
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
     if (!options.picture) return std::nullopt;
+    session.SetFit(slot, options.fitOptions());
     PictureResult picture = LoadPictureFile(std::filesystem::path(*options.picture));
     if (!picture.ok()) return picture.error;
     session.PutPicture(slot, std::move(picture.bitmap));

@@ -34,6 +34,8 @@ struct SlotSpec {
     bool dither = false;
     std::optional<Placement> pos;
     int quarterTurns = 0;  // --*-rotate, clockwise
+    FitOptions fit{};
+    Tone tone = Tone::classic;
 };
 
 struct MakeCase {
@@ -73,6 +75,19 @@ const MakeCase kMakeCases[] = {
      {"landscape.jpg", 90, 40, 15, 15, false, {}, 1},
      {"upside.bmp", 30, 20, 15, 15, true, Placement{2, 1}, 2}},
     {"package4_turned_left", kPackage4, {"left.bmp", 70, 30, 15, 15, false, {}, 3}, {}},
+    // The picture choices: scaling, tone and fit per slot.
+    {"card4_smooth_accurate_whole_and_nearest_fill",
+     kCard4,
+     {"wide.jpg", 300, 90, 15, 15, true, {}, 0, {ScaleMethod::smooth, FitMode::whole}, Tone::accurate},
+     {"tall.bmp", 30, 70, 15, 15, false, {}, 0, {ScaleMethod::nearest, FitMode::fill}, Tone::classic}},
+    {"package2_smooth_fill_accurate",
+     kPackage2,
+     {"big.jpg", 200, 150, 17, 13, false, Placement{0, 0}, 0, {ScaleMethod::smooth, FitMode::fill}, Tone::accurate},
+     {}},
+    {"card1_small_jpeg_enlarged_smooth",
+     kCard1,
+     {"small.jpg", 13, 9, 15, 15, true, {}, 0, {ScaleMethod::smooth, FitMode::whole}, Tone::classic},
+     {}},
 };
 
 class MakeTable : public ::testing::TestWithParam<MakeCase> {
@@ -101,6 +116,12 @@ protected:
             if (slot->contrast != 15)
                 args.push_back(std::string(prefix) + "-contrast=" + std::to_string(slot->contrast));
             if (slot->dither) args.push_back(std::string(prefix) + "-dither");
+            if (slot->fit.scale == ScaleMethod::smooth)
+                args.insert(args.end(), {std::string(prefix) + "-scale", "smooth"});
+            if (slot->fit.mode != FitMode::width) {
+                args.push_back(std::string(prefix) + "-fit=" + (slot->fit.mode == FitMode::whole ? "whole" : "fill"));
+            }
+            if (slot->tone == Tone::accurate) args.insert(args.end(), {std::string(prefix) + "-tone", "accurate"});
             if (slot->pos) {
                 args.insert(args.end(), {std::string(prefix) + "-pos",
                                          std::to_string(slot->pos->left) + "," + std::to_string(slot->pos->top)});
@@ -119,11 +140,11 @@ protected:
         EXPECT_TRUE(frameSize.has_value());
         std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize.value_or(0)), 0xFF);
         if (!slot.picture) return frame;
-        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_, slot.quarterTurns);
+        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_, slot.fit, slot.quarterTurns);
         EXPECT_TRUE(picture.ok()) << picture.error;
         Placement place = CenteredPlacement(picture.bitmap.width(), picture.bitmap.height(), device_);
         if (slot.pos) place = ClampPlacement(*slot.pos, picture.bitmap.width(), picture.bitmap.height(), device_);
-        const RenderSettings settings{slot.brightness, slot.contrast, slot.dither};
+        const RenderSettings settings{slot.brightness, slot.contrast, slot.dither, slot.tone};
         Bitmap preview;
         RenderLogo(settings, &picture.bitmap, preview, place, device_, frame);
         return frame;
@@ -184,10 +205,10 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
         LogoJob job;
     };
     auto open = [&](const SlotSpec& spec, WindowSlot& slot) {
-        slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither};
+        slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither, spec.tone};
         slot.job.preview = &slot.preview;
         if (!spec.picture) return;
-        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_, spec.quarterTurns);
+        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_, spec.fit, spec.quarterTurns);
         ASSERT_TRUE(picture.ok()) << picture.error;
         slot.working = std::move(picture.bitmap);
         slot.job.source = &slot.working;
