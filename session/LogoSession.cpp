@@ -68,11 +68,15 @@ bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
 
 void LogoSession::Fit(Slot& s) {
     const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
-    // Any other fit than the default works on the turned picture itself.
-    auto working = std::make_shared<const Bitmap>(
-        s.fit == FitOptions{}
-            ? FitPicture(*s.source, *device_, turn)
-            : FitPicture(turn == Orientation{} ? *s.source : Upright(*s.source, turn), *device_, s.fit));
+    std::shared_ptr<const Bitmap> working;
+    if (s.fit == FitOptions{}) {
+        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, turn));
+    } else if (turn == Orientation{}) {
+        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, s.fit));
+    } else {
+        // Any other fit than the default works on the turned picture itself.
+        working = std::make_shared<const Bitmap>(FitPicture(Upright(*s.source, turn), *device_, s.fit));
+    }
     s.place = CenteredPlacement(working->width(), working->height(), *device_);
     s.working = std::move(working);
 }
