@@ -8,7 +8,7 @@
 //   quality [--keep DIR]   (DIR keeps ImageMagick's inputs and outputs)
 
 #include "imaging/Fit.h"
-#include "imaging/PictureLoader.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/Render.h"
 #include "support/PictureQuality.h"
 

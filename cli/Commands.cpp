@@ -143,8 +143,8 @@ int RunModels(const Arguments& arguments) {
 // within the same clamps as a drag.
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
-    if (!options.picture) return std::nullopt;
     session.SetFit(slot, options.fitOptions());
+    if (!options.picture) return std::nullopt;
     PictureResult picture = LoadPictureFile(std::filesystem::path(*options.picture));
     if (!picture.ok()) return picture.error;
     session.PutPicture(slot, std::move(picture.bitmap));

@@ -59,8 +59,8 @@ private:
     int endRow_ = 0;
     int nextRow_ = 0;
     int nextOut_ = 0;
-    std::vector<float> ring_;       // rows_.widest rows of fitW × 3
-    std::vector<float> sum_;        // fitW × 3
+    std::vector<float> ring_;  // rows_.widest rows of fitW × 3
+    std::vector<float> sum_;   // fitW × 3
 };
 
 // The smooth fit of a whole picture for `geometry`.

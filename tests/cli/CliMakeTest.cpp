@@ -133,6 +133,14 @@ protected:
         return args;
     }
 
+    // As the window opens a picture: the whole picture, turned, then fitted
+    // (a streamed fitted load of a JPEG may differ in the last bits when smooth).
+    PictureResult LoadAndFit(const std::filesystem::path& path, const FitOptions& fit, int quarterTurns) const {
+        PictureResult picture = LoadPictureFile(path, quarterTurns);
+        if (picture.ok()) picture.bitmap = FitPicture(picture.bitmap, device_, fit);
+        return picture;
+    }
+
     // The framebuffer the core makes for one slot: fill, load and fit, centre,
     // move as a drag would, render.
     std::vector<std::uint8_t> ExpectedFrame(const SlotSpec& slot) const {
@@ -140,7 +148,7 @@ protected:
         EXPECT_TRUE(frameSize.has_value());
         std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize.value_or(0)), 0xFF);
         if (!slot.picture) return frame;
-        const PictureResult picture = LoadFittedPicture(work_ / slot.picture, device_, slot.fit, slot.quarterTurns);
+        const PictureResult picture = LoadAndFit(work_ / slot.picture, slot.fit, slot.quarterTurns);
         EXPECT_TRUE(picture.ok()) << picture.error;
         Placement place = CenteredPlacement(picture.bitmap.width(), picture.bitmap.height(), device_);
         if (slot.pos) place = ClampPlacement(*slot.pos, picture.bitmap.width(), picture.bitmap.height(), device_);
@@ -208,7 +216,7 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
         slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither, spec.tone};
         slot.job.preview = &slot.preview;
         if (!spec.picture) return;
-        PictureResult picture = LoadFittedPicture(work_ / spec.picture, device_, spec.fit, spec.quarterTurns);
+        PictureResult picture = LoadAndFit(work_ / spec.picture, spec.fit, spec.quarterTurns);
         ASSERT_TRUE(picture.ok()) << picture.error;
         slot.working = std::move(picture.bitmap);
         slot.job.source = &slot.working;
