@@ -43,6 +43,27 @@ void Panel::resizeEvent(QResizeEvent* event) {
     }
 }
 
+SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void SpeedButton::paintEvent(QPaintEvent* event) {
+    QToolButton::paintEvent(event);
+    if (hasFocus()) PaintFocusMark(*this, rect());
+}
+
+void PaintFocusMark(QWidget& widget, const QRect& area) {
+    if (area.width() < 4 || area.height() < 4) return;
+    QPainter painter(&widget);
+    QPen pen(widget.palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // A pen of 2 centred on the rectangle's edge one pixel in.
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+}
+
 void DottedShape::paintEvent(QPaintEvent* event) {
     if (width() <= 0 || height() <= 0) return;
     QPainter painter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QToolButton>
 #include <QWidget>
 
 #include <vector>
@@ -32,6 +33,22 @@ private:
     int designHeight_;
     std::vector<Anchor> anchors_;
 };
+
+// A flat speed button that the Tab key reaches (a click leaves the focus
+// where it was) and that shows a clear frame while it has the focus: the
+// flat look alone gives no sign of it.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit SpeedButton(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Paints the keyboard focus mark around the inside of `area`: two pixels in
+// the highlight colour of `widget`'s palette.
+void PaintFocusMark(QWidget& widget, const QRect& area);
 
 // The dotted rectangle that marks the edge of the reader's screen.
 class DottedShape : public QWidget {

@@ -12,9 +12,11 @@
 #include "imaging/loading/PictureLoader.h"
 #include "app/BudgetLine.h"
 #include "app/PreviewCanvas.h"
+#include "app/Texts.h"
 #include "output/CardWriters.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "translations/Translations.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -126,11 +128,9 @@ QLabel* IconLabel(QWidget* parent, const char* name, const QString& resource, in
 }
 
 QToolButton* FlatButton(QWidget* parent, const char* name, const QRect& place) {
-    auto* button = new QToolButton(parent);
+    auto* button = new SpeedButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
     button->setGeometry(place);
-    button->setFocusPolicy(Qt::NoFocus);  // speed buttons take no focus
     return button;
 }
 
@@ -187,6 +187,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     resize(851, 698);
     CreateControls();
     FormCreate();
+    SetUpKeyboard();
     RestoreSettings();
 }
 
@@ -459,6 +460,17 @@ void TForm1::CreateStatusLine() {
     for (const ViewScale step : ZoomSteps()) cbZoom->addItem(ScaleText(step));
     cbZoom->setCurrentIndex(cbZoom->findText(QStringLiteral("1:1")));
     layout->addWidget(cbZoom);
+    lMessageArea = new QLabel(CoreText(kMessageAreaCoveredText), line);
+    lMessageArea->setObjectName(QStringLiteral("lMessageArea"));
+    QPalette notePalette = lMessageArea->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(220, 0, 0));
+    lMessageArea->setPalette(notePalette);
+    // A narrow window cuts the note rather than the budget line beside it.
+    lMessageArea->setMinimumWidth(1);
+    lMessageArea->setToolTip(lMessageArea->text());
+    lMessageArea->hide();
+    layout->addWidget(lMessageArea);
+    connect(ImgPanel, &PreviewCanvas::messageAreaCoveredChanged, lMessageArea, &QLabel::setVisible);
     layout->addStretch(1);
     lBudget = new BudgetLine(line, session_);
     layout->addWidget(lBudget);
@@ -603,12 +615,29 @@ void TForm1::UpdateScrollRange() {
 
 void TForm1::cbNameChange() {
     const int index = cbName->currentIndex();
-    // The placeholder leaves the last model's layout as it is.
+    // The model already shown: nothing to do, the pictures stay where they are.
+    if (index == shownModel_) return;
     if (index <= 0 || static_cast<std::size_t>(index) > deviceTable_.size()) {
-        bOpen->setEnabled(false);
+        // The placeholder: the window as at start. Pictures are not given up
+        // by a stray key press on the list.
+        if (session_.HoldsPictures() && !AskYesNo("%s", CoreText(kClearPicturesText).toUtf8().constData())) {
+            KeepModelChoice();
+            return;
+        }
+        ClearModel();
         return;
     }
-    if (!session_.ChooseModel(deviceTable_[static_cast<std::size_t>(index - 1)])) return;
+    const DeviceInfo& chosen = deviceTable_[static_cast<std::size_t>(index - 1)];
+    if (!session_.SlotsLostTo(chosen).empty()) {
+        const std::string name = DisplayNameUtf8(chosen.name);
+        if (!AskYesNo(CoreText(kDropShutdownText).toUtf8().constData(), name.c_str())) {
+            KeepModelChoice();
+            return;
+        }
+    }
+    // The session fits the pictures to the new screen again.
+    session_.ChooseModel(chosen);
+    shownModel_ = index;
     bOpen->setEnabled(true);
     const DeviceInfo& device = *session_.Device();
 
@@ -630,9 +659,52 @@ void TForm1::cbNameChange() {
     // Lay the column out now rather than at the next turn of the event loop.
     Panel1->layout()->activate();
 
+    ShowSlots();
     SelectLogoSlot(LogoSlot::startup);
     ShowZoomChoice();
     lBudget->Request();
+}
+
+void TForm1::KeepModelChoice() { cbName->setCurrentIndex(shownModel_); }
+
+void TForm1::ShowSlots() {
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        const bool loaded = session_.HasPicture(slot);
+        const LogoControls& controls = logoControls[SlotIndex(slot)];
+        controls.brightness->setEnabled(loaded);
+        controls.contrast->setEnabled(loaded);
+        controls.dither->setEnabled(loaded);
+        (slot == LogoSlot::startup ? iStartup : iShutdown)
+            ->setPixmap(loaded ? iCheck->pixmap() : QPixmap(QStringLiteral(":/icons/check_empty.png")));
+        ImgPanel->PreviewChanged(slot);
+        ImgPanel->PlaceImage(slot);
+    }
+    bCreate->setEnabled(session_.HoldsPictures());
+}
+
+void TForm1::ClearModel() {
+    session_.ClearModel();
+    shownModel_ = 0;
+    bOpen->setEnabled(false);
+    ImgPanel->hide();
+    UpdateScrollRange();
+    for (QWidget* control : {static_cast<QWidget*>(bStartupLogo), static_cast<QWidget*>(bShutdownLogo),
+                             static_cast<QWidget*>(iStartup), static_cast<QWidget*>(iShutdown)}) {
+        control->hide();
+    }
+    bStartupLogo->setChecked(true);
+    Panel3->setFixedHeight(kStripOneLogo);
+    Memo1->setPlainText(QString::fromUtf8(kStartInstructions));
+    Panel1->layout()->activate();
+    ShowSlots();
+    ImgStartup->hide();
+    ImgShutdown->hide();
+    pStartup->show();
+    pShutdown->hide();
+    ShowZoomChoice();
+    // Without a model there is nothing to account for.
+    lBudget->clear();
+    lBudget->setToolTip(QString());
 }
 
 void TForm1::SelectLogoSlot(LogoSlot slot) {
@@ -669,8 +741,6 @@ void TForm1::bOpenClick() {
     ImgPanel->PreviewChanged(slot);
     image->show();
 
-    // The working pictures are fitted to this model's screen: it stays chosen.
-    cbName->setEnabled(false);
     LogoControls& controls = logoControls[SlotIndex(slot)];
     controls.brightness->setEnabled(true);
     controls.contrast->setEnabled(true);
@@ -714,6 +784,35 @@ void TForm1::ImgStartupMouseMove(int x, int y) {
 }
 
 void TForm1::ImgStartupMouseUp() { session_.DragRelease(); }
+
+void TForm1::MoveCurrentBy(int dx, int dy) {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return;
+    const Placement at = session_.Position(*slot);
+    const auto step = [](int from, int by) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{from} + by, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+    };
+    if (session_.MoveTo(*slot, {step(at.left, dx), step(at.top, dy)}) == at) return;
+    ImgPanel->PlaceImage(*slot);
+    // The edge that leads stays in view, so that the picture is not moved
+    // out of sight; the view does not move along the other axis.
+    const QRect moved = SlotImage(*slot)->geometry().translated(ImgPanel->pos());
+    const QSize view = ScrollBox1->viewport()->size();
+    QScrollBar* horizontal = ScrollBox1->horizontalScrollBar();
+    QScrollBar* vertical = ScrollBox1->verticalScrollBar();
+    if (dx > 0 && moved.right() + kCanvasMargin >= horizontal->value() + view.width()) {
+        horizontal->setValue(moved.right() + kCanvasMargin + 1 - view.width());
+    } else if (dx < 0 && moved.left() - kCanvasMargin < horizontal->value()) {
+        horizontal->setValue(moved.left() - kCanvasMargin);
+    }
+    if (dy > 0 && moved.bottom() + kCanvasMargin >= vertical->value() + view.height()) {
+        vertical->setValue(moved.bottom() + kCanvasMargin + 1 - view.height());
+    } else if (dy < 0 && moved.top() - kCanvasMargin < vertical->value()) {
+        vertical->setValue(moved.top() - kCanvasMargin);
+    }
+    lBudget->Request();
+}
 
 void TForm1::bCreateClick() {
     // Message boxes run their own event loop: one create command at a time.

@@ -96,6 +96,8 @@ public:
     QComboBox* cbZoom = nullptr;
     // Beside it: what the create command would write.
     BudgetLine* lBudget = nullptr;
+    // In it, while the current picture covers the message area: a note saying so.
+    QLabel* lMessageArea = nullptr;
 
     // Per slot, indexed by LogoSlot.
     std::array<LogoControls, 2> logoControls;
@@ -103,6 +105,9 @@ public:
     QWidget* SlotPanel(LogoSlot slot) const;
 
     void SelectLogoSlot(LogoSlot slot);
+    // Moves the current slot's preview by (dx, dy) reader pixels within the
+    // drag's clamps, as the arrow keys on the canvas do.
+    void MoveCurrentBy(int dx, int dy);
 
     // What the user is working on lives in the session; the window only shows it.
     const LogoSession& Session() const { return session_; }
@@ -147,6 +152,15 @@ private:
     // The scroll range follows the canvas.
     void UpdateScrollRange();
     void CreateStatusLine();
+    // Shortcuts, the Tab order and the tooltips that name the keys.
+    void SetUpKeyboard();
+    // After the model changed: each slot's preview, controls and check mark
+    // as the session has them.
+    void ShowSlots();
+    // The placeholder chosen: the window as at start.
+    void ClearModel();
+    // Puts cbName back on the model the window shows.
+    void KeepModelChoice();
     void RestoreSettings();
     void SaveSettings() const;
     // Sets the scale, keeping the reader pixel at `anchor` (viewport
@@ -159,6 +173,8 @@ private:
     LogoSession session_;
     std::vector<DeviceInfo> deviceTable_;
     bool zoomFit_ = false;
+    // The item of cbName the window is laid out for; 0 for the placeholder.
+    int shownModel_ = 0;
     bool creating = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "app/Controls.h"
 
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -147,6 +149,7 @@ void PreviewCanvas::setScale(ViewScale scale) {
 
 void PreviewCanvas::LayOutModel() {
     const DeviceInfo* device = session_.Device();
+    CheckMessageArea();
     if (!device) return;
     constexpr int kMargin = 5;
     const std::int64_t width = tavolet::ToView(device->width, scale_);
@@ -176,11 +179,32 @@ void PreviewCanvas::PlaceImage(LogoSlot slot) {
     const QPoint place = ToView(session_.Position(slot));
     SlotImage(slot)->setGeometry(place.x(), place.y(), ToExtent(tavolet::ToView(extent.width, scale_)),
                                  ToExtent(tavolet::ToView(extent.height, scale_)));
+    CheckMessageArea();
 }
 
 void PreviewCanvas::PreviewChanged(LogoSlot slot) {
     reduced_[SlotIndex(slot)].valid = false;
     SlotImage(slot)->update();
+    CheckMessageArea();
+}
+
+void PreviewCanvas::CheckMessageArea() {
+    const std::optional<LogoSlot> current = session_.CurrentSlot();
+    const bool covered = current && session_.CoversMessageArea(*current);
+    if (covered == messageAreaCovered_) return;
+    messageAreaCovered_ = covered;
+    const QColor red(220, 0, 0);
+    QPalette captionPalette = MCaption->palette();
+    captionPalette.setColor(QPalette::WindowText, covered ? red : QColor(128, 128, 128));
+    MCaption->setPalette(captionPalette);
+    // A plain box takes its colour from the palette; the lowered box is the
+    // style's own.
+    QPalette framePalette = MPlace->palette();
+    framePalette.setColor(QPalette::WindowText, red);
+    MPlace->setPalette(framePalette);
+    MPlace->setFrameStyle(covered ? (QFrame::Box | QFrame::Plain) : (QFrame::Panel | QFrame::Sunken));
+    MPlace->setLineWidth(covered ? 2 : 1);
+    emit messageAreaCoveredChanged(covered);
 }
 
 const QImage& PreviewCanvas::ReducedView(LogoSlot slot) {
@@ -205,17 +229,69 @@ namespace tavolet {
 
 namespace {
 constexpr int kStatusLineHeight = 20;
-}
 
-CanvasScrollArea::CanvasScrollArea(QWidget* parent) : QScrollArea(parent), statusLine_(new QWidget(this)) {
+// Lies over the view and draws only its edge; the mouse goes through it.
+class FocusMark final : public QWidget {
+public:
+    explicit FocusMark(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("CanvasFocusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { PaintFocusMark(*this, rect()); }
+};
+
+}  // namespace
+
+CanvasScrollArea::CanvasScrollArea(QWidget* parent)
+    : QScrollArea(parent), statusLine_(new QWidget(this)), focusMark_(new FocusMark(this)) {
     statusLine_->setObjectName(QStringLiteral("StatusLine"));
     setViewportMargins(0, 0, 0, kStatusLineHeight);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->installEventFilter(this);
 }
 
 void CanvasScrollArea::PlaceStatusLine() {
     const QRect view = viewport()->geometry();
     statusLine_->setGeometry(view.x(), view.bottom() + 1, view.width(), kStatusLineHeight);
+    focusMark_->setGeometry(view);
+    focusMark_->raise();
+}
+
+void CanvasScrollArea::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+        const int step = modifiers == Qt::ShiftModifier ? kShiftArrowStep : kArrowStep;
+        int dx = 0, dy = 0;
+        switch (event->key()) {
+        case Qt::Key_Left: dx = -step; break;
+        case Qt::Key_Right: dx = step; break;
+        case Qt::Key_Up: dy = -step; break;
+        case Qt::Key_Down: dy = step; break;
+        default: break;
+        }
+        if (dx != 0 || dy != 0) {
+            emit moveRequested(dx, dy);
+            event->accept();
+            return;
+        }
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+void CanvasScrollArea::focusInEvent(QFocusEvent* event) {
+    QScrollArea::focusInEvent(event);
+    focusMark_->show();
+    focusMark_->raise();
+}
+
+void CanvasScrollArea::focusOutEvent(QFocusEvent* event) {
+    QScrollArea::focusOutEvent(event);
+    focusMark_->hide();
 }
 
 bool CanvasScrollArea::eventFilter(QObject* watched, QEvent* event) {

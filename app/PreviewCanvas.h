@@ -88,7 +88,16 @@ public:
     void PlaceImage(LogoSlot slot);
     // The slot's preview pixels changed: drops what was made from them.
     void PreviewChanged(LogoSlot slot);
+    // The message area's marks turn red while the current slot's picture
+    // covers the area (LogoSession::CoversMessageArea). Checked again at
+    // each layout, placing and preview change.
+    void CheckMessageArea();
+    bool MessageAreaCovered() const { return messageAreaCovered_; }
 
+signals:
+    void messageAreaCoveredChanged(bool covered);
+
+public:
     // The preview reduced to the scale, made again only after a change.
     const QImage& ReducedView(LogoSlot slot);
 
@@ -101,6 +110,7 @@ private:
     };
     std::array<Reduced, kSlotCount> reduced_;
     ReduceScratch scratch_;
+    bool messageAreaCovered_ = false;
 };
 
 }  // namespace tavolet
@@ -110,25 +120,39 @@ namespace tavolet {
 // The scroll area around the canvas, with a thin status line between the
 // view and its horizontal scroll bar (the area keeps its place in the
 // window's fixed layout). Ctrl+wheel asks for a zoom step instead of
-// scrolling.
+// scrolling. It is the canvas for the keyboard: a click on the canvas or the
+// Tab key gives it the focus, a frame around the view shows it, and the
+// arrow keys ask for a move of the picture instead of scrolling.
 class CanvasScrollArea : public QScrollArea {
     Q_OBJECT
 public:
     explicit CanvasScrollArea(QWidget* parent);
     QWidget* statusLine() const { return statusLine_; }
+    // The frame shown around the view while the area has the focus.
+    QWidget* focusMark() const { return focusMark_; }
+
+    // Reader pixels per arrow key press, and with Shift held.
+    static constexpr int kArrowStep = 1;
+    static constexpr int kShiftArrowStep = 10;
 
 signals:
     // steps > 0 zooms in; `at` is in viewport coordinates.
     void zoomWheel(int steps, QPoint at);
     void viewportResized();
+    // An arrow key: move the picture by (dx, dy) reader pixels.
+    void moveRequested(int dx, int dy);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceStatusLine();
     QWidget* statusLine_;
+    QWidget* focusMark_;
 };
 
 }  // namespace tavolet

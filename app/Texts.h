@@ -15,6 +15,23 @@ inline constexpr const char* kNoCardText =
 inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
     "core", "Выбранный диск «%s» (%s) не является сменным диском.\nВсё равно записать заставку на него?");
 
+// Asked before another model gives up pictures (default No, which keeps the
+// model): a one-logo model, the model's name filling in; the placeholder.
+inline constexpr const char* kDropShutdownText =
+    TAVOLET_TR_NOOP("core",
+                    "У модели «%s» нет заставки при выключении: её картинка будет убрана.\n"
+                    "Всё равно выбрать эту модель?");
+inline constexpr const char* kClearPicturesText =
+    TAVOLET_TR_NOOP("core", "Открытые картинки будут убраны.\nВсё равно вернуться к выбору модели?");
+
+// The status line under the canvas while the current picture covers the
+// reader's message area.
+inline constexpr const char* kMessageAreaCoveredText = TAVOLET_TR_NOOP("core", "Место для сообщений занято");
+
+// The canvas's tooltip: its keys.
+inline constexpr const char* kCanvasKeysTip =
+    TAVOLET_TR_NOOP("core", "Стрелки сдвигают картинку на 1 точку, Shift+стрелки — на 10");
+
 // The model list: its first item, and its tooltip line naming the catalogue
 // file it was filled from.
 inline constexpr const char* kPlaceholderText = "   -- Выберите устройство --";

@@ -20,6 +20,16 @@ int ToCoordinate(std::int64_t value) {
 
 bool SameSettings(const RenderSettings& a, const RenderSettings& b) { return a == b; }
 
+Placement StartPlace(LogoSlot slot) { return slot == LogoSlot::startup ? kStartupStartPlace : kShutdownStartPlace; }
+
+// The gray of the screen around a picture: the framebuffer is filled with
+// 0xFF, the highest level. A preview not rendered to levels (a depth without
+// them) is its picture's own colours.
+int ScreenWhite(int bitsPerPixel) {
+    if (bitsPerPixel < 1 || bitsPerPixel > 8) return 255;
+    return PreviewGray((1 << bitsPerPixel) - 1, bitsPerPixel);
+}
+
 }  // namespace
 
 std::size_t OutputSlotCount(const DeviceInfo& device) {
@@ -27,16 +37,55 @@ std::size_t OutputSlotCount(const DeviceInfo& device) {
 }
 
 LogoSession::LogoSession() {
-    slots_[SlotIndex(LogoSlot::startup)].place = kStartupStartPlace;
-    slots_[SlotIndex(LogoSlot::shutdown)].place = kShutdownStartPlace;
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) At(slot).place = StartPlace(slot);
 }
 
-bool LogoSession::ChooseModel(const DeviceInfo& device) {
-    if (modelFixed_) return false;
+void LogoSession::ChooseModel(const DeviceInfo& device) {
+    for (const LogoSlot lost : SlotsLostTo(device)) Empty(lost);
     device_ = device;
+    // The pictures were fitted to the old screen: each is fitted again from
+    // its source, as opening it on this model would.
+    for (Slot& s : slots_) {
+        if (!s.source) continue;
+        Fit(s);
+        Render(s);
+    }
     SelectSlot(LogoSlot::startup);
     ++revision_;
-    return true;
+}
+
+std::vector<LogoSlot> LogoSession::SlotsLostTo(const DeviceInfo& device) const {
+    std::vector<LogoSlot> lost;
+    for (std::size_t i = OutputSlotCount(device); i < kSlotCount; ++i) {
+        if (slots_[i].source) lost.push_back(static_cast<LogoSlot>(i));
+    }
+    return lost;
+}
+
+void LogoSession::ClearModel() {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        const auto slot = static_cast<LogoSlot>(i);
+        Empty(slot);
+        At(slot).place = StartPlace(slot);
+    }
+    device_.reset();
+    currentSlot_.reset();
+    dragging_ = false;
+    ++revision_;
+}
+
+bool LogoSession::HoldsPictures() const {
+    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.source != nullptr; });
+}
+
+void LogoSession::Empty(LogoSlot slot) {
+    Slot& s = At(slot);
+    if (!s.source && !s.working) return;
+    s.source.reset();
+    s.working.reset();
+    s.preview = Bitmap();
+    s.quarterTurns = 0;
+    s.place = StartPlace(slot);
 }
 
 void LogoSession::SelectSlot(LogoSlot slot) {
@@ -50,7 +99,6 @@ bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     s.source = std::make_shared<const Bitmap>(std::move(source));
     s.quarterTurns = 0;
     Fit(s);
-    modelFixed_ = true;
     Render(s);
     ++revision_;
     return true;
@@ -108,6 +156,31 @@ Extent LogoSession::PreviewExtent(LogoSlot slot) const {
     const Slot& s = slots_[SlotIndex(slot)];
     if (!s.working) return kEmptyPreviewExtent;
     return {s.working->width(), s.working->height()};
+}
+
+bool LogoSession::CoversMessageArea(LogoSlot slot) const {
+    if (!device_) return false;
+    const Slot& s = slots_[SlotIndex(slot)];
+    const DeviceInfo& d = *device_;
+    if (!s.working || d.messageWidth <= 0 || d.messageHeight <= 0) return false;
+    // The overlap of the area and the preview, in preview pixels; 64 bits, as
+    // the catalogue's numbers are arbitrary.
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{d.messageLeft} - s.place.left, 0);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{d.messageTop} - s.place.top, 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{d.messageLeft} + d.messageWidth - s.place.left, s.preview.width());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{d.messageTop} + d.messageHeight - s.place.top, s.preview.height());
+    if (left >= right || top >= bottom) return false;
+    const auto white = static_cast<std::uint8_t>(ScreenWhite(d.bitsPerPixel));
+    for (auto y = static_cast<int>(top); y < bottom; ++y) {
+        const std::uint8_t* row = s.preview.row(y);
+        const auto end = static_cast<std::size_t>(right) * 3;
+        for (auto i = static_cast<std::size_t>(left) * 3; i < end; ++i) {
+            if (row[i] != white) return true;
+        }
+    }
+    return false;
 }
 
 Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {

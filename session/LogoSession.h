@@ -67,12 +67,20 @@ public:
 
     // The model; none until the first ChooseModel.
     const DeviceInfo* Device() const { return device_ ? &*device_ : nullptr; }
-    // Makes `device` the model and the startup slot current. Refused (false,
-    // nothing changes) once a picture was put: the working pictures are
-    // fitted to the chosen screen.
-    bool ChooseModel(const DeviceInfo& device);
-    // True once a picture was put into a slot.
-    bool ModelFixed() const { return modelFixed_; }
+    // Makes `device` the model and the startup slot current, at any time.
+    // Each slot's picture is fitted to the new screen again from its source,
+    // with its turn and fit choice, centred and rendered with its settings,
+    // as opening it does. A slot the model's output does not take (the
+    // shutdown slot of a one-logo model) gives up its picture, its preview
+    // going back to its start place; its settings and fit choice stay.
+    void ChooseModel(const DeviceInfo& device);
+    // The slots whose pictures choosing `device` would give up, in slot order.
+    std::vector<LogoSlot> SlotsLostTo(const DeviceInfo& device) const;
+    // Back to no model, as at start: no current slot, no pictures, each
+    // preview at its start place. Settings and fit choices stay.
+    void ClearModel();
+    // True while a slot holds a picture.
+    bool HoldsPictures() const;
 
     // The slot being edited; none until a model is chosen.
     std::optional<LogoSlot> CurrentSlot() const { return currentSlot_; }
@@ -110,6 +118,11 @@ public:
     Placement Position(LogoSlot slot) const { return slots_[SlotIndex(slot)].place; }
     // The preview's size: the working picture's, or kEmptyPreviewExtent.
     Extent PreviewExtent(LogoSlot slot) const;
+
+    // True when the slot's picture leaves a mark in the model's message area:
+    // a preview pixel there, at its present place, that is not the white of
+    // the screen around the picture. The reader writes its messages there.
+    bool CoversMessageArea(LogoSlot slot) const;
 
     // The drag rules on the current slot's preview. x and y are in screen
     // pixels relative to the preview's top left corner. A press of any button
@@ -155,12 +168,13 @@ private:
 
     void Render(Slot& slot);
     void Fit(Slot& slot);
+    // Gives up the slot's picture; the empty preview goes back to its start place.
+    void Empty(LogoSlot slot);
     Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
 
     std::optional<DeviceInfo> device_;
     std::optional<LogoSlot> currentSlot_;
     std::array<Slot, kSlotCount> slots_;
-    bool modelFixed_ = false;
     bool dragging_ = false;
     int dragOriginX_ = 0;
     int dragOriginY_ = 0;

@@ -175,6 +175,26 @@ The SD card may have been removed or be faulty</translation>
         <translation>The chosen drive “%s” (%s) is not a removable disk.
 Write the logo to it all the same?</translation>
     </message>
+    <message>
+        <source>У модели «%s» нет заставки при выключении: её картинка будет убрана.
+Всё равно выбрать эту модель?</source>
+        <translation>The model “%s” has no shutdown logo: its picture will be removed.
+Choose this model all the same?</translation>
+    </message>
+    <message>
+        <source>Открытые картинки будут убраны.
+Всё равно вернуться к выбору модели?</source>
+        <translation>The opened pictures will be removed.
+Go back to choosing a model all the same?</translation>
+    </message>
+    <message>
+        <source>Место для сообщений занято</source>
+        <translation>Message area covered</translation>
+    </message>
+    <message>
+        <source>Стрелки сдвигают картинку на 1 точку, Shift+стрелки — на 10</source>
+        <translation>Arrow keys move the picture by 1 pixel, Shift+arrows by 10</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::TForm2</name>

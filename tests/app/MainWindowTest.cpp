@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(f.pStartup->geometry(), QRect(38, 29, 140, 35));
         QCOMPARE(f.pShutdown->geometry(), QRect(38, 29, 140, 35));
         QCOMPARE(f.bCreate->geometry(), QRect(179, 29, 33, 34));
-        QCOMPARE(f.bOpen->toolTip(), QStringLiteral("Открыть файл"));
-        QCOMPARE(f.bCreate->toolTip(), QStringLiteral("Создать заставку"));
+        // The tooltips name the keys.
+        QCOMPARE(f.bOpen->toolTip(), QStringLiteral("Открыть файл (Ctrl+O)"));
+        QCOMPARE(f.bCreate->toolTip(), QStringLiteral("Создать заставку (Ctrl+S)"));
         QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 851 - 217, 698));
 
         for (LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
@@ -121,7 +122,7 @@ private slots:
             QVERIFY(!c.dither->isChecked());
             QVERIFY(c.dither->isCheckable());
             QCOMPARE(c.dither->geometry(), QRect(1, 0, 32, 34));
-            QCOMPARE(c.dither->toolTip(), QStringLiteral("Сглаживание цветов"));
+            QCOMPARE(c.dither->toolTip(), QStringLiteral("Сглаживание цветов (Ctrl+D)"));
         }
         QCOMPARE(f.tbLum_startup, f.logoControls[0].brightness);
         QCOMPARE(f.bDither_shutdown, f.logoControls[1].dither);
@@ -292,19 +293,31 @@ private slots:
         QVERIFY(f.cbName->toolTip().startsWith(QStringLiteral("Модели из файла ")));
     }
 
-    void placeholderAfterModelOnlyDisablesOpen() {
+    // Choosing the placeholder again is the start again (nothing opened, so
+    // nothing is asked).
+    void placeholderAfterModelClearsTheCanvas() {
         TForm1& f = form();
         ChooseModel(f, kTwo);
+        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
         ChooseModel(f, 0);
+        QVERIFY(presenter->questions.empty());
         QCOMPARE(f.cbName->currentIndex(), 0);
         QVERIFY(!f.bOpen->isEnabled());
-        QCOMPARE(*form().Session().Device(), form().DeviceTable()[0]);
-        QVERIFY(!f.ImgPanel->isHidden());
-        QCOMPARE(f.ImgPanel->size(), QSize(605, 805));
-        QCOMPARE(f.Panel3->height(), 120);
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
+        QVERIFY(!f.bCreate->isEnabled());
+        QVERIFY(form().Session().Device() == nullptr);
+        QVERIFY(!form().Session().CurrentSlot().has_value());
+        QVERIFY(f.ImgPanel->isHidden());
+        QCOMPARE(f.ScrollContent->size(), QSize(0, 0));
+        QCOMPARE(f.Panel3->height(), 70);
+        QVERIFY(f.bStartupLogo->isHidden() && f.bShutdownLogo->isHidden());
+        QVERIFY(f.bStartupLogo->isChecked());
+        QVERIFY(!f.pStartup->isHidden());
+        QVERIFY(f.pShutdown->isHidden());
+        QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
         ChooseModel(f, kTwo);
         QVERIFY(f.bOpen->isEnabled());
+        QVERIFY(!f.ImgPanel->isHidden());
+        QCOMPARE(f.ImgPanel->size(), QSize(605, 805));
     }
 
     void canvasFollowsScreen() {
@@ -445,7 +458,7 @@ private slots:
         // A good one.
         OpenPicture(f, Picture(QStringLiteral("ramp.bmp"), 120, 60));
         QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QVERIFY(!f.cbName->isEnabled());
+        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
         QVERIFY(f.bCreate->isEnabled());
         QVERIFY(f.tbLum_startup->isEnabled() && f.tbCon_startup->isEnabled() && f.bDither_startup->isEnabled());
         QVERIFY(!f.tbLum_shutdown->isEnabled());
@@ -479,7 +492,7 @@ private slots:
         QCOMPARE(form().Session().Working(LogoSlot::startup), working);
         QCOMPARE(*form().Session().Working(LogoSlot::startup), workingCopy);
         QCOMPARE(form().CurrentBitmap(), working);
-        QVERIFY(!f.cbName->isEnabled());
+        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
         QVERIFY(f.bCreate->isEnabled());
         QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
         QVERIFY(!f.ImgStartup->isHidden());
@@ -756,7 +769,7 @@ private slots:
         QVERIFY(form().Session().Working(LogoSlot::startup)->empty());
         QVERIFY(f.ImgStartup->bitmap().empty());
         QCOMPARE(f.ImgStartup->size(), QSize(300, 0));
-        QVERIFY(!f.cbName->isEnabled());
+        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
         QVERIFY(f.bCreate->isEnabled());
         QTest::mouseClick(f.bDither_startup, Qt::LeftButton);  // renders nothing, and fails nothing
         QVERIFY(f.ImgStartup->bitmap().empty());

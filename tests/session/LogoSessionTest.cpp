@@ -233,7 +233,7 @@ TEST(LogoSession, StartState) {
     LogoSession session;
     EXPECT_EQ(session.Device(), nullptr);
     EXPECT_FALSE(session.CurrentSlot().has_value());
-    EXPECT_FALSE(session.ModelFixed());
+    EXPECT_FALSE(session.HoldsPictures());
     EXPECT_FALSE(session.Dragging());
     for (LogoSlot slot : {S, D}) {
         EXPECT_FALSE(session.HasPicture(slot));
@@ -250,17 +250,102 @@ TEST(LogoSession, StartState) {
     EXPECT_FALSE(session.HasPicture(S));
 }
 
-TEST(LogoSession, ModelIsFixedByThePicture) {
+// The model can change at any time: each picture is fitted to the new screen
+// from its source, as opening it there would, and the settings stay.
+TEST(LogoSession, AnotherModelFitsEachPictureAgain) {
     LogoSession session;
-    EXPECT_TRUE(session.ChooseModel(kCards));
+    session.ChooseModel(kCards);
     session.SelectSlot(D);
-    EXPECT_TRUE(session.ChooseModel(kPackage));
+    session.ChooseModel(kPackage);
     EXPECT_EQ(session.CurrentSlot(), S);
     EXPECT_EQ(session.Device()->width, 300);
-    EXPECT_TRUE(session.PutPicture(S, Picture(30, 20)));
-    EXPECT_TRUE(session.ModelFixed());
-    EXPECT_FALSE(session.ChooseModel(kCards));
-    EXPECT_EQ(session.Device()->width, 300);
+    EXPECT_TRUE(session.PutPicture(S, Picture(900, 500)));
+    EXPECT_TRUE(session.HoldsPictures());
+    const RenderSettings settings{4, 20, true};
+    session.SetSettings(S, settings);
+    const FitOptions whole{ScaleMethod::smooth, FitMode::whole};
+    session.SetFit(S, whole);
+    session.Rotate(S, 1);
+    session.MoveTo(S, {0, 0});
+    session.DragPress(L, 1, 1);
+    const std::uint64_t before = session.Revision();
+
+    session.ChooseModel(kCards);
+    EXPECT_EQ(session.Device()->width, 600);
+    EXPECT_GT(session.Revision(), before);
+    EXPECT_FALSE(session.Dragging());
+    const Bitmap expected = FitPicture(Upright(Picture(900, 500), TurnedClockwise({}, 1)), kCards, whole);
+    ASSERT_NE(session.Working(S), nullptr);
+    EXPECT_EQ(*session.Working(S), expected);
+    EXPECT_EQ(session.Position(S), CenteredPlacement(expected.width(), expected.height(), kCards));
+    EXPECT_EQ(session.Settings(S), settings);
+    EXPECT_EQ(session.FitChoice(S), whole);
+    EXPECT_EQ(session.QuarterTurns(S), 1);
+    Bitmap preview;
+    RenderLogo(settings, &expected, preview, {}, kCards);
+    EXPECT_EQ(session.Preview(S), preview);
+    // And back: the very bytes of a picture opened there.
+    session.SetFit(S, FitOptions{});
+    session.Rotate(S, -1);
+    session.ChooseModel(kPackage);
+    EXPECT_EQ(*session.Working(S), FitPicture(Picture(900, 500), kPackage));
+    EXPECT_EQ(session.Position(S), CenteredPlacement(300, 166, kPackage));
+}
+
+// Going to a one-logo model gives up the shutdown picture; nothing else does.
+TEST(LogoSession, OneLogoModelGivesUpTheShutdownPicture) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    EXPECT_TRUE(session.SlotsLostTo(kPackage).empty());  // no pictures yet
+    session.PutPicture(S, Picture(100, 50));
+    EXPECT_TRUE(session.SlotsLostTo(kPackage).empty());
+    session.PutPicture(D, Picture(60, 40));
+    const RenderSettings settings{3, 27, true};
+    session.SetSettings(D, settings);
+    EXPECT_EQ(session.SlotsLostTo(kPackage), std::vector<LogoSlot>{D});
+    EXPECT_TRUE(session.SlotsLostTo(kSmall).empty());
+
+    session.ChooseModel(kPackage);
+    EXPECT_TRUE(session.HasPicture(S));
+    EXPECT_FALSE(session.HasPicture(D));
+    EXPECT_EQ(session.Source(D), nullptr);
+    EXPECT_TRUE(session.Preview(D).empty());
+    EXPECT_EQ(session.PreviewExtent(D), kEmptyPreviewExtent);
+    EXPECT_EQ(session.Position(D), kShutdownStartPlace);
+    EXPECT_EQ(session.Settings(D), settings);
+    EXPECT_EQ(session.Jobs().size(), 1u);
+    EXPECT_TRUE(session.SlotsLostTo(kCards).empty());
+    // Back on two logos the shutdown slot is empty.
+    session.ChooseModel(kCards);
+    EXPECT_FALSE(session.HasPicture(D));
+    EXPECT_TRUE(session.HasPicture(S));
+    const std::vector<LogoJob> jobs = session.Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].source, nullptr);
+}
+
+TEST(LogoSession, ClearModelIsTheStartAgain) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    session.PutPicture(S, Picture(100, 50));
+    session.SelectSlot(D);
+    session.DragPress(L, 0, 0);
+    session.DragMove(-500, -500);
+    const RenderSettings settings{1, 2, true};
+    session.SetSettings(D, settings);
+    const std::uint64_t before = session.Revision();
+    session.ClearModel();
+    EXPECT_GT(session.Revision(), before);
+    EXPECT_EQ(session.Device(), nullptr);
+    EXPECT_FALSE(session.CurrentSlot().has_value());
+    EXPECT_FALSE(session.HoldsPictures());
+    EXPECT_FALSE(session.Dragging());
+    EXPECT_EQ(session.Position(S), kStartupStartPlace);
+    EXPECT_EQ(session.Position(D), kShutdownStartPlace);
+    EXPECT_TRUE(session.Preview(S).empty());
+    EXPECT_EQ(session.Settings(D), settings);
+    EXPECT_TRUE(session.Jobs().empty());
+    EXPECT_FALSE(session.PutPicture(S, Picture(4, 4)));
 }
 
 TEST(LogoSession, KeepsTheSourceAndFitsIt) {
@@ -402,6 +487,95 @@ TEST(LogoSession, ToneIsASettingLikeTheOthers) {
     Bitmap expected;
     RenderLogo(accurate, session.Working(S), expected, {}, kCards);
     EXPECT_EQ(session.Preview(S), expected);
+}
+
+// A 300 x 400 screen whose message area is 20 x 10 at (100, 200).
+DeviceInfo MarkedModel(int bitsPerPixel) {
+    DeviceInfo d = Model(OutputKind::CardFiles, 300, 400, bitsPerPixel);
+    d.messageLeft = 100;
+    d.messageTop = 200;
+    d.messageWidth = 20;
+    d.messageHeight = 10;
+    return d;
+}
+
+// Black on its left half, white on its right.
+Bitmap HalfBlack(int width, int height) {
+    Bitmap b(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t value = x < width / 2 ? 0 : 255;
+            std::uint8_t* p = b.row(y) + x * 3;
+            p[0] = p[1] = p[2] = value;
+        }
+    }
+    return b;
+}
+
+struct CoverCase {
+    const char* name;
+    Placement place;
+    bool covers;
+};
+
+TEST(LogoSession, CoversTheMessageAreaOnlyWithPixelsThatShow) {
+    const CoverCase cases[] = {
+        {"away from the area", {0, 0}, false},
+        {"black half over the area", {90, 195}, true},
+        {"white half alone over it", {80, 195}, false},
+        {"last black column on the area's first", {81, 195}, true},
+        {"just above the area", {95, 180}, false},
+        {"touching the area's bottom edge from below", {95, 210}, false},
+        {"last row over the area's last row", {95, 190}, true},
+        {"touching the area's right edge", {120, 200}, false},
+        {"first row on the area's last row", {95, 209}, true},
+    };
+    for (const int bpp : {1, 2, 3, 4, 8, 0}) {
+        LogoSession session;
+        session.ChooseModel(MarkedModel(bpp));
+        EXPECT_FALSE(session.CoversMessageArea(S));  // no picture
+        session.PutPicture(S, HalfBlack(40, 20));
+        for (const CoverCase& c : cases) {
+            session.MoveTo(S, c.place);
+            ASSERT_EQ(session.Position(S), c.place) << c.name;
+            EXPECT_EQ(session.CoversMessageArea(S), c.covers) << c.name << " at " << bpp << " bits";
+        }
+        EXPECT_FALSE(session.CoversMessageArea(D));  // the other slot is empty
+        // Brightness can make the black half white: then it leaves no mark.
+        session.MoveTo(S, {90, 195});
+        session.SetSettings(S, RenderSettings{30, 0, false});
+        if (bpp != 0) {
+            EXPECT_FALSE(session.CoversMessageArea(S)) << bpp << " bits";
+        }
+    }
+}
+
+TEST(LogoSession, NoMessageAreaIsNeverCovered) {
+    for (const Extent area : {Extent{0, 10}, Extent{20, 0}, Extent{-5, 10}}) {
+        DeviceInfo d = MarkedModel(4);
+        d.messageWidth = area.width;
+        d.messageHeight = area.height;
+        LogoSession session;
+        session.ChooseModel(d);
+        session.PutPicture(S, Picture(300, 400));
+        EXPECT_FALSE(session.CoversMessageArea(S));
+    }
+    // Catalogue numbers at the ends of the int range stay defined.
+    DeviceInfo huge = MarkedModel(4);
+    huge.messageLeft = -100;
+    huge.messageWidth = 2147483647;
+    huge.messageTop = 2147483647;
+    huge.messageHeight = 2147483647;
+    LogoSession session;
+    session.ChooseModel(huge);
+    session.PutPicture(S, Picture(300, 400));
+    EXPECT_FALSE(session.CoversMessageArea(S));
+    huge.messageTop = -2147483647 - 1;
+    session.ChooseModel(huge);
+    EXPECT_FALSE(session.CoversMessageArea(S));
+    huge.messageTop = 0;
+    session.ChooseModel(huge);
+    EXPECT_TRUE(session.CoversMessageArea(S));
 }
 
 TEST(LogoSession, RendersIntoItsOwnBuffers) {
