@@ -91,4 +91,28 @@ std::string DisplayNameUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string PrintableText(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        // Whole valid UTF-8 sequences pass; anything else is escaped byte by byte.
+        const std::size_t length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+        const bool control = byte < 0x20 || byte == 0x7F;
+        if (!control && length != 0 && i + length <= bytes.size() && IsValidUtf8(bytes.substr(i, length))) {
+            text.append(bytes.substr(i, length));
+            i += length;
+            continue;
+        }
+        static const char kDigits[] = "0123456789abcdef";
+        text += "\\x";
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0xF];
+        ++i;
+    }
+    return text;
+}
+
+std::string PrintablePath(const std::filesystem::path& path) { return PrintableText(path.string()); }
+
 }  // namespace tavolet

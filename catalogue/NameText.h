@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,11 @@ bool IsValidUtf8(std::string_view bytes);
 // 1251, newer ones in UTF-8: valid UTF-8 is kept, anything else is read as
 // Windows-1251. Returns UTF-8.
 std::string DisplayNameUtf8(std::string_view bytes);
+
+// Text safe to print on a terminal: control bytes and invalid UTF-8 become
+// \xNN escapes. For paths and names taken from the outside; the card check's
+// report lines and the command line's messages both quote them.
+std::string PrintableText(std::string_view bytes);
+std::string PrintablePath(const std::filesystem::path& path);
 
 }  // namespace tavolet

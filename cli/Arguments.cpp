@@ -1,7 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "catalogue/Catalogue.h"
-#include "output/CardFileCheck.h"
+#include "catalogue/NameText.h"
 
 #include <cstdint>
 #include <limits>

@@ -7,6 +7,7 @@
 #include "cli/GrayPng.h"
 #include "cli/Help.h"
 #include "imaging/Fit.h"
+#include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
@@ -188,7 +189,8 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
     int status = kExitOk;
     for (const InspectedFrame& frame : report.frames) {
         const std::filesystem::path file = folder / (frame.name + ".png");
-        const std::string error = WriteGrayPng(file, frame.width, frame.height, FrameGrays(frame));
+        const std::string error = WriteGrayPng(file, frame.width, frame.height,
+                                               FrameGrays(frame.bytes, frame.width, frame.height, frame.bitsPerPixel));
         if (!error.empty()) {
             PrintError(PrintablePath(file) + ": " + error);
             status = kExitFailed;

@@ -1,6 +1,6 @@
 #include "cli/GrayPng.h"
 
-#include "output/CardFileCheck.h"
+#include "catalogue/NameText.h"
 
 #include <QBuffer>
 #include <QByteArray>

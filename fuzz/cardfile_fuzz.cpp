@@ -16,7 +16,7 @@ void CheckFrames(const tavolet::InspectionReport& report) {
         const auto size = tavolet::FramebufferSize(screen);
         FUZZ_CHECK(size.has_value());
         FUZZ_CHECK(frame.bytes.size() == static_cast<std::size_t>(*size));
-        FUZZ_CHECK(tavolet::FrameGrays(frame).size() ==
+        FUZZ_CHECK(tavolet::FrameGrays(frame.bytes, frame.width, frame.height, frame.bitsPerPixel).size() ==
                    static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace tavolet {
 
@@ -86,5 +87,12 @@ void PackPixel(std::span<std::uint8_t> framebuffer, std::uint64_t pos, int level
 // the nibble is halved). Empty when the pixel is not inside the framebuffer
 // or the depth has no layout.
 std::optional<int> UnpackPixel(std::span<const std::uint8_t> framebuffer, std::uint64_t pos, int bitsPerPixel);
+
+// The gray that each pixel of a framebuffer shows on the reader (PreviewGray
+// of its level), width × height bytes, rows top to bottom. Pixels whose byte
+// is not in `framebuffer` (the dropped last partial byte) show white. Empty
+// for a zero or negative width or height.
+std::vector<std::uint8_t> FrameGrays(std::span<const std::uint8_t> framebuffer, std::int32_t width, std::int32_t height,
+                                     int bitsPerPixel);
 
 }  // namespace tavolet

@@ -3,6 +3,8 @@
 // Reads back what the writers put on a card (logo.bin with logo.md5, or
 // ZOVIDERE.PAK) and says whether it holds up. Takes any bytes: damaged or
 // hostile files give failed checks, never a crash or an unbounded allocation.
+// The package's checks are in PackageCheck.cpp, those of the card logo files
+// in LogoFilesCheck.cpp; CardFileCheck.cpp finds and reads the files.
 
 #include "catalogue/DeviceInfo.h"
 #include "output/CardPaths.h"
@@ -14,7 +16,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tavolet {
@@ -72,23 +73,13 @@ InspectionReport InspectCardLogo(std::span<const std::uint8_t> logoBin, const st
 // of file only.
 InspectionReport InspectCardPath(const std::filesystem::path& path, const DeviceInfo* model);
 
-// The gray that each pixel of a frame shows on the reader (PreviewGray of its
-// level), width × height bytes, rows top to bottom. Pixels whose byte is not
-// in the frame (the dropped last partial byte) show white.
-std::vector<std::uint8_t> FrameGrays(const InspectedFrame& frame);
-
-// Reads a whole regular file of at most `limit` bytes. On failure `error`
-// says why (and names the file); nothing larger is ever allocated.
-struct BoundedFile {
+// A card file read whole, or the text that says why not (naming the file).
+// Nothing larger than `limit` is ever allocated.
+struct CardFileContent {
     std::vector<std::uint8_t> bytes;
     std::string error;
     bool ok() const { return error.empty(); }
 };
-BoundedFile ReadBoundedFile(const std::filesystem::path& path, std::uint64_t limit = kMaxInspectedFileBytes);
-
-// Text safe to print on a terminal: control bytes and invalid UTF-8 become
-// \xNN escapes. For paths and names taken from the outside.
-std::string PrintableText(std::string_view bytes);
-std::string PrintablePath(const std::filesystem::path& path);
+CardFileContent ReadCardFile(const std::filesystem::path& path, std::uint64_t limit = kMaxInspectedFileBytes);
 
 }  // namespace tavolet

@@ -12,8 +12,9 @@ inline constexpr const char* kLogoFolderName = "jinke";
 inline constexpr const char* kLogoSubfolderName = "logo";
 inline constexpr const char* kLogoBinFileName = "logo.bin";
 inline constexpr const char* kLogoMd5FileName = "logo.md5";
-// logo.bin as the texts name it, relative to the card.
+// logo.bin and logo.md5 as the texts name them, relative to the card.
 inline constexpr const char* kLogoBinShownPath = "jinke/logo/logo.bin";
+inline constexpr const char* kLogoMd5ShownPath = "jinke/logo/logo.md5";
 
 // Firmware package: <card>/ZOVIDERE.PAK; the reader's ZOVIDERE.LST would
 // point it at the old one and is deleted.

@@ -1,6 +1,7 @@
 #include "output/OutputPlan.h"
 
 #include "imaging/Framebuffer.h"
+#include "output/CardPaths.h"
 #include "output/Package.h"
 #include "output/UserMessage.h"
 
@@ -25,8 +26,8 @@ OutputPlan PlanLogo(const DeviceInfo& device, std::span<const LogoJob> jobs) {
     OutputPlan plan;
     if (device.kind != OutputKind::FirmwarePackage) {
         // Two raw frames and the 32 hex digits of their digest, whatever the pictures.
-        plan.files.push_back({"jinke/logo/logo.bin", 2 * static_cast<std::uint64_t>(*frameSize)});
-        plan.files.push_back({"jinke/logo/logo.md5", 32});
+        plan.files.push_back({kLogoBinShownPath, 2 * static_cast<std::uint64_t>(*frameSize)});
+        plan.files.push_back({kLogoMd5ShownPath, 32});
         return plan;
     }
     plan.package = true;
@@ -49,7 +50,7 @@ OutputPlan PlanLogo(const DeviceInfo& device, std::span<const LogoJob> jobs) {
             plan.tooLarge = *problem == kTextTooLarge;
             return plan;
         }
-        plan.files.push_back({"ZOVIDERE.PAK", plan.packageSize});
+        plan.files.push_back({kPackageFileName, plan.packageSize});
     } catch (const std::bad_alloc&) {
         return Refused(kTextOutOfMemory);
     }

@@ -5,7 +5,7 @@
 // payload is a picture resource: a 4096-byte "PictureResource" block, a
 // 32-byte picture header and the LZSS stream of one framebuffer. Every offset
 // and constant of the format lives here; the writer (Package.cpp) and the
-// check (CardFileCheck.cpp) both build on these.
+// check (PackageCheck.cpp) both build on these.
 
 #include <array>
 #include <cstddef>

@@ -22,7 +22,7 @@ inline void CompareFrame(const InspectedFrame& frame, const Bitmap& preview, Pla
     QCOMPARE(frame.height, device.height);
     const std::array<std::uint8_t, 1> fill = {0xFF};
     const int white = PreviewGray(UnpackPixel(fill, 0, device.bitsPerPixel).value_or(0), device.bitsPerPixel);
-    const std::vector<std::uint8_t> grays = FrameGrays(frame);
+    const std::vector<std::uint8_t> grays = FrameGrays(frame.bytes, frame.width, frame.height, frame.bitsPerPixel);
     int inside = 0;
     for (int y = 0; y < device.height; ++y) {
         for (int x = 0; x < device.width; ++x) {

@@ -24,5 +24,13 @@ TEST(NameText, RejectsMalformedUtf8) {
     EXPECT_FALSE(IsValidUtf8("\x80"));
 }
 
+TEST(PrintableText, EscapesControlsAndBrokenUtf8Only) {
+    EXPECT_EQ(PrintableText("plain"), "plain");
+    EXPECT_EQ(PrintableText("карта"), "карта");
+    EXPECT_EQ(PrintableText("a\x1b[31mb"), "a\\x1b[31mb");
+    EXPECT_EQ(PrintableText("к\xff\xd0"), "к\\xff\\xd0");
+    EXPECT_EQ(PrintableText(std::string_view("a\0b", 3)), "a\\x00b");
+}
+
 }  // namespace
 }  // namespace tavolet

@@ -198,5 +198,12 @@ TEST(UnpackPixel, ReadsFillAsTheHighestLevelAndRefusesWhatIsNotThere) {
     EXPECT_EQ(UnpackPixel(fb, 0, 0), std::nullopt);
 }
 
+TEST(FrameGrays, LevelsAsTheReaderShowsThem) {
+    EXPECT_EQ(FrameGrays(Bytes{0xF2, 0xF0}, 4, 1, 4), (Bytes{255, 34, 255, 0}));
+    EXPECT_EQ(FrameGrays(Bytes{0xF2, 0xE0}, 4, 1, 3), (Bytes{252, 36, 252, 0}));
+    // 3 × 3 at 1 bit per pixel: the ninth pixel's byte was dropped.
+    EXPECT_EQ(FrameGrays(Bytes{0x00}, 3, 3, 1), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace tavolet

@@ -2,6 +2,7 @@
 
 #include "output/CardFileCheck.h"
 
+#include "catalogue/NameText.h"
 #include "output/Md5.h"
 #include "output/Package.h"
 #include "support/TempFolder.h"
@@ -240,24 +241,6 @@ TEST(InspectCardLogo, OddNibblesAtThreeBitsCannotComeFromAWriter) {
     EXPECT_TRUE(AnyLineHas(report, InspectionLine::Kind::Fail, "1 pixels hold an odd nibble")) << Dump(report);
 }
 
-TEST(FrameGrays, LevelsAsTheReaderShowsThem) {
-    InspectedFrame frame{"startup", 4, 1, 4, {0xF2, 0xF0}};
-    EXPECT_EQ(FrameGrays(frame), (std::vector<std::uint8_t>{255, 34, 255, 0}));
-    InspectedFrame three{"startup", 4, 1, 3, {0xF2, 0xE0}};
-    EXPECT_EQ(FrameGrays(three), (std::vector<std::uint8_t>{252, 36, 252, 0}));
-    // 3 × 3 at 1 bit per pixel: the ninth pixel's byte was dropped.
-    InspectedFrame truncated{"startup", 3, 3, 1, {0x00}};
-    EXPECT_EQ(FrameGrays(truncated), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 255}));
-}
-
-TEST(PrintableText, EscapesControlsAndBrokenUtf8Only) {
-    EXPECT_EQ(PrintableText("plain"), "plain");
-    EXPECT_EQ(PrintableText("карта"), "карта");
-    EXPECT_EQ(PrintableText("a\x1b[31mb"), "a\\x1b[31mb");
-    EXPECT_EQ(PrintableText("к\xff\xd0"), "к\\xff\\xd0");
-    EXPECT_EQ(PrintableText(std::string_view("a\0b", 3)), "a\\x00b");
-}
-
 TEST(ParseHeaders, ShortInputGivesNothing) {
     std::vector<std::uint8_t> bytes(1023, 0);
     EXPECT_FALSE(ParsePackageHeader(bytes).has_value());
@@ -269,22 +252,24 @@ TEST(ParseHeaders, ShortInputGivesNothing) {
     EXPECT_TRUE(ParsePictureHeader(payload).has_value());
 }
 
-TEST(ReadBoundedFile, RefusesWhatIsNotAPlainSmallFile) {
+TEST(ReadCardFile, RefusesWhatIsNotAPlainSmallFile) {
     const testsupport::TempFolder temp("inspect");
     const auto& folder = temp.path();
     const auto big = folder / "big.bin";
     { std::ofstream(big, std::ios::binary) << "x"; }
     std::filesystem::resize_file(big, 5000);
-    EXPECT_TRUE(ReadBoundedFile(big, 5000).ok());
-    const BoundedFile refused = ReadBoundedFile(big, 4999);
+    EXPECT_TRUE(ReadCardFile(big, 5000).ok());
+    const CardFileContent refused = ReadCardFile(big, 4999);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.bytes.empty());
     EXPECT_NE(refused.error.find("larger than"), std::string::npos) << refused.error;
+    EXPECT_EQ(refused.error,
+              PrintablePath(big) + " is 5000 bytes, larger than the 4999 bytes a card file can have: not read");
 #ifndef _WIN32
-    EXPECT_NE(ReadBoundedFile("/dev/zero").error.find("not a regular file"), std::string::npos);
+    EXPECT_NE(ReadCardFile("/dev/zero").error.find("not a regular file"), std::string::npos);
 #endif
-    EXPECT_NE(ReadBoundedFile(folder).error.find("not a regular file"), std::string::npos);
-    EXPECT_NE(ReadBoundedFile(folder / "absent").error.find("does not exist"), std::string::npos);
+    EXPECT_NE(ReadCardFile(folder).error.find("not a regular file"), std::string::npos);
+    EXPECT_NE(ReadCardFile(folder / "absent").error.find("does not exist"), std::string::npos);
 }
 
 }  // namespace
