@@ -5,6 +5,7 @@
 // canvas, as a 634 × 678 view would show it, into an image.
 
 #include "app/PreviewCanvas.h"
+#include "bench/BenchScreens.h"
 #include "session/LogoSession.h"
 
 #include <QApplication>
@@ -18,28 +19,12 @@ namespace {
 using namespace tavolet;
 
 DeviceInfo BigScreen() {
-    DeviceInfo d;
+    DeviceInfo d = bench::LargeScreen(4);
     d.kind = OutputKind::CardFiles;
-    d.width = 1404;
-    d.height = 1872;
-    d.bitsPerPixel = 4;
     d.messageTop = 1812;
     d.messageWidth = 1404;
     d.messageHeight = 60;
     return d;
-}
-
-Bitmap Photo(int width, int height) {
-    Bitmap b(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.row(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            p[0] = static_cast<std::uint8_t>((x * 255) / width);
-            p[1] = static_cast<std::uint8_t>((y * 255) / height);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-        }
-    }
-    return b;
 }
 
 // The scales by index: 0 fit (as on a 634 × 698 window), then steps.
@@ -56,7 +41,7 @@ struct Scene {
 
     explicit Scene(ViewScale scale) {
         session.ChooseModel(BigScreen());
-        session.PutPicture(LogoSlot::startup, Photo(1404, 1872));
+        session.PutPicture(LogoSlot::startup, bench::GradientPhoto(1404, 1872));
         session.SetSettings(LogoSlot::startup, RenderSettings{15, 15, true});
         canvas = new PreviewCanvas(&holder, session);
         canvas->setScale(scale);

@@ -2,6 +2,7 @@
 // preview pass that runs on every trackbar step, the same pass packing into a
 // framebuffer, and fitting a 24-megapixel photo to the screen.
 
+#include "bench/BenchScreens.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
@@ -14,27 +15,7 @@ namespace {
 
 using namespace tavolet;
 
-DeviceInfo LargeScreen(int bpp) {
-    DeviceInfo d;
-    d.width = 1404;
-    d.height = 1872;
-    d.bitsPerPixel = bpp;
-    return d;
-}
-
-// Smooth gradients with some texture, so that dithering has real work.
-Bitmap Photo(int width, int height) {
-    Bitmap b(width, height);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* p = b.row(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            p[0] = static_cast<std::uint8_t>((x * 255) / width);
-            p[1] = static_cast<std::uint8_t>((y * 255) / height);
-            p[2] = static_cast<std::uint8_t>((x ^ y) & 0xFF);
-        }
-    }
-    return b;
-}
+using bench::LargeScreen;
 
 // Arguments: bits per pixel, dithering (0/1), framebuffer (0/1).
 void BM_RenderLogo(benchmark::State& state) {
@@ -44,7 +25,7 @@ void BM_RenderLogo(benchmark::State& state) {
     settings.contrast = 19;
     settings.dither = state.range(1) != 0;
     const bool pack = state.range(2) != 0;
-    const Bitmap source = Photo(screen.width, screen.height);
+    const Bitmap source = bench::GradientPhoto(screen.width, screen.height);
     Bitmap preview;
     std::vector<std::uint8_t> framebuffer(pack ? static_cast<std::size_t>(*FramebufferSize(screen)) : 0, 0xFF);
     for (auto _ : state) {
@@ -67,7 +48,7 @@ BENCHMARK(BM_RenderLogo)
 
 void BM_FitPicture(benchmark::State& state) {
     const DeviceInfo screen = LargeScreen(4);
-    const Bitmap photo = Photo(6000, 4000);
+    const Bitmap photo = bench::GradientPhoto(6000, 4000);
     for (auto _ : state) {
         Bitmap fitted = FitPicture(photo, screen);
         benchmark::DoNotOptimize(fitted.data());

@@ -8,6 +8,7 @@
 // (targets: smooth load + fit at most 0.8 × djpeg's time, peak at most 32 MB;
 // nearest as fast as before).
 
+#include "bench/BenchScreens.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
 
@@ -39,13 +40,7 @@ using namespace tavolet;
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
 
-DeviceInfo LargeScreen() {
-    DeviceInfo d;
-    d.width = 1404;
-    d.height = 1872;
-    d.bitsPerPixel = 4;
-    return d;
-}
+using bench::LargeScreen;
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
     std::uint32_t h = x * 0x9E3779B1u ^ (y + salt) * 0x85EBCA77u;

@@ -6,6 +6,7 @@
 // <folder>/dithered.fb and <folder>/white.fb, for comparing against other
 // compressors on the same bytes.
 
+#include "bench/BenchScreens.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
 #include "output/Lzss.h"
@@ -25,12 +26,9 @@ namespace {
 using namespace tavolet;
 using Bytes = std::vector<std::uint8_t>;
 
-DeviceInfo LargeScreen() {
-    DeviceInfo d;
+DeviceInfo PackageScreen() {
+    DeviceInfo d = bench::LargeScreen(4);
     d.kind = OutputKind::FirmwarePackage;
-    d.width = 1404;
-    d.height = 1872;
-    d.bitsPerPixel = 4;
     return d;
 }
 
@@ -74,7 +72,7 @@ Bitmap Emblem(int width, int height) {
 }
 
 Bytes Framebuffer(const Bitmap& picture, Placement place, bool dither) {
-    const DeviceInfo screen = LargeScreen();
+    const DeviceInfo screen = PackageScreen();
     Bytes frame(static_cast<std::size_t>(*FramebufferSize(screen)), 0xFF);
     RenderSettings settings;
     settings.dither = dither;
