@@ -100,17 +100,6 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
     return choice;
 }
 
-std::size_t CodePoints(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string Padded(std::string text, std::size_t width) {
-    const std::size_t length = CodePoints(text);
-    if (length < width) text.append(width - length, ' ');
-    return text;
-}
-
 std::string KindText(const DeviceInfo& device) {
     std::string text = KindInfo(device.kind).summary;
     if (!CanWriteLogo(device)) text += ", no framebuffer layout: cannot be made";
@@ -126,8 +115,8 @@ int RunModels(const Arguments& arguments) {
     for (const DeviceInfo& device : *table) {
         names.push_back(ShownName(device));
         sizes.push_back(std::to_string(device.width) + " × " + std::to_string(device.height));
-        nameWidth = std::max(nameWidth, CodePoints(names.back()));
-        sizeWidth = std::max(sizeWidth, CodePoints(sizes.back()));
+        nameWidth = std::max(nameWidth, Columns(names.back()));
+        sizeWidth = std::max(sizeWidth, Columns(sizes.back()));
     }
     const std::size_t indexWidth = std::to_string(table->size()).size();
     for (std::size_t i = 0; i < table->size(); ++i) {

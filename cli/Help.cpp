@@ -37,18 +37,6 @@ const ExitStatusText kExitStatuses[] = {
     {kExitUsage, "the command line is wrong"},
 };
 
-// Terminal columns of UTF-8 text (translations are not all ASCII).
-std::size_t Columns(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::string Padded(std::string text, std::size_t width) {
-    const std::size_t columns = Columns(text);
-    if (columns < width) text.append(width - columns, ' ');
-    return text;
-}
-
 std::string RightTrimmed(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -302,6 +290,17 @@ std::string RoffText(const Unit& unit, const char* space = " ") {
 }
 
 }  // namespace
+
+std::size_t Columns(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(std::string text, std::size_t width) {
+    const std::size_t columns = Columns(text);
+    if (columns < width) text.append(width - columns, ' ');
+    return text;
+}
 
 const std::string& HelpText() {
     static const std::string text = MakeHelpText();
