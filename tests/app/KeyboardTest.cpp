@@ -383,6 +383,42 @@ private slots:
         QVERIFY(f.ScrollBox1->focusMark()->isHidden());
     }
 
+    // The shortcuts work wherever the focus is; no control keeps them.
+    void shortcutsFromEveryControl() {
+        TForm1& f = form();
+        ChooseModel(f, kTwo);
+        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
+        Activate();
+        int dialogs = 0, opened = 0;
+        ModalAnswer modal([&](QDialog&) {
+            ++dialogs;
+            return 2;
+        });
+        FileDialogAnswer files([&](QFileDialog&) {
+            ++opened;
+            return QString();
+        });
+        const QList<QWidget*> places = {f.cbName,          f.bStartupLogo,  f.bOpen,
+                                        f.bDither_startup, f.tbLum_startup, f.bCreate,
+                                        f.ScrollBox1,      f.cbZoom,        f.Memo1};
+        int round = 0;
+        for (QWidget* place : places) {
+            ++round;
+            // The shutdown slot's controls are hidden on the way back.
+            if (f.Session().CurrentSlot() != LogoSlot::startup) Press(Qt::Key_Tab, Qt::ControlModifier);
+            place->setFocus(Qt::TabFocusReason);
+            QCOMPARE(Focus(), place);
+            Press(Qt::Key_D, Qt::ControlModifier);
+            QCOMPARE(f.bDither_startup->isChecked(), round % 2 == 1);
+            Press(Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(opened, round);
+            Press(Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(dialogs, round);
+            Press(Qt::Key_Tab, Qt::ControlModifier);
+            QVERIFY2(f.Session().CurrentSlot() == LogoSlot::shutdown, qPrintable(place->objectName()));
+        }
+    }
+
     // Shortcuts do what the mouse could, and nothing where it could not.
     void shortcutsFollowTheButtons() {
         TForm1& f = form();
