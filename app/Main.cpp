@@ -185,9 +185,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     setMinimumSize(400, 150);
     resize(851, 698);
+    setAcceptDrops(true);
     CreateControls();
     FormCreate();
     SetUpKeyboard();
+    SetUpPictureKeys();
     RestoreSettings();
 }
 
@@ -276,6 +278,9 @@ void TForm1::CreateControls() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(1, 0, 215, 593);
     Memo1->setReadOnly(true);
+    // A picture dropped on the instructions goes to the window, not into the text.
+    Memo1->setAcceptDrops(false);
+    Memo1->viewport()->setAcceptDrops(false);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -495,6 +500,7 @@ void TForm1::CreateStatusLine() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), &TForm1::ZoomIn);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), &TForm1::ZoomOut);
     connect(ScrollBox1, &CanvasScrollArea::zoomWheel, this, &TForm1::ZoomWheel);
+    CreatePictureCommands();
     connect(ScrollBox1, &CanvasScrollArea::viewportResized, this, [this] {
         if (zoomFit_) ApplyZoom(FittingScale(), std::nullopt);
     });
@@ -705,6 +711,7 @@ void TForm1::ClearModel() {
     // Without a model there is nothing to account for.
     lBudget->clear();
     lBudget->setToolTip(QString());
+    ShowSlotChoices();
 }
 
 void TForm1::SelectLogoSlot(LogoSlot slot) {
@@ -715,6 +722,7 @@ void TForm1::SelectLogoSlot(LogoSlot slot) {
     SlotImage(other)->hide();
     SlotPanel(slot)->show();
     SlotPanel(other)->hide();
+    ShowSlotChoices();
 }
 
 void TForm1::bStartupLogoClick() { SelectLogoSlot(LogoSlot::startup); }
@@ -725,16 +733,27 @@ void TForm1::bOpenClick() {
     if (!session_.Device() || !session_.CurrentSlot()) return;
     const QString chosen = RunFileDialog(*OpenDlg);
     if (chosen.isEmpty()) return;
+    OpenPictureFile(chosen);
+}
 
+void TForm1::OpenPictureFile(const QString& path) {
+    // The whole picture is kept as the slot's source; the session fits it.
+    if (!PutLoadedPicture([&path] { return LoadPictureFile(ToPath(path)); })) return;
+    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+    settings.setValue(QString::fromLatin1(kKeyOpenFolder), QFileInfo(path).absolutePath());
+    OpenDlg->setDirectory(QFileInfo(path).absolutePath());
+}
+
+bool TForm1::PutLoadedPicture(const std::function<PictureResult()>& load) {
+    if (!session_.Device() || !session_.CurrentSlot()) return false;
     const LogoSlot slot = *session_.CurrentSlot();
     PreviewImage* image = SlotImage(slot);
     image->hide();
-    // The whole picture is kept as the slot's source; the session fits it.
-    PictureResult picture = LoadPictureFile(ToPath(chosen));
+    PictureResult picture = load();
     if (!picture.ok()) {
         // The slot keeps what it had; the image stays hidden until shown again.
         ShowException(QString::fromStdString(picture.error));
-        return;
+        return false;
     }
     session_.PutPicture(slot, std::move(picture.bitmap));
     ImgPanel->PlaceImage(slot);
@@ -748,16 +767,17 @@ void TForm1::bOpenClick() {
     bCreate->setEnabled(true);
     (slot == LogoSlot::startup ? iStartup : iShutdown)->setPixmap(iCheck->pixmap());
     lBudget->Request();
-
-    QSettings settings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
-    settings.setValue(QString::fromLatin1(kKeyOpenFolder), QFileInfo(chosen).absolutePath());
-    OpenDlg->setDirectory(QFileInfo(chosen).absolutePath());
+    ShowSlotChoices();
+    return true;
 }
 
 void TForm1::RenderCurrent() {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return;
-    session_.SetSettings(*slot, ReadSettings(logoControls[SlotIndex(*slot)]));
+    RenderSettings settings = ReadSettings(logoControls[SlotIndex(*slot)]);
+    // The tone has no slider: the slot keeps its own.
+    settings.tone = session_.Settings(*slot).tone;
+    session_.SetSettings(*slot, settings);
     ImgPanel->PreviewChanged(*slot);
     lBudget->Request();
 }

@@ -12,15 +12,20 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QFrame;
 class QLabel;
+class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QScrollArea;
 class QSlider;
@@ -28,6 +33,7 @@ class QToolButton;
 
 namespace tavolet {
 
+struct PictureResult;
 class BudgetLine;
 class CanvasScrollArea;
 class DottedShape;
@@ -98,6 +104,25 @@ public:
     BudgetLine* lBudget = nullptr;
     // In it, while the current picture covers the message area: a note saying so.
     QLabel* lMessageArea = nullptr;
+    // Above it, the picture line: the current slot's picture commands,
+    // turning, the best-quality toggle (smooth scaling with accurate tone)
+    // and the fit.
+    QToolButton* bTurnLeft = nullptr;
+    QToolButton* bTurnRight = nullptr;
+    QCheckBox* chBestQuality = nullptr;
+    QLabel* lFit = nullptr;
+    QComboBox* cbFit = nullptr;
+    // The canvas's menu holds every picture command, each choice on its own.
+    QMenu* CanvasMenu = nullptr;
+    QAction* aTurnRight = nullptr;  // Ctrl+R
+    QAction* aTurnLeft = nullptr;   // Ctrl+Shift+R
+    QAction* aTurn180 = nullptr;
+    QAction* aSmooth = nullptr;
+    QAction* aAccurate = nullptr;
+    QAction* aFitWidth = nullptr;
+    QAction* aFitWhole = nullptr;
+    QAction* aFitFill = nullptr;
+    QAction* aPaste = nullptr;  // Ctrl+V
 
     // Per slot, indexed by LogoSlot.
     std::array<LogoControls, 2> logoControls;
@@ -128,6 +153,17 @@ public:
     bool ZoomFits() const { return zoomFit_; }
     ViewScale Zoom() const;
 
+    // The current slot's picture turned by quarterTurns × 90° clockwise
+    // (negative: counter-clockwise), fitted anew from its source, centred.
+    void TurnPicture(int quarterTurns);
+    // The current slot's scaling and fit, and its tone: the slot is fitted
+    // anew or rendered again; a slot without a picture keeps them for its next.
+    void SetFitChoice(const FitOptions& options);
+    void SetTone(Tone tone);
+    // Takes a picture from the clipboard into the current slot as the open
+    // command takes a file: a copied file is opened, picture data converted.
+    void PasteClick();
+
 public slots:
     void cbNameChange();
     void bStartupLogoClick();
@@ -141,6 +177,13 @@ public slots:
     void ImgStartupMouseMove(int x, int y);
     void ImgStartupMouseUp();
     void bCreateClick();
+
+protected:
+    // A picture file (or picture data) dropped anywhere on the window goes
+    // into the current slot, while the open command is available.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -161,6 +204,21 @@ private:
     void ClearModel();
     // Puts cbName back on the model the window shows.
     void KeepModelChoice();
+    // The picture commands' actions, menu and picture line.
+    void CreatePictureCommands();
+    // The picture line's choices in the Tab order, between the canvas and the zoom list.
+    void SetUpPictureKeys();
+    // Brings the commands in line with the current slot.
+    void ShowSlotChoices();
+    // Whether a picture can be taken into the current slot now: when the
+    // open command can.
+    bool CanOpenPicture() const;
+    // The open command after its dialog: also what a dropped or pasted file does.
+    void OpenPictureFile(const QString& path);
+    // The open command's steps around `load`, which gives the whole picture.
+    bool PutLoadedPicture(const std::function<PictureResult()>& load);
+    // A dropped or pasted file, else picture data; false when there is neither.
+    bool TakeOfferedPicture(const QMimeData& offered);
     void RestoreSettings();
     void SaveSettings() const;
     // Sets the scale, keeping the reader pixel at `anchor` (viewport

@@ -2,6 +2,7 @@
 
 #include "app/Controls.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -248,16 +249,21 @@ protected:
 }  // namespace
 
 CanvasScrollArea::CanvasScrollArea(QWidget* parent)
-    : QScrollArea(parent), statusLine_(new QWidget(this)), focusMark_(new FocusMark(this)) {
+    : QScrollArea(parent),
+      pictureLine_(new QWidget(this)),
+      statusLine_(new QWidget(this)),
+      focusMark_(new FocusMark(this)) {
+    pictureLine_->setObjectName(QStringLiteral("PictureLine"));
     statusLine_->setObjectName(QStringLiteral("StatusLine"));
-    setViewportMargins(0, 0, 0, kStatusLineHeight);
+    setViewportMargins(0, 0, 0, 2 * kStatusLineHeight);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->installEventFilter(this);
 }
 
 void CanvasScrollArea::PlaceStatusLine() {
     const QRect view = viewport()->geometry();
-    statusLine_->setGeometry(view.x(), view.bottom() + 1, view.width(), kStatusLineHeight);
+    pictureLine_->setGeometry(view.x(), view.bottom() + 1, view.width(), kStatusLineHeight);
+    statusLine_->setGeometry(view.x(), view.bottom() + 1 + kStatusLineHeight, view.width(), kStatusLineHeight);
     focusMark_->setGeometry(view);
     focusMark_->raise();
 }
@@ -309,6 +315,11 @@ void CanvasScrollArea::wheelEvent(QWheelEvent* event) {
     }
     const int delta = event->angleDelta().y();
     if (delta != 0) emit zoomWheel(delta > 0 ? 1 : -1, event->position().toPoint());
+    event->accept();
+}
+
+void CanvasScrollArea::contextMenuEvent(QContextMenuEvent* event) {
+    emit menuRequested(event->globalPos());
     event->accept();
 }
 

@@ -117,16 +117,18 @@ private:
 
 namespace tavolet {
 
-// The scroll area around the canvas, with a thin status line between the
-// view and its horizontal scroll bar (the area keeps its place in the
-// window's fixed layout). Ctrl+wheel asks for a zoom step instead of
-// scrolling. It is the canvas for the keyboard: a click on the canvas or the
-// Tab key gives it the focus, a frame around the view shows it, and the
-// arrow keys ask for a move of the picture instead of scrolling.
+// The scroll area around the canvas, with two thin lines between the view
+// and its horizontal scroll bar (the area keeps its place in the window's
+// fixed layout): the picture line right under the view, then the status
+// line. Ctrl+wheel asks for a zoom step instead of scrolling. It is the
+// canvas for the keyboard: a click on the canvas or the Tab key gives it the
+// focus, a frame around the view shows it, and the arrow keys ask for a move
+// of the picture instead of scrolling.
 class CanvasScrollArea : public QScrollArea {
     Q_OBJECT
 public:
     explicit CanvasScrollArea(QWidget* parent);
+    QWidget* pictureLine() const { return pictureLine_; }
     QWidget* statusLine() const { return statusLine_; }
     // The frame shown around the view while the area has the focus.
     QWidget* focusMark() const { return focusMark_; }
@@ -141,16 +143,20 @@ signals:
     void viewportResized();
     // An arrow key: move the picture by (dx, dy) reader pixels.
     void moveRequested(int dx, int dy);
+    // The context menu asked for, on the canvas or beside it (screen coordinates).
+    void menuRequested(QPoint global);
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceStatusLine();
+    QWidget* pictureLine_;
     QWidget* statusLine_;
     QWidget* focusMark_;
 };

@@ -40,4 +40,42 @@ inline constexpr const char* kModelListTip = "Модели из файла %1";
 // The instruction panel before a model is chosen.
 inline constexpr const char* kStartInstructions = "\nПожалуйста, выберите модель \nВашего устройства.";
 
+// The picture commands: turning, scaling, tone and fit of the current slot,
+// in the canvas's menu and the picture line under it, and taking a picture from the
+// clipboard. The turns' tooltips add their keys.
+inline constexpr const char* kTurnRightText = TAVOLET_TR_NOOP("core", "Повернуть по часовой стрелке");
+inline constexpr const char* kTurnLeftText = TAVOLET_TR_NOOP("core", "Повернуть против часовой стрелки");
+inline constexpr const char* kTurn180Text = TAVOLET_TR_NOOP("core", "Повернуть на 180°");
+inline constexpr const char* kSmoothText = TAVOLET_TR_NOOP("core", "Плавное масштабирование");
+inline constexpr const char* kSmoothTip =
+    TAVOLET_TR_NOOP("core",
+                    "Картинка уменьшается с усреднением всех её точек: тонкие узоры и мелкий текст\n"
+                    "без ложной ряби. Выключено — из многих точек берётся одна, как раньше.");
+inline constexpr const char* kAccurateText = TAVOLET_TR_NOOP("core", "Точные оттенки");
+inline constexpr const char* kAccurateTip =
+    TAVOLET_TR_NOOP("core",
+                    "Каждая точка получает ближайший серый, который покажет книга, и картинка сохраняет\n"
+                    "свою яркость. Выключено — прежнее правило: середина светлее, светлые тона белеют.");
+inline constexpr const char* kBestQualityText = TAVOLET_TR_NOOP("core", "Лучшее качество");
+inline constexpr const char* kBestQualityTip =
+    TAVOLET_TR_NOOP("core",
+                    "Плавное масштабирование и точные оттенки вместе.\n"
+                    "По отдельности они включаются в меню картинки (правая кнопка мыши).");
+// The fit: the picture line's label and the menu's heading, then the modes.
+inline constexpr const char* kFitLabelText = TAVOLET_TR_NOOP("core", "Вписать:");
+inline constexpr const char* kFitMenuText = TAVOLET_TR_NOOP("core", "Вписать в экран");
+inline constexpr const char* kFitWidthText = TAVOLET_TR_NOOP("core", "По ширине");
+inline constexpr const char* kFitWholeText = TAVOLET_TR_NOOP("core", "Целиком");
+inline constexpr const char* kFitFillText = TAVOLET_TR_NOOP("core", "Во весь экран");
+inline constexpr const char* kFitTip =
+    TAVOLET_TR_NOOP("core",
+                    "Как картинка ложится на экран книги:\n"
+                    "по ширине — уменьшается до ширины экрана, лишнее внизу обрезается;\n"
+                    "целиком — вся картинка на экране, с белыми полями;\n"
+                    "во весь экран — без полей, лишнее обрезается поровну с краёв.");
+inline constexpr const char* kPasteText = TAVOLET_TR_NOOP("core", "Вставить картинку");
+inline constexpr const char* kNothingToPasteText = TAVOLET_TR_NOOP("core", "В буфере обмена нет картинки.");
+// A pasted or dropped picture that is not a file; the reason fills in.
+inline constexpr const char* kPictureFailedText = TAVOLET_TR_NOOP("core", "Не удалось прочитать картинку: %1");
+
 }  // namespace tavolet

@@ -195,6 +195,90 @@ Go back to choosing a model all the same?</translation>
         <source>Стрелки сдвигают картинку на 1 точку, Shift+стрелки — на 10</source>
         <translation>Arrow keys move the picture by 1 pixel, Shift+arrows by 10</translation>
     </message>
+    <message>
+        <source>Повернуть по часовой стрелке</source>
+        <translation>Rotate clockwise</translation>
+    </message>
+    <message>
+        <source>Повернуть против часовой стрелки</source>
+        <translation>Rotate counter-clockwise</translation>
+    </message>
+    <message>
+        <source>Повернуть на 180°</source>
+        <translation>Rotate 180°</translation>
+    </message>
+    <message>
+        <source>Плавное масштабирование</source>
+        <translation>Smooth scaling</translation>
+    </message>
+    <message>
+        <source>Картинка уменьшается с усреднением всех её точек: тонкие узоры и мелкий текст
+без ложной ряби. Выключено — из многих точек берётся одна, как раньше.</source>
+        <translation>The picture is reduced by averaging all of its pixels: fine patterns and small text
+without false ripples. Off: one pixel out of many is taken, as before.</translation>
+    </message>
+    <message>
+        <source>Точные оттенки</source>
+        <translation>Accurate tones</translation>
+    </message>
+    <message>
+        <source>Каждая точка получает ближайший серый, который покажет книга, и картинка сохраняет
+свою яркость. Выключено — прежнее правило: середина светлее, светлые тона белеют.</source>
+        <translation>Each pixel takes the nearest gray the reader shows, so the picture keeps
+its brightness. Off: the former rule, midtones lighter, light tones turn white.</translation>
+    </message>
+    <message>
+        <source>Лучшее качество</source>
+        <translation>Best quality</translation>
+    </message>
+    <message>
+        <source>Плавное масштабирование и точные оттенки вместе.
+По отдельности они включаются в меню картинки (правая кнопка мыши).</source>
+        <translation>Smooth scaling and accurate tones together.
+Each of them can also be switched on its own in the picture menu (right mouse button).</translation>
+    </message>
+    <message>
+        <source>Вписать:</source>
+        <translation>Fit:</translation>
+    </message>
+    <message>
+        <source>Вписать в экран</source>
+        <translation>Fit to the screen</translation>
+    </message>
+    <message>
+        <source>По ширине</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Целиком</source>
+        <translation>Whole picture</translation>
+    </message>
+    <message>
+        <source>Во весь экран</source>
+        <translation>Fill the screen</translation>
+    </message>
+    <message>
+        <source>Как картинка ложится на экран книги:
+по ширине — уменьшается до ширины экрана, лишнее внизу обрезается;
+целиком — вся картинка на экране, с белыми полями;
+во весь экран — без полей, лишнее обрезается поровну с краёв.</source>
+        <translation>How the picture meets the reader’s screen:
+width — reduced to the screen’s width, what is left over at the bottom is cut off;
+whole picture — all of it on the screen, with white margins;
+fill the screen — no margins, the overflow cut off evenly at the edges.</translation>
+    </message>
+    <message>
+        <source>Вставить картинку</source>
+        <translation>Paste picture</translation>
+    </message>
+    <message>
+        <source>В буфере обмена нет картинки.</source>
+        <translation>The clipboard holds no picture.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать картинку: %1</source>
+        <translation>Cannot read the picture: %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::TForm2</name>

@@ -125,6 +125,31 @@ void HalfDarkDisc(QPainter& p) {
     p.drawEllipse(box);
 }
 
+// A round arrow, most of a circle, turning clockwise with its head at the
+// top; mirrored for the other way.
+void TurnArrow(QPainter& p, bool clockwise) {
+    if (!clockwise) {
+        p.translate(16, 0);
+        p.scale(-1, 1);
+    }
+    const QPointF c(8, 9.5);
+    const double r = 5;
+    // Qt's angles run counter-clockwise from three o'clock; clockwise from
+    // 60 degrees round to 130.
+    const double from = 60, to = 130 - 360;
+    const QColor ink(30, 30, 30);
+    p.setPen(QPen(ink, 1.7, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), qRound(from * 16), qRound((to - from) * 16));
+    const double a = qDegreesToRadians(to);
+    const QPointF end(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+    const QPointF along(std::sin(a), std::cos(a));  // the way a clockwise turn goes on
+    const QPointF across(-along.y(), along.x());
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF({end + along * 4.0, end + across * 3.2, end - across * 3.2}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +161,8 @@ int main(int argc, char** argv) {
     ok &= Save(folder, "dither.png", 24, DitheredDisc);
     ok &= Save(folder, "sun.png", 15, Sun);
     ok &= Save(folder, "contrast.png", 15, HalfDarkDisc);
+    ok &= Save(folder, "turn_right.png", 16, [](QPainter& p) { TurnArrow(p, true); });
+    ok &= Save(folder, "turn_left.png", 16, [](QPainter& p) { TurnArrow(p, false); });
     ok &= Save(folder, "check_empty.png", 16, CheckBox, false);
     ok &= Save(
         folder, "check_ticked.png", 16,

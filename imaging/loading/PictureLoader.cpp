@@ -12,6 +12,8 @@
 #include "imaging/loading/QtReading.h"
 #include "imaging/loading/Transparency.h"
 
+#include <QColorSpace>
+
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -264,6 +266,42 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
                                 int quarterTurns) {
     return Load(path, &device, options, quarterTurns);
+}
+
+PictureResult PictureFromImage(const QImage& image) {
+    PictureResult result;
+    std::string reason;
+    const std::int64_t width = image.width();
+    const std::int64_t height = image.height();
+    try {
+        if (width <= 0 || height <= 0) {
+            reason = NoPixelsReason(width, height);
+        } else if (width * height > kMaxPicturePixels) {
+            reason = TooBigReason(width, height);
+        } else {
+            std::vector<std::uint8_t> icc;
+            // sRGB's primaries with a plain gamma is what Qt makes of a PNG's
+            // bare gAMA chunk, which a file's reading does not take for a
+            // profile either.
+            const QColorSpace space = image.colorSpace();
+            const bool bareGamma = space.primaries() == QColorSpace::Primaries::SRgb &&
+                                   space.transferFunction() == QColorSpace::TransferFunction::Gamma;
+            if (space.isValid() && !bareGamma) {
+                const QByteArray profile = space.iccProfile();
+                icc.assign(profile.begin(), profile.end());
+            }
+            reason =
+                LoadQtImage(image, Orientation{}, icc, image.hasAlphaChannel(), nullptr, FitOptions{}, result.bitmap);
+        }
+    } catch (const std::bad_alloc&) {
+        reason = kReasonNoMemory;
+    }
+    if (!reason.empty()) {
+        result.bitmap = Bitmap();
+        // A fixed reason is translated here; a composed one already was.
+        result.error = Translated(reason.c_str());
+    }
+    return result;
 }
 
 std::vector<std::string> ReadablePictureEndings() {

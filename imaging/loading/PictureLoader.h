@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace tavolet {
 
 // Decoded pictures larger than this many pixels are refused (3 bytes each in
@@ -50,5 +52,11 @@ std::vector<std::string> ReadablePictureEndings();
 // other formats fit the whole upright picture.
 PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
                                 int quarterTurns = 0);
+
+// A picture handed over in memory (the clipboard, dragged picture data):
+// converted as a file Qt reads is, to sRGB when it carries a colour profile
+// and onto white paper when it has alpha, and bounded by kMaxPicturePixels.
+// There is no file to name: `error` is the reason alone.
+PictureResult PictureFromImage(const QImage& image);
 
 }  // namespace tavolet

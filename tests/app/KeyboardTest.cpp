@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QToolButton>
+#include <QCheckBox>
 #include <QtTest>
 
 #include <filesystem>
@@ -220,8 +221,8 @@ private slots:
         Activate();
         f.cbName->setFocus(Qt::OtherFocusReason);
         const QList<QWidget*> cycle = {f.bStartupLogo,  f.bOpen,   f.bDither_startup, f.tbLum_startup,
-                                       f.tbCon_startup, f.bCreate, f.ScrollBox1,      f.cbZoom,
-                                       f.Memo1,         f.cbName};
+                                       f.tbCon_startup, f.bCreate, f.ScrollBox1,      f.chBestQuality,
+                                       f.cbFit,         f.cbZoom,  f.Memo1,           f.cbName};
         for (QWidget* next : cycle) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);

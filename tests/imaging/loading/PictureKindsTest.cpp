@@ -17,9 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -697,6 +699,69 @@ TEST(ColourTest, GrayProfileOnGrayJpeg) {
     EXPECT_EQ(result.bitmap.row(0)[0], result.bitmap.row(0)[2]);
     // A colour profile does not fit gray pixels: ignored.
     EXPECT_EQ(LoadBytes("a.jpg", WithJpegIcc(jpeg, RommProfile())).bitmap.row(0)[0], 128);
+}
+
+// --- pictures handed over in memory (clipboard, dragged data) -----------------------------
+
+TEST(InMemoryTest, APictureInMemoryGivesWhatItsFileGives) {
+    QImage romm(16, 16, QImage::Format_RGB32);
+    romm.fill(qRgb(128, 90, 200));
+    romm.setColorSpace(QColorSpace::fromIccProfile(
+        QByteArray(reinterpret_cast<const char*>(RommProfile().data()), static_cast<qsizetype>(RommProfile().size()))));
+    QImage indexed(4, 3, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgba(0, 0, 0, 0), qRgba(200, 10, 10, 255), qRgba(10, 10, 200, 128)});
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) indexed.setPixel(x, y, static_cast<uint>((x + y) % 3));
+    Bytes gamma;
+    Put32(gamma, 45455, true);
+    const std::vector<std::pair<std::string, Bytes>> files = {
+        {"plain.png", Encoded(ToQImage(Numbered(13, 9)), "png")},
+        {"alpha.png", Encoded(WithAlpha(9, 6), "png")},
+        {"palette.png", Encoded(indexed, "png")},
+        {"romm.png", Encoded(romm, "png")},
+        {"gamma.png", WithPngChunk(Encoded(ToQImage(Numbered(13, 9)), "png"), "gAMA", gamma)},
+        {"photo.jpg", testing::MakeJpeg({.width = 40, .height = 30})},
+        {"a.bmp", testing::MakeBmp({.width = 11, .height = 7, .kind = testing::BmpKind::v5Alpha}).bytes},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const PictureResult file = LoadBytes(name, bytes);
+        ASSERT_TRUE(file.ok()) << file.error;
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(bytes.data(), static_cast<int>(bytes.size())));
+        const PictureResult memory = PictureFromImage(image);
+        ASSERT_TRUE(memory.ok()) << memory.error;
+        if (name == "photo.jpg") {
+            // Qt's JPEG decoder is not libjpeg's plain decode; close is enough.
+            ASSERT_EQ(memory.bitmap.width(), file.bitmap.width());
+            ASSERT_EQ(memory.bitmap.height(), file.bitmap.height());
+            int worst = 0;
+            for (int y = 0; y < file.bitmap.height(); ++y)
+                for (std::size_t i = 0; i < file.bitmap.rowBytes(); ++i)
+                    worst = std::max(worst, std::abs(memory.bitmap.row(y)[i] - file.bitmap.row(y)[i]));
+            EXPECT_LE(worst, 2);
+        } else {
+            EXPECT_TRUE(memory.bitmap == file.bitmap);
+        }
+    }
+    // The profile was applied, not passed over.
+    QImage untagged = romm;
+    untagged.setColorSpace(QColorSpace());
+    EXPECT_FALSE(PictureFromImage(romm).bitmap == PictureFromImage(untagged).bitmap);
+}
+
+TEST(InMemoryTest, EmptyAndHugePicturesAreRefusedWithAReason) {
+    const PictureResult empty = PictureFromImage(QImage());
+    EXPECT_FALSE(empty.ok());
+    EXPECT_TRUE(empty.bitmap.empty());
+    EXPECT_EQ(empty.error, "в картинке нет ни одной точки (0 × 0)");
+    // One bit a pixel keeps the test's own picture small: 45 MB for 358 million pixels.
+    const QImage huge(20000, 17900, QImage::Format_Mono);
+    ASSERT_FALSE(huge.isNull());
+    const PictureResult refused = PictureFromImage(huge);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.bitmap.empty());
+    EXPECT_NE(refused.error.find("картинка слишком велика: 20000 × 17900 точек"), std::string::npos) << refused.error;
 }
 
 }  // namespace
