@@ -1,5 +1,6 @@
 #include "output/Package.h"
 
+#include "imaging/ByteOrder.h"
 #include "output/Lzss.h"
 #include "output/OutputFile.h"
 #include "output/UserMessage.h"
@@ -19,7 +20,7 @@ std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count) {
     std::uint16_t sum = 0;
     if (count <= 0) return sum;
     const std::int32_t pairs = count / 2;
-    for (std::int32_t i = 0; i < pairs; ++i) sum ^= static_cast<std::uint16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    for (std::int32_t i = 0; i < pairs; ++i) sum ^= LoadLe16(data + 2 * i);
     // An odd count has a last word without a high byte; it is not read.
     if (count % 2 != 0) sum ^= data[count - 1];
     return sum;
