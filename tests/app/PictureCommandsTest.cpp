@@ -8,6 +8,7 @@
 #include "app/PreviewCanvas.h"
 #include "imaging/loading/PictureLoader.h"
 #include "support/PictureQuality.h"
+#include "translations/Translations.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QUrl>
 #include <QtTest>
@@ -457,6 +459,28 @@ private slots:
         QCOMPARE(session().FitChoice(LogoSlot::startup), (FitOptions{ScaleMethod::smooth, FitMode::whole}));
         Save(&f, QStringLiteral("picture_line.png"));
         Save(f.ScrollBox1->pictureLine(), QStringLiteral("picture_line_only.png"));
+    }
+
+    // The same commands in English: the texts are translated and fit their places.
+    void inEnglish() {
+        windows.reset();
+        InstallTranslations(platform::Language::English);
+        const auto russianAgain = qScopeGuard([] { InstallTranslations(platform::Language::Russian); });
+        windows = std::make_unique<Windows>();
+        TForm1& f = form();
+        QCOMPARE(f.chBestQuality->text(), QStringLiteral("Best quality"));
+        QCOMPARE(f.aTurnRight->text(), QStringLiteral("Rotate clockwise"));
+        QCOMPARE(f.cbFit->itemText(2), QStringLiteral("Fill the screen"));
+        ChooseModel(f, kTwo);
+        OpenPicture(f, Picture(QStringLiteral("a.bmp"), 300, 200));
+        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
+        QVERIFY(f.cbFit->geometry().right() < f.ScrollBox1->pictureLine()->width());
+        Save(&f, QStringLiteral("picture_line_english.png"));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), f.ImgStartup->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f.ImgStartup, &menu);
+        QTRY_VERIFY(f.CanvasMenu->isVisible());
+        Save(f.CanvasMenu, QStringLiteral("picture_menu_english.png"));
+        f.CanvasMenu->hide();
     }
 
     void nearestAndSmoothOnAZonePlate() {
