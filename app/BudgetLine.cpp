@@ -1,6 +1,8 @@
 #include "app/BudgetLine.h"
 
+#include "app/Texts.h"
 #include "output/UserMessage.h"
+#include "translations/Translations.h"
 
 #include <QLocale>
 #include <QMetaObject>
@@ -13,17 +15,18 @@ namespace tavolet {
 
 namespace {
 
-// "262 144": digits in groups of three, as the Russian texts write numbers.
+// "262 144": digits in groups of three, as the Russian texts write numbers;
+// English writes "262,144".
 QString Number(std::uint64_t value) {
+    if (CurrentLanguage() == platform::Language::English)
+        return QLocale(QLocale::English).toString(static_cast<qulonglong>(value));
     QString digits = QString::number(value);
     for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QChar(u' '));
     return digits;
 }
 
 // A warning's text on the one line there is.
-QString OneLine(const std::string& text) {
-    return QString::fromUtf8(text.c_str()).replace(QLatin1Char('\n'), QLatin1Char(' '));
-}
+QString OneLine(const std::string& text) { return CoreText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 
 }  // namespace
 
@@ -82,7 +85,7 @@ void BudgetLine::Show(std::uint64_t revision, const OutputPlan& plan) {
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, plan.tooLarge ? QColor(Qt::red) : QColor(Qt::black));
     setPalette(colours);
-    setToolTip(plan.tooLarge ? QString::fromUtf8(kTextTooLarge) : QString());
+    setToolTip(plan.tooLarge ? CoreText(kTextTooLarge) : QString());
     shown_ = revision;
     emit shown();
 }
@@ -91,17 +94,17 @@ QString BudgetLine::Text(const OutputPlan& plan) {
     if (plan.package) {
         const QString limit = Number(static_cast<std::uint64_t>(std::max<std::int64_t>(plan.limit, 0)));
         if (plan.tooLarge && plan.packageSize == 0) {
-            return QStringLiteral("ZOVIDERE.PAK: больше %1 байт").arg(limit);
+            return CoreText(kBudgetPackageTooLarge).arg(limit);
         }
         if (plan.problem && !plan.tooLarge) return OneLine(*plan.problem);
-        return QStringLiteral("ZOVIDERE.PAK: %1 из %2 байт").arg(Number(plan.packageSize), limit);
+        return CoreText(kBudgetPackage).arg(Number(plan.packageSize), limit);
     }
     if (plan.problem) return OneLine(*plan.problem);
     QStringList files;
     for (const PlannedFile& file : plan.files) {
         const auto slash = file.path.rfind('/');
         const std::string name = slash == std::string::npos ? file.path : file.path.substr(slash + 1);
-        files << QStringLiteral("%1: %2 байт").arg(QString::fromStdString(name), Number(file.size));
+        files << CoreText(kBudgetFile).arg(QString::fromStdString(name), Number(file.size));
     }
     return files.join(QStringLiteral(", "));
 }

@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QAbstractItemView>
 #include <QShowEvent>
@@ -28,15 +30,33 @@ DriveSource& CurrentDriveSource() {
     return source;
 }
 
-// The kind at the end of a drive line ("Сменный диск") in the run's language.
-QString ShownDriveLine(const std::string& text) {
-    const QString line = QString::fromStdString(text);
-    for (const unsigned type :
-         {platform::DriveRemovable, platform::DriveFixed, platform::DriveRemote, platform::DriveRamdisk}) {
-        const QString kind = QString::fromUtf8(platform::DriveKindText(type));
-        if (line.endsWith(kind)) return line.left(line.size() - kind.size()) + CoreText(kind.toStdString());
+// A drive line in the run's language: its kind ("Сменный диск") and the unit
+// and decimal mark of its size ("7,4 ГБ"), the parts made in Russian.
+QString ShownDriveLine(const QString& line, unsigned type) {
+    const QString kind = QString::fromUtf8(platform::DriveKindText(type));
+    const qsizetype at = line.indexOf(QStringLiteral("     ") + kind);
+    if (at < 0) return line;
+    QString shown = line.left(at + 5) + CoreText(kind.toStdString()) + line.mid(at + 5 + kind.size());
+    static const QRegularExpression size(QStringLiteral("(\\d+)(,(\\d))? (\\S+)\\)$"));
+    const QRegularExpressionMatch match = size.match(shown, at);
+    // Only the units a size is written in, not a label that looks like one.
+    static const QStringList units = [] {
+        QStringList list;
+        for (std::uint64_t bytes = 1; list.size() < 5; bytes *= 1024) {
+            list << QString::fromStdString(platform::FormatDriveSize(bytes)).section(QLatin1Char(' '), -1);
+        }
+        return list;
+    }();
+    if (match.hasMatch() && units.contains(match.captured(4))) {
+        QString number = match.captured(1);
+        // Russian keeps its comma whatever the default locale (tests run without one).
+        const QString point =
+            CurrentLanguage() == platform::Language::Russian ? QStringLiteral(",") : QLocale().decimalPoint();
+        if (match.hasCaptured(3)) number += point + match.captured(3);
+        shown = shown.left(match.capturedStart()) + number + QLatin1Char(' ') +
+                CoreText(match.captured(4).toStdString()) + QLatin1Char(')');
     }
-    return line;
+    return shown;
 }
 
 }  // namespace
@@ -142,7 +162,7 @@ void TForm2::FillDriveList() {
     driveLines = CurrentDriveSource()();
     int widest = 0;
     for (const platform::DriveLine& line : driveLines) {
-        const QString text = ShownDriveLine(line.text);
+        const QString text = ShownDriveLine(QString::fromStdString(line.text), line.type);
         cbFlash->addItem(text);
         const int index = cbFlash->count() - 1;
         cbFlash->setItemData(index, QString::fromStdString(line.name.empty() ? line.text : line.name), Qt::ToolTipRole);
@@ -150,7 +170,8 @@ void TForm2::FillDriveList() {
         const std::size_t kind = line.text.find(std::string("     ") + platform::DriveKindText(line.type));
         if (!line.name.empty() && kind != std::string::npos) {
             cbFlash->setItemData(index, QString::fromStdString(line.name), DropDownComboBox::kDriveNameRole);
-            cbFlash->setItemData(index, ShownDriveLine(line.text.substr(kind)), DropDownComboBox::kDriveKindRole);
+            cbFlash->setItemData(index, ShownDriveLine(QString::fromStdString(line.text.substr(kind)), line.type),
+                                 DropDownComboBox::kDriveKindRole);
         }
         widest = std::max(widest, cbFlash->fontMetrics().horizontalAdvance(text));
     }

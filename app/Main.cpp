@@ -234,16 +234,16 @@ void TForm1::CreateControls() {
     cbName->setObjectName(QStringLiteral("cbName"));
     cbName->setEditable(false);
     cbName->setGeometry(3, 3, 209, 21);
-    cbName->addItem(QString::fromUtf8(kPlaceholderText));
+    cbName->addItem(CoreText(kPlaceholderText));
     connect(cbName, &QComboBox::activated, this, &TForm1::cbNameChange);
 
     bStartupLogo = FlatButton(Panel3, "bStartupLogo", QRect(4, 27, 205, 24));
-    bStartupLogo->setText(QStringLiteral("Заставка при включении   "));
+    bStartupLogo->setText(CoreText(kStartupLogoButton));
     bStartupLogo->setCheckable(true);
     bStartupLogo->setChecked(true);
     bStartupLogo->hide();
     bShutdownLogo = FlatButton(Panel3, "bShutdownLogo", QRect(4, 51, 205, 24));
-    bShutdownLogo->setText(QStringLiteral("Заставка при выключении"));
+    bShutdownLogo->setText(CoreText(kShutdownLogoButton));
     bShutdownLogo->setCheckable(true);
     bShutdownLogo->hide();
     logoButtons = new QButtonGroup(this);
@@ -260,14 +260,13 @@ void TForm1::CreateControls() {
     iCheck = IconLabel(Panel3, "iCheck", QStringLiteral(":/icons/check_ticked.png"), 184, 32, 16);
     iCheck->hide();
 
-    bOpen = IconButton(Panel3, "bOpen", QRect(5, 29, 33, 34), QStringLiteral(":/icons/folder.png"),
-                       QStringLiteral("Открыть файл"));
+    bOpen = IconButton(Panel3, "bOpen", QRect(5, 29, 33, 34), QStringLiteral(":/icons/folder.png"), CoreText(kOpenTip));
     connect(bOpen, &QToolButton::clicked, this, &TForm1::bOpenClick);
     CreateAdjustmentPanel(LogoSlot::startup);
     CreateAdjustmentPanel(LogoSlot::shutdown);
     pShutdown->hide();  // same place, same look at start: one of them is enough
-    bCreate = IconButton(Panel3, "bCreate", QRect(179, 29, 33, 34), QStringLiteral(":/icons/gear.png"),
-                         QStringLiteral("Создать заставку"));
+    bCreate =
+        IconButton(Panel3, "bCreate", QRect(179, 29, 33, 34), QStringLiteral(":/icons/gear.png"), CoreText(kCreateTip));
     connect(bCreate, &QToolButton::clicked, this, &TForm1::bCreateClick);
     for (QWidget* rowControl : {static_cast<QWidget*>(bOpen), pStartup, pShutdown, static_cast<QWidget*>(bCreate)}) {
         Panel3->KeepBottomDistance(rowControl);
@@ -291,7 +290,7 @@ void TForm1::CreateControls() {
         memoPalette.setColor(group, QPalette::Text, QColor(0, 0, 128));  // navy
     }
     Memo1->setPalette(memoPalette);
-    Memo1->setPlainText(QString::fromUtf8(kStartInstructions));
+    Memo1->setPlainText(CoreText(kStartInstructions));
     Panel4->StretchHeight(Memo1);
 
     Bevel1 = new QFrame(Panel4);
@@ -311,7 +310,7 @@ void TForm1::CreateControls() {
     CreateCanvas();
     CreateStatusLine();
 
-    OpenDlg = new QFileDialog(this, QStringLiteral("Выберите файл"));
+    OpenDlg = new QFileDialog(this, CoreText(kOpenDialogTitle));
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));
     OpenDlg->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDlg->setFileMode(QFileDialog::ExistingFile);
@@ -330,14 +329,14 @@ void TForm1::CreateAdjustmentPanel(LogoSlot slot) {
     panel->setGeometry(38, 29, 140, 35);
 
     QToolButton* dither = IconButton(panel, startup ? "bDither_startup" : "bDither_shutdown", QRect(1, 0, 32, 34),
-                                     QStringLiteral(":/icons/dither.png"), QStringLiteral("Сглаживание цветов"));
+                                     QStringLiteral(":/icons/dither.png"), CoreText(kDitherTip));
     dither->setCheckable(true);
     QLabel* sun = IconLabel(panel, startup ? "Image1" : "Image3", QStringLiteral(":/icons/sun.png"), 37, 2, 15);
     QLabel* disc = IconLabel(panel, startup ? "Image2" : "Image4", QStringLiteral(":/icons/contrast.png"), 37, 18, 15);
     QSlider* brightness =
-        Trackbar(panel, startup ? "tbLum_startup" : "tbLum_shutdown", QRect(51, 3, 89, 21), QStringLiteral("Яркость"));
-    QSlider* contrast = Trackbar(panel, startup ? "tbCon_startup" : "tbCon_shutdown", QRect(51, 19, 89, 21),
-                                 QStringLiteral("Контрастность"));
+        Trackbar(panel, startup ? "tbLum_startup" : "tbLum_shutdown", QRect(51, 3, 89, 21), CoreText(kBrightnessTip));
+    QSlider* contrast =
+        Trackbar(panel, startup ? "tbCon_startup" : "tbCon_shutdown", QRect(51, 19, 89, 21), CoreText(kContrastTip));
     connect(brightness, &QSlider::valueChanged, this, &TForm1::tbLum_startupChange);
     connect(contrast, &QSlider::valueChanged, this, &TForm1::tbCon_startupChange);
     if (startup) {
@@ -397,7 +396,7 @@ QString ScaleText(ViewScale scale) {
 
 QString FitText(ViewScale scale) {
     const int percent = static_cast<int>(std::int64_t{scale.num} * 100 / scale.den);
-    return QStringLiteral("Весь экран (%1 %)").arg(percent);
+    return CoreText(kZoomFitText).arg(percent);
 }
 
 }  // namespace
@@ -460,7 +459,7 @@ void TForm1::CreateStatusLine() {
     cbZoom = new QComboBox(line);
     cbZoom->setObjectName(QStringLiteral("cbZoom"));
     cbZoom->setFocusPolicy(Qt::NoFocus);
-    cbZoom->setToolTip(QStringLiteral("Масштаб"));
+    cbZoom->setToolTip(CoreText(kZoomTip));
     cbZoom->addItem(FitText({1, 1}));
     for (const ViewScale step : ZoomSteps()) cbZoom->addItem(ScaleText(step));
     cbZoom->setCurrentIndex(cbZoom->findText(QStringLiteral("1:1")));
@@ -572,7 +571,7 @@ void TForm1::FormCreate() {
         // Which of the places it came from is not obvious to a user who started us from a menu.
         const QString file =
             QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
-        catalogueTip = QString::fromUtf8(kModelListTip).arg(file);
+        catalogueTip = CoreText(kModelListTip).arg(file);
     }
     // Long names are shown whole: the open list is as wide as the longest,
     // and the chosen name is also the list's tooltip.
@@ -661,7 +660,7 @@ void TForm1::cbNameChange() {
     }
     // Hidden for one-logo models, it still marks the startup slot as in use.
     bStartupLogo->setChecked(true);
-    Memo1->setPlainText(QString::fromUtf8(kind.instructions));
+    Memo1->setPlainText(CoreText(kind.instructions));
     // Lay the column out now rather than at the next turn of the event loop.
     Panel1->layout()->activate();
 
@@ -844,12 +843,12 @@ void TForm1::bCreateClick() {
     const DeviceInfo device = *session_.Device();
     // Asked before the card, as always; WriteLogo refuses a frame of 0 bytes itself.
     if (!FramebufferSize(device)) {
-        ShowWarning("%s", kUnsupportedModelText);
+        ShowWarning("%s", CoreText(kUnsupportedModelText).toUtf8().constData());
         return;
     }
     const std::filesystem::path card = Form2->SelectedDriveRoot();
     if (card.empty() || CardWasUnmounted(*Form2->SelectedDrive())) {
-        ShowWarning("%s", kNoCardText);
+        ShowWarning("%s", CoreText(kNoCardText).toUtf8().constData());
         return;
     }
 
@@ -857,9 +856,9 @@ void TForm1::bCreateClick() {
     const UserMessages messages = WriteLogo(card, device, jobs);
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
-            ShowInfo("%s", message.text.c_str());
+            ShowInfo("%s", CoreText(message.text).toUtf8().constData());
         } else {
-            ShowWarning("%s", message.text.c_str());
+            ShowWarning("%s", CoreText(message.text).toUtf8().constData());
         }
     }
     ImgStartup->update();

@@ -1,6 +1,8 @@
 #include "app/PreviewCanvas.h"
 
 #include "app/Controls.h"
+#include "app/Texts.h"
+#include "translations/Translations.h"
 
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -103,7 +105,7 @@ PreviewCanvas::PreviewCanvas(QWidget* parent, LogoSession& session) : QWidget(pa
     ImgStartup->setObjectName(QStringLiteral("ImgStartup"));
     ImgStartup->hide();
 
-    MCaption = new QLabel(QStringLiteral("Место для сообщений"), this);
+    MCaption = new QLabel(CoreText(kMessageAreaCaption), this);
     MCaption->setObjectName(QStringLiteral("MCaption"));
     MCaption->setGeometry(217, 336, 191, 13);
     MCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -34,11 +34,38 @@ inline constexpr const char* kCanvasKeysTip =
 
 // The model list: its first item, and its tooltip line naming the catalogue
 // file it was filled from.
-inline constexpr const char* kPlaceholderText = "   -- Выберите устройство --";
-inline constexpr const char* kModelListTip = "Модели из файла %1";
+inline constexpr const char* kPlaceholderText = TAVOLET_TR_NOOP("core", "   -- Выберите устройство --");
+inline constexpr const char* kModelListTip = TAVOLET_TR_NOOP("core", "Модели из файла %1");
 
 // The instruction panel before a model is chosen.
-inline constexpr const char* kStartInstructions = "\nПожалуйста, выберите модель \nВашего устройства.";
+inline constexpr const char* kStartInstructions =
+    TAVOLET_TR_NOOP("core", "\nПожалуйста, выберите модель \nВашего устройства.");
+
+// The strip: the two logo buttons of card logo file models and the tooltips
+// of the open/adjust/create row.
+inline constexpr const char* kStartupLogoButton = TAVOLET_TR_NOOP("core", "Заставка при включении   ");
+inline constexpr const char* kShutdownLogoButton = TAVOLET_TR_NOOP("core", "Заставка при выключении");
+inline constexpr const char* kOpenTip = TAVOLET_TR_NOOP("core", "Открыть файл");
+inline constexpr const char* kCreateTip = TAVOLET_TR_NOOP("core", "Создать заставку");
+inline constexpr const char* kDitherTip = TAVOLET_TR_NOOP("core", "Сглаживание цветов");
+inline constexpr const char* kBrightnessTip = TAVOLET_TR_NOOP("core", "Яркость");
+inline constexpr const char* kContrastTip = TAVOLET_TR_NOOP("core", "Контрастность");
+
+// The open dialog's title.
+inline constexpr const char* kOpenDialogTitle = TAVOLET_TR_NOOP("core", "Выберите файл");
+
+// The zoom list under the canvas: its first item (the whole screen, at the
+// percentage that fits) and its tooltip.
+inline constexpr const char* kZoomFitText = TAVOLET_TR_NOOP("core", "Весь экран (%1 %)");
+inline constexpr const char* kZoomTip = TAVOLET_TR_NOOP("core", "Масштаб");
+
+// The caption of the reader's message area on the canvas.
+inline constexpr const char* kMessageAreaCaption = TAVOLET_TR_NOOP("core", "Место для сообщений");
+
+// The budget line: the package against its limit, or each card file's size.
+inline constexpr const char* kBudgetPackageTooLarge = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: больше %1 байт");
+inline constexpr const char* kBudgetPackage = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: %1 из %2 байт");
+inline constexpr const char* kBudgetFile = TAVOLET_TR_NOOP("core", "%1: %2 байт");
 
 // The picture commands: turning, scaling, tone and fit of the current slot,
 // in the canvas's menu and the picture line under it, and taking a picture from the

@@ -1,12 +1,15 @@
 #include "catalogue/OutputKind.h"
 
+#include "catalogue/UserText.h"
+
 namespace tavolet {
 
 namespace {
 
 // Windows names the card by its drive letter; elsewhere the drive list
 // names the card itself. Nothing else differs.
-constexpr const char* kCardFilesDriveLetter =
+constexpr const char* kCardFilesDriveLetter = TAVOLET_TR_NOOP(
+    "core",
     "1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
@@ -26,9 +29,10 @@ constexpr const char* kCardFilesDriveLetter =
     "and shutdown logo\". Подтвердите выбор кнопкой \"ОК\".\n"
     "\n"
     "7. При успешном завершении операции внизу экрана должна появиться надпись \"Update success\", устройство само "
-    "перезагрузится.\n";
+    "перезагрузится.\n");
 
-constexpr const char* kCardFilesSdCard =
+constexpr const char* kCardFilesSdCard = TAVOLET_TR_NOOP(
+    "core",
     "1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
@@ -48,9 +52,10 @@ constexpr const char* kCardFilesSdCard =
     "and shutdown logo\". Подтвердите выбор кнопкой \"ОК\".\n"
     "\n"
     "7. При успешном завершении операции внизу экрана должна появиться надпись \"Update success\", устройство само "
-    "перезагрузится.\n";
+    "перезагрузится.\n");
 
-constexpr const char* kFirmwarePackageDriveLetter =
+constexpr const char* kFirmwarePackageDriveLetter = TAVOLET_TR_NOOP(
+    "core",
     "1. Подготовьте файл с заставкой в формате BMP или JPG.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
@@ -70,9 +75,10 @@ constexpr const char* kFirmwarePackageDriveLetter =
     "6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись "
     "\"Copyright card system update... Update logo.bin... OK\"\n"
     "\n"
-    "7. Перегрузите устройство кнопкой Reset.\n";
+    "7. Перегрузите устройство кнопкой Reset.\n");
 
-constexpr const char* kFirmwarePackageSdCard =
+constexpr const char* kFirmwarePackageSdCard = TAVOLET_TR_NOOP(
+    "core",
     "1. Подготовьте файл с заставкой в формате BMP или JPG.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
@@ -92,12 +98,12 @@ constexpr const char* kFirmwarePackageSdCard =
     "6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись "
     "\"Copyright card system update... Update logo.bin... OK\"\n"
     "\n"
-    "7. Перегрузите устройство кнопкой Reset.\n";
+    "7. Перегрузите устройство кнопкой Reset.\n");
 
 const OutputKindInfo kCardFiles{
     2,
-    "card logo files",
-    "card logo files (jinke/logo/logo.bin)",
+    TAVOLET_EN_NOOP("core", "card logo files"),
+    TAVOLET_EN_NOOP("core", "card logo files (jinke/logo/logo.bin)"),
     kCardFilesDriveLetter,
     kCardFilesSdCard,
 #ifdef _WIN32
@@ -109,8 +115,8 @@ const OutputKindInfo kCardFiles{
 
 const OutputKindInfo kFirmwarePackage{
     1,
-    "a firmware package",
-    "firmware package (ZOVIDERE.PAK)",
+    TAVOLET_EN_NOOP("core", "a firmware package"),
+    TAVOLET_EN_NOOP("core", "firmware package (ZOVIDERE.PAK)"),
     kFirmwarePackageDriveLetter,
     kFirmwarePackageSdCard,
 #ifdef _WIN32

@@ -11,6 +11,10 @@
 #include <string_view>
 
 #define TAVOLET_TR_NOOP(context, text) text
+// The command line's own texts are English in the source (its manual page
+// is written from them) and marked with this one instead: lupdate takes them
+// into the Russian file, the Russian texts above into the English one.
+#define TAVOLET_EN_NOOP(context, text) text
 
 namespace tavolet {
 

@@ -2,8 +2,10 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/NameText.h"
+#include "catalogue/UserText.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -12,6 +14,21 @@
 namespace tavolet::cli {
 
 namespace {
+
+// The messages are English in the source; a Russian run shows them in Russian.
+std::string Say(const char* pattern, std::initializer_list<std::string_view> arguments) {
+    return FillText(Translated(pattern), arguments);
+}
+
+// "a, b or c"
+std::string OrList(const std::vector<std::string>& items) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) list += i + 1 == items.size() ? Translated(TAVOLET_EN_NOOP("core", " or ")) : ", ";
+        list += items[i];
+    }
+    return list;
+}
 
 constexpr int kSettingMin = 0;
 constexpr int kSettingMax = 30;
@@ -52,7 +69,7 @@ std::string Echo(const std::string& value) { return "\"" + PrintableText(value) 
 
 template <typename T>
 std::string StoreOnce(std::optional<T>& field, T value, const std::string& name) {
-    if (field) return name + " is given twice";
+    if (field) return Say(TAVOLET_EN_NOOP("core", "%1 is given twice"), {name});
     field = std::move(value);
     return {};
 }
@@ -68,7 +85,7 @@ auto Text(std::optional<std::string> Owner::*field) {
 template <typename Owner>
 auto Switch(bool Owner::*field) {
     return [field](Owner& owner, const std::string&, const std::string& name) {
-        if (owner.*field) return name + " is given twice";
+        if (owner.*field) return Say(TAVOLET_EN_NOOP("core", "%1 is given twice"), {name});
         owner.*field = true;
         return std::string();
     };
@@ -79,7 +96,8 @@ template <typename Owner>
 auto Setting(std::optional<int> Owner::*field) {
     return [field](Owner& owner, const std::string& value, const std::string& name) {
         const auto number = ParseInteger(value, false, kSettingMin, kSettingMax);
-        if (!number) return name + " must be a whole number from 0 to 30, not " + Echo(value);
+        if (!number)
+            return Say(TAVOLET_EN_NOOP("core", "%1 must be a whole number from 0 to 30, not %2"), {name, Echo(value)});
         return StoreOnce(owner.*field, *number, name);
     };
 }
@@ -91,12 +109,9 @@ auto Choice(std::optional<Value> Owner::*field, std::vector<std::pair<std::strin
         for (const auto& [text, choice] : names) {
             if (value == text) return StoreOnce(owner.*field, choice, name);
         }
-        std::string list;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
-            list += names[i].first;
-        }
-        return name + " must be " + list + ", not " + Echo(value);
+        std::vector<std::string> list;
+        for (const auto& entry : names) list.push_back(entry.first);
+        return Say(TAVOLET_EN_NOOP("core", "%1 must be %2, not %3"), {name, OrList(list), Echo(value)});
     };
 }
 
@@ -104,7 +119,8 @@ template <typename Owner>
 auto Position(std::optional<Placement> Owner::*field) {
     return [field](Owner& owner, const std::string& value, const std::string& name) {
         const auto place = ParsePosition(value);
-        if (!place) return name + " must be LEFT,TOP in whole pixels, not " + Echo(value);
+        if (!place)
+            return Say(TAVOLET_EN_NOOP("core", "%1 must be LEFT,TOP in whole pixels, not %2"), {name, Echo(value)});
         return StoreOnce(owner.*field, *place, name);
     };
 }
@@ -116,12 +132,12 @@ auto Rotation(std::optional<int> Owner::*field) {
         for (int quarter = 0; quarter < 4; ++quarter) {
             if (value == std::to_string(quarter * 90)) return StoreOnce(owner.*field, quarter, name);
         }
-        return name + " must be 0, 90, 180 or 270, not " + Echo(value);
+        return Say(TAVOLET_EN_NOOP("core", "%1 must be 0, 90, 180 or 270, not %2"), {name, Echo(value)});
     };
 }
 
 std::string StoreCatalogue(Arguments& a, const std::string& value, const std::string& name) {
-    if (a.catalogueGiven) return name + " is given twice";
+    if (a.catalogueGiven) return Say(TAVOLET_EN_NOOP("core", "%1 is given twice"), {name});
     a.catalogue = value;
     a.catalogueGiven = true;
     return {};
@@ -129,7 +145,7 @@ std::string StoreCatalogue(Arguments& a, const std::string& value, const std::st
 
 std::string StoreModelIndex(Arguments& a, const std::string& value, const std::string& name) {
     const auto index = ParseInteger(value, false, 1, std::numeric_limits<int>::max());
-    if (!index) return name + " must be a model number from 1 on, not " + Echo(value);
+    if (!index) return Say(TAVOLET_EN_NOOP("core", "%1 must be a model number from 1 on, not %2"), {name, Echo(value)});
     return StoreOnce(a.modelIndex, *index, name);
 }
 
@@ -194,58 +210,70 @@ const std::vector<OptionRow>& OptionRows() {
     using enum Command;
     static const std::vector<OptionRow> rows = {
         {{Option("--catalogue", "FILE", kAllCommands, StoreCatalogue)},
-         "model catalogue (default: the first devices.ini of: the current folder, "
-         "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)"},
+         TAVOLET_EN_NOOP("core",
+                         "model catalogue (default: the first devices.ini of: the current folder, "
+                         "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)")},
         {{Option("--model", "NAME", For(Make, Inspect), Text(&Arguments::modelName))},
-         "the model with exactly this name (the first, if several share it)"},
+         TAVOLET_EN_NOOP("core", "the model with exactly this name (the first, if several share it)")},
         {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
-         "the N-th model of the list, as `models` numbers them (1 = first)"},
-        {{Option("--card", "DIR", For(Make), Text(&Arguments::card))}, "the card's root folder; it must exist"},
+         TAVOLET_EN_NOOP("core", "the N-th model of the list, as `models` numbers them (1 = first)")},
+        {{Option("--card", "DIR", For(Make), Text(&Arguments::card))},
+         TAVOLET_EN_NOOP("core", "the card's root folder; it must exist")},
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
-         "picture of the startup logo: BMP if the name ends in .bmp, else read by its "
-         "content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says"},
+         TAVOLET_EN_NOOP("core",
+                         "picture of the startup logo: BMP if the name ends in .bmp, else read by its "
+                         "content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says")},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
-         "picture of the shutdown logo (card logo file models only)"},
-        BothSlots("-brightness", "N", Setting(&SlotOptions::brightness), "brightness 0 to 30 (default 15)"),
-        BothSlots("-contrast", "N", Setting(&SlotOptions::contrast), "contrast 0 to 30 (default 15)"),
+         TAVOLET_EN_NOOP("core", "picture of the shutdown logo (card logo file models only)")},
+        BothSlots("-brightness", "N", Setting(&SlotOptions::brightness),
+                  TAVOLET_EN_NOOP("core", "brightness 0 to 30 (default 15)")),
+        BothSlots("-contrast", "N", Setting(&SlotOptions::contrast),
+                  TAVOLET_EN_NOOP("core", "contrast 0 to 30 (default 15)")),
         BothSlots("-dither", "", Switch(&SlotOptions::dither),
-                  "spread each pixel's rounding error to its neighbours (default off)"),
+                  TAVOLET_EN_NOOP("core", "spread each pixel's rounding error to its neighbours (default off)")),
         BothSlots("-rotate", "0|90|180|270", Rotation(&SlotOptions::quarterTurns),
-                  "turn the picture clockwise by so many degrees, after its EXIF orientation "
-                  "(default 0)"),
+                  TAVOLET_EN_NOOP("core",
+                                  "turn the picture clockwise by so many degrees, after its EXIF orientation "
+                                  "(default 0)")),
         BothSlots("-scale", "nearest|smooth",
                   Choice(&SlotOptions::scale,
                          std::vector<std::pair<std::string, ScaleMethod>>{{"nearest", ScaleMethod::nearest},
                                                                           {"smooth", ScaleMethod::smooth}}),
-                  "how the picture is scaled to the screen: one picture pixel per screen\n"
-                  "pixel (nearest, default), or the average of the area each covers, in\n"
-                  "linear light (smooth: no false patterns from fine detail)"),
+                  TAVOLET_EN_NOOP("core",
+                                  "how the picture is scaled to the screen: one picture pixel per screen\n"
+                                  "pixel (nearest, default), or the average of the area each covers, in\n"
+                                  "linear light (smooth: no false patterns from fine detail)")),
         BothSlots("-tone", "classic|accurate",
                   Choice(&SlotOptions::tone, std::vector<std::pair<std::string, Tone>>{{"classic", Tone::classic},
                                                                                        {"accurate", Tone::accurate}}),
-                  "how grays become the reader's levels: the reader's own rule (classic,\n"
-                  "default), or the level whose gray is nearest (accurate: the picture\n"
-                  "keeps its brightness, with or without dithering)"),
+                  TAVOLET_EN_NOOP("core",
+                                  "how grays become the reader's levels: the reader's own rule (classic,\n"
+                                  "default), or the level whose gray is nearest (accurate: the picture\n"
+                                  "keeps its brightness, with or without dithering)")),
         BothSlots("-fit", "width|whole|fill",
                   Choice(&SlotOptions::fit,
                          std::vector<std::pair<std::string, FitMode>>{
                              {"width", FitMode::width}, {"whole", FitMode::whole}, {"fill", FitMode::fill}}),
-                  "down to the screen width, cut at the bottom, never enlarged (width,\n"
-                  "default); all of it on the screen, up or down, on white (whole); or\n"
-                  "covering the screen, up or down, cut evenly on both sides (fill)"),
+                  TAVOLET_EN_NOOP("core",
+                                  "down to the screen width, cut at the bottom, never enlarged (width,\n"
+                                  "default); all of it on the screen, up or down, on white (whole); or\n"
+                                  "covering the screen, up or down, cut evenly on both sides (fill)")),
         BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
-                  "move the picture's top left corner there, as dragging it would:\n"
-                  "it stays on the screen (default: centred)"),
+                  TAVOLET_EN_NOOP("core",
+                                  "move the picture's top left corner there, as dragging it would:\n"
+                                  "it stays on the screen (default: centred)")),
         {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
-         "also write DIR/startup.png (and shutdown.png): the whole screen as\n"
-         "the reader will show it, read back from the files written"},
+         TAVOLET_EN_NOOP("core",
+                         "also write DIR/startup.png (and shutdown.png): the whole screen as\n"
+                         "the reader will show it, read back from the files written")},
         {{Option("--dry-run", "", For(Make), Switch(&Arguments::dryRun))},
-         "do everything but write: list each file with its size (a package as\n"
-         "N of LIMIT bytes); fails with the create command's text when it would"},
+         TAVOLET_EN_NOOP("core",
+                         "do everything but write: list each file with its size (a package as\n"
+                         "N of LIMIT bytes); fails with the create command's text when it would")},
         {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
-         "write the frames found as DIR/startup.png (and shutdown.png)"},
+         TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
         {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
-         "this text; the version"},
+         TAVOLET_EN_NOOP("core", "this text; the version")},
     };
     return rows;
 }
@@ -253,15 +281,18 @@ const std::vector<OptionRow>& OptionRows() {
 const std::vector<CommandSpec>& CommandSpecs() {
     static const std::vector<CommandSpec> commands = {
         {Command::Models, "models", "",
-         "List the models of the catalogue: number, name, screen size, bits per\n"
-         "pixel and what is written for them."},
+         TAVOLET_EN_NOOP("core",
+                         "List the models of the catalogue: number, name, screen size, bits per\n"
+                         "pixel and what is written for them.")},
         {Command::Make, "make", "(--model | --model-index) [--catalogue] --card",
-         "Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin\n"
-         "and logo.md5 (card logo files: a startup and a shutdown logo), or\n"
-         "DIR/ZOVIDERE.PAK (firmware package: the startup logo only)."},
+         TAVOLET_EN_NOOP("core",
+                         "Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin\n"
+                         "and logo.md5 (card logo files: a startup and a shutdown logo), or\n"
+                         "DIR/ZOVIDERE.PAK (firmware package: the startup logo only).")},
         {Command::Inspect, "inspect", "PATH [--catalogue --model | --model-index]",
-         "Check card files and tell what they hold. PATH is a card folder, a logo.bin\n"
-         "or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it."},
+         TAVOLET_EN_NOOP("core",
+                         "Check card files and tell what they hold. PATH is a card folder, a logo.bin\n"
+                         "or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.")},
     };
     return commands;
 }
@@ -306,34 +337,39 @@ std::string NameOf(Command command) {
 
 // "models, make or inspect"
 std::string CommandList() {
-    const auto& commands = CommandSpecs();
-    std::string list;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (i > 0) list += i + 1 == commands.size() ? " or " : ", ";
-        list += commands[i].name;
-    }
-    return list;
+    std::vector<std::string> names;
+    for (const CommandSpec& command : CommandSpecs()) names.push_back(command.name);
+    return OrList(names);
 }
 
 // Checks that depend on several options together.
 std::string CheckCombination(const Arguments& a) {
     switch (a.command) {
     case Command::Make:
-        if (a.modelName && a.modelIndex) return "give either --model or --model-index, not both";
-        if (!a.modelName && !a.modelIndex) return "make needs --model NAME or --model-index N";
-        if (!a.card && !a.dryRun) return "make needs --card DIR, the card's root folder";
-        if (a.preview && a.dryRun) return "--preview shows the files written: not with --dry-run";
-        if (!a.startup.picture && !a.shutdown.picture) return "make needs a picture: --startup or --shutdown";
-        if (!a.startup.picture && a.startup.anyAdjustment()) return "the --startup-* settings need --startup PICTURE";
+        if (a.modelName && a.modelIndex)
+            return Translated(TAVOLET_EN_NOOP("core", "give either --model or --model-index, not both"));
+        if (!a.modelName && !a.modelIndex)
+            return Translated(TAVOLET_EN_NOOP("core", "make needs --model NAME or --model-index N"));
+        if (!a.card && !a.dryRun)
+            return Translated(TAVOLET_EN_NOOP("core", "make needs --card DIR, the card's root folder"));
+        if (a.preview && a.dryRun)
+            return Translated(TAVOLET_EN_NOOP("core", "--preview shows the files written: not with --dry-run"));
+        if (!a.startup.picture && !a.shutdown.picture)
+            return Translated(TAVOLET_EN_NOOP("core", "make needs a picture: --startup or --shutdown"));
+        if (!a.startup.picture && a.startup.anyAdjustment())
+            return Translated(TAVOLET_EN_NOOP("core", "the --startup-* settings need --startup PICTURE"));
         if (!a.shutdown.picture && a.shutdown.anyAdjustment()) {
-            return "the --shutdown-* settings need --shutdown PICTURE";
+            return Translated(TAVOLET_EN_NOOP("core", "the --shutdown-* settings need --shutdown PICTURE"));
         }
         return {};
     case Command::Inspect:
-        if (!a.inspectPath) return "inspect needs a PATH: a card folder, a logo.bin or a ZOVIDERE.PAK";
-        if (a.modelName && a.modelIndex) return "give either --model or --model-index, not both";
+        if (!a.inspectPath)
+            return Translated(
+                TAVOLET_EN_NOOP("core", "inspect needs a PATH: a card folder, a logo.bin or a ZOVIDERE.PAK"));
+        if (a.modelName && a.modelIndex)
+            return Translated(TAVOLET_EN_NOOP("core", "give either --model or --model-index, not both"));
         if (a.catalogueGiven && !a.modelName && !a.modelIndex) {
-            return "--catalogue is only read for --model or --model-index";
+            return Translated(TAVOLET_EN_NOOP("core", "--catalogue is only read for --model or --model-index"));
         }
         return {};
     default: return {};
@@ -363,7 +399,7 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     Arguments& a = parsed.arguments;
     a.catalogue = kCatalogueFileName;
     if (args.empty()) {
-        parsed.error = "no command given";
+        parsed.error = Translated(TAVOLET_EN_NOOP("core", "no command given"));
         return parsed;
     }
     const std::string& first = args.front();
@@ -374,10 +410,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
     if (const CommandSpec* command = FindCommand(first)) {
         a.command = command->command;
     } else if (!first.empty() && first.front() == '-') {
-        parsed.error = "unknown option " + Echo(first) + "; a command comes first";
+        parsed.error = Say(TAVOLET_EN_NOOP("core", "unknown option %1; a command comes first"), {Echo(first)});
         return parsed;
     } else {
-        parsed.error = "unknown command " + Echo(first) + " (" + CommandList() + ")";
+        parsed.error = Say(TAVOLET_EN_NOOP("core", "unknown command %1 (%2)"), {Echo(first), CommandList()});
         return parsed;
     }
 
@@ -387,11 +423,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!looksLikeOption) {
             if (a.command != Command::Inspect) {
-                parsed.error = NameOf(a.command) + " takes no argument " + Echo(arg);
+                parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 takes no argument %2"), {NameOf(a.command), Echo(arg)});
                 return parsed;
             }
             if (a.inspectPath) {
-                parsed.error = "inspect takes one PATH, " + Echo(arg) + " is a second one";
+                parsed.error = Say(TAVOLET_EN_NOOP("core", "inspect takes one PATH, %1 is a second one"), {Echo(arg)});
                 return parsed;
             }
             a.inspectPath = arg;
@@ -410,11 +446,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         const std::string name = arg.substr(0, equals);
         const OptionSpec* option = FindValueOption(name);
         if (!option) {
-            parsed.error = "unknown option " + Echo(name);
+            parsed.error = Say(TAVOLET_EN_NOOP("core", "unknown option %1"), {Echo(name)});
             return parsed;
         }
         if ((option->commands & CommandBit(a.command)) == 0) {
-            parsed.error = name + " is not an option of " + NameOf(a.command);
+            parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 is not an option of %2"), {name, NameOf(a.command)});
             return parsed;
         }
         std::string value;
@@ -424,11 +460,11 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {
-                parsed.error = name + " needs a value";
+                parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 needs a value"), {name});
                 return parsed;
             }
         } else if (equals != std::string::npos) {
-            parsed.error = name + " takes no value";
+            parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 takes no value"), {name});
             return parsed;
         }
         parsed.error = option->store(a, value, option->name);

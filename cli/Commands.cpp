@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/NameText.h"
+#include "catalogue/UserText.h"
 #include "cli/Arguments.h"
 #include "cli/GrayPng.h"
 #include "cli/Help.h"
@@ -15,7 +16,6 @@
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
 #include "platform/ProgramFolder.h"
-#include "translations/Translations.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,10 +33,15 @@ namespace {
 
 constexpr const char* kProgram = "tavolet-cli";
 
+// The command line's own texts are English in the source; a Russian run
+// shows them in Russian (tavolet_ru.ts).
+std::string Tr(const char* source) { return Translated(source); }
+
 void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
 
 int UsageError(std::string_view reason) {
-    std::cerr << kProgram << ": " << reason << '\n' << "Try '" << kProgram << " --help'.\n";
+    std::cerr << kProgram << ": " << reason << '\n'
+              << FillText(Tr(TAVOLET_EN_NOOP("core", "Try '%1 --help'.")), {kProgram}) << '\n';
     return kExitUsage;
 }
 
@@ -78,8 +83,8 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
     if (arguments.modelIndex) {
         const auto index = static_cast<std::size_t>(*arguments.modelIndex);
         if (index > table.size()) {
-            choice.error = "there is no model " + std::to_string(index) + ": " + source + " lists " +
-                           std::to_string(table.size()) + " (see '" + kProgram + " models')";
+            choice.error = FillText(Tr(TAVOLET_EN_NOOP("core", "there is no model %1: %2 lists %3 (see '%4 models')")),
+                                    {std::to_string(index), source, std::to_string(table.size()), kProgram});
         } else {
             choice.device = &table[index - 1];
         }
@@ -92,8 +97,8 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
                              [&](const DeviceInfo& d) { return DisplayNameUtf8(d.name) == name; });
     }
     if (found == table.end()) {
-        choice.error =
-            "there is no model named \"" + PrintableText(name) + "\" in " + source + " (see '" + kProgram + " models')";
+        choice.error = FillText(Tr(TAVOLET_EN_NOOP("core", "there is no model named \"%1\" in %2 (see '%3 models')")),
+                                {PrintableText(name), source, kProgram});
     } else {
         choice.device = &*found;
     }
@@ -101,8 +106,8 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
 }
 
 std::string KindText(const DeviceInfo& device) {
-    std::string text = KindInfo(device.kind).summary;
-    if (!CanWriteLogo(device)) text += ", no framebuffer layout: cannot be made";
+    std::string text = Tr(KindInfo(device.kind).summary);
+    if (!CanWriteLogo(device)) text += Tr(TAVOLET_EN_NOOP("core", ", no framebuffer layout: cannot be made"));
     return text;
 }
 
@@ -123,7 +128,9 @@ int RunModels(const Arguments& arguments) {
         const DeviceInfo& device = (*table)[i];
         const std::string index = std::to_string(i + 1);
         std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
-                  << Padded(sizes[i], sizeWidth) << "  " << device.bitsPerPixel << " bpp  " << KindText(device) << '\n';
+                  << Padded(sizes[i], sizeWidth) << "  "
+                  << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bpp")), {std::to_string(device.bitsPerPixel)}) << "  "
+                  << KindText(device) << '\n';
     }
     return kExitOk;
 }
@@ -148,13 +155,18 @@ int PrintPlan(const DeviceInfo& device, LogoSession& session) {
     const std::vector<LogoJob> jobs = session.Jobs();
     const OutputPlan plan = PlanLogo(device, jobs);
     if (plan.package && plan.packageSize > 0) {
-        std::cout << "ZOVIDERE.PAK: " << plan.packageSize << " of " << plan.limit << " bytes\n";
+        std::cout << FillText(Tr(TAVOLET_EN_NOOP("core", "ZOVIDERE.PAK: %1 of %2 bytes")),
+                              {std::to_string(plan.packageSize), std::to_string(plan.limit)})
+                  << '\n';
     } else {
-        for (const PlannedFile& file : plan.files) std::cout << file.path << ": " << file.size << " bytes\n";
+        for (const PlannedFile& file : plan.files) {
+            std::cout << FillText(Tr(TAVOLET_EN_NOOP("core", "%1: %2 bytes")), {file.path, std::to_string(file.size)})
+                      << '\n';
+        }
     }
     std::cout.flush();
     if (plan.problem) {
-        std::cerr << *plan.problem << '\n';
+        std::cerr << Translated(plan.problem->c_str()) << '\n';
         return kExitFailed;
     }
     return kExitOk;
@@ -164,7 +176,7 @@ std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        return "cannot create the folder " + PrintablePath(folder);
+        return FillText(Tr(TAVOLET_EN_NOOP("core", "cannot create the folder %1")), {PrintablePath(folder)});
     }
     return std::nullopt;
 }
@@ -184,7 +196,7 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
             PrintError(PrintablePath(file) + ": " + error);
             status = kExitFailed;
         } else {
-            std::cout << "Wrote " << PrintablePath(file) << '\n';
+            std::cout << FillText(Tr(TAVOLET_EN_NOOP("core", "Wrote %1")), {PrintablePath(file)}) << '\n';
         }
     }
     return status;
@@ -198,8 +210,9 @@ int RunMake(const Arguments& arguments) {
     if (!choice.device) return UsageError(choice.error);
     const DeviceInfo& device = *choice.device;
     if (const OutputKindInfo& kind = KindInfo(device.kind); kind.logoCount < 2 && arguments.shutdown.any()) {
-        return UsageError("model \"" + ShownName(device) + "\" takes " + kind.takes +
-                          " with the startup logo only: no --shutdown options");
+        return UsageError(FillText(
+            Tr(TAVOLET_EN_NOOP("core", "model \"%1\" takes %2 with the startup logo only: no --shutdown options")),
+            {ShownName(device), Tr(kind.takes)}));
     }
 
     // The card comes first, as the window asks for the drive before it writes.
@@ -208,11 +221,12 @@ int RunMake(const Arguments& arguments) {
     const auto cardStatus = std::filesystem::status(cardRoot, error);
     // Only a dry run goes without a card.
     if (arguments.card && !std::filesystem::exists(cardStatus)) {
-        PrintError("the card folder " + PrintablePath(cardRoot) + " does not exist");
+        PrintError(
+            FillText(Tr(TAVOLET_EN_NOOP("core", "the card folder %1 does not exist")), {PrintablePath(cardRoot)}));
         return kExitFailed;
     }
     if (arguments.card && !std::filesystem::is_directory(cardStatus)) {
-        PrintError(PrintablePath(cardRoot) + " is not a folder");
+        PrintError(FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is not a folder")), {PrintablePath(cardRoot)}));
         return kExitFailed;
     }
 
@@ -228,10 +242,11 @@ int RunMake(const Arguments& arguments) {
 
     if (!CanWriteLogo(device)) {
         // Refused before the writer runs, so that nothing on the card is touched.
-        std::cerr << CoreText(kTextNoScreenLayout).toStdString() << '\n';
-        PrintError("model \"" + ShownName(device) + "\": " + std::to_string(device.width) + " × " +
-                   std::to_string(device.height) + " at " + std::to_string(device.bitsPerPixel) +
-                   " bits per pixel has no framebuffer layout");
+        std::cerr << Translated(kTextNoScreenLayout) << '\n';
+        PrintError(FillText(
+            Tr(TAVOLET_EN_NOOP("core", "model \"%1\": %2 × %3 at %4 bits per pixel has no framebuffer layout")),
+            {ShownName(device), std::to_string(device.width), std::to_string(device.height),
+             std::to_string(device.bitsPerPixel)}));
         return kExitFailed;
     }
 
@@ -242,9 +257,9 @@ int RunMake(const Arguments& arguments) {
     bool warned = false;
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
-            std::cout << CoreText(message.text).toStdString() << '\n';
+            std::cout << Translated(message.text.c_str()) << '\n';
         } else {
-            std::cerr << CoreText(message.text).toStdString() << '\n';
+            std::cerr << Translated(message.text.c_str()) << '\n';
             warned = true;
         }
     }
@@ -255,7 +270,9 @@ int RunMake(const Arguments& arguments) {
     // The preview shows what reached the card, read back from the files.
     const InspectionReport written = InspectCardPath(cardRoot, &device);
     if (!written.ok()) {
-        for (const std::string& failure : written.failures()) PrintError("preview: " + failure);
+        for (const std::string& failure : written.failures()) {
+            PrintError(FillText(Tr(TAVOLET_EN_NOOP("core", "preview: %1")), {failure}));
+        }
         return kExitFailed;
     }
     return WriteFramePngs(written, std::filesystem::path(*arguments.preview));
@@ -286,14 +303,18 @@ int RunInspect(const Arguments& arguments) {
     const InspectionReport report = InspectCardPath(std::filesystem::path(*arguments.inspectPath), model);
     PrintReport(report);
     const bool passed = report.ok();
-    std::cout << (passed ? "All checks passed." : "Some checks failed.") << '\n';
+    std::cout << (passed ? Tr(TAVOLET_EN_NOOP("core", "All checks passed."))
+                         : Tr(TAVOLET_EN_NOOP("core", "Some checks failed.")))
+              << '\n';
     std::cout.flush();
     int status = passed ? kExitOk : kExitFailed;
     for (const std::string& failure : report.failures()) PrintError(failure);
     if (arguments.png) {
         if (report.frames.empty()) {
-            PrintError("--png: no complete frame to write" +
-                       std::string(model ? "" : " (logo.bin's frames are known once the model is given)"));
+            PrintError(model ? Tr(TAVOLET_EN_NOOP("core", "--png: no complete frame to write"))
+                             : Tr(TAVOLET_EN_NOOP("core",
+                                                  "--png: no complete frame to write (logo.bin's frames are "
+                                                  "known once the model is given)")));
             return kExitFailed;
         }
         if (WriteFramePngs(report, std::filesystem::path(*arguments.png)) != kExitOk) status = kExitFailed;

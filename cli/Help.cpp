@@ -2,6 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "catalogue/UserText.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,21 +21,24 @@ constexpr std::size_t kUsageWidth = 120;
 constexpr std::size_t kCommandColumn = 12;
 constexpr std::size_t kOptionColumn = 24;
 
-const char* const kSummary =
+const char* const kSummary = TAVOLET_EN_NOOP(
+    "core",
     "makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, GIF, WebP, TIFF, ...) and writes it "
-    "to the reader's SD card, as the Tavolet window does.";
-const char* const kFitting =
+    "to the reader's SD card, as the Tavolet window does.");
+const char* const kFitting = TAVOLET_EN_NOOP(
+    "core",
     "A picture is fitted to the screen (scaled down to its width, cut at the bottom) and centred, as when it is "
-    "opened in the window. A slot without a picture is written white.";
+    "opened in the window. A slot without a picture is written white.");
 
 struct ExitStatusText {
     ExitCode code;
     const char* meaning;
 };
 const ExitStatusText kExitStatuses[] = {
-    {kExitOk, "done"},
-    {kExitFailed, "the job failed, or inspect found a problem (the reason is on standard error)"},
-    {kExitUsage, "the command line is wrong"},
+    {kExitOk, TAVOLET_EN_NOOP("core", "done")},
+    {kExitFailed,
+     TAVOLET_EN_NOOP("core", "the job failed, or inspect found a problem (the reason is on standard error)")},
+    {kExitUsage, TAVOLET_EN_NOOP("core", "the command line is wrong")},
 };
 
 std::string RightTrimmed(std::string text) {
@@ -217,12 +221,13 @@ std::string PlainNames(const OptionRow& row) {
 }
 
 std::string ExitStatusSentence() {
-    std::string text = "Exit status: ";
+    std::string statuses;
     for (std::size_t i = 0; i < std::size(kExitStatuses); ++i) {
-        if (i > 0) text += "; ";
-        text += std::to_string(static_cast<int>(kExitStatuses[i].code)) + " " + kExitStatuses[i].meaning;
+        if (i > 0) statuses += "; ";
+        statuses +=
+            std::to_string(static_cast<int>(kExitStatuses[i].code)) + " " + Translated(kExitStatuses[i].meaning);
     }
-    return text + ".";
+    return FillText(Translated(TAVOLET_EN_NOOP("core", "Exit status: %1.")), {statuses});
 }
 
 // An entry of a list: the name in a column of `column`, or on a line of its
@@ -233,14 +238,19 @@ std::string ListEntry(const std::string& name, const std::string& text, std::siz
     return "  " + name + "\n" + Wrapped(text, kListWidth, indent, indent);
 }
 
+// In the run's language; the manual page stays English.
 std::string MakeHelpText() {
-    std::string text = Wrapped(std::string(kProgram) + ": " + kSummary, kProseWidth, "", "");
-    text += "\nUsage:\n" + PlainUsage();
-    text += "\nCommands:\n";
-    for (const CommandSpec& command : CommandSpecs()) text += ListEntry(command.name, command.help, kCommandColumn);
-    text += "\nOptions:\n";
-    for (const OptionRow& row : OptionRows()) text += ListEntry(PlainNames(row), row.help, kOptionColumn);
-    text += "\n" + Wrapped(kFitting, kProseWidth, "", "");
+    std::string text = Wrapped(std::string(kProgram) + ": " + Translated(kSummary), kProseWidth, "", "");
+    text += "\n" + Translated(TAVOLET_EN_NOOP("core", "Usage:")) + "\n" + PlainUsage();
+    text += "\n" + Translated(TAVOLET_EN_NOOP("core", "Commands:")) + "\n";
+    for (const CommandSpec& command : CommandSpecs()) {
+        text += ListEntry(command.name, Translated(command.help.c_str()), kCommandColumn);
+    }
+    text += "\n" + Translated(TAVOLET_EN_NOOP("core", "Options:")) + "\n";
+    for (const OptionRow& row : OptionRows()) {
+        text += ListEntry(PlainNames(row), Translated(row.help.c_str()), kOptionColumn);
+    }
+    text += "\n" + Wrapped(Translated(kFitting), kProseWidth, "", "");
     text += "\n" + Wrapped(ExitStatusSentence(), kProseWidth, "", "");
     return text;
 }

@@ -1,3 +1,4 @@
+#include "catalogue/UserText.h"
 #include "cli/Commands.h"
 #include "platform/Language.h"
 #include "translations/Translations.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
         return tavolet::cli::RunCli(args);
     } catch (const std::bad_alloc&) {
-        std::cerr << "tavolet-cli: not enough memory\n";
+        std::cerr << "tavolet-cli: " << tavolet::Translated(TAVOLET_EN_NOOP("core", "not enough memory")) << '\n';
     } catch (const std::exception& error) {
         std::cerr << "tavolet-cli: " << error.what() << '\n';
     }

@@ -51,7 +51,9 @@ std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines)
 }
 
 std::string FormatDriveSize(std::uint64_t bytes) {
-    static constexpr std::array<const char*, 5> kUnits = {"Б", "КБ", "МБ", "ГБ", "ТБ"};
+    static constexpr std::array<const char*, 5> kUnits = {TAVOLET_TR_NOOP("core", "Б"), TAVOLET_TR_NOOP("core", "КБ"),
+                                                          TAVOLET_TR_NOOP("core", "МБ"), TAVOLET_TR_NOOP("core", "ГБ"),
+                                                          TAVOLET_TR_NOOP("core", "ТБ")};
     if (bytes < 1024) return std::to_string(bytes) + " " + kUnits[0];
     std::size_t unit = 1;
     std::uint64_t divisor = 1024;

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavolet::clitest {
@@ -31,6 +33,8 @@ protected:
         std::filesystem::create_directories(card_);
     }
     CliRun Run(const std::vector<std::string>& args) const { return RunCli(args, work_.path()); }
+    // For the command line's own texts, English in the source.
+    CliRun RunEnglish(const std::vector<std::string>& args) const { return RunCli(args, work_.path(), English()); }
 
     TempFolder work_{"work"};
     std::filesystem::path card_ = work_ / "card";
@@ -138,7 +142,7 @@ TEST_P(UsageTable, ExitsWithTwoAndOneLineReason) {
     for (std::string& arg : args) {
         if (arg == "CARD") arg = card_.string();
     }
-    const CliRun run = Run(args);
+    const CliRun run = RunEnglish(args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(Contains(run.err, GetParam().reason)) << run.err;
     EXPECT_TRUE(Contains(run.err, "\nTry 'tavolet-cli --help'.\n")) << run.err;
@@ -153,20 +157,20 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, UsageTable, ::testing::ValuesIn(kUsageCase
 // ---- jobs that fail -------------------------------------------------------
 
 TEST_F(CliFixture, HelpAndVersion) {
-    const CliRun help = Run({"--help"});
+    const CliRun help = RunEnglish({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* part : {"tavolet-cli models", "tavolet-cli make", "tavolet-cli inspect", "--startup-pos LEFT,TOP",
                              "--preview DIR", "--png DIR", "Exit status"}) {
         EXPECT_TRUE(Contains(help.out, part)) << part;
     }
-    EXPECT_EQ(Run({"make", "--help"}).out, help.out);
+    EXPECT_EQ(RunEnglish({"make", "--help"}).out, help.out);
     const CliRun version = Run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.starts_with("tavolet-cli ")) << version.out;
 }
 
 TEST_F(CliFixture, ModelsListsEveryModelInOrder) {
-    const CliRun run = Run({"models"});
+    const CliRun run = RunEnglish({"models"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     std::vector<std::string> lines;
@@ -250,7 +254,7 @@ TEST_F(CliFixture, UsersOwnCatalogueIsFoundFromAnyFolder) {
     EXPECT_EQ(models.exitCode, 0) << models.err;
     EXPECT_TRUE(Contains(models.out, "1  Mine")) << models.out;
     EXPECT_EQ(models.err, "Ошибка в " + own + ", строка 2\n");
-    const CliRun make = Run({"make", "--model-index", "2", "--card", card_.string(), "--startup", "start.jpg"});
+    const CliRun make = RunEnglish({"make", "--model-index", "2", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(make.exitCode, 2);
     EXPECT_TRUE(Contains(make.err, own + " lists 1")) << make.err;
 }
@@ -315,7 +319,10 @@ TEST_P(FailureTable, ExitsWithOneAndSaysWhy) {
     for (std::string& arg : args) {
         if (arg.starts_with("CARD")) arg = card_.string() + arg.substr(4);
     }
-    const CliRun run = Run(args);
+    // The command line's own texts are English in the source, the core's Russian.
+    const std::string_view message = GetParam().message;
+    const bool english = std::all_of(message.begin(), message.end(), [](char c) { return c >= 0; });
+    const CliRun run = english ? RunEnglish(args) : Run(args);
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_TRUE(Contains(run.err, GetParam().message)) << run.err;
     EXPECT_FALSE(std::filesystem::exists(card_ / "jinke"));
@@ -490,7 +497,7 @@ TEST_P(DamageTable, InspectFailsWithTheReason) {
     ASSERT_EQ(before.exitCode, 0) << before.out;
 
     GetParam().damage(card_);
-    const CliRun run = Run({"inspect", card_.string(), "--model-index", std::to_string(model)});
+    const CliRun run = RunEnglish({"inspect", card_.string(), "--model-index", std::to_string(model)});
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_TRUE(Contains(run.err, GetParam().reason)) << run.err;
     EXPECT_TRUE(Contains(run.out, "  FAIL  ")) << run.out;
@@ -534,7 +541,7 @@ TEST_F(CliFixture, InspectWritesTheFramesAsPng) {
     EXPECT_TRUE(std::filesystem::exists(png / "shutdown.png"));
 
     // Without the model logo.bin's frames are unknown: nothing to write.
-    const CliRun bare = Run({"inspect", card_.string(), "--png", (work_ / "png2").string()});
+    const CliRun bare = RunEnglish({"inspect", card_.string(), "--png", (work_ / "png2").string()});
     EXPECT_EQ(bare.exitCode, 1);
     EXPECT_TRUE(Contains(bare.err, "no complete frame")) << bare.err;
 }

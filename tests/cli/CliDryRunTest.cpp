@@ -22,11 +22,11 @@ struct Bench {
         MakePicture(folder / "p.bmp", 70, 50, 3);
         fs::create_directory(folder / "card");
     }
-    CliRun Make(int model, std::vector<std::string> extra) const {
+    CliRun Make(int model, std::vector<std::string> extra, const CliRunOptions& options = {}) const {
         std::vector<std::string> args = {"make",      "--model-index", std::to_string(model),
                                          "--startup", "p.bmp",         "--startup-dither"};
         args.insert(args.end(), extra.begin(), extra.end());
-        return RunCli(args, folder.path());
+        return RunCli(args, folder.path(), options);
     }
 };
 
@@ -45,7 +45,7 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
     for (const Case& c : cases) {
         const fs::path card = bench.folder / ("card" + std::to_string(c.model));
         fs::create_directory(card);
-        const CliRun dry = bench.Make(c.model, {"--dry-run", "--card", card.string()});
+        const CliRun dry = bench.Make(c.model, {"--dry-run", "--card", card.string()}, English());
         ASSERT_EQ(dry.exitCode, 0) << Show(dry);
         EXPECT_TRUE(fs::is_empty(card)) << "a dry run writes nothing";
         const CliRun made = bench.Make(c.model, {"--card", card.string()});
@@ -64,7 +64,7 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
 
 TEST(CliDryRun, NeedsNoCard) {
     const Bench bench;
-    const CliRun dry = bench.Make(kCard2, {"--dry-run"});
+    const CliRun dry = bench.Make(kCard2, {"--dry-run"}, English());
     EXPECT_EQ(dry.exitCode, 0) << Show(dry);
     EXPECT_EQ(dry.out, "jinke/logo/logo.bin: 300 bytes\njinke/logo/logo.md5: 32 bytes\n");
 }
@@ -74,7 +74,9 @@ TEST(CliDryRun, TooLargeFailsWithTheCreateCommandsText) {
     const CliRun dry = bench.Make(kTinyLimit, {"--dry-run", "--card", (bench.folder / "card").string()});
     EXPECT_EQ(dry.exitCode, 1) << Show(dry);
     EXPECT_EQ(dry.err, std::string(kTextTooLarge) + "\n");
-    EXPECT_NE(dry.out.find("of 100 bytes"), std::string::npos) << Show(dry);
+    // The list's own words are English in the source.
+    const CliRun english = bench.Make(kTinyLimit, {"--dry-run", "--card", (bench.folder / "card").string()}, English());
+    EXPECT_NE(english.out.find("of 100 bytes"), std::string::npos) << Show(english);
     EXPECT_TRUE(fs::is_empty(bench.folder / "card"));
     // make itself refuses with the same words.
     const CliRun made = bench.Make(kTinyLimit, {"--card", (bench.folder / "card").string()});

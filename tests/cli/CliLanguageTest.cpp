@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -87,6 +88,76 @@ TEST_F(CliLanguage, OverrideWinsOverTheSystemLanguage) {
     const CliRun run = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(run.out, "Файл для прошивки записан\n");
     EXPECT_EQ(run.err, "Ошибка в devices.ini, строка " + kBrokenLine + "\n");
+}
+
+bool HasCyrillic(const std::string& text) {
+    // Cyrillic letters are U+0400 to U+04FF: lead bytes 0xD0 to 0xD3 in UTF-8.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xD0 && byte <= 0xD3;
+    });
+}
+
+// One run in one language: the help from the option table, a usage error,
+// an error of the job and the results, all English or all Russian.
+struct LanguageCase {
+    const char* lang;
+    const char* helpPart;     // a line of the translated help
+    const char* usageError;   // the reason for a second --startup-dither, with the hint
+    const char* missingCard;  // the card folder that is not there
+    const char* modelsLine;   // the first line of `models`
+    const char* dryRun;       // `make --dry-run` of a package model
+    const char* written;      // the writer's success text
+};
+
+const LanguageCase kLanguageCases[] = {
+    {"en", "  --model-index N       the N-th model of the list, as `models` numbers them (1 = first)\n",
+     "tavolet-cli: --startup-dither is given twice\nTry 'tavolet-cli --help'.\n",
+     "tavolet-cli: the card folder nowhere does not exist\n",
+     " 1  Card 1bpp     64 × 48   1 bpp  card logo files (jinke/logo/logo.bin)\n",
+     "ZOVIDERE.PAK: ", "The firmware file has been written\n"},
+    {"ru", "  --model-index N       N-я модель списка в нумерации команды `models` (1 — первая)\n",
+     "tavolet-cli: --startup-dither указан дважды\nСправка: 'tavolet-cli --help'.\n",
+     "tavolet-cli: папки карты nowhere не существует\n",
+     " 1  Card 1bpp     64 × 48   1 бит  файлы заставок на карте (jinke/logo/logo.bin)\n",
+     "ZOVIDERE.PAK: ", "Файл для прошивки записан\n"},
+};
+
+TEST_F(CliLanguage, OneLanguagePerRun) {
+    const ScopedVariable lang("LANG", nullptr);
+    WriteText(work_ / "devices.ini", TestCatalogueText());
+    for (const LanguageCase& c : kLanguageCases) {
+        SCOPED_TRACE(c.lang);
+        const ScopedVariable override("TAVOLET_LANG", c.lang);
+        const bool english = std::string(c.lang) == "en";
+        const CliRun help = Run({"--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find(c.helpPart), std::string::npos) << help.out;
+        EXPECT_EQ(HasCyrillic(help.out), !english) << help.out;
+        const CliRun usage = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
+                                  "--startup-dither", "--startup-dither"});
+        EXPECT_EQ(usage.exitCode, 2);
+        EXPECT_EQ(usage.err, c.usageError);
+        const CliRun noCard = Run({"make", "--model-index", "1", "--card", "nowhere", "--startup", "start.jpg"});
+        EXPECT_EQ(noCard.exitCode, 1);
+        EXPECT_EQ(noCard.err, c.missingCard);
+        const CliRun models = Run({"models"});
+        EXPECT_EQ(models.exitCode, 0);
+        EXPECT_TRUE(models.out.starts_with(c.modelsLine)) << models.out;
+        EXPECT_EQ(HasCyrillic(models.out), !english) << models.out;
+        const CliRun dry =
+            Run({"make", "--model-index", std::to_string(kPackage2), "--dry-run", "--startup", "start.jpg"});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err;
+        EXPECT_TRUE(dry.out.starts_with(c.dryRun)) << dry.out;
+        EXPECT_NE(dry.out.find(english ? " of 262144 bytes\n" : " из 262144 байт\n"), std::string::npos) << dry.out;
+        const CliRun make = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
+        EXPECT_EQ(make.exitCode, 0) << make.err;
+        EXPECT_EQ(make.out, c.written);
+    }
+    // No LANG at all: Russian, the program's own language.
+    const ScopedVariable unset("TAVOLET_LANG", nullptr);
+    EXPECT_EQ(Run({"make", "--model-index", "1", "--card", "nowhere", "--startup", "start.jpg"}).err,
+              kLanguageCases[1].missingCard);
 }
 
 }  // namespace

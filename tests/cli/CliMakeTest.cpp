@@ -249,8 +249,8 @@ TEST_P(MakeTable, InspectPassesAndPreviewShowsTheWrittenFrames) {
     const CliRun made = RunCli(args, work_.path());
     ASSERT_EQ(made.exitCode, 0) << made.err;
 
-    const CliRun withModel =
-        RunCli({"inspect", card_.string(), "--model-index", std::to_string(GetParam().modelIndex)}, work_.path());
+    const CliRun withModel = RunCli({"inspect", card_.string(), "--model-index", std::to_string(GetParam().modelIndex)},
+                                    work_.path(), English());
     EXPECT_EQ(withModel.exitCode, 0) << withModel.out << withModel.err;
     EXPECT_EQ(withModel.err, "");
     EXPECT_NE(withModel.out.find("All checks passed."), std::string::npos);

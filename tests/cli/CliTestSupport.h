@@ -14,6 +14,8 @@
 namespace tavolet::clitest {
 
 using testsupport::CliRun;
+using testsupport::CliRunOptions;
+using testsupport::English;
 using testsupport::RunCli;
 using testsupport::TempFolder;
 

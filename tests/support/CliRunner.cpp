@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -40,6 +41,20 @@ CliRun RunCli(std::vector<std::string> args, const fs::path& workDir, const CliR
     const rlimit bound{static_cast<rlim_t>(options.addressSpaceLimit.value_or(0)),
                        static_cast<rlim_t>(options.addressSpaceLimit.value_or(0))};
 
+    // The child's environment, made before the fork: ours with the options' entries in place.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('=') + 1);
+        bool replaced = false;
+        for (const std::string& own : options.environment) replaced = replaced || own.starts_with(name);
+        if (!replaced) variables.emplace_back(text);
+    }
+    variables.insert(variables.end(), options.environment.begin(), options.environment.end());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
@@ -53,7 +68,7 @@ CliRun RunCli(std::vector<std::string> args, const fs::path& workDir, const CliR
         dup2(out, 1);
         dup2(err, 2);
         if (limitAddressSpace) setrlimit(RLIMIT_AS, &bound);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     CliRun run;

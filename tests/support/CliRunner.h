@@ -17,7 +17,17 @@ struct CliRunOptions {
     std::optional<std::uint64_t> addressSpaceLimit;
     // Kills the child (SIGKILL) once it has run this long.
     std::optional<std::chrono::seconds> killAfter;
+    // "NAME=VALUE" entries set for the child on top of this process's
+    // environment ("TAVOLET_LANG=en" for the English texts).
+    std::vector<std::string> environment = {};
 };
+
+// The options for a run in English.
+inline CliRunOptions English() {
+    CliRunOptions options;
+    options.environment = {"TAVOLET_LANG=en"};
+    return options;
+}
 
 struct CliRun {
     int exitCode = -1;  // 128 + signal when killed

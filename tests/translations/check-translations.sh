@@ -2,17 +2,17 @@
 # Runs lupdate over today's sources into copies of the .ts files, then checks
 # the copies (no unfinished entry, the same placeholders in source and
 # translation) and that the committed files are what lupdate makes.
-# Usage: check-translations.sh LUPDATE SOURCE_DIR TEST_PROGRAM OPTIONS EN_FOLDERS RU_FOLDERS
+# Usage: check-translations.sh LUPDATE SOURCE_DIR TEST_PROGRAM EN_OPTIONS RU_OPTIONS EN_FOLDERS RU_FOLDERS
 set -euo pipefail
 lupdate="$1"
 source="$2"
 program="$3"
-IFS=';' read -r -a options <<<"$4"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tavolet-ts.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 status=0
 for language in en ru; do
-    if [ "$language" = en ]; then list="$5"; else list="$6"; fi
+    if [ "$language" = en ]; then optionList="$4" list="$6"; else optionList="$5" list="$7"; fi
+    IFS=';' read -r -a options <<<"$optionList"
     IFS=';' read -r -a names <<<"$list"
     folders=()
     for name in "${names[@]}"; do [ -d "$source/$name" ] && folders+=("$source/$name"); done
