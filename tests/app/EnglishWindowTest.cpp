@@ -83,14 +83,18 @@ private slots:
 
     void startStrip() {
         TForm1& f = *windows->form1;
+        // Tooltips may name a shortcut after the text.
         QCOMPARE(f.cbName->itemText(0), QStringLiteral("   -- Choose your reader --"));
         QVERIFY2(f.cbName->toolTip().startsWith(QStringLiteral("Models from ")), qPrintable(f.cbName->toolTip()));
         QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("\nPlease choose the model \nof your reader."));
-        QCOMPARE(f.bOpen->toolTip(), QStringLiteral("Open file"));
-        QCOMPARE(f.bCreate->toolTip(), QStringLiteral("Create logo"));
-        QCOMPARE(f.bDither_startup->toolTip(), QStringLiteral("Smooth colours (dithering)"));
-        QCOMPARE(f.tbLum_startup->toolTip(), QStringLiteral("Brightness"));
-        QCOMPARE(f.tbCon_shutdown->toolTip(), QStringLiteral("Contrast"));
+        QVERIFY2(f.bOpen->toolTip().startsWith(QStringLiteral("Open file")), qPrintable(f.bOpen->toolTip()));
+        QVERIFY2(f.bCreate->toolTip().startsWith(QStringLiteral("Create logo")), qPrintable(f.bCreate->toolTip()));
+        QVERIFY2(f.bDither_startup->toolTip().startsWith(QStringLiteral("Smooth colours (dithering)")),
+                 qPrintable(f.bDither_startup->toolTip()));
+        QVERIFY2(f.tbLum_startup->toolTip().startsWith(QStringLiteral("Brightness")),
+                 qPrintable(f.tbLum_startup->toolTip()));
+        QVERIFY2(f.tbCon_shutdown->toolTip().startsWith(QStringLiteral("Contrast")),
+                 qPrintable(f.tbCon_shutdown->toolTip()));
         QCOMPARE(f.OpenDlg->windowTitle(), QStringLiteral("Choose a picture"));
         QCOMPARE(f.cbZoom->itemText(0), QStringLiteral("Whole screen (100%)"));
         QCOMPARE(Russian(&f), QStringList());
