@@ -42,6 +42,13 @@ std::optional<unsigned> StoredBits(std::span<const std::uint8_t> frame, std::uin
     return (frame[field->byte] >> field->shift) & field->mask;
 }
 
+// "startup frame", "shutdown frame": the name stays as it is in file names.
+std::string FrameTitle(const std::string& name) {
+    if (name == "startup") return Translated(TAVOLET_EN_NOOP("core", "startup frame"));
+    if (name == "shutdown") return Translated(TAVOLET_EN_NOOP("core", "shutdown frame"));
+    return Say(TAVOLET_EN_NOOP("core", "%1 frame"), {name});
+}
+
 }  // namespace
 
 // At 3 bits per pixel a nibble is an even level or the fill; anything else
@@ -65,15 +72,19 @@ void DescribeFrame(const InspectedFrame& frame, InspectionReport& report) {
         }
     }
     if (right < 0) {
-        report.fact(frame.name + " frame: blank (every pixel is the white fill)");
+        report.fact(
+            Say(TAVOLET_EN_NOOP("core", "%1: blank (every pixel is the white fill)"), {FrameTitle(frame.name)}));
     } else {
-        report.fact(frame.name + " frame: pixels other than the white fill span " + Num(right - left + 1) + " × " +
-                    Num(bottom - top + 1) + " at " + Num(left) + "," + Num(top) + " of the " + Num(width) + " × " +
-                    Num(height) + " screen");
+        report.fact(Say(
+            TAVOLET_EN_NOOP("core", "%1: pixels other than the white fill span %2 × %3 at %4,%5 of the %6 × %7 screen"),
+            {FrameTitle(frame.name), Num(right - left + 1), Num(bottom - top + 1), Num(left), Num(top), Num(width),
+             Num(height)}));
     }
     if (oddNibbles != 0) {
-        report.fail(frame.name + " frame: " + Num(oddNibbles) +
-                    " pixels hold an odd nibble other than the fill (3-bit levels are stored doubled)");
+        report.fail(
+            Say(TAVOLET_EN_NOOP(
+                    "core", "%1: %2 pixels hold an odd nibble other than the fill (3-bit levels are stored doubled)"),
+                {FrameTitle(frame.name), Num(oddNibbles)}));
     }
 }
 
@@ -96,13 +107,13 @@ InspectionReport InspectFile(const std::filesystem::path& file, bool package, co
         return report;
     }
     if (package) {
-        report.heading("Package " + PrintablePath(file) + " (" + Num(static_cast<std::uint64_t>(content.bytes.size())) +
-                       " bytes)");
+        report.heading(Say(TAVOLET_EN_NOOP("core", "Package %1 (%2 bytes)"),
+                           {PrintablePath(file), Num(static_cast<std::uint64_t>(content.bytes.size()))}));
         report.append(InspectPackage(content.bytes, model));
         return report;
     }
-    report.heading("Card logo file " + PrintablePath(file) + " (" +
-                   Num(static_cast<std::uint64_t>(content.bytes.size())) + " bytes)");
+    report.heading(Say(TAVOLET_EN_NOOP("core", "Card logo file %1 (%2 bytes)"),
+                       {PrintablePath(file), Num(static_cast<std::uint64_t>(content.bytes.size()))}));
     const std::filesystem::path md5Path = file.parent_path() / kLogoMd5FileName;
     std::optional<std::string> md5Text;
     std::error_code error;
@@ -163,15 +174,26 @@ CardFileContent ReadCardFile(const std::filesystem::path& path, std::uint64_t li
     CardFileContent result;
     switch (read.outcome) {
     case Outcome::Read: result.bytes = std::move(read.bytes); break;
-    case Outcome::Missing: result.error = PrintablePath(path) + " does not exist"; break;
-    case Outcome::NotRegularFile: result.error = PrintablePath(path) + " is not a regular file"; break;
-    case Outcome::SizeUnknown: result.error = "cannot read " + PrintablePath(path) + ": " + read.systemMessage; break;
-    case Outcome::TooLarge:
-        result.error = PrintablePath(path) + " is " + Num(read.size) + " bytes, larger than the " + Num(limit) +
-                       " bytes a card file can have: not read";
+    case Outcome::Missing:
+        result.error = Say(TAVOLET_EN_NOOP("core", "%1 does not exist"), {PrintablePath(path)});
         break;
-    case Outcome::CannotOpen: result.error = "cannot open " + PrintablePath(path); break;
-    case Outcome::CannotRead: result.error = "cannot read " + PrintablePath(path); break;
+    case Outcome::NotRegularFile:
+        result.error = Say(TAVOLET_EN_NOOP("core", "%1 is not a regular file"), {PrintablePath(path)});
+        break;
+    case Outcome::SizeUnknown:
+        result.error = Say(TAVOLET_EN_NOOP("core", "cannot read %1: %2"), {PrintablePath(path), read.systemMessage});
+        break;
+    case Outcome::TooLarge:
+        result.error =
+            Say(TAVOLET_EN_NOOP("core", "%1 is %2 bytes, larger than the %3 bytes a card file can have: not read"),
+                {PrintablePath(path), Num(read.size), Num(limit)});
+        break;
+    case Outcome::CannotOpen:
+        result.error = Say(TAVOLET_EN_NOOP("core", "cannot open %1"), {PrintablePath(path)});
+        break;
+    case Outcome::CannotRead:
+        result.error = Say(TAVOLET_EN_NOOP("core", "cannot read %1"), {PrintablePath(path)});
+        break;
     }
     return result;
 }
@@ -181,7 +203,7 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        report.fail(PrintablePath(path) + " does not exist");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "%1 does not exist"), {PrintablePath(path)}));
         return report;
     }
     if (!std::filesystem::is_directory(status)) {
@@ -198,16 +220,17 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
         const bool wantPackage = model->kind == OutputKind::FirmwarePackage;
         const std::filesystem::path& file = wantPackage ? package : logoBin;
         if (!(wantPackage ? havePackage : haveLogoBin)) {
-            report.fail("no " + std::string(wantPackage ? kPackageFileName : kLogoBinShownPath) + " in " +
-                        PrintablePath(path) + " (model " + ModelName(*model) + ")");
+            report.fail(
+                Say(TAVOLET_EN_NOOP("core", "no %1 in %2 (model %3)"),
+                    {wantPackage ? kPackageFileName : kLogoBinShownPath, PrintablePath(path), ModelName(*model)}));
             return report;
         }
         report.append(InspectFile(file, wantPackage, model));
         return report;
     }
     if (!haveLogoBin && !havePackage) {
-        report.fail(std::string("no ") + kLogoBinShownPath + " and no " + kPackageFileName + " in " +
-                    PrintablePath(path));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "no %1 and no %2 in %3"),
+                        {kLogoBinShownPath, kPackageFileName, PrintablePath(path)}));
         return report;
     }
     if (haveLogoBin) report.append(InspectFile(logoBin, false, nullptr));

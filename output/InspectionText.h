@@ -5,12 +5,14 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "catalogue/NameText.h"
+#include "catalogue/UserText.h"
 #include "output/CardFileCheck.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +27,11 @@ inline std::string Num(std::int64_t value) { return std::to_string(value); }
 inline std::string Num(int value) { return std::to_string(value); }
 inline std::string Num(unsigned value) { return std::to_string(value); }
 
+// A marked report pattern in the run's language, filled in.
+inline std::string Say(const char* pattern, std::initializer_list<std::string_view> arguments) {
+    return FillText(Translated(pattern), arguments);
+}
+
 inline std::string Quoted(std::string_view bytes) { return "\"" + PrintableText(bytes) + "\""; }
 
 // A zero-terminated text of the format, without its zero.
@@ -36,7 +43,7 @@ std::string TextOf(const std::array<std::uint8_t, N>& bytes) {
 inline std::string ModelName(const DeviceInfo& model) { return Quoted(DisplayNameUtf8(model.name)); }
 
 inline std::string Screen(std::int64_t width, std::int64_t height, std::int64_t bitsPerPixel) {
-    return Num(width) + " × " + Num(height) + " at " + Num(bitsPerPixel) + " bits per pixel";
+    return Say(TAVOLET_EN_NOOP("core", "%1 × %2 at %3 bits per pixel"), {Num(width), Num(height), Num(bitsPerPixel)});
 }
 
 inline bool AllBytes(std::span<const std::uint8_t> bytes, std::uint8_t value) {

@@ -29,42 +29,47 @@ constexpr std::uint64_t kLzssMaxGrowth = 9;
 std::span<const std::uint8_t> CheckPackageHeader(std::span<const std::uint8_t> file, const PackageHeaderFields& header,
                                                  InspectionReport& report) {
     if (!header.payloadNameEnded) {
-        report.fail("payload name " + Quoted(header.payloadName) + " has no zero byte within its 14 bytes");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "payload name %1 has no zero byte within its 14 bytes"),
+                        {Quoted(header.payloadName)}));
     } else if (header.payloadName != kPackagePayloadName) {
-        report.fail("payload name is " + Quoted(header.payloadName) + ", expected " + Quoted(kPackagePayloadName));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "payload name is %1, expected %2"),
+                        {Quoted(header.payloadName), Quoted(kPackagePayloadName)}));
     } else {
-        report.pass("payload name " + Quoted(kPackagePayloadName));
+        report.pass(Say(TAVOLET_EN_NOOP("core", "payload name %1"), {Quoted(kPackagePayloadName)}));
     }
     if (header.magicOk) {
-        report.pass("magic " + Quoted(TextOf(kMagic)) + " at offset " + Num(std::uint64_t{kMagicOffset}));
+        report.pass(Say(TAVOLET_EN_NOOP("core", "magic %1 at offset %2"),
+                        {Quoted(TextOf(kMagic)), Num(std::uint64_t{kMagicOffset})}));
     } else {
         report.fail(
-            "wrong magic at offset " + Num(std::uint64_t{kMagicOffset}) + ": " +
-            Quoted(std::string_view(reinterpret_cast<const char*>(file.data() + kMagicOffset), kMagic.size() - 1)) +
-            " instead of " + Quoted(TextOf(kMagic)));
+            Say(TAVOLET_EN_NOOP("core", "wrong magic at offset %1: %2 instead of %3"),
+                {Num(std::uint64_t{kMagicOffset}),
+                 Quoted(std::string_view(reinterpret_cast<const char*>(file.data() + kMagicOffset), kMagic.size() - 1)),
+                 Quoted(TextOf(kMagic))}));
     }
     if (header.payloadAddress == kPictureResourceAddress) {
-        report.pass("payload address " + Hex(header.payloadAddress, 6));
+        report.pass(Say(TAVOLET_EN_NOOP("core", "payload address %1"), {Hex(header.payloadAddress, 6)}));
     } else {
-        report.fail("payload address is " + Hex(header.payloadAddress, 6) + ", expected " +
-                    Hex(kPictureResourceAddress, 6));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "payload address is %1, expected %2"),
+                        {Hex(header.payloadAddress, 6), Hex(kPictureResourceAddress, 6)}));
     }
-    if (!header.restIsZero) report.fail("unused header bytes are not zero");
+    if (!header.restIsZero) report.fail(Translated(TAVOLET_EN_NOOP("core", "unused header bytes are not zero")));
 
     const std::uint32_t padded = header.paddedLength;
     if (padded == 0 || padded % 256 != 0) {
-        report.fail("padded length " + Num(padded) + " is not a positive multiple of 256");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "padded length %1 is not a positive multiple of 256"), {Num(padded)}));
     }
     const std::uint64_t expectedLength = std::uint64_t{kPackageHeaderSize} + padded;
     const std::uint64_t fileLength = file.size();
     if (fileLength == expectedLength) {
-        report.pass("file length " + Num(fileLength) + " = 1024 + padded length " + Num(padded));
+        report.pass(
+            Say(TAVOLET_EN_NOOP("core", "file length %1 = 1024 + padded length %2"), {Num(fileLength), Num(padded)}));
     } else if (fileLength < expectedLength) {
-        report.fail("file is truncated: " + Num(fileLength) + " bytes, the header announces 1024 + " + Num(padded) +
-                    " = " + Num(expectedLength));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "file is truncated: %1 bytes, the header announces 1024 + %2 = %3"),
+                        {Num(fileLength), Num(padded), Num(expectedLength)}));
     } else {
-        report.fail("file is " + Num(fileLength - expectedLength) + " bytes longer than 1024 + padded length " +
-                    Num(padded));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "file is %1 bytes longer than 1024 + padded length %2"),
+                        {Num(fileLength - expectedLength), Num(padded)}));
     }
     return file.subspan(kPackageHeaderSize,
                         static_cast<std::size_t>(std::min(fileLength, expectedLength)) - kPackageHeaderSize);
@@ -75,13 +80,14 @@ void CheckChecksum(std::span<const std::uint8_t> payload, const PackageHeaderFie
     if (payload.size() == header.paddedLength) {
         const std::uint16_t sum = Checksum16(payload.data(), static_cast<std::int32_t>(payload.size()));
         if (sum == header.checksum) {
-            report.pass("checksum " + Hex(sum, 4) + " matches the payload");
+            report.pass(Say(TAVOLET_EN_NOOP("core", "checksum %1 matches the payload"), {Hex(sum, 4)}));
         } else {
-            report.fail("checksum mismatch: the header holds " + Hex(header.checksum, 4) + ", the payload gives " +
-                        Hex(sum, 4));
+            report.fail(Say(TAVOLET_EN_NOOP("core", "checksum mismatch: the header holds %1, the payload gives %2"),
+                            {Hex(header.checksum, 4), Hex(sum, 4)}));
         }
     } else {
-        report.fact("checksum " + Hex(header.checksum, 4) + " not checked: the payload is incomplete");
+        report.fact(Say(TAVOLET_EN_NOOP("core", "checksum %1 not checked: the payload is incomplete"),
+                        {Hex(header.checksum, 4)}));
     }
 }
 
@@ -89,18 +95,19 @@ void CheckChecksum(std::span<const std::uint8_t> payload, const PackageHeaderFie
 // inside it: nothing after it can be checked.
 bool CheckResourceBlock(std::span<const std::uint8_t> payload, InspectionReport& report) {
     if (payload.size() < kResourceBlockSize) {
-        report.fail("payload ends after " + Num(static_cast<std::uint64_t>(payload.size())) + " bytes, inside the " +
-                    Quoted(TextOf(kResourceName)) + " block");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "payload ends after %1 bytes, inside the %2 block"),
+                        {Num(static_cast<std::uint64_t>(payload.size())), Quoted(TextOf(kResourceName))}));
         return false;
     }
     std::array<std::uint8_t, kResourceBlockSize> block{};
     FillResourceBlock(block.data());
     const auto difference = std::mismatch(block.begin(), block.end(), payload.begin());
     if (difference.first == block.end()) {
-        report.pass(Quoted(TextOf(kResourceName)) + " block");
+        report.pass(Say(TAVOLET_EN_NOOP("core", "%1 block"), {Quoted(TextOf(kResourceName))}));
     } else {
-        report.fail(Quoted(TextOf(kResourceName)) + " block differs at payload offset " +
-                    Num(static_cast<std::int64_t>(difference.first - block.begin())));
+        report.fail(
+            Say(TAVOLET_EN_NOOP("core", "%1 block differs at payload offset %2"),
+                {Quoted(TextOf(kResourceName)), Num(static_cast<std::int64_t>(difference.first - block.begin()))}));
     }
     return true;
 }
@@ -115,34 +122,38 @@ struct PictureCheck {
 std::optional<PictureCheck> CheckPictureHeader(std::span<const std::uint8_t> payload, InspectionReport& report) {
     const auto parsed = ParsePictureHeader(payload);
     if (!parsed) {
-        report.fail("payload ends after " + Num(static_cast<std::uint64_t>(payload.size())) +
-                    " bytes, inside the picture header");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "payload ends after %1 bytes, inside the picture header"),
+                        {Num(static_cast<std::uint64_t>(payload.size()))}));
         return std::nullopt;
     }
     PictureCheck check{*parsed};
     const PictureHeaderFields& picture = check.fields;
-    report.fact("picture header: " + Num(unsigned{picture.version}) + ", width " + Num(unsigned{picture.width}) + ", " +
-                Num(unsigned{picture.bitsPerPixel}) + " bits per pixel, " + Num(unsigned{picture.bytesPerRow}) +
-                " bytes per row, height " + Num(unsigned{picture.height}) + ", packed length " +
-                Num(unsigned{picture.packedLength}));
+    report.fact(Say(
+        TAVOLET_EN_NOOP(
+            "core", "picture header: %1, width %2, %3 bits per pixel, %4 bytes per row, height %5, packed length %6"),
+        {Num(unsigned{picture.version}), Num(unsigned{picture.width}), Num(unsigned{picture.bitsPerPixel}),
+         Num(unsigned{picture.bytesPerRow}), Num(unsigned{picture.height}), Num(unsigned{picture.packedLength})}));
     if (picture.version != 1) {
-        report.fail("picture header begins with " + Num(unsigned{picture.version}) + ", expected 1");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "picture header begins with %1, expected 1"),
+                        {Num(unsigned{picture.version})}));
         check.sound = false;
     }
     if (picture.tagOk) {
-        report.pass("tag " + Quoted(TextOf(kPictureTag)));
+        report.pass(Say(TAVOLET_EN_NOOP("core", "tag %1"), {Quoted(TextOf(kPictureTag))}));
     } else {
-        report.fail("the picture header's tag is not " + Quoted(TextOf(kPictureTag)) + " followed by zero bytes");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "the picture header's tag is not %1 followed by zero bytes"),
+                        {Quoted(TextOf(kPictureTag))}));
     }
-    if (!picture.reservedZero) report.fail("picture header bytes 12 to 15 are not zero");
+    if (!picture.reservedZero)
+        report.fail(Translated(TAVOLET_EN_NOOP("core", "picture header bytes 12 to 15 are not zero")));
     const int bpp = picture.bitsPerPixel;
     if (!HasPixelLayout(bpp)) {
-        report.fail(Num(bpp) + " bits per pixel has no framebuffer layout");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "%1 bits per pixel has no framebuffer layout"), {Num(bpp)}));
         check.sound = false;
     } else if (const std::int32_t rowBytes = *BytesPerRow(picture.width, bpp);
                picture.bytesPerRow != static_cast<std::uint16_t>(rowBytes)) {
-        report.fail("bytes per row is " + Num(unsigned{picture.bytesPerRow}) + ", width " +
-                    Num(unsigned{picture.width}) + " at " + Num(bpp) + " bits per pixel gives " + Num(rowBytes));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "bytes per row is %1, width %2 at %3 bits per pixel gives %4"),
+                        {Num(unsigned{picture.bytesPerRow}), Num(unsigned{picture.width}), Num(bpp), Num(rowBytes)}));
     }
     return check;
 }
@@ -158,23 +169,24 @@ std::size_t CheckStreamLength(std::span<const std::uint8_t> payload, const Pictu
         streamLength = std::min<std::size_t>(*length, available);
         const std::uint64_t payloadLength = kPictureStreamOffset + std::uint64_t{*length};
         if (*length != picture.packedLength) {
-            report.fact("stream length " + Num(std::uint64_t{*length}) + " (the header holds its low 16 bits)");
+            report.fact(Say(TAVOLET_EN_NOOP("core", "stream length %1 (the header holds its low 16 bits)"),
+                            {Num(std::uint64_t{*length})}));
         }
         const std::span<const std::uint8_t> fill =
             payload.subspan(std::min<std::size_t>(payload.size(), static_cast<std::size_t>(payloadLength)));
         if (AllBytes(fill, 0xFF)) {
-            report.pass("payload of " + Num(payloadLength) + " bytes, filled with " + Num(padded - payloadLength) +
-                        " bytes 0xFF");
+            report.pass(Say(TAVOLET_EN_NOOP("core", "payload of %1 bytes, filled with %2 bytes 0xFF"),
+                            {Num(payloadLength), Num(padded - payloadLength)}));
         } else {
-            report.fail("the fill after the stream is not all 0xFF");
+            report.fail(Translated(TAVOLET_EN_NOOP("core", "the fill after the stream is not all 0xFF")));
         }
         if (model && payloadLength >= static_cast<std::uint64_t>(std::max<std::int32_t>(model->maxPackageSize, 0))) {
-            report.fail("payload of " + Num(payloadLength) + " bytes is not below the limit of " + ModelName(*model) +
-                        ", " + Num(std::int64_t{model->maxPackageSize}) + " bytes");
+            report.fail(Say(TAVOLET_EN_NOOP("core", "payload of %1 bytes is not below the limit of %2, %3 bytes"),
+                            {Num(payloadLength), ModelName(*model), Num(std::int64_t{model->maxPackageSize})}));
         }
     } else {
-        report.fail("packed length " + Num(unsigned{picture.packedLength}) + " does not agree with the padded length " +
-                    Num(padded));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "packed length %1 does not agree with the padded length %2"),
+                        {Num(unsigned{picture.packedLength}), Num(padded)}));
     }
     return streamLength;
 }
@@ -183,13 +195,16 @@ std::size_t CheckStreamLength(std::span<const std::uint8_t> payload, const Pictu
 void CheckModel(const PictureHeaderFields& picture, const DeviceInfo& model, InspectionReport& report) {
     const int bpp = picture.bitsPerPixel;
     if (model.kind != OutputKind::FirmwarePackage) {
-        report.fail("model " + ModelName(model) + " takes " + KindInfo(model.kind).takes + ", not a package");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "model %1 takes %2, not a package"),
+                        {ModelName(model), Translated(KindInfo(model.kind).takes)}));
     }
     if (picture.width == model.width && picture.height == model.height && picture.bitsPerPixel == model.bitsPerPixel) {
-        report.pass("screen " + Screen(picture.width, picture.height, bpp) + " as model " + ModelName(model));
+        report.pass(Say(TAVOLET_EN_NOOP("core", "screen %1 as model %2"),
+                        {Screen(picture.width, picture.height, bpp), ModelName(model)}));
     } else {
-        report.fail("the picture is " + Screen(picture.width, picture.height, bpp) + ", model " + ModelName(model) +
-                    " has " + Screen(model.width, model.height, model.bitsPerPixel));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "the picture is %1, model %2 has %3"),
+                        {Screen(picture.width, picture.height, bpp), ModelName(model),
+                         Screen(model.width, model.height, model.bitsPerPixel)}));
     }
 }
 
@@ -203,14 +218,15 @@ void CheckStream(std::span<const std::uint8_t> stream, const PictureHeaderFields
     screen.bitsPerPixel = bpp;
     const auto frameSize = FramebufferSize(screen);
     if (!frameSize || *frameSize <= 0) {
-        report.fail("a screen of " + Screen(picture.width, picture.height, bpp) + " has no framebuffer");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "a screen of %1 has no framebuffer"),
+                        {Screen(picture.width, picture.height, bpp)}));
         return;
     }
     const std::uint64_t frameBytes = static_cast<std::uint64_t>(*frameSize);
     // Refused before anything is allocated: the stream cannot be that large.
     if (frameBytes > kLzssMaxGrowth * stream.size()) {
-        report.fail("the LZSS stream of " + Num(static_cast<std::uint64_t>(stream.size())) +
-                    " bytes cannot hold a framebuffer of " + Num(frameBytes) + " bytes");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "the LZSS stream of %1 bytes cannot hold a framebuffer of %2 bytes"),
+                        {Num(static_cast<std::uint64_t>(stream.size())), Num(frameBytes)}));
         return;
     }
     InspectedFrame frame;
@@ -222,19 +238,22 @@ void CheckStream(std::span<const std::uint8_t> stream, const PictureHeaderFields
     const LzssDecodeResult decoded = LzssDecode(stream.data(), stream.size(), frame.bytes.data(), frame.bytes.size());
     bool frameComplete = decoded.produced == frame.bytes.size();
     if (frameComplete && !decoded.outputFull && !decoded.truncatedItem && decoded.consumed == stream.size()) {
-        report.pass("the LZSS stream of " + Num(static_cast<std::uint64_t>(stream.size())) +
-                    " bytes decodes to exactly one framebuffer of " + Num(frameBytes) + " bytes");
+        report.pass(
+            Say(TAVOLET_EN_NOOP("core", "the LZSS stream of %1 bytes decodes to exactly one framebuffer of %2 bytes"),
+                {Num(static_cast<std::uint64_t>(stream.size())), Num(frameBytes)}));
     } else if (decoded.outputFull || (frameComplete && decoded.consumed < stream.size())) {
-        report.fail("the LZSS stream holds more than one framebuffer: " + Num(frameBytes) + " bytes came from " +
-                    Num(static_cast<std::uint64_t>(decoded.consumed)) + " of its " +
-                    Num(static_cast<std::uint64_t>(stream.size())) + " bytes");
+        report.fail(
+            Say(TAVOLET_EN_NOOP(
+                    "core", "the LZSS stream holds more than one framebuffer: %1 bytes came from %2 of its %3 bytes"),
+                {Num(frameBytes), Num(static_cast<std::uint64_t>(decoded.consumed)),
+                 Num(static_cast<std::uint64_t>(stream.size()))}));
     } else if (decoded.truncatedItem) {
-        report.fail("the LZSS stream ends inside an item, after " + Num(static_cast<std::uint64_t>(decoded.produced)) +
-                    " of " + Num(frameBytes) + " bytes");
+        report.fail(Say(TAVOLET_EN_NOOP("core", "the LZSS stream ends inside an item, after %1 of %2 bytes"),
+                        {Num(static_cast<std::uint64_t>(decoded.produced)), Num(frameBytes)}));
         frameComplete = false;
     } else {
-        report.fail("the LZSS stream decodes to " + Num(static_cast<std::uint64_t>(decoded.produced)) +
-                    " bytes, one framebuffer is " + Num(frameBytes));
+        report.fail(Say(TAVOLET_EN_NOOP("core", "the LZSS stream decodes to %1 bytes, one framebuffer is %2"),
+                        {Num(static_cast<std::uint64_t>(decoded.produced)), Num(frameBytes)}));
     }
     if (frameComplete) {
         DescribeFrame(frame, report);
@@ -258,8 +277,9 @@ InspectionReport InspectPackage(std::span<const std::uint8_t> file, const Device
     InspectionReport report;
     const auto header = ParsePackageHeader(file);
     if (!header) {
-        report.fail("file is truncated: " + Num(static_cast<std::uint64_t>(file.size())) +
-                    " bytes, shorter than the 1024-byte package header");
+        report.fail(
+            Say(TAVOLET_EN_NOOP("core", "file is truncated: %1 bytes, shorter than the 1024-byte package header"),
+                {Num(static_cast<std::uint64_t>(file.size()))}));
         return report;
     }
     const std::span<const std::uint8_t> payload = CheckPackageHeader(file, *header, report);

@@ -328,5 +328,277 @@ or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.</so
         <source>firmware package (ZOVIDERE.PAK)</source>
         <translation>пакет прошивки (ZOVIDERE.PAK)</translation>
     </message>
+    <message>
+        <source>startup frame</source>
+        <translation>кадр заставки при включении</translation>
+    </message>
+    <message>
+        <source>shutdown frame</source>
+        <translation>кадр заставки при выключении</translation>
+    </message>
+    <message>
+        <source>%1 frame</source>
+        <translation>кадр %1</translation>
+    </message>
+    <message>
+        <source>%1: blank (every pixel is the white fill)</source>
+        <translation>%1: пустой (все точки — белая заливка)</translation>
+    </message>
+    <message>
+        <source>%1: pixels other than the white fill span %2 × %3 at %4,%5 of the %6 × %7 screen</source>
+        <translation>%1: точки, отличные от белой заливки, занимают область %2 × %3 с началом в %4,%5 на экране %6 × %7</translation>
+    </message>
+    <message>
+        <source>%1: %2 pixels hold an odd nibble other than the fill (3-bit levels are stored doubled)</source>
+        <translation>%1: точек с нечётным полубайтом, отличным от заливки: %2 (3-битные уровни хранятся удвоенными)</translation>
+    </message>
+    <message>
+        <source>Package %1 (%2 bytes)</source>
+        <translation>Пакет %1 (%2 байт)</translation>
+    </message>
+    <message>
+        <source>Card logo file %1 (%2 bytes)</source>
+        <translation>Файл заставок на карте %1 (%2 байт)</translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
+        <translation>%1 не существует</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 — не обычный файл</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes, larger than the %3 bytes a card file can have: not read</source>
+        <translation>%1 занимает %2 байт, больше допустимых для файла на карте %3 байт: файл не прочитан</translation>
+    </message>
+    <message>
+        <source>cannot open %1</source>
+        <translation>не удаётся открыть %1</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>не удаётся прочитать %1</translation>
+    </message>
+    <message>
+        <source>no %1 in %2 (model %3)</source>
+        <translation>в %2 нет %1 (модель %3)</translation>
+    </message>
+    <message>
+        <source>no %1 and no %2 in %3</source>
+        <translation>в %3 нет ни %1, ни %2</translation>
+    </message>
+    <message>
+        <source>%1 × %2 at %3 bits per pixel</source>
+        <translation>%1 × %2, %3 бит на точку</translation>
+    </message>
+    <message>
+        <source>logo.md5 is missing</source>
+        <translation>нет файла logo.md5</translation>
+    </message>
+    <message>
+        <source>logo.md5 must be 32 lower-case hexadecimal characters without a line end, it holds %1 bytes (the digest of logo.bin, then more)</source>
+        <translation>в logo.md5 должно быть ровно 32 шестнадцатеричных символа в нижнем регистре без конца строки, а в нём %1 байт (MD5 файла logo.bin и что-то после него)</translation>
+    </message>
+    <message>
+        <source>logo.md5 must be 32 lower-case hexadecimal characters without a line end, it holds %1 bytes</source>
+        <translation>в logo.md5 должно быть ровно 32 шестнадцатеричных символа в нижнем регистре без конца строки, а в нём %1 байт</translation>
+    </message>
+    <message>
+        <source>MD5 %1 in logo.md5 matches logo.bin</source>
+        <translation>MD5 %1 в logo.md5 совпадает с logo.bin</translation>
+    </message>
+    <message>
+        <source>MD5 mismatch: logo.md5 holds %1, logo.bin gives %2</source>
+        <translation>MD5 не совпадает: в logo.md5 записано %1, а у logo.bin получается %2</translation>
+    </message>
+    <message>
+        <source>model %1 takes %2, not card logo files</source>
+        <translation>для модели %1 записывается %2, а не файлы заставок на карте</translation>
+    </message>
+    <message>
+        <source>model %1 (%2) has no framebuffer layout</source>
+        <translation>для модели %1 (%2) нет раскладки кадра</translation>
+    </message>
+    <message>
+        <source>logo.bin is %1 bytes, model %2 needs 2 × %3 = %4</source>
+        <translation>logo.bin занимает %1 байт, а модели %2 нужно 2 × %3 = %4</translation>
+    </message>
+    <message>
+        <source>length %1 = 2 × frame size %2 of model %3</source>
+        <translation>длина %1 = 2 × размер кадра %2 модели %3</translation>
+    </message>
+    <message>
+        <source>give the model (--model or --model-index) to check the length and the two frames</source>
+        <translation>укажите модель (--model или --model-index), чтобы проверить длину и оба кадра</translation>
+    </message>
+    <message>
+        <source>payload name %1 has no zero byte within its 14 bytes</source>
+        <translation>в имени содержимого %1 нет нулевого байта среди его 14 байт</translation>
+    </message>
+    <message>
+        <source>payload name is %1, expected %2</source>
+        <translation>имя содержимого %1, а должно быть %2</translation>
+    </message>
+    <message>
+        <source>payload name %1</source>
+        <translation>имя содержимого %1</translation>
+    </message>
+    <message>
+        <source>magic %1 at offset %2</source>
+        <translation>сигнатура %1 по смещению %2</translation>
+    </message>
+    <message>
+        <source>wrong magic at offset %1: %2 instead of %3</source>
+        <translation>неверная сигнатура по смещению %1: %2 вместо %3</translation>
+    </message>
+    <message>
+        <source>payload address %1</source>
+        <translation>адрес содержимого %1</translation>
+    </message>
+    <message>
+        <source>payload address is %1, expected %2</source>
+        <translation>адрес содержимого %1, а должен быть %2</translation>
+    </message>
+    <message>
+        <source>unused header bytes are not zero</source>
+        <translation>неиспользуемые байты заголовка не нулевые</translation>
+    </message>
+    <message>
+        <source>padded length %1 is not a positive multiple of 256</source>
+        <translation>дополненная длина %1 не является положительным числом, кратным 256</translation>
+    </message>
+    <message>
+        <source>file length %1 = 1024 + padded length %2</source>
+        <translation>длина файла %1 = 1024 + дополненная длина %2</translation>
+    </message>
+    <message>
+        <source>file is truncated: %1 bytes, the header announces 1024 + %2 = %3</source>
+        <translation>файл обрезан: в нём %1 байт, а по заголовку должно быть 1024 + %2 = %3</translation>
+    </message>
+    <message>
+        <source>file is %1 bytes longer than 1024 + padded length %2</source>
+        <translation>файл длиннее, чем 1024 + дополненная длина %2, на %1 байт</translation>
+    </message>
+    <message>
+        <source>checksum %1 matches the payload</source>
+        <translation>контрольная сумма %1 совпадает с содержимым</translation>
+    </message>
+    <message>
+        <source>checksum mismatch: the header holds %1, the payload gives %2</source>
+        <translation>контрольная сумма не совпадает: в заголовке %1, а по содержимому получается %2</translation>
+    </message>
+    <message>
+        <source>checksum %1 not checked: the payload is incomplete</source>
+        <translation>контрольная сумма %1 не проверена: содержимое неполное</translation>
+    </message>
+    <message>
+        <source>payload ends after %1 bytes, inside the %2 block</source>
+        <translation>содержимое обрывается после %1 байт, внутри блока %2</translation>
+    </message>
+    <message>
+        <source>%1 block</source>
+        <translation>блок %1</translation>
+    </message>
+    <message>
+        <source>%1 block differs at payload offset %2</source>
+        <translation>блок %1 отличается по смещению %2 в содержимом</translation>
+    </message>
+    <message>
+        <source>payload ends after %1 bytes, inside the picture header</source>
+        <translation>содержимое обрывается после %1 байт, внутри заголовка картинки</translation>
+    </message>
+    <message>
+        <source>picture header: %1, width %2, %3 bits per pixel, %4 bytes per row, height %5, packed length %6</source>
+        <translation>заголовок картинки: %1, ширина %2, %3 бит на точку, %4 байт в строке, высота %5, сжатая длина %6</translation>
+    </message>
+    <message>
+        <source>picture header begins with %1, expected 1</source>
+        <translation>заголовок картинки начинается с %1, а должен с 1</translation>
+    </message>
+    <message>
+        <source>tag %1</source>
+        <translation>метка %1</translation>
+    </message>
+    <message>
+        <source>the picture header&apos;s tag is not %1 followed by zero bytes</source>
+        <translation>метка в заголовке картинки — не %1 с нулевыми байтами после неё</translation>
+    </message>
+    <message>
+        <source>picture header bytes 12 to 15 are not zero</source>
+        <translation>байты с 12 по 15 заголовка картинки не нулевые</translation>
+    </message>
+    <message>
+        <source>%1 bits per pixel has no framebuffer layout</source>
+        <translation>для %1 бит на точку нет раскладки кадра</translation>
+    </message>
+    <message>
+        <source>bytes per row is %1, width %2 at %3 bits per pixel gives %4</source>
+        <translation>байт в строке %1, а ширина %2 при %3 бит на точку даёт %4</translation>
+    </message>
+    <message>
+        <source>stream length %1 (the header holds its low 16 bits)</source>
+        <translation>длина потока %1 (в заголовке хранятся её младшие 16 бит)</translation>
+    </message>
+    <message>
+        <source>payload of %1 bytes, filled with %2 bytes 0xFF</source>
+        <translation>содержимое длиной %1 байт, дополнено байтами 0xFF: %2</translation>
+    </message>
+    <message>
+        <source>the fill after the stream is not all 0xFF</source>
+        <translation>дополнение после потока состоит не только из 0xFF</translation>
+    </message>
+    <message>
+        <source>payload of %1 bytes is not below the limit of %2, %3 bytes</source>
+        <translation>содержимое длиной %1 байт не меньше предела модели %2 в %3 байт</translation>
+    </message>
+    <message>
+        <source>packed length %1 does not agree with the padded length %2</source>
+        <translation>сжатая длина %1 не согласуется с дополненной длиной %2</translation>
+    </message>
+    <message>
+        <source>model %1 takes %2, not a package</source>
+        <translation>для модели %1 записывается %2, а не пакет</translation>
+    </message>
+    <message>
+        <source>screen %1 as model %2</source>
+        <translation>экран %1, как у модели %2</translation>
+    </message>
+    <message>
+        <source>the picture is %1, model %2 has %3</source>
+        <translation>картинка %1, а у модели %2 экран %3</translation>
+    </message>
+    <message>
+        <source>a screen of %1 has no framebuffer</source>
+        <translation>для экрана %1 нет раскладки кадра</translation>
+    </message>
+    <message>
+        <source>the LZSS stream of %1 bytes cannot hold a framebuffer of %2 bytes</source>
+        <translation>поток LZSS длиной %1 байт не может содержать кадр из %2 байт</translation>
+    </message>
+    <message>
+        <source>the LZSS stream of %1 bytes decodes to exactly one framebuffer of %2 bytes</source>
+        <translation>поток LZSS длиной %1 байт распаковывается ровно в один кадр из %2 байт</translation>
+    </message>
+    <message>
+        <source>the LZSS stream holds more than one framebuffer: %1 bytes came from %2 of its %3 bytes</source>
+        <translation>поток LZSS содержит больше одного кадра: %1 байт получено уже из %2 байт потока длиной %3</translation>
+    </message>
+    <message>
+        <source>the LZSS stream ends inside an item, after %1 of %2 bytes</source>
+        <translation>поток LZSS обрывается посреди элемента, после %1 байт из %2</translation>
+    </message>
+    <message>
+        <source>the LZSS stream decodes to %1 bytes, one framebuffer is %2</source>
+        <translation>поток LZSS распаковывается в %1 байт, а кадр занимает %2</translation>
+    </message>
+    <message>
+        <source>file is truncated: %1 bytes, shorter than the 1024-byte package header</source>
+        <translation>файл обрезан: в нём %1 байт, меньше 1024-байтного заголовка пакета</translation>
+    </message>
 </context>
 </TS>

@@ -517,14 +517,14 @@ TEST_F(CliFixture, InspectComparesThePackageWithTheModel) {
             .exitCode,
         0);
     const std::string pak = (card_ / "ZOVIDERE.PAK").string();
-    const CliRun other = Run({"inspect", pak, "--model-index", std::to_string(kPackage8)});
+    const CliRun other = RunEnglish({"inspect", pak, "--model-index", std::to_string(kPackage8)});
     EXPECT_EQ(other.exitCode, 1);
     EXPECT_TRUE(Contains(other.err, "the picture is 64 × 48 at 2 bits per pixel, model \"Package 8bpp\" has 50 × 40"))
         << other.err;
-    const CliRun card = Run({"inspect", pak, "--model", "Card 2bpp"});
+    const CliRun card = RunEnglish({"inspect", pak, "--model", "Card 2bpp"});
     EXPECT_EQ(card.exitCode, 1);
     EXPECT_TRUE(Contains(card.err, "takes card logo files, not a package")) << card.err;
-    const CliRun limit = Run({"inspect", pak, "--model-index", std::to_string(kTinyLimit)});
+    const CliRun limit = RunEnglish({"inspect", pak, "--model-index", std::to_string(kTinyLimit)});
     EXPECT_EQ(limit.exitCode, 1);
     EXPECT_TRUE(Contains(limit.err, "is not below the limit")) << limit.err;
 }
@@ -555,33 +555,34 @@ TEST_F(CliFixture, InspectTakesTheFilesThemselves) {
             .exitCode,
         0);
     const CliRun bin =
-        Run({"inspect", (card_ / "jinke/logo/logo.bin").string(), "--model-index", std::to_string(kCard3)});
+        RunEnglish({"inspect", (card_ / "jinke/logo/logo.bin").string(), "--model-index", std::to_string(kCard3)});
     EXPECT_EQ(bin.exitCode, 0) << bin.out << bin.err;
     EXPECT_TRUE(bin.out.starts_with("Card logo file ")) << bin.out;
 
     // Another name: told by its magic.
     std::filesystem::copy_file(card_ / "ZOVIDERE.PAK", work_ / "copy.bin");
-    const CliRun copy = Run({"inspect", (work_ / "copy.bin").string(), "--model-index", std::to_string(kPackage3)});
+    const CliRun copy =
+        RunEnglish({"inspect", (work_ / "copy.bin").string(), "--model-index", std::to_string(kPackage3)});
     EXPECT_EQ(copy.exitCode, 0) << copy.out << copy.err;
     EXPECT_TRUE(copy.out.starts_with("Package ")) << copy.out;
 
     // A card with both kinds: without a model both are checked, with one only its kind.
-    const CliRun both = Run({"inspect", card_.string()});
+    const CliRun both = RunEnglish({"inspect", card_.string()});
     EXPECT_EQ(both.exitCode, 0) << both.out << both.err;
     EXPECT_TRUE(Contains(both.out, "Card logo file ") && Contains(both.out, "Package ")) << both.out;
-    const CliRun one = Run({"inspect", card_.string(), "--model-index", std::to_string(kPackage3)});
+    const CliRun one = RunEnglish({"inspect", card_.string(), "--model-index", std::to_string(kPackage3)});
     EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
     EXPECT_FALSE(Contains(one.out, "Card logo file ")) << one.out;
 }
 
 TEST_F(CliFixture, InspectOfNothingFails) {
-    const CliRun empty = Run({"inspect", card_.string()});
+    const CliRun empty = RunEnglish({"inspect", card_.string()});
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(Contains(empty.err, "no jinke/logo/logo.bin and no ZOVIDERE.PAK")) << empty.err;
-    const CliRun absent = Run({"inspect", (work_ / "absent").string()});
+    const CliRun absent = RunEnglish({"inspect", (work_ / "absent").string()});
     EXPECT_EQ(absent.exitCode, 1);
     EXPECT_TRUE(Contains(absent.err, "does not exist")) << absent.err;
-    const CliRun device = Run({"inspect", "/dev/zero"});
+    const CliRun device = RunEnglish({"inspect", "/dev/zero"});
     EXPECT_EQ(device.exitCode, 1);
     EXPECT_TRUE(Contains(device.err, "not a regular file")) << device.err;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace tavolet::clitest {
@@ -108,19 +109,20 @@ struct LanguageCase {
     const char* modelsLine;   // the first line of `models`
     const char* dryRun;       // `make --dry-run` of a package model
     const char* written;      // the writer's success text
+    const char* inspectLine;  // a check line of `inspect` of the written card
 };
 
 const LanguageCase kLanguageCases[] = {
     {"en", "  --model-index N       the N-th model of the list, as `models` numbers them (1 = first)\n",
      "tavolet-cli: --startup-dither is given twice\nTry 'tavolet-cli --help'.\n",
      "tavolet-cli: the card folder nowhere does not exist\n",
-     " 1  Card 1bpp     64 × 48   1 bpp  card logo files (jinke/logo/logo.bin)\n",
-     "ZOVIDERE.PAK: ", "The firmware file has been written\n"},
+     " 1  Card 1bpp     64 × 48   1 bpp  card logo files (jinke/logo/logo.bin)\n", "ZOVIDERE.PAK: ",
+     "The firmware file has been written\n", "        startup frame: pixels other than the white fill span "},
     {"ru", "  --model-index N       N-я модель списка в нумерации команды `models` (1 — первая)\n",
      "tavolet-cli: --startup-dither указан дважды\nСправка: 'tavolet-cli --help'.\n",
      "tavolet-cli: папки карты nowhere не существует\n",
-     " 1  Card 1bpp     64 × 48   1 бит  файлы заставок на карте (jinke/logo/logo.bin)\n",
-     "ZOVIDERE.PAK: ", "Файл для прошивки записан\n"},
+     " 1  Card 1bpp     64 × 48   1 бит  файлы заставок на карте (jinke/logo/logo.bin)\n", "ZOVIDERE.PAK: ",
+     "Файл для прошивки записан\n", "        кадр заставки при включении: точки, отличные от белой заливки, занимают "},
 };
 
 TEST_F(CliLanguage, OneLanguagePerRun) {
@@ -153,6 +155,12 @@ TEST_F(CliLanguage, OneLanguagePerRun) {
         const CliRun make = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
         EXPECT_EQ(make.exitCode, 0) << make.err;
         EXPECT_EQ(make.out, c.written);
+        // Every line of the report is in the run's language, the tags aside.
+        const CliRun inspect = Run({"inspect", card_.string(), "--model-index", "1"});
+        EXPECT_EQ(inspect.exitCode, 0) << inspect.out << inspect.err;
+        EXPECT_NE(inspect.out.find(c.inspectLine), std::string::npos) << inspect.out;
+        std::istringstream lines(inspect.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ(HasCyrillic(line), !english) << line;
     }
     // No LANG at all: Russian, the program's own language.
     const ScopedVariable unset("TAVOLET_LANG", nullptr);
