@@ -9,12 +9,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <filesystem>
-
 using namespace tavolet;
 using namespace tavolet::testing;
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -47,17 +43,10 @@ qint64 ShownSize(const QString& text) {
 
 }  // namespace
 
-class BudgetLineTest : public QObject {
+class BudgetLineTest : public CardWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    std::unique_ptr<QTemporaryDir> cardDir;
-    std::unique_ptr<DriveSourceScope> source;
-    TForm1& form() { return *windows->form1; }
-
     // Waits until the line shows the session's present state.
     bool Settled() {
         return QTest::qWaitFor([&] {
@@ -68,24 +57,10 @@ private:
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>(kBudgetCatalogue);
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
-        cardDir = std::make_unique<QTemporaryDir>();
-        const fs::path card(QFile::encodeName(cardDir->path()).toStdString());
-        source = std::make_unique<DriveSourceScope>([card] {
-            platform::DriveLine line{" " + card.string() + "     Сменный диск", card};
-            line.type = platform::DriveRemovable;  // a card: preselected, written without asking
-            return std::vector<platform::DriveLine>{line};
-        });
+        StartWindows(kBudgetCatalogue);
+        StartCard();  // a card: preselected, written without asking
     }
-    void cleanup() {
-        source.reset();
-        windows.reset();
-        presenter.reset();
-        cardDir.reset();
-        folder.reset();
-    }
+    void cleanup() { StopCard(); }
 
     void showsTheSizeThatIsThenWritten() {
         TForm1& f = form();
@@ -104,13 +79,7 @@ private slots:
         QCOMPARE(f.lBudget->palette().color(QPalette::WindowText), QColor(Qt::black));
         QVERIFY(f.lBudget->toolTip().isEmpty());
 
-        ModalAnswer answer([](QDialog& dialog) {
-            auto& drives = static_cast<TForm2&>(dialog);
-            drives.show();
-            QTest::mouseClick(drives.bOk, Qt::LeftButton);
-            return dialog.result();
-        });
-        QTest::mouseClick(f.bCreate, Qt::LeftButton);
+        Create(0);
         QCOMPARE(presenter->boxes.size(), std::size_t{1});
         QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextWritten));
         QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), shown);

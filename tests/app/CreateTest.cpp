@@ -21,83 +21,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ToFsPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
-
 bool FolderIsEmpty(const fs::path& folder) { return fs::is_empty(folder); }
-
-platform::DriveLine Drive(const std::string& text, const fs::path& root, platform::DriveType type) {
-    platform::DriveLine line{text, root};
-    line.type = type;
-    line.name = root.string();
-    return line;
-}
 
 }  // namespace
 
-class CreateTest : public QObject {
+class CreateTest : public CardWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    std::unique_ptr<QTemporaryDir> cardDir;
     std::unique_ptr<QTemporaryDir> otherDir;
-    std::unique_ptr<DriveSourceScope> source;
-    fs::path card, other;
-    int dialogsShown = 0;
-    TForm1& form() { return *windows->form1; }
-
-    QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height);
-    }
-
-    // Answers the card drive dialog: picks line `line` with the keyboard and
-    // presses OK, or leaves with `how` ("cancel", "esc", "close").
-    ModalRunner Answer(int line, QString how = QStringLiteral("ok")) {
-        return [this, line, how](QDialog& dialog) {
-            ++dialogsShown;
-            auto& drives = static_cast<TForm2&>(dialog);
-            drives.show();
-            QTest::keyClick(drives.cbFlash, Qt::Key_Home);  // count from the first line
-            for (int i = 0; i < line; ++i) QTest::keyClick(drives.cbFlash, Qt::Key_Down);
-            if (how == QLatin1String("ok")) QTest::mouseClick(drives.bOk, Qt::LeftButton);
-            if (how == QLatin1String("cancel")) QTest::mouseClick(drives.bCancel, Qt::LeftButton);
-            if (how == QLatin1String("esc")) QTest::keyClick(drives.cbFlash, Qt::Key_Escape);
-            if (how == QLatin1String("close")) drives.close();
-            return dialog.isVisible() ? 0 : dialog.result();
-        };
-    }
-
-    void Create(int line = 1, const QString& how = QStringLiteral("ok")) {
-        ModalAnswer answer(Answer(line, how));
-        QTest::mouseClick(form().bCreate, Qt::LeftButton);
-    }
+    fs::path other;
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
-        cardDir = std::make_unique<QTemporaryDir>();
+        StartWindows();
         otherDir = std::make_unique<QTemporaryDir>();
-        card = ToFsPath(cardDir->path());
         other = ToFsPath(otherDir->path());
-        dialogsShown = 0;
         // A fixed disk first, the card second.
-        source = std::make_unique<DriveSourceScope>([this] {
-            return std::vector<platform::DriveLine>{
-                Drive(" " + other.string() + "     Жесткий диск", other, platform::DriveFixed),
-                Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable)};
-        });
+        StartCard({Drive(" " + other.string() + "     Жесткий диск", other, platform::DriveFixed)});
     }
     void cleanup() {
-        source.reset();
-        windows.reset();
-        presenter.reset();
-        cardDir.reset();
+        StopCard();
         otherDir.reset();
-        folder.reset();
     }
 
     void leavingTheDialogTouchesNothing_data() {

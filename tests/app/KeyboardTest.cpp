@@ -12,16 +12,10 @@
 #include <QCheckBox>
 #include <QtTest>
 
-#include <filesystem>
-
 using namespace tavolet;
 using namespace tavolet::testing;
 
-namespace fs = std::filesystem;
-
 namespace {
-
-fs::path ToFsPath(const QString& path) { return fs::path(QFile::encodeName(path).toStdString()); }
 
 // Counts what the mouse does anywhere in the program.
 class MouseCounter final : public QObject {
@@ -66,22 +60,10 @@ QString ShotFolder() {
 
 }  // namespace
 
-class KeyboardTest : public QObject {
+class KeyboardTest : public CardWindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    std::unique_ptr<QTemporaryDir> cardDir;
-    std::unique_ptr<DriveSourceScope> source;
-    fs::path card;
-    TForm1& form() { return *windows->form1; }
-
-    QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height);
-    }
-
     // A key as the keyboard sends it: to whatever has the focus.
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
@@ -106,25 +88,10 @@ private:
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
-        cardDir = std::make_unique<QTemporaryDir>();
-        card = ToFsPath(cardDir->path());
-        source = std::make_unique<DriveSourceScope>([this] {
-            platform::DriveLine line{" " + card.string() + "     Сменный диск", card};
-            line.type = platform::DriveRemovable;
-            line.name = card.string();
-            return std::vector<platform::DriveLine>{line};
-        });
+        StartWindows();
+        StartCard();
     }
-    void cleanup() {
-        source.reset();
-        windows.reset();
-        presenter.reset();
-        cardDir.reset();
-        folder.reset();
-    }
+    void cleanup() { StopCard(); }
 
     // From the start to a written card with the keyboard alone.
     void keyboardOnlyPathToACard() {

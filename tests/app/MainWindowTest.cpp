@@ -31,31 +31,12 @@ Bitmap Expected(const Bitmap& source, const RenderSettings& settings, const Devi
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
-private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    TForm1& form() { return *windows->form1; }
-
-    QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height,
-                           name.endsWith(QStringLiteral("jpg"), Qt::CaseInsensitive) ? "JPG" : "BMP");
-    }
-
 private slots:
-    void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
-    }
-    void cleanup() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void init() { StartWindows(); }
+    void cleanup() { StopWindows(); }
 
     void startState() {
         TForm1& f = form();

@@ -47,19 +47,10 @@ void PickModel(TForm1& form, int index) {
 
 }  // namespace
 
-class ModelChangeTest : public QObject {
+class ModelChangeTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    TForm1& form() { return *windows->form1; }
-
-    QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height);
-    }
-
     const DeviceInfo& Table(int item) { return form().DeviceTable()[static_cast<std::size_t>(item - 1)]; }
 
     // The slot shows the picture at `path` as opening it on `model` does:
@@ -79,16 +70,8 @@ private:
     }
 
 private slots:
-    void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
-    }
-    void cleanup() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void init() { StartWindows(); }
+    void cleanup() { StopWindows(); }
 
     // Model to model after opening: both kinds, both directions, with and
     // without a shutdown picture, the question answered yes and no.

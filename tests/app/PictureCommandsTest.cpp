@@ -60,19 +60,11 @@ QString SlotState(const LogoSession& session, LogoSlot slot) {
 
 }  // namespace
 
-class PictureCommandsTest : public QObject {
+class PictureCommandsTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    TForm1& form() { return *windows->form1; }
     const LogoSession& session() { return form().Session(); }
-
-    QString Picture(const QString& name, int width, int height) {
-        return MakePicture(folder->file(name), width, height);
-    }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(&form(), key, modifiers);
@@ -129,17 +121,11 @@ private:
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        StartWindows();
         QApplication::setActiveWindow(&form());
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
-    void cleanup() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void cleanup() { StopWindows(); }
 
     void commandsFollowTheState() {
         TForm1& f = form();

@@ -4,18 +4,22 @@
 #include "app/Flash.h"
 #include "app/Main.h"
 #include "app/MessageBoxes.h"
+#include "platform/Drives.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tavolet::testing {
@@ -156,5 +160,92 @@ inline void OpenPicture(TForm1& form, const QString& path) {
     FileDialogAnswer answer([path](QFileDialog&) { return path; });
     QTest::mouseClick(form.bOpen, Qt::LeftButton);
 }
+
+inline std::filesystem::path ToFsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+inline platform::DriveLine Drive(const std::string& text, const std::filesystem::path& root, platform::DriveType type) {
+    platform::DriveLine line{text, root};
+    line.type = type;
+    line.name = root.string();
+    return line;
+}
+
+// What the window tests share: the catalogue folder made current, the boxes
+// recorded, both windows shown. StartWindows() in init(), StopWindows() in
+// cleanup().
+class WindowTest : public QObject {
+protected:
+    void StartWindows(const char* catalogue = kTestCatalogue) {
+        folder = std::make_unique<CatalogueFolder>(catalogue);
+        presenter = std::make_unique<RecordingPresenter>();
+        windows = std::make_unique<Windows>();
+    }
+    void StopWindows() {
+        windows.reset();
+        presenter.reset();
+        folder.reset();
+    }
+
+    TForm1& form() { return *windows->form1; }
+
+    QString Picture(const QString& name, int width, int height) {
+        return MakePicture(folder->file(name), width, height,
+                           name.endsWith(QStringLiteral("jpg"), Qt::CaseInsensitive) ? "JPG" : "BMP");
+    }
+
+    std::unique_ptr<CatalogueFolder> folder;
+    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<Windows> windows;
+};
+
+// The window tests that write: a card folder in a faked drive list, and the
+// create command with the drive dialog answered. StartWindows() and
+// StartCard() in init(), StopCard() in cleanup().
+class CardWindowTest : public WindowTest {
+protected:
+    // The drive list holds `before`, then the card, a removable drive.
+    void StartCard(std::vector<platform::DriveLine> before = {}) {
+        dialogsShown = 0;
+        cardDir = std::make_unique<QTemporaryDir>();
+        card = ToFsPath(cardDir->path());
+        before.push_back(Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable));
+        source = std::make_unique<DriveSourceScope>([lines = std::move(before)] { return lines; });
+    }
+    void StopCard() {
+        source.reset();
+        StopWindows();
+        cardDir.reset();
+    }
+
+    // Answers the card drive dialog: picks line `line` with the keyboard and
+    // presses OK, or leaves with `how` ("cancel", "esc", "close").
+    ModalRunner Answer(int line, QString how = QStringLiteral("ok")) {
+        return [this, line, how](QDialog& dialog) {
+            ++dialogsShown;
+            auto& drives = static_cast<TForm2&>(dialog);
+            drives.show();
+            QTest::keyClick(drives.cbFlash, Qt::Key_Home);  // count from the first line
+            for (int i = 0; i < line; ++i) QTest::keyClick(drives.cbFlash, Qt::Key_Down);
+            if (how == QLatin1String("ok")) QTest::mouseClick(drives.bOk, Qt::LeftButton);
+            if (how == QLatin1String("cancel")) QTest::mouseClick(drives.bCancel, Qt::LeftButton);
+            if (how == QLatin1String("esc")) QTest::keyClick(drives.cbFlash, Qt::Key_Escape);
+            if (how == QLatin1String("close")) drives.close();
+            return dialog.isVisible() ? 0 : dialog.result();
+        };
+    }
+
+    // The create command with the drive dialog answered.
+    void Create(int line = 1, const QString& how = QStringLiteral("ok")) {
+        ModalAnswer answer(Answer(line, how));
+        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+    }
+
+    std::unique_ptr<QTemporaryDir> cardDir;
+    std::filesystem::path card;
+    std::unique_ptr<DriveSourceScope> source;
+    int dialogsShown = 0;
+};
 
 }  // namespace tavolet::testing

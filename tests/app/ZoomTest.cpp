@@ -35,15 +35,10 @@ int GrayAt(const Bitmap& b, int x, int y) { return b.row(y)[x * 3]; }
 
 }  // namespace
 
-class ZoomTest : public QObject {
+class ZoomTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
-    TForm1& form() { return *windows->form1; }
-
     void Save(const char* name) {
         QCoreApplication::processEvents();
         const QString dir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
@@ -58,17 +53,11 @@ private:
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>(kZoomCatalogue);
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        StartWindows(kZoomCatalogue);
         QApplication::setActiveWindow(&form());
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
-    void cleanup() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void cleanup() { StopWindows(); }
 
     void startsAtOneToOne() {
         TForm1& f = form();
