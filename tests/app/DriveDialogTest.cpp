@@ -20,13 +20,10 @@ platform::DriveLine Line(const char* text, const char* root, platform::DriveType
 
 }  // namespace
 
-class DriveDialogTest : public QObject {
+class DriveDialogTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
     std::vector<platform::DriveLine> drives;
     int listings = 0;
     std::unique_ptr<DriveSourceScope> source;
@@ -34,9 +31,7 @@ private:
 
 private slots:
     void init() {
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        StartWindows();
         listings = 0;
         drives = {Line(" C:     Жесткий диск", "C:\\", platform::DriveFixed),
                   Line(" E:     Сменный диск", "E:\\", platform::DriveRemovable),
@@ -49,9 +44,7 @@ private slots:
     void cleanup() {
         dialog().hide();
         source.reset();
-        windows.reset();
-        presenter.reset();
-        folder.reset();
+        StopWindows();
     }
 
     void controls() {

@@ -51,13 +51,10 @@ QStringList Russian(QWidget* root) {
 
 // The window as an English user sees it (the test runs with TAVOLET_LANG=en
 // and starts through the application class, as the program does).
-class EnglishWindowTest : public QObject {
+class EnglishWindowTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
     QString outDir;
 
     void Save(QWidget* widget, const char* name) {
@@ -71,15 +68,9 @@ private slots:
         QCOMPARE(CurrentLanguage(), platform::Language::English);
         outDir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots/en");
         QVERIFY(QDir().mkpath(outDir));
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        StartWindows();
     }
-    void cleanupTestCase() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void cleanupTestCase() { StopWindows(); }
 
     void startStrip() {
         TForm1& f = *windows->form1;

@@ -15,13 +15,10 @@ using namespace tavolet::testing;
 
 // Saves pictures of the windows into the build folder for a person to look
 // at, and checks the geometry they show.
-class ScreenshotTest : public QObject {
+class ScreenshotTest : public WindowTest {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
     QString outDir;
 
     void Save(QWidget* widget, const char* name) {
@@ -42,16 +39,10 @@ private slots:
     void initTestCase() {
         outDir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
         QVERIFY(QDir().mkpath(outDir));
-        folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        StartWindows();
         windows->form1->show();
     }
-    void cleanupTestCase() {
-        windows.reset();
-        presenter.reset();
-        folder.reset();
-    }
+    void cleanupTestCase() { StopWindows(); }
 
     void startState() {
         TForm1& f = *windows->form1;
