@@ -2,7 +2,7 @@
 
 #include "catalogue/NameText.h"
 #include "imaging/Framebuffer.h"
-#include "output/InspectionText.h"
+#include "output/CheckReportText.h"
 #include "platform/BoundedRead.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "output/CardFileCheck.h"
 
 #include "imaging/Framebuffer.h"
-#include "output/InspectionText.h"
+#include "output/CheckReportText.h"
 #include "output/Md5.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "output/CardFileCheck.h"
 
 #include "imaging/Framebuffer.h"
-#include "output/InspectionText.h"
+#include "output/CheckReportText.h"
 #include "output/Lzss.h"
 #include "output/Package.h"
 #include "output/PackageLayout.h"
