@@ -1,5 +1,7 @@
 #include "imaging/Fit.h"
 
+#include "imaging/TestScreens.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,13 +10,7 @@
 namespace tavolet {
 namespace {
 
-DeviceInfo Screen(int width, int height) {
-    DeviceInfo d;
-    d.width = width;
-    d.height = height;
-    d.bitsPerPixel = 4;
-    return d;
-}
+using testing::Screen;
 
 // Each pixel spells its own coordinates: blue and green the low bytes of x and
 // y, red their high nibbles.
