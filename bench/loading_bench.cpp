@@ -6,11 +6,15 @@
 // Compare with `djpeg -outfile /dev/null <the file>`; the file's path is
 // printed at set-up, and BM_Djpeg runs it side by side with the smooth load
 // (targets: smooth load + fit at most 0.8 × djpeg's time, peak at most 32 MB;
-// nearest as fast as before).
+// nearest as fast as before). The smooth load decodes in two bands on two
+// cores; BM_SmoothOneBand shows the same work on one, and "cpu_ms" the
+// processor time of all threads per load.
 
 #include "bench/BenchScreens.h"
 #include "imaging/Fit.h"
+#include "imaging/loading/JpegReader.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/SmoothJpeg.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -238,6 +243,7 @@ void BM_LoadFittedSmooth(benchmark::State& state) {
     const DeviceInfo screen = LargeScreen();
     const FitOptions smooth{ScaleMethod::smooth, FitMode::width};
     state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen, smooth); });
+    const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) {
         PictureResult result = LoadFittedPicture(path, screen, smooth);
         if (!result.ok()) {
@@ -246,8 +252,34 @@ void BM_LoadFittedSmooth(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(result.bitmap.data());
     }
+    state.counters["cpu_ms"] = benchmark::Counter(1000.0 * static_cast<double>(std::clock() - cpuBefore) /
+                                                  CLOCKS_PER_SEC / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LoadFittedSmooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same smooth decode in one band, on one core (no colour profile in the
+// photo, so this is the whole load).
+void BM_SmoothOneBand(benchmark::State& state) {
+    const auto& path = PhotoPath();
+    const DeviceInfo screen = LargeScreen();
+    for (auto _ : state) {
+        std::string reason;
+        const loading::FileHandle file = loading::OpenPictureFile(path, reason);
+        loading::JpegReader jpeg(file.get());
+        if (reason.empty()) reason = jpeg.readHeader();
+        Bitmap fitted;
+        if (reason.empty()) {
+            const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), screen, FitMode::width);
+            reason = loading::DecodeSmoothJpeg(jpeg, {}, geometry, 1, fitted);
+        }
+        if (!reason.empty()) {
+            state.SkipWithError(reason.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(fitted.data());
+    }
+}
+BENCHMARK(BM_SmoothOneBand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 extern "C" char** environ;
 

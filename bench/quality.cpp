@@ -122,17 +122,23 @@ int main(int argc, char** argv) {
     };
     const Picture pictures[] = {{"zone plate", ZonePlate}, {"photo", PhotoLike}, {"text chart", TextChart}};
     const DeviceInfo screens[] = {Screen(600, 800, 4), Screen(1404, 1872, 4)};
-    const int pictureW = 2400;
-    const int pictureH = 1800;
+    // Each picture is made 4 × the screen's width wide and 3 × high, so both
+    // screens see the same 4× reduction (2400 × 1800 and 5616 × 4212, about
+    // what a camera gives for the large one).
+    auto pictureSize = [](const DeviceInfo& screen) { return FitSize{4 * screen.width, 3 * screen.width}; };
+    fs::path photoPpm;
 
     std::vector<Row> rows;
     bool targetsMet = true;
     std::vector<std::string> targets;
     for (const Picture& p : pictures) {
-        const Bitmap picture = p.make(pictureW, pictureH);
-        const fs::path ppm = work / (p.name.substr(0, p.name.find(' ')) + ".ppm");
-        WritePpm(ppm, picture);
         for (const DeviceInfo& screen : screens) {
+            const FitSize size = pictureSize(screen);
+            const Bitmap picture = p.make(size.width, size.height);
+            const fs::path ppm =
+                work / (p.name.substr(0, p.name.find(' ')) + "-" + std::to_string(size.width) + ".ppm");
+            WritePpm(ppm, picture);
+            if (p.make == PhotoLike && photoPpm.empty()) photoPpm = ppm;
             const FitGeometry geometry = FitGeometryFor(picture.width(), picture.height(), screen, FitMode::width);
             const Plane reference = Viewed(ReferenceFit(picture, geometry));
             const std::string screenName = std::to_string(screen.width) + "x" + std::to_string(screen.height);
@@ -166,14 +172,13 @@ int main(int argc, char** argv) {
             rows.push_back(magick);
 
             // The targets: smooth at least 8 dB above nearest on the zone
-            // plate with either tone, on the small screen (a 4× reduction;
-            // on the large one nearest aliases less); smooth + accurate at
-            // least as good as ImageMagick everywhere, plain and dithered.
+            // plate with either tone; smooth + accurate at least as good as
+            // ImageMagick everywhere, plain and dithered.
             auto target = [&](bool met, const std::string& what) {
                 targets.push_back((met ? "met:     " : "NOT met: ") + what + " (" + p.name + ", " + screenName + ")");
                 targetsMet = targetsMet && met;
             };
-            if (p.make == ZonePlate && screen.width == screens[0].width) {
+            if (p.make == ZonePlate) {
                 target(smoothClassic.plain.psnr >= nearestClassic.plain.psnr + 8 &&
                            smoothClassic.dithered.psnr >= nearestClassic.dithered.psnr + 8,
                        "smooth >= nearest + 8 dB, classic tone");
@@ -190,7 +195,7 @@ int main(int argc, char** argv) {
     // Smooth loading of a JPEG lets libjpeg decode at a reduced scale first;
     // what that costs against fitting the whole decoded picture.
     const fs::path jpeg = work / "photo.jpg";
-    const std::string toJpeg = "convert " + (work / "photo.ppm").string() + " -quality 92 " + jpeg.string();
+    const std::string toJpeg = "convert " + photoPpm.string() + " -quality 92 " + jpeg.string();
     std::printf("JPEG: %s\n", toJpeg.c_str());
     std::vector<Row> jpegRows;
     if (std::system(toJpeg.c_str()) != 0) {
@@ -220,8 +225,11 @@ int main(int argc, char** argv) {
                                score(streamed.bitmap, false), score(streamed.bitmap, true)});
     }
 
-    std::printf("\nPicture %dx%d, 16 grays, fit to width; reference: linear-light Lanczos-3; both blurred sigma 1\n",
-                pictureW, pictureH);
+    std::printf(
+        "\nPictures 4 x 3 screen widths (%dx%d, %dx%d), 16 grays, fit to width; reference: linear-light "
+        "Lanczos-3; both blurred sigma 1\n",
+        pictureSize(screens[0]).width, pictureSize(screens[0]).height, pictureSize(screens[1]).width,
+        pictureSize(screens[1]).height);
     std::printf("| picture | screen | method | PSNR plain | PSNR dithered | SSIM plain | SSIM dithered |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (const Row& r : rows) {

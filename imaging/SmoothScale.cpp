@@ -138,9 +138,26 @@ SmoothScaler::SmoothScaler(int srcW, int srcH, const FitGeometry& geometry, int 
     firstRow_ = rows_.first.front();
     endRow_ = rows_.first.back() + rows_.count.back();
     nextRow_ = firstRow_;
+    endOut_ = fitH;
     const std::size_t fittedFloats = static_cast<std::size_t>(fitW_) * 3;
     ring_.resize(fittedFloats * static_cast<std::size_t>(rows_.widest));
     sum_.resize(fittedFloats);
+}
+
+void SmoothScaler::keepFittedRows(int first, int end) {
+    if (fitW_ == 0 || nextOut_ != 0 || nextRow_ != firstRow_) return;
+    first = std::clamp(first, 0, endOut_);
+    end = std::clamp(end, first, endOut_);
+    nextOut_ = first;
+    endOut_ = end;
+    if (first == end) {
+        endRow_ = firstRow_;  // nothing to make: done at once
+        return;
+    }
+    // A later fitted row never starts or ends above an earlier one.
+    firstRow_ = rows_.first[static_cast<std::size_t>(first)];
+    endRow_ = rows_.first[static_cast<std::size_t>(end - 1)] + rows_.count[static_cast<std::size_t>(end - 1)];
+    nextRow_ = firstRow_;
 }
 
 void SmoothScaler::addRow(const std::uint8_t* bgr, Bitmap& out) {
@@ -167,8 +184,7 @@ void SmoothScaler::addRow(const std::uint8_t* bgr, Bitmap& out) {
         reduced[i * 3 + 2] = r;
     }
 
-    const int fitH = out.height();
-    while (nextOut_ < fitH) {
+    while (nextOut_ < endOut_ && nextOut_ < out.height()) {
         const std::size_t y = static_cast<std::size_t>(nextOut_);
         const int first = rows_.first[y];
         const int count = rows_.count[y];

@@ -36,6 +36,12 @@ public:
     int nextRow() const { return nextRow_; }  // the row addRow expects next
     bool done() const { return nextRow_ >= endRow_; }
 
+    // Makes only fitted rows [first, end) (called before the first addRow):
+    // firstRow() and endRow() narrow to what they need. Each row comes out
+    // the same as in a scaler that makes them all, so several scalers can
+    // fill one picture in bands.
+    void keepFittedRows(int first, int end);
+
     // Takes source row nextRow() (srcW pixels, blue, green, red) and writes
     // every fitted row it completes into `out` (geometry.size, allocated by
     // the caller).
@@ -59,6 +65,7 @@ private:
     int endRow_ = 0;
     int nextRow_ = 0;
     int nextOut_ = 0;
+    int endOut_ = 0;
     std::vector<float> ring_;  // rows_.widest rows of fitW × 3
     std::vector<float> sum_;   // fitW × 3
 };

@@ -341,6 +341,14 @@ int JpegReader::outputHeight() const {
 
 int JpegReader::height() const { return static_cast<int>(state_->cinfo.image_height); }
 
+bool JpegReader::skipsCheaply() const {
+#ifdef LIBJPEG_TURBO_VERSION
+    return !jpeg_has_multiple_scans(&state_->cinfo);
+#else
+    return false;
+#endif
+}
+
 int JpegReader::nextRow() const { return static_cast<int>(state_->cinfo.output_scanline); }
 
 bool JpegReader::readRow(std::uint8_t* bgr) {

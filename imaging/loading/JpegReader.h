@@ -41,6 +41,10 @@ public:
     // Passes over `count` rows. The rows read afterwards are the same bytes
     // as in a decoding that reads every row.
     bool skipRows(int count);
+    // True when skipRows costs only the entropy decoding of the rows passed
+    // over (a sequential file, libjpeg-turbo): no inverse DCT, no colours.
+    // A progressive file has to be decoded whole before any row comes out.
+    bool skipsCheaply() const;
     // The reason for the last false answer.
     std::string failure() const;
 

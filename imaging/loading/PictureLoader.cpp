@@ -10,6 +10,7 @@
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/QtReading.h"
+#include "imaging/loading/SmoothJpeg.h"
 #include "imaging/loading/Transparency.h"
 
 #include <QColorSpace>
@@ -103,51 +104,19 @@ std::string DecodeGeometryJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bi
     return {};
 }
 
-// The eighths libjpeg should decode at: the smallest scale that still leaves
-// at least a 2× reduction for the area average. 8 (full size) below about
-// 2.3×, where even 7/8 would leave less.
-int DctEighths(const FitGeometry& geometry) {
-    for (int eighths = 1; eighths < 8; ++eighths) {
-        // eighths / 8 × sourceSpan / fittedSpan ≥ 2
-        if (static_cast<double>(eighths) * static_cast<double>(geometry.sourceSpan) >=
-            16.0 * static_cast<double>(geometry.fittedSpan)) {
-            return eighths;
-        }
-    }
-    return 8;
-}
-
-// Smooth: rows stream from libjpeg, at a reduced scale where that leaves
-// enough to average, into the row scaler; rows no fitted row needs are
-// skipped, and decoding stops after the last one.
-std::string DecodeSmoothJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bitmap& out) {
-    out = Bitmap(geometry.size.width, geometry.size.height);
-    if (out.empty()) return {};
-    const int eighths = DctEighths(geometry);
-    jpeg.setScale(eighths);
-    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
-    SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(jpeg.outputWidth()) * 3);
-    if (!jpeg.skipRows(scaler.firstRow() - jpeg.nextRow())) return jpeg.failure();
-    while (!scaler.done()) {
-        if (!jpeg.readRow(row.data())) return jpeg.failure();
-        scaler.addRow(row.data(), out);
-    }
-    return {};
-}
-
 // The fit the user chose for an upright JPEG, streamed.
-std::string DecodeChosenFitJpeg(JpegReader& jpeg, const DeviceInfo& device, const FitOptions& options, Bitmap& out) {
+std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const DeviceInfo& device,
+                                const FitOptions& options, Bitmap& out) {
     const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), device, options.mode);
-    return options.scale == ScaleMethod::smooth ? DecodeSmoothJpeg(jpeg, geometry, out)
+    return options.scale == ScaleMethod::smooth ? DecodeSmoothJpeg(jpeg, reopen, geometry, SmoothJpegBands(jpeg), out)
                                                 : DecodeGeometryJpeg(jpeg, geometry, out);
 }
 
 // Orientation and colour profile are steps around the decoder: the header
 // tells both, the decoder hands out the stored rows, and the profile is
 // applied to what was kept.
-std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                     Bitmap& out) {
+std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
+                     int quarterTurns, Bitmap& out) {
     JpegReader jpeg(file);
     if (std::string reason = jpeg.readHeader(); !reason.empty()) return reason;
     const Orientation orientation =
@@ -155,7 +124,9 @@ std::string LoadJpeg(std::FILE* file, const DeviceInfo* device, const FitOptions
     const std::vector<std::uint8_t> icc = jpeg.iccProfile();
     if (device && options != FitOptions{}) {
         if (orientation == Orientation{}) {
-            if (std::string reason = DecodeChosenFitJpeg(jpeg, *device, options, out); !reason.empty()) return reason;
+            if (std::string reason = DecodeChosenFitJpeg(jpeg, reopen, *device, options, out); !reason.empty()) {
+                return reason;
+            }
         } else {
             // A turned picture with another fit: upright first, then fitted.
             if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
@@ -209,22 +180,22 @@ std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInf
                        picture.image.hasAlphaChannel(), device, options, out);
 }
 
-std::string LoadByContent(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                          Bitmap& out) {
+std::string LoadByContent(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
+                          int quarterTurns, Bitmap& out) {
     unsigned char head[3] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     if (std::ferror(file)) return std::string(kReasonReadError);
     if (got == 0) return std::string(kReasonEmptyFile);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     if (got == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-        return LoadJpeg(file, device, options, quarterTurns, out);
+        return LoadJpeg(file, reopen, device, options, quarterTurns, out);
     }
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     // Whatever nobody recognises goes to libjpeg as before, for its message;
     // so does what Qt takes for JPEG, which libjpeg reads better.
     if (format.isEmpty() || format == "jpeg" || format == "jpg" || format == "jfif") {
-        return LoadJpeg(file, device, options, quarterTurns, out);
+        return LoadJpeg(file, reopen, device, options, quarterTurns, out);
     }
     // BMP content under another name still gets the header checks.
     if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out);
@@ -237,9 +208,10 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
     std::string reason;
     try {
         const FileHandle file = OpenPictureFile(path, reason);
+        const Reopen reopen = [&path](std::string& why) { return OpenPictureFile(path, why); };
         if (file) {
             reason = IsBmpName(path) ? LoadBmp(file.get(), device, options, quarterTurns, result.bitmap)
-                                     : LoadByContent(file.get(), device, options, quarterTurns, result.bitmap);
+                                     : LoadByContent(file.get(), reopen, device, options, quarterTurns, result.bitmap);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;

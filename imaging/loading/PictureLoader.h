@@ -48,8 +48,10 @@ std::vector<std::string> ReadablePictureEndings();
 // LoadPictureFile followed by FitPicture with `options`. An upright JPEG
 // streams here too; smooth scaling lets libjpeg decode at a reduced size
 // first (its DCT scaling) while at least a 2× reduction remains, so the
-// result differs a little from fitting the whole picture. Turned JPEGs and
-// other formats fit the whole upright picture.
+// result differs a little from fitting the whole picture; a large sequential
+// JPEG is then decoded in two bands at once on a machine with a second core
+// (the file is opened a second time). Turned JPEGs and other formats fit the
+// whole upright picture.
 PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
                                 int quarterTurns = 0);
 

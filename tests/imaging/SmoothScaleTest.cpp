@@ -168,5 +168,41 @@ TEST(SmoothScaler, SkipsTheRowsNoFittedRowNeeds) {
     EXPECT_EQ(scaler.endRow(), 25);
 }
 
+// Bands made by separate scalers, each fed only the rows it asks for, put
+// together the same bytes as one scaler making every row: reducing by a
+// non-integer factor (bands share source rows), enlarging, and bands of one
+// row and of none.
+TEST(SmoothScaler, BandsGiveTheSameRowsAsOneScaler) {
+    struct Case {
+        int srcW, srcH, screenW, screenH;
+        FitMode mode;
+        std::vector<int> cuts;  // band edges inside the fitted height
+    };
+    const Case cases[] = {
+        {97, 131, 40, 60, FitMode::width, {1, 23, 24, 24, 50}},
+        {30, 20, 77, 90, FitMode::whole, {17, 33}},
+        {300, 400, 64, 64, FitMode::fill, {63}},
+    };
+    for (const Case& c : cases) {
+        Bitmap picture(c.srcW, c.srcH);
+        for (int y = 0; y < c.srcH; ++y) {
+            for (int i = 0; i < c.srcW * 3; ++i)
+                picture.row(y)[i] = static_cast<std::uint8_t>((y * 37 + i * 11) ^ (i * y));
+        }
+        const FitGeometry g = FitGeometryFor(c.srcW, c.srcH, Screen(c.screenW, c.screenH, 4), c.mode);
+        const Bitmap whole = SmoothFit(picture, g);
+        Bitmap banded(g.size.width, g.size.height);
+        std::vector<int> edges = {0};
+        edges.insert(edges.end(), c.cuts.begin(), c.cuts.end());
+        edges.push_back(g.size.height);
+        for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+            SmoothScaler scaler(c.srcW, c.srcH, g);
+            scaler.keepFittedRows(edges[b], edges[b + 1]);
+            while (!scaler.done()) scaler.addRow(picture.row(scaler.nextRow()), banded);
+        }
+        EXPECT_TRUE(banded == whole) << c.srcW << "x" << c.srcH << " onto " << c.screenW << "x" << c.screenH;
+    }
+}
+
 }  // namespace
 }  // namespace tavolet

@@ -6,7 +6,10 @@
 #include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
+#include "imaging/loading/JpegReader.h"
+#include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/SmoothJpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,13 @@ TEST(FittedLoadEdgeTest, LandscapePhotoOnPortraitScreen) {
     EXPECT_TRUE(fitted.bitmap == FitPicture(whole.bitmap, screen));
 }
 
+// A JPEG smooth-fitted onto a screen.
+struct SmoothCase {
+    JpegOptions jpeg;
+    DeviceInfo screen;
+    FitMode mode;
+};
+
 // Smooth JPEG loading with a reduction of 4× or more lets libjpeg decode at a
 // reduced scale first, which averages in encoded rather than linear terms
 // and in its own way. The bound: per channel on average within 2.5 of fitting
@@ -200,19 +210,14 @@ TEST(FittedLoadEdgeTest, LandscapePhotoOnPortraitScreen) {
 // the first stage: linear and encoded averages of such a pixel lie far apart).
 TEST(FittedLoadEdgeTest, SmoothJpegWithDctScalingStaysCloseToTheWholePicture) {
     const TempFolder folder;
-    struct Case {
-        JpegOptions jpeg;
-        DeviceInfo screen;
-        FitMode mode;
-    };
-    const Case cases[] = {
+    const SmoothCase cases[] = {
         {{.width = 600, .height = 400}, Screen(140, 187), FitMode::width},  // 4.3×: decoded at 4/8
         {{.width = 600, .height = 400}, Screen(70, 90), FitMode::whole},    // 8.6×: at 2/8
         {{.width = 601, .height = 803, .colour = JpegColour::ycc444}, Screen(31, 40), FitMode::fill},  // at 1/8
         {{.width = 400, .height = 600, .colour = JpegColour::cmyk, .progressive = true}, Screen(90, 90), FitMode::fill},
         {{.width = 333, .height = 500, .colour = JpegColour::gray}, Screen(50, 400), FitMode::width},
     };
-    for (const Case& c : cases) {
+    for (const SmoothCase& c : cases) {
         const auto path = folder.write("photo.jpg", testing::MakeJpeg(c.jpeg));
         const PictureResult whole = LoadPictureFile(path);
         ASSERT_TRUE(whole.ok()) << whole.error;
@@ -237,6 +242,87 @@ TEST(FittedLoadEdgeTest, SmoothJpegWithDctScalingStaysCloseToTheWholePicture) {
         EXPECT_LE(largest, 40) << c.jpeg.width << "x" << c.jpeg.height;
         EXPECT_LE(mean, 2.5) << c.jpeg.width << "x" << c.jpeg.height;
     }
+}
+
+// The smooth decode of `path` in `bands` bands, the second reader opening
+// what `reopen` gives.
+std::string SmoothInBands(const std::filesystem::path& path, const DeviceInfo& screen, FitMode mode, int bands,
+                          const loading::Reopen& reopen, Bitmap& out) {
+    std::string reason;
+    const loading::FileHandle file = loading::OpenPictureFile(path, reason);
+    if (!file) return reason;
+    loading::JpegReader jpeg(file.get());
+    if (reason = jpeg.readHeader(); !reason.empty()) return reason;
+    const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), screen, mode);
+    return loading::DecodeSmoothJpeg(jpeg, reopen, geometry, bands, out);
+}
+
+loading::Reopen Opening(const std::filesystem::path& path) {
+    return [path](std::string& reason) { return loading::OpenPictureFile(path, reason); };
+}
+
+// Two readers, each decoding its band of the fitted picture, give the bytes of
+// one reader decoding it all: at every DCT scale, with every sampling and
+// colour model, with restart markers, and with a band edge inside a partial
+// last MCU row.
+TEST(SmoothJpegBands, TwoBandsGiveTheBytesOfOne) {
+    const TempFolder folder;
+    const SmoothCase cases[] = {
+        {{.width = 600, .height = 400}, Screen(140, 187), FitMode::width},  // decoded at 4/8
+        {{.width = 601, .height = 403, .colour = JpegColour::ycc422}, Screen(70, 90), FitMode::whole},  // at 2/8
+        {{.width = 601, .height = 803, .colour = JpegColour::ycc444}, Screen(31, 40), FitMode::fill},   // at 1/8
+        {{.width = 333, .height = 500, .colour = JpegColour::ycc440}, Screen(50, 400), FitMode::width},
+        {{.width = 250, .height = 170, .colour = JpegColour::gray}, Screen(200, 300), FitMode::fill},  // full size
+        {{.width = 400, .height = 600, .colour = JpegColour::ycck}, Screen(90, 90), FitMode::fill},
+        {{.width = 500, .height = 333, .restartRows = 1}, Screen(100, 100), FitMode::whole},
+        {{.width = 400, .height = 300, .progressive = true}, Screen(90, 120), FitMode::width},
+    };
+    for (const SmoothCase& c : cases) {
+        const auto path = folder.write("photo.jpg", testing::MakeJpeg(c.jpeg));
+        Bitmap one;
+        Bitmap two;
+        ASSERT_EQ(SmoothInBands(path, c.screen, c.mode, 1, {}, one), "");
+        ASSERT_EQ(SmoothInBands(path, c.screen, c.mode, 2, Opening(path), two), "");
+        ASSERT_FALSE(one.empty());
+        EXPECT_TRUE(two == one) << c.jpeg.width << "x" << c.jpeg.height << " onto " << c.screen.width << "x"
+                                << c.screen.height;
+    }
+}
+
+// When the second reader cannot open the file, or finds another picture or a
+// shorter file there (changed since the first one opened it), the load fails
+// with a reason instead of mixing two pictures.
+TEST(SmoothJpegBands, SecondReaderFindingOtherContentFails) {
+    const TempFolder folder;
+    const auto path = folder.write("photo.jpg", testing::MakeJpeg({.width = 600, .height = 400}));
+    const auto other = folder.write("other.jpg", testing::MakeJpeg({.width = 640, .height = 400}));
+    Bytes cut = testing::MakeJpeg({.width = 600, .height = 400});
+    cut.resize(cut.size() / 2);
+    const auto shorter = folder.write("shorter.jpg", cut);
+    const DeviceInfo screen = Screen(140, 187);
+
+    Bitmap out;
+    const loading::Reopen refused = [](std::string& reason) {
+        reason = loading::kReasonNoAccess;
+        return loading::FileHandle();
+    };
+    EXPECT_EQ(SmoothInBands(path, screen, FitMode::width, 2, refused, out), loading::kReasonNoAccess);
+    EXPECT_EQ(SmoothInBands(path, screen, FitMode::width, 2, Opening(other), out), loading::kReasonReadError);
+    const std::string truncated = SmoothInBands(path, screen, FitMode::width, 2, Opening(shorter), out);
+    EXPECT_FALSE(truncated.empty());
+}
+
+// A picture large enough for two bands takes them through LoadFittedPicture
+// (on a machine with two cores) and still gives the bytes of one band.
+TEST(SmoothJpegBands, LargePictureLoadsAsInOneBand) {
+    const TempFolder folder;
+    const auto path = folder.write("big.jpg", testing::MakeJpeg({.width = 2600, .height = 1700}));
+    const DeviceInfo screen = Screen(600, 800);
+    Bitmap one;
+    ASSERT_EQ(SmoothInBands(path, screen, FitMode::width, 1, {}, one), "");
+    const PictureResult loaded = LoadFittedPicture(path, screen, {ScaleMethod::smooth, FitMode::width});
+    ASSERT_TRUE(loaded.ok()) << loaded.error;
+    EXPECT_TRUE(loaded.bitmap == one);
 }
 
 }  // namespace

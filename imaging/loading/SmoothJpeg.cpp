@@ -1,0 +1,114 @@
+#include "imaging/loading/SmoothJpeg.h"
+
+#include "imaging/SmoothScale.h"
+#include "imaging/loading/LoadText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <future>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace tavolet::loading {
+
+namespace {
+
+// Below this many stored pixels a second thread gains less than it costs.
+constexpr std::int64_t kBandedPixels = 4'000'000;
+
+// The share of fitted rows the first reader takes. The second one first
+// passes over the rows above its band, which costs about half of decoding
+// them; this share evens out the two on a detailed photo (measured on the
+// 24-megapixel one of the loading benchmark).
+constexpr double kUpperShare = 0.70;
+
+// Feeds the scaler every row it needs from `jpeg` (started, at the scaler's
+// scale) and leaves its fitted rows in `out`.
+std::string DecodeBand(JpegReader& jpeg, SmoothScaler& scaler, Bitmap& out) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(jpeg.outputWidth()) * 3);
+    if (!jpeg.skipRows(scaler.firstRow() - jpeg.nextRow())) return jpeg.failure();
+    while (!scaler.done()) {
+        if (!jpeg.readRow(row.data())) return jpeg.failure();
+        scaler.addRow(row.data(), out);
+    }
+    return {};
+}
+
+// What the second reader must find to be reading the same picture.
+struct Sizes {
+    int width = 0;
+    int height = 0;
+    bool gray = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+};
+
+// The second reader's part: the file once more, which must still be the
+// picture the first reader sees.
+std::string DecodeLowerBand(const Reopen& reopen, const Sizes& first, const FitGeometry& geometry, int eighths,
+                            int firstFitted, Bitmap& out) {
+    std::string reason;
+    const FileHandle file = reopen(reason);
+    if (!file) return reason.empty() ? std::string(kReasonReadError) : reason;
+    JpegReader jpeg(file.get());
+    if (reason = jpeg.readHeader(); !reason.empty()) return reason;
+    if (jpeg.width() != first.width || jpeg.height() != first.height || jpeg.isGray() != first.gray) {
+        return std::string(kReasonReadError);
+    }
+    jpeg.setScale(eighths);
+    if (reason = jpeg.start(); !reason.empty()) return reason;
+    if (jpeg.outputWidth() != first.outputWidth || jpeg.outputHeight() != first.outputHeight) {
+        return std::string(kReasonReadError);
+    }
+    SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
+    scaler.keepFittedRows(firstFitted, geometry.size.height);
+    return DecodeBand(jpeg, scaler, out);
+}
+
+}  // namespace
+
+int DctEighths(const FitGeometry& geometry) {
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        // eighths / 8 × sourceSpan / fittedSpan ≥ 2
+        if (static_cast<double>(eighths) * static_cast<double>(geometry.sourceSpan) >=
+            16.0 * static_cast<double>(geometry.fittedSpan)) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+int SmoothJpegBands(const JpegReader& jpeg) {
+    const std::int64_t pixels = static_cast<std::int64_t>(jpeg.width()) * jpeg.height();
+    return pixels >= kBandedPixels && jpeg.skipsCheaply() && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+}
+
+std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGeometry& geometry, int bands,
+                             Bitmap& out) {
+    out = Bitmap(geometry.size.width, geometry.size.height);
+    if (out.empty()) return {};
+    const int eighths = DctEighths(geometry);
+    jpeg.setScale(eighths);
+    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+    SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
+    const int fitH = geometry.size.height;
+    const int split = bands > 1 && fitH > 1 ? std::clamp(static_cast<int>(fitH * kUpperShare), 1, fitH - 1) : fitH;
+    if (split == fitH) return DecodeBand(jpeg, scaler, out);
+
+    // The two bands write disjoint rows of `out`.
+    const Sizes sizes{jpeg.width(), jpeg.height(), jpeg.isGray(), jpeg.outputWidth(), jpeg.outputHeight()};
+    std::future<std::string> lower;
+    try {
+        lower = std::async(std::launch::async, DecodeLowerBand, std::cref(reopen), sizes, std::cref(geometry), eighths,
+                           split, std::ref(out));
+    } catch (const std::system_error&) {
+        return DecodeBand(jpeg, scaler, out);  // no thread to be had: one band
+    }
+    scaler.keepFittedRows(0, split);
+    const std::string upper = DecodeBand(jpeg, scaler, out);
+    std::string below = lower.get();
+    return upper.empty() ? below : upper;
+}
+
+}  // namespace tavolet::loading
