@@ -136,16 +136,24 @@ int RunModels(const Arguments& arguments) {
 }
 
 // Fills a slot of the session as the window would: the settings, then the
-// picture (kept whole, fitted and centred by the session), then the place,
-// within the same clamps as a drag.
+// picture (centred by the session), then the place, within the same clamps
+// as a drag. Nothing changes the picture afterwards, so it is loaded already
+// turned and fitted: a JPEG streams through the decoder and the whole picture
+// is never held (a 24-megapixel photo costs a few megabytes instead of 72).
+// The session fits it once more, which leaves a fitted picture as it is. The
+// default fit gives the window's bytes; a smooth fit of a JPEG may differ a
+// little, as libjpeg then decodes at a reduced scale.
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
     session.SetFit(slot, options.fitOptions());
     if (!options.picture) return std::nullopt;
-    PictureResult picture = LoadPictureFile(std::filesystem::path(*options.picture));
+    const DeviceInfo* device = session.Device();
+    const std::filesystem::path path(*options.picture);
+    const int turns = options.quarterTurns.value_or(0);
+    PictureResult picture =
+        device ? LoadFittedPicture(path, *device, options.fitOptions(), turns) : LoadPictureFile(path, turns);
     if (!picture.ok()) return picture.error;
     session.PutPicture(slot, std::move(picture.bitmap));
-    if (options.quarterTurns) session.Rotate(slot, *options.quarterTurns);
     if (options.position) session.MoveTo(slot, *options.position);
     return std::nullopt;
 }

@@ -133,8 +133,10 @@ protected:
         return args;
     }
 
-    // As the window opens a picture: the whole picture, turned, then fitted
-    // (a streamed fitted load of a JPEG may differ in the last bits when smooth).
+    // As the window opens a picture: the whole picture, turned, then fitted.
+    // The command line streams the fitted picture instead, the same bytes for
+    // these pictures (a smooth fit that reduces a JPEG 2.3× or more would
+    // differ a little: libjpeg then decodes it at a reduced scale).
     PictureResult LoadAndFit(const std::filesystem::path& path, const FitOptions& fit, int quarterTurns) const {
         PictureResult picture = LoadPictureFile(path, quarterTurns);
         if (picture.ok()) picture.bitmap = FitPicture(picture.bitmap, device_, fit);

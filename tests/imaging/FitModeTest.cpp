@@ -107,5 +107,32 @@ TEST(NearestFit, FollowsTheGeometry) {
     EXPECT_EQ(whole.row(5)[1], 2);
 }
 
+// A fitted picture fitted again to the same screen with the same choice comes
+// back unchanged: the command line loads pictures already fitted and hands
+// them to the session, which fits what it is given.
+TEST(FitPicture, FittingAFittedPictureAgainChangesNothing) {
+    const DeviceInfo screens[] = {Screen(300, 400, 4), Screen(7, 5, 2), Screen(600, 800, 4)};
+    const int sizes[][2] = {{1200, 900}, {900, 1200}, {301, 401}, {299, 399}, {100, 50}, {300, 400}, {3, 2000}};
+    for (const DeviceInfo& screen : screens) {
+        for (const auto& size : sizes) {
+            Bitmap picture(size[0], size[1]);
+            for (int y = 0; y < size[1]; ++y) {
+                for (int i = 0; i < size[0] * 3; ++i) picture.row(y)[i] = static_cast<std::uint8_t>(i * 7 + y * 13);
+            }
+            const Bitmap classic = FitPicture(picture, screen);
+            EXPECT_TRUE(FitPicture(classic, screen) == classic) << size[0] << "x" << size[1];
+            for (const ScaleMethod scale : {ScaleMethod::nearest, ScaleMethod::smooth}) {
+                for (const FitMode mode : {FitMode::width, FitMode::whole, FitMode::fill}) {
+                    const FitOptions options{scale, mode};
+                    const Bitmap fitted = FitPicture(picture, screen, options);
+                    EXPECT_TRUE(FitPicture(fitted, screen, options) == fitted)
+                        << size[0] << "x" << size[1] << " onto " << screen.width << "x" << screen.height << " mode "
+                        << static_cast<int>(mode) << " scale " << static_cast<int>(scale);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tavolet
