@@ -1,6 +1,7 @@
 // The imaging hot paths on the largest example screen (1404 × 1872): the
 // preview pass that runs on every trackbar step, the same pass packing into a
-// framebuffer, and fitting a 24-megapixel photo to the screen.
+// framebuffer, and fitting a 24-megapixel photo to the screen, plain and
+// smooth.
 
 #include "bench/BenchScreens.h"
 #include "imaging/Fit.h"
@@ -55,5 +56,23 @@ void BM_FitPicture(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FitPicture)->Unit(benchmark::kMillisecond);
+
+// The smooth fit of the same photo, as the window re-fits it when the user
+// turns on smooth scaling or changes the fit mode.
+void BM_SmoothFitPicture(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(4);
+    const Bitmap photo = bench::GradientPhoto(6000, 4000);
+    const FitOptions options{ScaleMethod::smooth, static_cast<FitMode>(state.range(0))};
+    for (auto _ : state) {
+        Bitmap fitted = FitPicture(photo, screen, options);
+        benchmark::DoNotOptimize(fitted.data());
+    }
+}
+BENCHMARK(BM_SmoothFitPicture)
+    ->ArgName("mode")
+    ->Arg(static_cast<int>(FitMode::width))
+    ->Arg(static_cast<int>(FitMode::fill))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

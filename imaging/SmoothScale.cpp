@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <future>
+#include <system_error>
+#include <thread>
 
 namespace tavolet {
 
@@ -203,11 +206,37 @@ void SmoothScaler::addRow(const std::uint8_t* bgr, Bitmap& out) {
     ++nextRow_;
 }
 
+int SmoothFitBands(std::int64_t sourcePixels) {
+    // Below this a second thread gains less than it costs.
+    constexpr std::int64_t kBandedPixels = 4'000'000;
+    return sourcePixels >= kBandedPixels && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+}
+
 Bitmap SmoothFit(const Bitmap& picture, const FitGeometry& geometry) {
     Bitmap fitted(geometry.size.width, geometry.size.height);
     if (fitted.empty() || picture.empty()) return fitted;
-    SmoothScaler scaler(picture.width(), picture.height(), geometry);
-    while (!scaler.done()) scaler.addRow(picture.row(scaler.nextRow()), fitted);
+    // The bands write disjoint rows of `fitted`.
+    auto band = [&picture, &geometry, &fitted](int first, int end) {
+        SmoothScaler scaler(picture.width(), picture.height(), geometry);
+        scaler.keepFittedRows(first, end);
+        while (!scaler.done()) scaler.addRow(picture.row(scaler.nextRow()), fitted);
+    };
+    const int fitH = fitted.height();
+    const std::int64_t pixels = static_cast<std::int64_t>(picture.width()) * picture.height();
+    if (fitH < 2 || SmoothFitBands(pixels) < 2) {
+        band(0, fitH);
+        return fitted;
+    }
+    const int split = fitH / 2;
+    std::future<void> lower;
+    try {
+        lower = std::async(std::launch::async, band, split, fitH);
+    } catch (const std::system_error&) {
+        band(0, fitH);  // no thread to be had: one band
+        return fitted;
+    }
+    band(0, split);
+    lower.get();
     return fitted;
 }
 

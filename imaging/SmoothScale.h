@@ -70,7 +70,13 @@ private:
     std::vector<float> sum_;   // fitW × 3
 };
 
-// The smooth fit of a whole picture for `geometry`.
+// How many bands (threads) a smooth fit from a source of this many pixels is
+// made in: two on a machine with a second core once the picture is large
+// enough to gain from it, else one.
+int SmoothFitBands(std::int64_t sourcePixels);
+
+// The smooth fit of a whole picture for `geometry`, in SmoothFitBands bands;
+// the bytes are the same for any number.
 Bitmap SmoothFit(const Bitmap& picture, const FitGeometry& geometry);
 
 }  // namespace tavolet

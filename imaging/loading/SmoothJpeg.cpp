@@ -7,15 +7,11 @@
 #include <cstdint>
 #include <future>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 namespace tavolet::loading {
 
 namespace {
-
-// Below this many stored pixels a second thread gains less than it costs.
-constexpr std::int64_t kBandedPixels = 4'000'000;
 
 // The share of fitted rows the first reader takes. The second one first
 // passes over the rows above its band, which costs about half of decoding
@@ -80,8 +76,7 @@ int DctEighths(const FitGeometry& geometry) {
 }
 
 int SmoothJpegBands(const JpegReader& jpeg) {
-    const std::int64_t pixels = static_cast<std::int64_t>(jpeg.width()) * jpeg.height();
-    return pixels >= kBandedPixels && jpeg.skipsCheaply() && std::thread::hardware_concurrency() > 1 ? 2 : 1;
+    return jpeg.skipsCheaply() ? SmoothFitBands(static_cast<std::int64_t>(jpeg.width()) * jpeg.height()) : 1;
 }
 
 std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGeometry& geometry, int bands,

@@ -204,5 +204,22 @@ TEST(SmoothScaler, BandsGiveTheSameRowsAsOneScaler) {
     }
 }
 
+// A picture large enough for two threads is fitted in two bands, to the bytes
+// of one scaler.
+TEST(SmoothScaler, LargePictureFitsAsInOneBand) {
+    const int w = 2600;
+    const int h = 1700;
+    ASSERT_GE(static_cast<std::int64_t>(w) * h, 4'000'000);
+    Bitmap picture(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int i = 0; i < w * 3; ++i) picture.row(y)[i] = static_cast<std::uint8_t>((y * 37 + i * 11) ^ (i * y));
+    }
+    const FitGeometry g = FitGeometryFor(w, h, Screen(601, 800, 4), FitMode::width);
+    Bitmap one(g.size.width, g.size.height);
+    SmoothScaler scaler(w, h, g);
+    while (!scaler.done()) scaler.addRow(picture.row(scaler.nextRow()), one);
+    EXPECT_TRUE(SmoothFit(picture, g) == one);
+}
+
 }  // namespace
 }  // namespace tavolet
