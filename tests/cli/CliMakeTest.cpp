@@ -133,14 +133,13 @@ protected:
         return args;
     }
 
-    // As the window opens a picture: the whole picture, turned, then fitted.
-    // The command line streams the fitted picture instead, the same bytes for
-    // these pictures (a smooth fit that reduces a JPEG 2.3× or more would
-    // differ a little: libjpeg then decodes it at a reduced scale).
+    // The picture as the command line opens it: turned and fitted while it
+    // loads. For every fit but a smooth one that reduces a JPEG 2.3× or more
+    // these are the bytes the window gets from the whole picture; in that case
+    // libjpeg decodes at a reduced scale first (the cases with "smooth" below
+    // that use big.jpg and wide.jpg), which the loader's tests bound.
     PictureResult LoadAndFit(const std::filesystem::path& path, const FitOptions& fit, int quarterTurns) const {
-        PictureResult picture = LoadPictureFile(path, quarterTurns);
-        if (picture.ok()) picture.bitmap = FitPicture(picture.bitmap, device_, fit);
-        return picture;
+        return LoadFittedPicture(path, device_, fit, quarterTurns);
     }
 
     // The framebuffer the core makes for one slot: fill, load and fit, centre,
@@ -207,8 +206,9 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     const CliRun run = RunCli(MakeArgs(card_), work_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    // The window's slots: opening loads and fits, then centres the preview; a
-    // drag moves it within the clamps; the controls give the settings.
+    // The window's slots, holding the same pictures: opening centres the
+    // preview; a drag moves it within the clamps; the controls give the
+    // settings.
     struct WindowSlot {
         Bitmap working;
         Bitmap preview;
