@@ -208,7 +208,11 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
     std::string reason;
     try {
         const FileHandle file = OpenPictureFile(path, reason);
-        const Reopen reopen = [&path](std::string& why) { return OpenPictureFile(path, why); };
+        // Only a plain file reads the same the second time.
+        std::error_code error;
+        const Reopen reopen = std::filesystem::is_regular_file(path, error)
+                                  ? Reopen([&path](std::string& why) { return OpenPictureFile(path, why); })
+                                  : Reopen();
         if (file) {
             reason = IsBmpName(path) ? LoadBmp(file.get(), device, options, quarterTurns, result.bitmap)
                                      : LoadByContent(file.get(), reopen, device, options, quarterTurns, result.bitmap);

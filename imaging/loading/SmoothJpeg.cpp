@@ -42,12 +42,10 @@ struct Sizes {
 
 // The second reader's part: the file once more, which must still be the
 // picture the first reader sees.
-std::string DecodeLowerBand(const Reopen& reopen, const Sizes& first, const FitGeometry& geometry, int eighths,
+std::string DecodeLowerBand(std::FILE* file, const Sizes& first, const FitGeometry& geometry, int eighths,
                             int firstFitted, Bitmap& out) {
     std::string reason;
-    const FileHandle file = reopen(reason);
-    if (!file) return reason.empty() ? std::string(kReasonReadError) : reason;
-    JpegReader jpeg(file.get());
+    JpegReader jpeg(file);
     if (reason = jpeg.readHeader(); !reason.empty()) return reason;
     if (jpeg.width() != first.width || jpeg.height() != first.height || jpeg.isGray() != first.gray) {
         return std::string(kReasonReadError);
@@ -91,11 +89,16 @@ std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGe
     const int split = bands > 1 && fitH > 1 ? std::clamp(static_cast<int>(fitH * kUpperShare), 1, fitH - 1) : fitH;
     if (split == fitH) return DecodeBand(jpeg, scaler, out);
 
+    // The second reader opens the file before any work is shared out: where
+    // it cannot, one reader does it all.
+    std::string unopened;
+    const FileHandle second = reopen ? reopen(unopened) : FileHandle();
+    if (!second) return DecodeBand(jpeg, scaler, out);
     // The two bands write disjoint rows of `out`.
     const Sizes sizes{jpeg.width(), jpeg.height(), jpeg.isGray(), jpeg.outputWidth(), jpeg.outputHeight()};
     std::future<std::string> lower;
     try {
-        lower = std::async(std::launch::async, DecodeLowerBand, std::cref(reopen), sizes, std::cref(geometry), eighths,
+        lower = std::async(std::launch::async, DecodeLowerBand, second.get(), sizes, std::cref(geometry), eighths,
                            split, std::ref(out));
     } catch (const std::system_error&) {
         return DecodeBand(jpeg, scaler, out);  // no thread to be had: one band

@@ -15,8 +15,8 @@ namespace tavolet::loading {
 // size) below about 2.3×, where even 7/8 would leave less.
 int DctEighths(const FitGeometry& geometry);
 
-// Opens the same file once more, for a second reader; null on failure with
-// `reason` set.
+// Opens the same file once more, for a second reader; null when it cannot
+// (`reason` then may say why). Empty where the file cannot be read twice.
 using Reopen = std::function<FileHandle(std::string& reason)>;
 
 // How many bands a smooth fit of this picture is decoded in at once: two for
@@ -27,7 +27,10 @@ int SmoothJpegBands(const JpegReader& jpeg);
 // from libjpeg at DctEighths' scale into the row scaler. With two bands a
 // second reader on the reopened file decodes the lower part of the fitted
 // picture at the same time; it passes over the upper rows, which costs only
-// their entropy decoding. The bytes are the same for any number of bands.
+// their entropy decoding. Where the file cannot be opened again one reader
+// does it all. The bytes are the same for any number of bands; a second
+// reader that finds another picture (the file changed in between) fails the
+// load.
 std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGeometry& geometry, int bands,
                              Bitmap& out);
 

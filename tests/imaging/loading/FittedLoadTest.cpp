@@ -289,10 +289,11 @@ TEST(SmoothJpegBands, TwoBandsGiveTheBytesOfOne) {
     }
 }
 
-// When the second reader cannot open the file, or finds another picture or a
-// shorter file there (changed since the first one opened it), the load fails
-// with a reason instead of mixing two pictures.
-TEST(SmoothJpegBands, SecondReaderFindingOtherContentFails) {
+// When the file cannot be opened a second time, one reader does it all; when
+// the second reader finds another picture or a shorter file there (changed
+// since the first one opened it), the load fails with a reason instead of
+// mixing two pictures.
+TEST(SmoothJpegBands, SecondReaderWithoutTheSameFile) {
     const TempFolder folder;
     const auto path = folder.write("photo.jpg", testing::MakeJpeg({.width = 600, .height = 400}));
     const auto other = folder.write("other.jpg", testing::MakeJpeg({.width = 640, .height = 400}));
@@ -301,12 +302,15 @@ TEST(SmoothJpegBands, SecondReaderFindingOtherContentFails) {
     const auto shorter = folder.write("shorter.jpg", cut);
     const DeviceInfo screen = Screen(140, 187);
 
-    Bitmap out;
+    Bitmap one;
+    ASSERT_EQ(SmoothInBands(path, screen, FitMode::width, 1, {}, one), "");
     const loading::Reopen refused = [](std::string& reason) {
         reason = loading::kReasonNoAccess;
         return loading::FileHandle();
     };
-    EXPECT_EQ(SmoothInBands(path, screen, FitMode::width, 2, refused, out), loading::kReasonNoAccess);
+    Bitmap out;
+    EXPECT_EQ(SmoothInBands(path, screen, FitMode::width, 2, refused, out), "");
+    EXPECT_TRUE(out == one);
     EXPECT_EQ(SmoothInBands(path, screen, FitMode::width, 2, Opening(other), out), loading::kReasonReadError);
     const std::string truncated = SmoothInBands(path, screen, FitMode::width, 2, Opening(shorter), out);
     EXPECT_FALSE(truncated.empty());
