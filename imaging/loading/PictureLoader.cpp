@@ -202,17 +202,25 @@ std::string LoadByContent(std::FILE* file, const Reopen& reopen, const DeviceInf
     return LoadOther(file, format, device, options, quarterTurns, out);
 }
 
+// A second handle on `path` for a second reader. Only a plain file reads the
+// same the second time, and only while it keeps the size `first` has.
+Reopen SameFileAgain(const std::filesystem::path& path, std::FILE* first) {
+    std::error_code error;
+    if (!first || !std::filesystem::is_regular_file(path, error)) return {};
+    return [&path, first](std::string& why) {
+        FileHandle again = OpenPictureFile(path, why);
+        if (again && OpenFileSize(again.get()) != OpenFileSize(first)) again.reset();
+        return again;
+    };
+}
+
 PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, const FitOptions& options,
                    int quarterTurns) {
     PictureResult result;
     std::string reason;
     try {
         const FileHandle file = OpenPictureFile(path, reason);
-        // Only a plain file reads the same the second time.
-        std::error_code error;
-        const Reopen reopen = std::filesystem::is_regular_file(path, error)
-                                  ? Reopen([&path](std::string& why) { return OpenPictureFile(path, why); })
-                                  : Reopen();
+        const Reopen reopen = SameFileAgain(path, file.get());
         if (file) {
             reason = IsBmpName(path) ? LoadBmp(file.get(), device, options, quarterTurns, result.bitmap)
                                      : LoadByContent(file.get(), reopen, device, options, quarterTurns, result.bitmap);
