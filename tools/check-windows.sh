@@ -19,7 +19,9 @@ cmake --build "$build" --parallel "$(nproc)"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 cd "$build"
 status=0
-ctest --output-on-failure --parallel "$(nproc)" || status=$?
+# A test that fails is run once more: Wine's client and server now and then
+# lose each other ("recvmsg: Connection reset by peer") before a test starts.
+ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 || status=$?
 # The prefix's server would linger for a few seconds after the last program.
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -k 2>/dev/null || true
