@@ -270,7 +270,7 @@ void BM_SmoothOneBand(benchmark::State& state) {
         Bitmap fitted;
         if (reason.empty()) {
             const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), screen, FitMode::width);
-            reason = loading::DecodeSmoothJpeg(jpeg, {}, geometry, 1, fitted);
+            reason = loading::DecodeSmoothJpeg(jpeg, {}, {}, geometry, 1, fitted);
         }
         if (!reason.empty()) {
             state.SkipWithError(reason.c_str());

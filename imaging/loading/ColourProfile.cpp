@@ -57,31 +57,44 @@ bool IsIdentity(cmsHTRANSFORM transform, int inputChannels) {
 
 }  // namespace
 
-bool ConvertToSrgb(Bitmap& picture, std::span<const std::uint8_t> icc, PixelModel model) {
-    if (icc.empty() || picture.empty()) return false;
+SrgbRowConverter::SrgbRowConverter(std::span<const std::uint8_t> icc, PixelModel model) {
+    if (icc.empty()) return;
     const Profile source(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
-    if (!source) return false;  // damaged: read as sRGB
+    if (!source) return;  // damaged: read as sRGB
     const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
     const bool gray = space == cmsSigGrayData;
-    if (!(space == cmsSigRgbData && model == PixelModel::rgb) && !(gray && model == PixelModel::gray)) return false;
+    if (!(space == cmsSigRgbData && model == PixelModel::rgb) && !(gray && model == PixelModel::gray)) return;
     const Profile srgb(cmsCreate_sRGBProfile());
-    if (!srgb) return false;
-    const Transform transform(cmsCreateTransform(source.get(), gray ? TYPE_GRAY_8 : TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
-                                                 INTENT_PERCEPTUAL, 0));
-    if (!transform) return false;  // a profile lcms cannot use counts as damaged
-    if (IsIdentity(transform.get(), gray ? 1 : 3)) return false;
+    if (!srgb) return;
+    Transform transform(cmsCreateTransform(source.get(), gray ? TYPE_GRAY_8 : TYPE_BGR_8, srgb.get(), TYPE_BGR_8,
+                                           INTENT_PERCEPTUAL, 0));
+    if (!transform) return;  // a profile lcms cannot use counts as damaged
+    if (IsIdentity(transform.get(), gray ? 1 : 3)) return;
+    transform_ = transform.release();
+    gray_ = gray;
+}
 
-    const int width = picture.width();
-    std::vector<std::uint8_t> in(gray ? static_cast<std::size_t>(width) : picture.rowBytes());
-    for (int y = 0; y < picture.height(); ++y) {
-        std::uint8_t* row = picture.row(y);
-        if (gray) {
-            for (int x = 0; x < width; ++x) in[static_cast<std::size_t>(x)] = row[static_cast<std::size_t>(x) * 3];
-        } else {
-            in.assign(row, row + picture.rowBytes());
-        }
-        cmsDoTransform(transform.get(), in.data(), row, static_cast<cmsUInt32Number>(width));
+SrgbRowConverter::~SrgbRowConverter() {
+    if (transform_) cmsDeleteTransform(transform_);
+}
+
+void SrgbRowConverter::convert(std::uint8_t* row, int width) {
+    if (!transform_ || width <= 0) return;
+    const std::size_t pixels = static_cast<std::size_t>(width);
+    if (gray_) {
+        in_.resize(pixels);
+        for (std::size_t x = 0; x < pixels; ++x) in_[x] = row[x * 3];
+    } else {
+        in_.assign(row, row + pixels * 3);
     }
+    cmsDoTransform(transform_, in_.data(), row, static_cast<cmsUInt32Number>(width));
+}
+
+bool ConvertToSrgb(Bitmap& picture, std::span<const std::uint8_t> icc, PixelModel model) {
+    if (picture.empty()) return false;
+    SrgbRowConverter converter(icc, model);
+    if (!converter.active()) return false;
+    for (int y = 0; y < picture.height(); ++y) converter.convert(picture.row(y), picture.width());
     return true;
 }
 

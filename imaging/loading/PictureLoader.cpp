@@ -105,16 +105,18 @@ std::string DecodeGeometryJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bi
 }
 
 // The fit the user chose for an upright JPEG, streamed.
-std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const DeviceInfo& device,
-                                const FitOptions& options, Bitmap& out) {
+std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const Colours& colours,
+                                const DeviceInfo& device, const FitOptions& options, Bitmap& out) {
     const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), device, options.mode);
-    return options.scale == ScaleMethod::smooth ? DecodeSmoothJpeg(jpeg, reopen, geometry, SmoothJpegBands(jpeg), out)
-                                                : DecodeGeometryJpeg(jpeg, geometry, out);
+    return options.scale == ScaleMethod::smooth
+               ? DecodeSmoothJpeg(jpeg, reopen, colours, geometry, SmoothJpegBands(jpeg), out)
+               : DecodeGeometryJpeg(jpeg, geometry, out);
 }
 
 // Orientation and colour profile are steps around the decoder: the header
 // tells both, the decoder hands out the stored rows, and the profile is
-// applied to what was kept.
+// applied to what was kept. A smooth fit averages colours, so it gets them
+// in sRGB before it averages.
 std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
                      int quarterTurns, Bitmap& out) {
     JpegReader jpeg(file);
@@ -122,14 +124,18 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(ExifOrientation(jpeg.exifBlock())), quarterTurns);
     const std::vector<std::uint8_t> icc = jpeg.iccProfile();
+    const PixelModel model = jpeg.isGray() ? PixelModel::gray : PixelModel::rgb;
+    const bool smooth = device && options.scale == ScaleMethod::smooth;
     if (device && options != FitOptions{}) {
         if (orientation == Orientation{}) {
-            if (std::string reason = DecodeChosenFitJpeg(jpeg, reopen, *device, options, out); !reason.empty()) {
+            if (std::string reason = DecodeChosenFitJpeg(jpeg, reopen, Colours{icc, model}, *device, options, out);
+                !reason.empty()) {
                 return reason;
             }
         } else {
             // A turned picture with another fit: upright first, then fitted.
             if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
+            if (smooth) ConvertToSrgb(out, icc, model);
             out = FitPicture(Upright(out, orientation), *device, options);
         }
     } else if (device) {
@@ -142,7 +148,7 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
         if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
         if (orientation != Orientation{}) out = Upright(out, orientation);
     }
-    ConvertToSrgb(out, icc, jpeg.isGray() ? PixelModel::gray : PixelModel::rgb);
+    if (!smooth) ConvertToSrgb(out, icc, model);
     return {};
 }
 

@@ -1,10 +1,12 @@
 #include "imaging/loading/SmoothJpeg.h"
 
 #include "imaging/SmoothScale.h"
+#include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/LoadText.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <future>
 #include <system_error>
 #include <vector>
@@ -20,12 +22,14 @@ namespace {
 constexpr double kUpperShare = 0.70;
 
 // Feeds the scaler every row it needs from `jpeg` (started, at the scaler's
-// scale) and leaves its fitted rows in `out`.
-std::string DecodeBand(JpegReader& jpeg, SmoothScaler& scaler, Bitmap& out) {
+// scale), in sRGB, and leaves its fitted rows in `out`.
+std::string DecodeBand(JpegReader& jpeg, const Colours& colours, SmoothScaler& scaler, Bitmap& out) {
+    SrgbRowConverter toSrgb(colours.icc, colours.model);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(jpeg.outputWidth()) * 3);
     if (!jpeg.skipRows(scaler.firstRow() - jpeg.nextRow())) return jpeg.failure();
     while (!scaler.done()) {
         if (!jpeg.readRow(row.data())) return jpeg.failure();
+        toSrgb.convert(row.data(), jpeg.outputWidth());
         scaler.addRow(row.data(), out);
     }
     return {};
@@ -42,8 +46,8 @@ struct Sizes {
 
 // The second reader's part: the file once more, which must still be the
 // picture the first reader sees.
-std::string DecodeLowerBand(std::FILE* file, const Sizes& first, const FitGeometry& geometry, int eighths,
-                            int firstFitted, Bitmap& out) {
+std::string DecodeLowerBand(std::FILE* file, const Sizes& first, const Colours& colours, const FitGeometry& geometry,
+                            int eighths, int firstFitted, Bitmap& out) {
     std::string reason;
     JpegReader jpeg(file);
     if (reason = jpeg.readHeader(); !reason.empty()) return reason;
@@ -57,7 +61,7 @@ std::string DecodeLowerBand(std::FILE* file, const Sizes& first, const FitGeomet
     }
     SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
     scaler.keepFittedRows(firstFitted, geometry.size.height);
-    return DecodeBand(jpeg, scaler, out);
+    return DecodeBand(jpeg, colours, scaler, out);
 }
 
 }  // namespace
@@ -77,8 +81,8 @@ int SmoothJpegBands(const JpegReader& jpeg) {
     return jpeg.skipsCheaply() ? SmoothFitBands(static_cast<std::int64_t>(jpeg.width()) * jpeg.height()) : 1;
 }
 
-std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGeometry& geometry, int bands,
-                             Bitmap& out) {
+std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const Colours& colours,
+                             const FitGeometry& geometry, int bands, Bitmap& out) {
     out = Bitmap(geometry.size.width, geometry.size.height);
     if (out.empty()) return {};
     const int eighths = DctEighths(geometry);
@@ -87,26 +91,31 @@ std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGe
     SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
     const int fitH = geometry.size.height;
     const int split = bands > 1 && fitH > 1 ? std::clamp(static_cast<int>(fitH * kUpperShare), 1, fitH - 1) : fitH;
-    if (split == fitH) return DecodeBand(jpeg, scaler, out);
+    if (split == fitH) return DecodeBand(jpeg, colours, scaler, out);
 
     // The second reader opens the file before any work is shared out: where
     // it cannot, one reader does it all.
     std::string unopened;
     const FileHandle second = reopen ? reopen(unopened) : FileHandle();
-    if (!second) return DecodeBand(jpeg, scaler, out);
+    if (!second) return DecodeBand(jpeg, colours, scaler, out);
     // The two bands write disjoint rows of `out`.
     const Sizes sizes{jpeg.width(), jpeg.height(), jpeg.isGray(), jpeg.outputWidth(), jpeg.outputHeight()};
     std::future<std::string> lower;
     try {
-        lower = std::async(std::launch::async, DecodeLowerBand, second.get(), sizes, std::cref(geometry), eighths,
-                           split, std::ref(out));
+        lower = std::async(std::launch::async, DecodeLowerBand, second.get(), sizes, std::cref(colours),
+                           std::cref(geometry), eighths, split, std::ref(out));
     } catch (const std::system_error&) {
-        return DecodeBand(jpeg, scaler, out);  // no thread to be had: one band
+        return DecodeBand(jpeg, colours, scaler, out);  // no thread to be had: one band
     }
     scaler.keepFittedRows(0, split);
-    const std::string upper = DecodeBand(jpeg, scaler, out);
-    std::string below = lower.get();
-    return upper.empty() ? below : upper;
+    const std::string upper = DecodeBand(jpeg, colours, scaler, out);
+    if (upper.empty()) return lower.get();
+    // The upper band's reason comes first, whatever happened below.
+    try {
+        lower.get();
+    } catch (const std::exception&) {
+    }
+    return upper;
 }
 
 }  // namespace tavolet::loading

@@ -254,7 +254,7 @@ std::string SmoothInBands(const std::filesystem::path& path, const DeviceInfo& s
     loading::JpegReader jpeg(file.get());
     if (reason = jpeg.readHeader(); !reason.empty()) return reason;
     const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), screen, mode);
-    return loading::DecodeSmoothJpeg(jpeg, reopen, geometry, bands, out);
+    return loading::DecodeSmoothJpeg(jpeg, reopen, {}, geometry, bands, out);
 }
 
 loading::Reopen Opening(const std::filesystem::path& path) {

@@ -701,6 +701,36 @@ TEST(ColourTest, GrayProfileOnGrayJpeg) {
     EXPECT_EQ(LoadBytes("a.jpg", WithJpegIcc(jpeg, RommProfile())).bitmap.row(0)[0], 128);
 }
 
+// A smooth fit averages colours, so a profile is applied before it, upright
+// or turned, streamed or not: the fitted load gives what fitting the whole
+// converted picture gives (reductions below 2.3×, where libjpeg decodes at
+// full size). A per-pixel conversion after the average would differ.
+TEST(ColourTest, SmoothFitAveragesColoursAlreadyInSrgb) {
+    const TempFolder folder;
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    const Bytes grayProfile = Saved(cmsCreateGrayProfile(cmsD50_xyY(), linear));
+    cmsFreeToneCurve(linear);
+    const std::pair<Bytes, Bytes> cases[] = {
+        {testing::MakeJpeg({.width = 61, .height = 45}), RommProfile()},
+        {testing::MakeJpeg({.width = 61, .height = 45, .colour = JpegColour::gray}), grayProfile},
+    };
+    for (const auto& [jpeg, profile] : cases) {
+        const auto path = folder.write("profiled.jpg", WithJpegIcc(jpeg, profile));
+        for (const int turns : {0, 1}) {
+            const PictureResult whole = LoadPictureFile(path, turns);
+            ASSERT_TRUE(whole.ok()) << whole.error;
+            for (const FitMode mode : {FitMode::width, FitMode::whole, FitMode::fill}) {
+                const FitOptions options{ScaleMethod::smooth, mode};
+                const DeviceInfo screen = Screen(40, 30);
+                const PictureResult fitted = LoadFittedPicture(path, screen, options, turns);
+                ASSERT_TRUE(fitted.ok()) << fitted.error;
+                EXPECT_TRUE(fitted.bitmap == FitPicture(whole.bitmap, screen, options))
+                    << "turns " << turns << " mode " << static_cast<int>(mode);
+            }
+        }
+    }
+}
+
 // --- pictures handed over in memory (clipboard, dragged data) -----------------------------
 
 TEST(InMemoryTest, APictureInMemoryGivesWhatItsFileGives) {
