@@ -7,6 +7,7 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/SmoothJpeg.h"
 #include "imaging/Render.h"
 #include "output/CardWriters.h"
 #include "output/Lzss.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -241,6 +243,40 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     for (const char* file : {"jinke/logo/logo.bin", "jinke/logo/logo.md5", "ZOVIDERE.PAK"}) {
         EXPECT_EQ(std::filesystem::exists(card_ / file), std::filesystem::exists(windowCard / file)) << file;
         EXPECT_EQ(ReadBytes(card_ / file), ReadBytes(windowCard / file)) << file;
+    }
+}
+
+// The command line's picture against the window's (the whole picture, turned,
+// then fitted): the same bytes, except where a smooth fit lets libjpeg decode
+// an upright JPEG at a reduced scale. There the first stage averages encoded
+// values, which on these pictures' hard-edged blue checks (20 and 220: their
+// encoded and linear-light averages lie 40 apart) gives a mean difference of
+// about 5 per channel; the bound is 8 (2.5 on the loader's photo-like test).
+TEST_P(MakeTable, CommandLinePictureIsTheWindowsPicture) {
+    for (const SlotSpec* slot : {&GetParam().startup, &GetParam().shutdown}) {
+        if (!slot->picture) continue;
+        const std::filesystem::path path = work_ / slot->picture;
+        const PictureResult whole = LoadPictureFile(path, slot->quarterTurns);
+        ASSERT_TRUE(whole.ok()) << whole.error;
+        const Bitmap window = FitPicture(whole.bitmap, device_, slot->fit);
+        const PictureResult cli = LoadAndFit(path, slot->fit, slot->quarterTurns);
+        ASSERT_TRUE(cli.ok()) << cli.error;
+        ASSERT_EQ(cli.bitmap.width(), window.width()) << slot->picture;
+        ASSERT_EQ(cli.bitmap.height(), window.height()) << slot->picture;
+        const bool dctScaled =
+            slot->fit.scale == ScaleMethod::smooth && path.extension() == ".jpg" && slot->quarterTurns == 0 &&
+            loading::DctEighths(FitGeometryFor(whole.bitmap.width(), whole.bitmap.height(), device_, slot->fit.mode)) <
+                8;
+        if (!dctScaled) {
+            EXPECT_TRUE(cli.bitmap == window) << slot->picture;
+            continue;
+        }
+        double sum = 0;
+        for (int y = 0; y < window.height(); ++y) {
+            for (std::size_t i = 0; i < window.rowBytes(); ++i)
+                sum += std::abs(cli.bitmap.row(y)[i] - window.row(y)[i]);
+        }
+        EXPECT_LE(sum / (static_cast<double>(window.rowBytes()) * window.height()), 8.0) << slot->picture;
     }
 }
 
