@@ -19,9 +19,15 @@ cmake --build "$build" --parallel "$(nproc)"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
 cd "$build"
 status=0
-# A test that fails is run once more: Wine's client and server now and then
-# lose each other ("recvmsg: Connection reset by peer") before a test starts.
-ctest --output-on-failure --parallel "$(nproc)" --repeat until-pass:2 || status=$?
+ctest --output-on-failure --parallel "$(nproc)" 2>&1 | tee ctest-wine.log || status=$?
+# Wine's client and server now and then lose each other before a test
+# starts ("wine client error: ... Connection reset by peer"); only then are
+# the failed tests run once more.
+if [ "$status" -ne 0 ] && grep -q "wine client error" ctest-wine.log; then
+    echo "Wine lost its server; running the failed tests once more"
+    status=0
+    ctest --output-on-failure --rerun-failed || status=$?
+fi
 # The prefix's server would linger for a few seconds after the last program.
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -k 2>/dev/null || true
