@@ -93,10 +93,7 @@ private slots:
         QCOMPARE(f.lBudget->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(f.lBudget->toolTip(), QString::fromUtf8(kTextTooLarge));
         QVERIFY2(f.lBudget->text().startsWith(QStringLiteral("ZOVIDERE.PAK: ")), qPrintable(f.lBudget->text()));
-        const QString dir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(dir));
-        QCoreApplication::processEvents();  // the line's new width
-        QVERIFY(f.grab().save(dir + QStringLiteral("/package_over_limit.png"), "PNG"));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("package_over_limit.png")));  // with the line's new width
         // A plain picture fits again, and the line says so.
         OpenPicture(f, MakeSolidPicture(folder->file(QStringLiteral("white.bmp")), 600, 800, qRgb(255, 255, 255)));
         QVERIFY(Settled());

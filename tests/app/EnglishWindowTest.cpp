@@ -55,19 +55,13 @@ class EnglishWindowTest : public WindowTest {
     Q_OBJECT
 
 private:
-    QString outDir;
-
     void Save(QWidget* widget, const char* name) {
-        QCoreApplication::processEvents();
-        const QString path = outDir + QLatin1Char('/') + QLatin1String(name);
-        QVERIFY2(widget->grab().save(path, "PNG"), qPrintable(path));
+        QVERIFY2(SaveScreenshot(widget, QLatin1String(name), QStringLiteral("en")), name);
     }
 
 private slots:
     void initTestCase() {
         QCOMPARE(CurrentLanguage(), platform::Language::English);
-        outDir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots/en");
-        QVERIFY(QDir().mkpath(outDir));
         StartWindows();
     }
     void cleanupTestCase() { StopWindows(); }

@@ -52,12 +52,6 @@ int HighlightPixels(QWidget* widget) {
     return count;
 }
 
-QString ShotFolder() {
-    const QString folder = QStringLiteral("/tmp/keys-shots");
-    QDir().mkpath(folder);
-    return folder;
-}
-
 }  // namespace
 
 class KeyboardTest : public CardWindowTest {
@@ -446,31 +440,29 @@ private slots:
     }
 
     // The focus mark shows on a speed button and round the canvas only while
-    // it has the focus. Pictures for a person to look at go to /tmp/keys-shots.
+    // it has the focus. Pictures for a person to look at go to the build folder's screenshots.
     void focusMarksAreVisible() {
         TForm1& f = form();
         ChooseModel(f, kTwo);
         OpenPicture(f, Picture(QStringLiteral("p.bmp"), 300, 200));
         Activate();
         f.cbName->setFocus(Qt::OtherFocusReason);
-        const QString shots = ShotFolder();
         for (QToolButton* button : {f.bStartupLogo, f.bShutdownLogo, f.bOpen, f.bDither_startup, f.bCreate}) {
             QCOMPARE(HighlightPixels(button), 0);
             button->setFocus(Qt::TabFocusReason);
             const int marked = HighlightPixels(button);
             // Two pixels all round, less the corners shared.
             QVERIFY2(marked >= 2 * (button->width() + button->height()), qPrintable(button->objectName()));
-            QVERIFY(f.Panel3->grab().save(shots + QStringLiteral("/focus_") + button->objectName() +
-                                          QStringLiteral(".png")));
+            QVERIFY(SaveScreenshot(f.Panel3, QStringLiteral("focus_") + button->objectName() + QStringLiteral(".png")));
         }
         f.ScrollBox1->setFocus(Qt::TabFocusReason);
         QVERIFY(!f.ScrollBox1->focusMark()->isHidden());
         QCOMPARE(f.ScrollBox1->focusMark()->geometry(), f.ScrollBox1->viewport()->geometry());
         QVERIFY(HighlightPixels(f.ScrollBox1) >= 2 * f.ScrollBox1->viewport()->width());
-        QVERIFY(f.grab().save(shots + QStringLiteral("/focus_canvas.png")));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("focus_canvas.png")));
         f.bOpen->setFocus(Qt::TabFocusReason);
         QVERIFY(f.ScrollBox1->focusMark()->isHidden());
-        QVERIFY(f.grab().save(shots + QStringLiteral("/focus_open_whole_window.png")));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("focus_open_whole_window.png")));
     }
 };
 

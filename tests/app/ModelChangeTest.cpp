@@ -289,9 +289,7 @@ private slots:
         QVERIFY(bottom < f.ScrollBox1->verticalScrollBar()->value() + f.ScrollBox1->viewport()->height());
         f.ScrollBox1->verticalScrollBar()->setValue(f.ScrollBox1->verticalScrollBar()->maximum());
         QVERIFY(QTest::qWaitFor([&] { return f.lBudget->shownRevision() == f.Session().Revision(); }));
-        QCoreApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/keys-shots"));
-        QVERIFY(f.grab().save(QStringLiteral("/tmp/keys-shots/message_area_covered.png")));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("message_area_covered.png")));
 
         QTest::keyClick(f.ScrollBox1, Qt::Key_Up);
         QVERIFY(!f.ImgPanel->MessageAreaCovered());
@@ -334,7 +332,7 @@ private slots:
         PickModel(f, kSmall);
         QVERIFY(!f.ImgPanel->MessageAreaCovered());
         QVERIFY(f.lMessageArea->isHidden());
-        QVERIFY(f.grab().save(QStringLiteral("/tmp/keys-shots/message_area_clear.png")));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("message_area_clear.png")));
     }
 };
 

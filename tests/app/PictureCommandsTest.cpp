@@ -113,10 +113,7 @@ private:
             QTRY_VERIFY(form().lBudget->shownRevision() == session().Revision());
         }
         QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const QString dir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(dir));
-        QVERIFY(widget->grab().save(dir + QLatin1Char('/') + name, "PNG"));
+        QVERIFY(SaveScreenshot(widget, name));
     }
 
 private slots:

@@ -19,13 +19,7 @@ class ScreenshotTest : public WindowTest {
     Q_OBJECT
 
 private:
-    QString outDir;
-
-    void Save(QWidget* widget, const char* name) {
-        QCoreApplication::processEvents();
-        const QString path = outDir + QLatin1Char('/') + QLatin1String(name);
-        QVERIFY2(widget->grab().save(path, "PNG"), qPrintable(path));
-    }
+    void Save(QWidget* widget, const char* name) { QVERIFY2(SaveScreenshot(widget, QLatin1String(name)), name); }
 
     void CheckMainGeometry(TForm1& f) {
         QCOMPARE(f.size(), QSize(851, 698));
@@ -37,8 +31,6 @@ private:
 
 private slots:
     void initTestCase() {
-        outDir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(outDir));
         StartWindows();
         windows->form1->show();
     }

@@ -156,6 +156,15 @@ inline QString MakeSolidPicture(const QString& path, int width, int height, QRgb
 }
 
 // Opens `path` through bOpen with the file dialog answered.
+// Saves `widget` as `name` (a PNG) in the build folder's screenshots, or in
+// its `subfolder`, for a person to look at, once pending paints are done.
+inline bool SaveScreenshot(QWidget* widget, const QString& name, const QString& subfolder = {}) {
+    QCoreApplication::processEvents();
+    QString folder = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
+    if (!subfolder.isEmpty()) folder += QLatin1Char('/') + subfolder;
+    return QDir().mkpath(folder) && widget->grab().save(folder + QLatin1Char('/') + name, "PNG");
+}
+
 inline void OpenPicture(TForm1& form, const QString& path) {
     FileDialogAnswer answer([path](QFileDialog&) { return path; });
     QTest::mouseClick(form.bOpen, Qt::LeftButton);

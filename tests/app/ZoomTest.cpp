@@ -39,12 +39,7 @@ class ZoomTest : public WindowTest {
     Q_OBJECT
 
 private:
-    void Save(const char* name) {
-        QCoreApplication::processEvents();
-        const QString dir = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(dir));
-        QVERIFY(form().grab().save(dir + QLatin1Char('/') + QLatin1String(name), "PNG"));
-    }
+    void Save(const char* name) { QVERIFY(SaveScreenshot(&form(), QLatin1String(name))); }
 
     void Key(int key) {
         QTest::keyClick(&form(), Qt::Key(key), Qt::ControlModifier);
