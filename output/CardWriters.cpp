@@ -28,12 +28,11 @@ bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
     return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
 }
 
-// Packs one slot into `frame` (already filled with 0xFF). A job without a
-// preview bitmap renders into a scratch one, so the framebuffer is the same.
+// Packs one slot into `frame` (already filled with 0xFF). The render pass
+// also draws a preview, which the writer does not need.
 void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame) {
     Bitmap scratch;
-    Bitmap& preview = job.preview != nullptr ? *job.preview : scratch;
-    RenderLogo(job.settings, job.source, preview, job.place, device, frame);
+    RenderLogo(job.settings, job.source, scratch, job.place, device, frame);
 }
 
 // Reads a finished file back from the card; the warning to show when it does
@@ -59,11 +58,17 @@ struct FileOutcome {
 };
 
 // Moves the written temporary file over its final name, or removes it when
-// the move fails; the folder is synced either way.
-bool PlaceFile(const fs::path& temporary, const fs::path& finalPath) {
+// the move fails.
+bool MoveIntoPlace(const fs::path& temporary, const fs::path& finalPath) {
     bool moved = false;
     if (!FileFaultInjected(FileStep::Rename, finalPath)) moved = platform::MoveOver(temporary, finalPath);
     if (!moved) platform::DeleteFileQuietly(temporary);
+    return moved;
+}
+
+// MoveIntoPlace, then the folder is synced either way.
+bool PlaceFile(const fs::path& temporary, const fs::path& finalPath) {
+    const bool moved = MoveIntoPlace(temporary, finalPath);
     platform::SyncFolder(finalPath.parent_path());
     return moved;
 }
@@ -84,6 +89,22 @@ FileOutcome Conclude(OutputFile& file, bool wroteAll, const fs::path& temporary,
     return outcome;
 }
 
+// Writes `bytes` under `temporary`, syncs and reads it back; the warning
+// that stops the write, if any. A file that fails any step is removed.
+std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const std::uint8_t> bytes) {
+    OutputFile file;
+    if (!file.open(temporary)) return Warning(kTextCreateFailed);
+    const bool wroteAll = file.write(bytes.data(), bytes.size());
+    const bool finished = file.finish();
+    std::optional<UserMessage> problem;
+    if (!wroteAll || !finished)
+        problem = Warning(kTextNoRoom);
+    else
+        problem = CheckOnCard(temporary, bytes);
+    if (problem) platform::DeleteFileQuietly(temporary);
+    return problem;
+}
+
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
@@ -91,6 +112,7 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     const std::span<std::uint8_t> frames(logo);
     RenderSlot(startup, device, frames.first(slotSize));
     RenderSlot(shutdown, device, frames.subspan(slotSize));
+    const std::string digest = Md5Hex(logo.data(), logo.size());
 
     const fs::path folder = CardLogoFolder(cardRoot);
     const fs::path binPath = CardLogoBinPath(cardRoot);
@@ -99,45 +121,26 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     const fs::path md5Temporary = CardTemporaryPath(md5Path);
     platform::CreateFolder(folder.parent_path());
     platform::CreateFolder(folder);
-    // Left by a run that was interrupted; the old logo.bin and logo.md5 stay
-    // until the new ones take their place.
+    // Left by a run that was interrupted.
     platform::DeleteFileQuietly(binTemporary);
     platform::DeleteFileQuietly(md5Temporary);
 
-    OutputFile bin;
-    if (!bin.open(binTemporary)) return {Warning(kTextCreateFailed)};
-    const bool binWroteAll = bin.write(logo.data(), logo.size());
-    const FileOutcome binDone = Conclude(bin, binWroteAll, binTemporary, binPath, logo);
-
-    // The digest file is written even after a failed logo.bin, with the
-    // digest of the whole buffer: beside the old logo.bin (or none) it does
-    // not match, so the reader installs nothing.
-    UserMessages messages;
-    if (!binDone.written)
-        messages.push_back(Warning(kTextNoRoom));
-    else if (binDone.check)
-        messages.push_back(*binDone.check);
-    else if (!binDone.placed)
-        messages.push_back(Warning(kTextCreateFailed));
-    OutputFile md5;
-    if (!md5.open(md5Temporary)) {
-        messages.push_back(Warning(kTextCreateFailed));
-        return messages;
+    // The reader takes logo.bin only with a matching logo.md5, so neither
+    // file replaces the old one until both new ones are whole on the card:
+    // a full, protected or faulty card keeps its old logo untouched.
+    if (const std::optional<UserMessage> problem = StageFile(binTemporary, logo)) return {*problem};
+    if (const std::optional<UserMessage> problem = StageFile(md5Temporary, BytesOf(digest))) {
+        platform::DeleteFileQuietly(binTemporary);
+        return {*problem};
     }
-    const std::string digest = Md5Hex(logo.data(), logo.size());
-    const bool md5WroteAll = md5.write(digest.data(), digest.size());
-    const FileOutcome md5Done = Conclude(md5, md5WroteAll, md5Temporary, md5Path, BytesOf(digest));
-
-    const bool binGood = binDone.written && !binDone.check && binDone.placed;
-    if (binGood && md5Done.written && !md5Done.check && md5Done.placed)
-        messages.push_back(Info(kTextWritten));
-    else if (binDone.written && !md5Done.written)
-        messages.push_back(Warning(kTextNoRoom));
-    else if (md5Done.check && !binDone.check)  // one box about the check is enough
-        messages.push_back(*md5Done.check);
-    else if (binGood && md5Done.written && !md5Done.check && !md5Done.placed)
-        messages.push_back(Warning(kTextCreateFailed));
-    return messages;
+    // From the first move to the second the card holds the new logo.bin
+    // beside the old logo.md5: the one moment the pair does not match, kept
+    // short by moving both before the folder is synced.
+    const bool binPlaced = MoveIntoPlace(binTemporary, binPath);
+    const bool md5Placed = binPlaced ? MoveIntoPlace(md5Temporary, md5Path) : false;
+    if (!binPlaced) platform::DeleteFileQuietly(md5Temporary);
+    platform::SyncFolder(folder);
+    return {binPlaced && md5Placed ? Info(kTextWritten) : Warning(kTextCreateFailed)};
 }
 
 UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,

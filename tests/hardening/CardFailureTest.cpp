@@ -223,11 +223,10 @@ TEST(FullCard, RoomForLogoBinButNotForLogoMd5) {
     Slot shutdown(NoisePicture(128, 64, 3), {0, 0});
     const UserMessages told = WriteCardLogoFiles(box.card(), device, 8192, startup.job(), shutdown.job());
     ExpectTold(told, Warnings({kTextNoRoom}), "16 KiB card");
-    Bytes expected = RenderedFrame(startup, device);
-    const Bytes second = RenderedFrame(shutdown, device);
-    expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_TRUE(ReadFileBytes(LogoBinOf(box.card())) == expected) << "logo.bin itself fits and is complete";
-    EXPECT_FALSE(fs::exists(LogoMd5Of(box.card()))) << "no part of logo.md5 under its name";
+    // logo.bin fitted under its temporary name, but without its digest file
+    // it never takes its own.
+    EXPECT_FALSE(fs::exists(LogoBinOf(box.card())));
+    EXPECT_FALSE(fs::exists(LogoMd5Of(box.card())));
     EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(box.card()));
     box.expectUntouched("16 KiB card");
     ExpectHealthyCardStillWorks("16 KiB card");
@@ -300,8 +299,7 @@ TEST(DisappearingCard, FolderRemovedDuringTheWrite) {
     Slot startup(BlackAndWhitePicture(), kBlackAndWhitePlace);
     {
         OnFirstBlock pull("logo.bin", [&] { fs::remove_all(box.card()); });
-        ExpectTold(WriteLogo(box.card(), SmallCardModel(), startup),
-                   Warnings({kTextVerifyUnreadable, kTextCreateFailed}), "logo");
+        ExpectTold(WriteLogo(box.card(), SmallCardModel(), startup), Warnings({kTextVerifyUnreadable}), "logo");
         EXPECT_TRUE(pull.fired());
     }
     EXPECT_FALSE(fs::exists(box.card()));
@@ -327,8 +325,7 @@ TEST(DisappearingCard, CardUnmountedDuringTheWrite) {
             GTEST_SKIP() << card.reason();
         }
         OnFirstBlock pull("logo.bin", [&] { card.unmount(); });
-        ExpectTold(WriteLogo(box.card(), SmallCardModel(), startup),
-                   Warnings({kTextVerifyUnreadable, kTextCreateFailed}), "logo");
+        ExpectTold(WriteLogo(box.card(), SmallCardModel(), startup), Warnings({kTextVerifyUnreadable}), "logo");
         EXPECT_TRUE(pull.fired());
     }
     // The mount point left behind is on this computer's disk: nothing there.

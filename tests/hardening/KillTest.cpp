@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -86,6 +87,7 @@ struct KillCase {
     std::vector<std::string> older;  // the settings the card's logo was made with
     std::vector<std::string> newer;
     std::vector<std::string> finals;  // the final names of the kind
+    std::string modelIndex;
 };
 
 std::vector<KillCase> KillCases() {
@@ -95,11 +97,13 @@ std::vector<KillCase> KillCases() {
         {"card logo files",
          {"--model-index", "1", "--startup", startup},
          {"--model-index", "1", "--startup", startup, "--startup-dither", "--shutdown", shutdown},
-         {"jinke/logo/logo.bin", "jinke/logo/logo.md5"}},
+         {"jinke/logo/logo.bin", "jinke/logo/logo.md5"},
+         "1"},
         {"firmware package",
          {"--model-index", "2", "--startup", startup},
          {"--model-index", "2", "--startup", startup, "--startup-dither"},
-         {"ZOVIDERE.PAK"}},
+         {"ZOVIDERE.PAK"},
+         "2"},
     };
 }
 
@@ -146,15 +150,38 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The kill test of one case on one kind of card. `size` is the tmpfs size.
-void KillAtEveryCall(const KillCase& c, CardKind kind, const std::string& size) {
+// Whether `tavolet-cli inspect` finds the card's logo whole.
+bool InspectPasses(const KillCase& c, const fs::path& card, const fs::path& work) {
+    return testsupport::RunCli({"inspect", card.string(), "--catalogue", (kExamples / "devices.ini").string(),
+                                "--model-index", c.modelIndex},
+                               work)
+               .exitCode == 0;
+}
+
+std::uintmax_t Pages(std::uintmax_t bytes) { return (bytes + 4095) / 4096; }
+
+// A tmpfs size (in bytes) that holds `files` and `extra` more bytes, and not
+// one page more.
+std::string RoomFor(const CardFiles& files, std::uintmax_t extra) {
+    std::uintmax_t pages = Pages(extra);
+    for (const auto& [name, bytes] : files) pages += Pages(bytes.size());
+    return std::to_string(pages * 4096);
+}
+
+// The kill test of one case on one kind of card. `size` is the tmpfs size,
+// or a function of the card's old files.
+// `mustReach`, if given, is a call the uninterrupted run makes.
+void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::string(const CardFiles&)>& sizeFor,
+                     const std::string& mustReach = "") {
     testsupport::TempFolder work;
     // The old logo, as an earlier run left it.
     const fs::path oldCard = work.path() / "old";
     fs::create_directory(oldCard);
     ASSERT_EQ(Make(c.older, oldCard, work.path(), 0).exitCode, 0);
+    ASSERT_TRUE(InspectPasses(c, oldCard, work.path()));
     CardFiles older = FilesUnder(oldCard);
     older["ZOVIDERE.LST"] = testsupport::BytesOf("old list");
+    const std::string size = sizeFor(older);
 
     // The run that is not interrupted: its calls, its result, its files.
     const fs::path cardPath = work.path() / "card";
@@ -167,6 +194,12 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::string& size) 
         expectedAfter = FilesUnder(cardPath);
     }
     ASSERT_FALSE(whole.steps.empty());
+    if (!mustReach.empty()) {
+        ASSERT_TRUE(std::any_of(whole.steps.begin(), whole.steps.end(),
+                                [&](const std::string& step) { return step.ends_with(mustReach); }))
+            << mustReach << " not in\n"
+            << Joined(whole.steps);
+    }
     std::printf("[   NOTE   ] %s: %zu calls on the card\n%s", c.name, whole.steps.size(), Joined(whole.steps).c_str());
     CardFiles newer;
     for (const std::string& name : c.finals)
@@ -182,6 +215,21 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::string& size) 
                 << name;
     } else {
         ASSERT_NE(whole.exitCode, 0) << "the card was meant to refuse the new files";
+        // A refused write leaves the card's logo as it was, byte for byte.
+        for (const std::string& name : c.finals) EXPECT_TRUE(expectedAfter.at(name) == older.at(name)) << name;
+    }
+    // A kill after the first final name took its new file and before the
+    // last one did leaves a mixed set: the one moment the card's logo is not
+    // whole.
+    long firstMove = 0;
+    long lastMove = 0;
+    for (long at = 1; at <= static_cast<long>(whole.steps.size()); ++at) {
+        const std::string& step = whole.steps[static_cast<std::size_t>(at - 1)];
+        for (const std::string& name : c.finals) {
+            if (!step.ends_with(" rename /" + name)) continue;
+            if (firstMove == 0) firstMove = at;
+            lastMove = at;
+        }
     }
 
     for (long at = 1; at <= static_cast<long>(whole.steps.size()); ++at) {
@@ -192,11 +240,19 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::string& size) 
         const Outcome killed = Make(c.newer, cardPath, work.path(), at);
         EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << context;
         const CardFiles left = FilesUnder(cardPath);
+        int oldOnes = 0;
         for (const std::string& name : c.finals) {
             ASSERT_EQ(left.count(name), 1u) << context << ": " << name << " is missing";
             const Bytes& bytes = left.at(name);
             EXPECT_TRUE(bytes == older.at(name) || (newer.count(name) != 0 && bytes == newer.at(name)))
                 << context << ": " << name << " is neither the old nor the new file";
+            if (bytes == older.at(name)) ++oldOnes;
+        }
+        const bool betweenTheMoves = at > firstMove && at <= lastMove;
+        if (!betweenTheMoves) {
+            EXPECT_TRUE(oldOnes == 0 || oldOnes == static_cast<int>(c.finals.size()))
+                << context << ": old and new files mixed";
+            EXPECT_TRUE(InspectPasses(c, cardPath, work.path())) << context;
         }
         // The next run ends as the uninterrupted one did.
         const Outcome next = Make(c.newer, cardPath, work.path(), 0);
@@ -209,18 +265,43 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::string& size) 
 
 class KillTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(KillTest, OnAHealthyCard) {
-    KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::Folder, "");
+std::function<std::string(const CardFiles&)> Fixed(const char* size) {
+    return [size](const CardFiles&) { return std::string(size); };
 }
 
-TEST_P(KillTest, OnAFullCard) {
-    // Room for the old files, not for the new ones beside them.
-    KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::Full,
-                    GetParam() == 0 ? "600k" : "48k");
+TEST_P(KillTest, OnAHealthyCard) {
+    KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::Folder, Fixed(""));
+}
+
+TEST(KillTest, FirmwarePackageOnACardWithoutRoomForIt) {
+    KillAtEveryCall(KillCases()[1], CardKind::Full, [](const CardFiles& older) { return RoomFor(older, 4096); });
+}
+
+TEST(KillTest, CardLogoFilesOnFullCards) {
+    // Room beside the old files for the new logo.bin and not logo.md5, for
+    // logo.md5 and not logo.bin, and for neither.
+    struct FullCase {
+        bool binFits;
+        bool md5Fits;
+        const char* mustReach;
+    };
+    for (const FullCase& full : {FullCase{true, false, "fopen /jinke/logo/logo.md5.tavolet.tmp"},
+                                 FullCase{false, true, "fopen /jinke/logo/logo.bin.tavolet.tmp"},
+                                 FullCase{false, false, "fopen /jinke/logo/logo.bin.tavolet.tmp"}}) {
+        SCOPED_TRACE(std::string("logo.bin fits: ") + (full.binFits ? "yes" : "no") +
+                     ", logo.md5 fits: " + (full.md5Fits ? "yes" : "no"));
+        KillAtEveryCall(
+            KillCases()[0], CardKind::Full,
+            [&](const CardFiles& older) {
+                const std::uintmax_t bin = older.at("jinke/logo/logo.bin").size();
+                return RoomFor(older, (full.binFits ? bin : 0) + (full.md5Fits ? 4096 : 0));
+            },
+            full.mustReach);
+    }
 }
 
 TEST_P(KillTest, OnAReadOnlyCard) {
-    KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::ReadOnly, "1m");
+    KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::ReadOnly, Fixed("1m"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KillTest, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& param) {

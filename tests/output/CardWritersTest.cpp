@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <random>
 
 #ifdef __linux__
@@ -96,6 +97,12 @@ void ExpectDigestFileOf(const fs::path& md5File, const Bytes& content) {
 
 // ---- card logo files ----
 
+struct FaultCase {
+    FileStep step;
+    int occurrence;
+    UserMessages expected;
+};
+
 TEST(WriteCardLogoFiles, EmptySlotIsAllWhite) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     struct Case {
@@ -130,10 +137,6 @@ TEST(WriteCardLogoFiles, BothFramebuffersOfARealScreen) {
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_TRUE(bin == expected);
     ExpectDigestFileOf(CardFiles(card.path()).md5, bin);
-
-    // The previews were rendered again, as the window's are.
-    EXPECT_EQ(startup.preview.width(), 500);
-    EXPECT_EQ(shutdown.preview.height(), 333);
 }
 
 TEST(WriteCardLogoFiles, ReplacesOldFiles) {
@@ -150,69 +153,63 @@ TEST(WriteCardLogoFiles, ReplacesOldFiles) {
     ExpectDigestFileOf(files.md5, {0xD3, 0xCB, 0xFF, 0xFF});
 }
 
-TEST(WriteCardLogoFiles, AJobWithoutPreviewBitmapStillRenders) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Bitmap picture = BlackAndWhitePicture();
-    const LogoJob startup{RenderSettings{}, &picture, nullptr, Placement{2, 0}};
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup, LogoJob{}), Success());
-    EXPECT_EQ(ReadFileBytes(CardFiles(card.path()).bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+// A card that already holds a whole logo made earlier.
+struct OldLogo {
+    Bytes bin = {0x00, 0x00, 0xFF, 0xFF};
+    Bytes md5 = BytesOf(OpenSslMd5Hex(bin.data(), bin.size()));
+    void putOn(const fs::path& card) const {
+        const CardFiles files(card);
+        fs::create_directories(files.bin.parent_path());
+        WriteFileBytes(files.bin, bin);
+        WriteFileBytes(files.md5, md5);
+    }
+};
+
+// After a failed write the card holds exactly what it held before: the old
+// pair, or no logo at all, and no temporary file.
+void ExpectCardUnchanged(const fs::path& card, const std::optional<OldLogo>& old, const std::string& context) {
+    const CardFiles files(card);
+    if (old) {
+        EXPECT_EQ(ReadFileBytes(files.bin), old->bin) << context;
+        EXPECT_EQ(ReadFileBytes(files.md5), old->md5) << context;
+    } else {
+        EXPECT_FALSE(fs::exists(files.bin)) << context;
+        EXPECT_FALSE(fs::exists(files.md5)) << context << ": a lone digest file";
+    }
+    EXPECT_FALSE(AnyTemporaryFileUnder(card)) << context;
 }
 
-TEST(WriteCardLogoFiles, AShortLogoBinStillGetsTheDigestOfTheWholeBuffer) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    FaultPlan fault(FileStep::Write, 1);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextNoRoom}));
-    const CardFiles files(card.path());
-    EXPECT_FALSE(fs::exists(files.bin)) << "an unfinished logo.bin never takes its name";
-    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
-    ExpectDigestFileOf(files.md5, {0xD3, 0xCB, 0xFF, 0xFF});
-}
-
-TEST(WriteCardLogoFiles, NoDigestFileGivesOnlyTheCreateError) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    FaultPlan fault(FileStep::Open, 2);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextCreateFailed}));
-    const CardFiles files(card.path());
-    EXPECT_EQ(ReadFileBytes(files.bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
-    EXPECT_FALSE(fs::exists(files.md5));
-}
-
-TEST(WriteCardLogoFiles, AShortLogoBinAndNoDigestFileGiveBothWarningsInOrder) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    FaultPlan shortWrite(FileStep::Write, 1);
-    FaultPlan noDigestFile(FileStep::Open, 2);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-              Warnings({kTextNoRoom, kTextCreateFailed}));
-    EXPECT_TRUE(shortWrite.fired());
-    EXPECT_TRUE(noDigestFile.fired());
-    EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
-}
-
-TEST(WriteCardLogoFiles, AProtectedLogoBinLeavesTheOldFilesAndWritesNoDigest) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    const CardFiles files(card.path());
-    fs::create_directories(files.bin.parent_path());
-    WriteFileBytes(files.bin, Bytes(10, 1));
-    WriteFileBytes(files.md5, Bytes(32, '0'));
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    FaultPlan fault(FileStep::Open, 1);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextCreateFailed}));
-    // The old pair stays whole until a new file takes its place.
-    EXPECT_EQ(ReadFileBytes(files.bin), Bytes(10, 1));
-    EXPECT_EQ(ReadFileBytes(files.md5), Bytes(32, '0'));
-    EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
+TEST(WriteCardLogoFiles, AFailureAtAnyStepBeforeTheMovesLeavesTheCardsLogoAsItWas) {
+    const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);
+    const FaultCase cases[] = {
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})},
+        {FileStep::Write, 1, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 1, Warnings({kTextNoRoom})},
+        {FileStep::Close, 1, Warnings({kTextNoRoom})},
+        {FileStep::ReadBack, 1, Warnings({kTextVerifyUnreadable})},
+        {FileStep::Open, 2, Warnings({kTextCreateFailed})},
+        {FileStep::Write, 2, Warnings({kTextNoRoom})},
+        {FileStep::Flush, 2, Warnings({kTextNoRoom})},
+        {FileStep::Close, 2, Warnings({kTextNoRoom})},
+        {FileStep::ReadBack, 2, Warnings({kTextVerifyUnreadable})},
+        {FileStep::Rename, 1, Warnings({kTextCreateFailed})},
+    };
+    for (const std::optional<OldLogo>& old : {std::optional<OldLogo>{}, std::optional<OldLogo>{OldLogo{}}}) {
+        for (const auto& c : cases) {
+            TempFolder card;
+            if (old) old->putOn(card.path());
+            Slot startup(GradientPicture(300, 200, 4), {10, 10});
+            Slot shutdown;
+            FaultPlan fault(c.step, c.occurrence);
+            const std::string context = StepName(c.step) + " #" + std::to_string(c.occurrence) +
+                                        (old ? ", over an old logo" : ", on an empty card");
+            EXPECT_EQ(WriteCardLogoFiles(card.path(), device, FrameSizeOf(device), startup.job(), shutdown.job()),
+                      c.expected)
+                << context;
+            EXPECT_TRUE(fault.fired()) << context;
+            ExpectCardUnchanged(card.path(), old, context);
+        }
+    }
 }
 
 // ---- firmware package ----
@@ -258,9 +255,17 @@ TEST(Writers, EachFinalNameHoldsTheWholeOldOrTheWholeNewFileWhateverStepFails) {
                 writeBoth(card.path());
             }
             const std::string context = StepName(step) + " #" + std::to_string(occurrence);
-            for (const auto& [name, bytes] : FinalFiles(card.path()))
+            const std::map<std::string, Bytes> left = FinalFiles(card.path());
+            for (const auto& [name, bytes] : left)
                 EXPECT_TRUE(bytes == older.at(name) || bytes == newer.at(name)) << name << ", " << context;
-            EXPECT_EQ(FinalFiles(card.path()).size(), 3u) << context;
+            ASSERT_EQ(left.size(), 3u) << context;
+            // The logo files change as a pair, but for a failure between
+            // their two moves.
+            const bool binIsNew = left.at("logo.bin") == newer.at("logo.bin");
+            const bool md5IsNew = left.at("logo.md5") == newer.at("logo.md5");
+            if (!(step == FileStep::Rename && occurrence == 2)) {
+                EXPECT_EQ(binIsNew, md5IsNew) << context;
+            }
             EXPECT_FALSE(AnyTemporaryFileUnder(card.path())) << context;
         }
     }
@@ -337,7 +342,6 @@ TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
         LzssDecode(package.data() + 1024 + 4128, package.size() - 1024 - 4128, decoded.data(), decoded.size());
     EXPECT_EQ(result.produced, expected.size());
     EXPECT_TRUE(decoded == expected);
-    EXPECT_EQ(startup.preview.width(), 400);
 }
 
 TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndNoList) {
@@ -409,32 +413,7 @@ TEST(Writers, AMissingCardGivesTheCreateError) {
     EXPECT_FALSE(fs::exists(absent));
 }
 
-struct FaultCase {
-    FileStep step;
-    int occurrence;
-    UserMessages expected;
-};
-
-TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
-    const DeviceInfo cardDevice = Device(OutputKind::CardFiles, 600, 800, 4);
-    const FaultCase cardCases[] = {
-        {FileStep::Open, 1, Warnings({kTextCreateFailed})},   {FileStep::Write, 1, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 1, Warnings({kTextNoRoom})},        {FileStep::Close, 1, Warnings({kTextNoRoom})},
-        {FileStep::Open, 2, Warnings({kTextCreateFailed})},   {FileStep::Write, 2, Warnings({kTextNoRoom})},
-        {FileStep::Flush, 2, Warnings({kTextNoRoom})},        {FileStep::Close, 2, Warnings({kTextNoRoom})},
-        {FileStep::Rename, 1, Warnings({kTextCreateFailed})}, {FileStep::Rename, 2, Warnings({kTextCreateFailed})},
-    };
-    for (const auto& c : cardCases) {
-        TempFolder card;
-        Slot startup(GradientPicture(300, 200, 4), {10, 10});
-        Slot shutdown;
-        FaultPlan fault(c.step, c.occurrence);
-        EXPECT_EQ(WriteCardLogoFiles(card.path(), cardDevice, FrameSizeOf(cardDevice), startup.job(), shutdown.job()),
-                  c.expected)
-            << "card files, " << StepName(c.step) << " #" << c.occurrence;
-        EXPECT_TRUE(fault.fired());
-    }
-
+TEST(WriteFirmwarePackageToCard, NoFailingFileStepIsReportedAsSuccess) {
     const DeviceInfo packageDevice = Device(OutputKind::FirmwarePackage, 600, 800, 4, 250000);
     const FaultCase packageCases[] = {
         {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextWriteFailed})},
@@ -454,12 +433,13 @@ TEST(Writers, NoFailingFileStepIsReportedAsSuccess) {
 
 // ---- read-back after writing ----
 
-TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaught) {
+TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaughtBeforeItTakesItsName) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 600, 800, 4);
     const std::int32_t frameSize = FrameSizeOf(device);
     const std::uint64_t size = 2ull * static_cast<std::uint64_t>(frameSize);
     for (const std::uint64_t at : {std::uint64_t{0}, size / 2 + 12345, size - 1}) {
         TempFolder card;
+        OldLogo().putOn(card.path());
         Slot startup(GradientPicture(500, 700, 8), {50, 40});
         Slot shutdown;
         testsupport::CorruptedByte corrupt("logo.bin", at);
@@ -467,63 +447,49 @@ TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoBinIsCaught) {
                   Warnings({kTextVerifyFailed}))
             << at;
         EXPECT_EQ(corrupt.flipped(), 1);
-        // The digest file still holds the digest of what was meant.
-        Bytes meant = RenderedFrame(startup, device);
-        meant.resize(size, 0xFF);
-        const CardFiles files(card.path());
-        ExpectDigestFileOf(files.md5, meant);
-        EXPECT_FALSE(ReadFileBytes(files.bin) == meant);
+        ExpectCardUnchanged(card.path(), OldLogo(), "logo.bin altered at " + std::to_string(at));
     }
 }
 
-TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoMd5IsCaught) {
+TEST(WriteCardLogoFiles, AByteAlteredOnTheWayToLogoMd5IsCaughtBeforeEitherTakesItsName) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
     for (const std::uint64_t at : {0, 31}) {
         TempFolder card;
+        OldLogo().putOn(card.path());
         Slot startup(BlackAndWhitePicture(), {2, 0});
         Slot shutdown;
         testsupport::CorruptedByte corrupt("logo.md5", at);
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
                   Warnings({kTextVerifyFailed}));
-        EXPECT_EQ(ReadFileBytes(CardFiles(card.path()).bin), Bytes({0xD3, 0xCB, 0xFF, 0xFF}));
+        EXPECT_EQ(corrupt.flipped(), 1);
+        ExpectCardUnchanged(card.path(), OldLogo(), "logo.md5 altered at " + std::to_string(at));
     }
 }
 
-TEST(WriteCardLogoFiles, BothFilesAlteredGiveOneCheckWarning) {
+TEST(WriteCardLogoFiles, TheFirstFailureEndsTheWriteWithOneWarning) {
     const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    testsupport::CorruptedByte corruptBin("logo.bin", 1);
-    testsupport::CorruptedByte corruptMd5("logo.md5", 5);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextVerifyFailed}));
-    EXPECT_EQ(corruptBin.flipped() + corruptMd5.flipped(), 2);
-}
-
-TEST(WriteCardLogoFiles, AShortLogoBinAndAnAlteredDigestGiveBothWarnings) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    TempFolder card;
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    Slot shutdown;
-    FaultPlan shortWrite(FileStep::Write, 1);
-    testsupport::CorruptedByte corrupt("logo.md5", 0);
-    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-              Warnings({kTextNoRoom, kTextVerifyFailed}));
-}
-
-TEST(WriteCardLogoFiles, AFileThatCannotBeReadBackIsNotASuccess) {
-    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
-    for (const int occurrence : {1, 2}) {
+    {
         TempFolder card;
         Slot startup(BlackAndWhitePicture(), {2, 0});
         Slot shutdown;
-        FaultPlan fault(FileStep::ReadBack, occurrence);
+        testsupport::CorruptedByte corruptBin("logo.bin", 1);
+        testsupport::CorruptedByte corruptMd5("logo.md5", 5);
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()),
-                  Warnings({kTextVerifyUnreadable}))
-            << occurrence;
-        EXPECT_TRUE(fault.fired());
-        // The digest file is written after an unreadable logo.bin too.
-        ExpectDigestFileOf(CardFiles(card.path()).md5, {0xD3, 0xCB, 0xFF, 0xFF});
+                  Warnings({kTextVerifyFailed}));
+        EXPECT_EQ(corruptBin.flipped(), 1);
+        EXPECT_EQ(corruptMd5.flipped(), 0) << "logo.md5 is not written after a failed logo.bin";
+        ExpectCardUnchanged(card.path(), std::nullopt, "both altered");
+    }
+    {
+        TempFolder card;
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        Slot shutdown;
+        FaultPlan shortWrite(FileStep::Write, 1);
+        FaultPlan noDigestFile(FileStep::Open, 2);
+        EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Warnings({kTextNoRoom}));
+        EXPECT_TRUE(shortWrite.fired());
+        EXPECT_FALSE(noDigestFile.fired());
+        ExpectCardUnchanged(card.path(), std::nullopt, "short logo.bin");
     }
 }
 
@@ -554,7 +520,8 @@ TEST(WriteFirmwarePackageToCard, APackageThatCannotBeReadBackIsNotASuccess) {
 }
 
 TEST(Writers, ASuccessIsReadBackOnce) {
-    // Each written file is read back exactly once, after it was closed.
+    // Each written file is read back exactly once, after it was closed; the
+    // logo files take their names only when both were read back.
     TempFolder card;
     std::vector<std::string> steps;
     const FileFaultHook previous = SetFileFaultHook([&](FileStep step, const fs::path& path) {
@@ -571,8 +538,8 @@ TEST(Writers, ASuccessIsReadBackOnce) {
     SetFileFaultHook(previous);
     const std::vector<std::string> expected = {
         "open logo.bin",      "write logo.bin",         "flush logo.bin",      "close logo.bin",
-        "read-back logo.bin", "rename logo.bin",        "open logo.md5",       "write logo.md5",
-        "flush logo.md5",     "close logo.md5",         "read-back logo.md5",  "rename logo.md5",
+        "read-back logo.bin", "open logo.md5",          "write logo.md5",      "flush logo.md5",
+        "close logo.md5",     "read-back logo.md5",     "rename logo.bin",     "rename logo.md5",
         "open ZOVIDERE.PAK",  "write ZOVIDERE.PAK",     "write ZOVIDERE.PAK",  "flush ZOVIDERE.PAK",
         "close ZOVIDERE.PAK", "read-back ZOVIDERE.PAK", "rename ZOVIDERE.PAK",
     };
@@ -614,10 +581,13 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         testsupport::FillUp(card.path() / "filler.bin");
         const UserMessages messages = WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job());
         EXPECT_EQ(messages, Warnings({kTextNoRoom}));
+        EXPECT_EQ(ReadFileBytes(CardFiles(card.path()).bin), Bytes{});
+        EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
     }
     {
-        // The same with logo.bin really written: it takes the four pages of
-        // a 16 KiB card to the byte, and logo.md5 finds none left.
+        // The same with logo.bin really written under its temporary name: it
+        // takes the four pages of a 16 KiB card to the byte, logo.md5 finds
+        // none left, and neither takes its name.
         SmallCard card(false, "16k");
         ASSERT_TRUE(card.mounted());
         const DeviceInfo device = Device(OutputKind::CardFiles, 128, 64, 8);
@@ -625,11 +595,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
         Slot shutdown;
         EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 8192, startup.job(), shutdown.job()),
                   Warnings({kTextNoRoom}));
-        Bytes expected = RenderedFrame(startup, device);
-        expected.resize(16384, 0xFF);
-        EXPECT_TRUE(ReadFileBytes(CardFiles(card.path()).bin) == expected);
-        EXPECT_FALSE(fs::exists(CardFiles(card.path()).md5));
-        EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
+        ExpectCardUnchanged(card.path(), std::nullopt, "16 KiB card");
     }
 }
 
