@@ -128,4 +128,17 @@ void MagnifyGray(const Bitmap& preview, int factor, int viewX, int viewY, int w,
     }
 }
 
+std::int64_t AnchoredScroll(std::int64_t scroll, std::int64_t at, std::int64_t canvasOffset, ViewScale from,
+                            ViewScale to) {
+    const std::int64_t reader = ToReader(at + scroll - canvasOffset, from);
+    return ToView(reader, to) + canvasOffset - at;
+}
+
+std::int64_t FollowScroll(std::int64_t scroll, std::int64_t length, std::int64_t first, std::int64_t last,
+                          int direction, int margin) {
+    if (direction > 0 && last + margin >= scroll + length) return last + margin + 1 - length;
+    if (direction < 0 && first - margin < scroll) return first - margin;
+    return scroll;
+}
+
 }  // namespace tavolet

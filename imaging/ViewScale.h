@@ -36,6 +36,20 @@ ViewScale FitScale(std::int64_t readerW, std::int64_t readerH, std::int64_t view
 std::int64_t ToView(std::int64_t reader, ViewScale scale);
 std::int64_t ToReader(std::int64_t view, ViewScale scale);
 
+// Along one axis of a scrolled view: the scroll offset that keeps the
+// reader pixel under `at` (view coordinates) where it is when the scale goes
+// from `from` to `to`. `canvasOffset` is where the canvas starts in the
+// scrolled content.
+std::int64_t AnchoredScroll(std::int64_t scroll, std::int64_t at, std::int64_t canvasOffset, ViewScale from,
+                            ViewScale to);
+
+// Along one axis: the scroll offset that brings the leading edge of a span
+// (content coordinates, `first` to `last` inclusive) that moved in
+// `direction` (> 0 forward, < 0 back) into a view of `length` pixels, with
+// `margin` pixels beyond it; `scroll` itself when that edge is in view.
+std::int64_t FollowScroll(std::int64_t scroll, std::int64_t length, std::int64_t first, std::int64_t last,
+                          int direction, int margin);
+
 // Working room of ReduceGray, kept between calls so that repeated
 // reductions allocate nothing.
 struct ReduceScratch {

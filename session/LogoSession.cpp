@@ -212,13 +212,13 @@ bool LogoSession::DragMove(int x, int y) {
 
 void LogoSession::DragRelease() { dragging_ = false; }
 
-std::vector<LogoJob> LogoSession::Jobs() {
+std::vector<LogoJob> LogoSession::Jobs() const {
     std::vector<LogoJob> jobs;
     if (!device_) return jobs;
     const std::size_t count = OutputSlotCount(*device_);
     for (std::size_t i = 0; i < count; ++i) {
-        Slot& s = slots_[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), &s.preview, s.place});
+        const Slot& s = slots_[i];
+        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place});
     }
     return jobs;
 }
@@ -238,7 +238,7 @@ std::vector<LogoJob> SessionSnapshot::Jobs() const {
     if (!device) return jobs;
     const std::size_t count = OutputSlotCount(*device);
     for (std::size_t i = 0; i < count; ++i) {
-        jobs.push_back(LogoJob{slotStates[i].settings, slotStates[i].working.get(), nullptr, slotStates[i].place});
+        jobs.push_back(LogoJob{slotStates[i].settings, slotStates[i].working.get(), slotStates[i].place});
     }
     return jobs;
 }

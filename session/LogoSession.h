@@ -47,8 +47,8 @@ struct SessionSnapshot {
     std::uint64_t revision = 0;
     std::optional<DeviceInfo> device;
     std::array<SlotSnapshot, kSlotCount> slotStates;
-    // The jobs of the snapshot's slots (previews left to the writer), as
-    // LogoSession::Jobs() gives them; valid while the snapshot lives.
+    // The jobs of the snapshot's slots, as LogoSession::Jobs() gives them;
+    // valid while the snapshot lives.
     std::vector<LogoJob> Jobs() const;
 };
 
@@ -149,8 +149,7 @@ public:
 
     // The slots the model's output takes, in slot order: the startup slot for
     // a firmware package, both for card logo files. Empty without a model.
-    // The writers re-render into the session's previews, to the same pixels.
-    std::vector<LogoJob> Jobs();
+    std::vector<LogoJob> Jobs() const;
 
     std::uint64_t Revision() const { return revision_; }
     SessionSnapshot Snapshot() const;

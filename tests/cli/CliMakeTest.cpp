@@ -213,12 +213,10 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     // settings.
     struct WindowSlot {
         Bitmap working;
-        Bitmap preview;
         LogoJob job;
     };
     auto open = [&](const SlotSpec& spec, WindowSlot& slot) {
         slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither, spec.tone};
-        slot.job.preview = &slot.preview;
         if (!spec.picture) return;
         PictureResult picture = LoadAndFit(work_ / spec.picture, spec.fit, spec.quarterTurns);
         ASSERT_TRUE(picture.ok()) << picture.error;

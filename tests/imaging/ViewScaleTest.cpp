@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <random>
 #include <vector>
 
@@ -121,6 +123,49 @@ TEST(ViewScale, MagnificationRepeatsEachPixelAsABlock) {
                 ASSERT_EQ(out[static_cast<std::size_t>(y * w + x)], b.row((y0 + y) / n)[(x0 + x) / n * 3]);
             }
         }
+    }
+}
+
+TEST(ViewScale, AnchoredZoomKeepsThePixelUnderTheAnchor) {
+    const std::int64_t canvas = 5;  // the margin before the canvas
+    for (const std::int64_t at : {0, 37, 400}) {
+        for (const std::int64_t scroll : {0, 123, 5000}) {
+            for (const auto& [from, to] :
+                 {std::pair{ViewScale{1, 1}, ViewScale{2, 1}}, std::pair{ViewScale{3, 1}, ViewScale{1, 2}},
+                  std::pair{ViewScale{1, 8}, ViewScale{8, 1}}}) {
+                const std::int64_t reader = ToReader(at + scroll - canvas, from);
+                const std::int64_t after = AnchoredScroll(scroll, at, canvas, from, to);
+                // The view pixel showing that reader pixel now lies under `at`.
+                EXPECT_EQ(ToView(reader, to), ToView(ToReader(at + after - canvas, to), to)) << at << " " << scroll;
+                EXPECT_EQ(ToView(reader, to) + canvas - after, at);
+            }
+        }
+    }
+    // Unchanged scale: the scroll stays, but for snapping to the pixel's start.
+    EXPECT_EQ(AnchoredScroll(100, 50, 5, {1, 1}, {1, 1}), 100);
+    EXPECT_EQ(AnchoredScroll(100, 50, 5, {2, 1}, {2, 1}), 99);
+}
+
+TEST(ViewScale, FollowScrollBringsTheLeadingEdgeIntoView) {
+    struct Case {
+        std::int64_t scroll, first, last;
+        int direction;
+        std::int64_t expected;
+    };
+    // A view of 100 pixels, a margin of 5.
+    const Case cases[] = {
+        {0, 10, 50, 1, 0},         // in view: stays
+        {0, 10, 94, 1, 0},         // the margin just fits
+        {0, 10, 95, 1, 1},         // one pixel past: scrolls by one
+        {0, 60, 300, 1, 206},      // far past the end
+        {200, 190, 250, -1, 185},  // the start went out at the left
+        {200, 205, 250, -1, 200},  // the start is in view with its margin
+        {200, 190, 250, 0, 200},   // no move, no scroll
+        {50, 0, 400, -1, -5},      // the caller clamps to the scroll range
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FollowScroll(c.scroll, 100, c.first, c.last, c.direction, 5), c.expected)
+            << c.scroll << " " << c.first << ".." << c.last << " " << c.direction;
     }
 }
 

@@ -90,7 +90,6 @@ private:
 // One logo slot as the window holds it.
 struct Slot {
     Bitmap source;
-    Bitmap preview;
     RenderSettings settings;
     Placement place;
     bool hasPicture = false;
@@ -99,7 +98,7 @@ struct Slot {
     Slot(Bitmap picture, Placement at, RenderSettings how = {})
         : source(std::move(picture)), settings(how), place(at), hasPicture(true) {}
 
-    LogoJob job() { return LogoJob{settings, hasPicture ? &source : nullptr, &preview, place}; }
+    LogoJob job() const { return LogoJob{settings, hasPicture ? &source : nullptr, place}; }
 };
 
 // A file step as tests print it.

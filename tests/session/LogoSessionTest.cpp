@@ -114,7 +114,6 @@ TEST_P(OperationTable, JobsAndPositions) {
         const LogoSlot slot = static_cast<LogoSlot>(i);
         EXPECT_EQ(jobs[i].place, c.jobPlaces[i]) << "job " << i;
         EXPECT_EQ(jobs[i].source, session.Working(slot));
-        EXPECT_EQ(jobs[i].preview, &session.MutablePreview(slot));
     }
 }
 
@@ -630,7 +629,6 @@ TEST(LogoSession, SnapshotSharesThePicturesAndOutlivesChanges) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].place, (Placement{5, 6}));
     EXPECT_EQ(jobs[0].settings.brightness, 10);
-    EXPECT_EQ(jobs[0].preview, nullptr);
     ASSERT_NE(jobs[0].source, nullptr);
     EXPECT_EQ(jobs[0].source->width(), 30);
     EXPECT_NE(snapshot.revision, session.Revision());

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "catalogue/DeviceInfo.h"
+#include "imaging/Fit.h"
+#include "imaging/Render.h"
+#include "imaging/ViewScale.h"
+#include "output/UserMessage.h"
+#include "session/LogoSession.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavolet {
+
+// What a command may need the user to answer before it goes on. The front
+// end asks in its own way (a box, a page dialog); a test answers directly.
+class EditorQuestions {
+public:
+    virtual ~EditorQuestions() = default;
+    // Going back to no model gives up the open pictures.
+    virtual bool ConfirmClearPictures() = 0;
+    // The model `modelName` (UTF-8) takes no shutdown logo: its picture goes.
+    virtual bool ConfirmDropShutdown(const std::string& modelName) = 0;
+};
+
+// Smooth scaling and accurate tone together: the best-quality toggle.
+enum class BestQuality { off, partly, on };
+
+// What the window shows after a command: plain values, nothing to compute.
+struct EditorView {
+    std::uint64_t revision = 0;  // changes with anything below
+    // The model list: 0 is the placeholder, i + 1 the editor's model i.
+    std::size_t modelIndex = 0;
+    bool twoLogos = false;  // the logo buttons and their check marks show
+    LogoSlot currentSlot = LogoSlot::startup;
+    std::array<bool, kSlotCount> hasPicture{};  // the check marks
+    // Each slot's adjustments; only the current slot's are shown, and they
+    // can be changed once it holds a picture.
+    std::array<RenderSettings, kSlotCount> settings{};
+    bool canOpen = false;    // open, paste, drop
+    bool canCreate = false;  // a model and a picture
+    bool canTurn = false;    // the current slot holds a picture
+    bool canChoose = false;  // scaling, tone and fit, also before a picture
+    bool smooth = false;
+    bool accurate = false;
+    BestQuality bestQuality = BestQuality::off;
+    FitMode fit = FitMode::width;
+    const char* instructions = nullptr;  // a text id
+    bool canvasShown = false;
+    bool zoomFits = false;   // the whole screen in view, following the view's size
+    ViewScale zoom;          // the scale shown now
+    ViewScale fittingScale;  // the scale that shows the whole screen
+    bool AdjustmentsEnabled() const { return hasPicture[SlotIndex(currentSlot)]; }
+    friend bool operator==(const EditorView&, const EditorView&) = default;
+};
+
+// View pixels of white around the reader's screen on the canvas.
+inline constexpr int kCanvasMargin = 5;
+
+// The window's rules over a LogoSession: every command the window (or the
+// browser page) offers, and the EditorView it shows afterwards. No widget,
+// no Qt: the front ends only pass on the user's wishes and show View().
+class LogoEditor {
+public:
+    explicit LogoEditor(std::vector<DeviceInfo> models);
+
+    const std::vector<DeviceInfo>& Models() const { return models_; }
+    const LogoSession& Session() const { return session_; }
+    EditorView View() const;
+
+    // ---- model and slot ----
+    // Shows item `index` of the model list (0: the placeholder). A choice
+    // that would give up pictures asks first; a No, or an index out of range,
+    // keeps the model shown. Returns whether the model changed.
+    bool ChooseModel(std::size_t index, EditorQuestions& questions);
+    void SelectSlot(LogoSlot slot);
+    // The other slot, on a model with two logos.
+    void SwitchSlot();
+
+    // ---- pictures ----
+    // Puts an opened picture into the current slot; false when no picture
+    // can be taken now (see EditorView::canOpen).
+    bool PutPicture(Bitmap picture);
+    // The current slot's picture turned by quarterTurns × 90° clockwise.
+    void Turn(int quarterTurns);
+    void SetSmooth(bool on);
+    void SetAccurate(bool on);
+    // Both on: both off; otherwise both on.
+    void ToggleBestQuality();
+    void SetFitMode(FitMode mode);
+
+    // ---- adjustments of the current slot ----
+    void SetBrightness(int value);
+    void SetContrast(int value);
+    void SetDither(bool on);
+    void ToggleDither();
+
+    // ---- placing ----
+    // The drag on the current slot's preview (LogoSession's rules); true when it moved.
+    void DragPress(DragButton button, int x, int y);
+    bool DragMove(int x, int y);
+    void DragRelease();
+    // The arrow keys: by (dx, dy) reader pixels within the clamps; true when it moved.
+    bool MoveBy(int dx, int dy);
+
+    // ---- the view ----
+    // The room the canvas has, in view pixels (the margins are inside it).
+    void SetViewportSize(int width, int height);
+    void ZoomFit();
+    void ZoomTo(ViewScale scale);
+    void ZoomIn();
+    void ZoomOut();
+    // A wheel step: steps > 0 zooms in.
+    void ZoomWheel(int steps);
+    // The zoom as remembered between runs ("fit" or "num/den", e.g. "1/2"),
+    // and restoring it; a remembered zoom counts as chosen. Text that is not
+    // one of the choices is passed over.
+    std::string ZoomSetting() const;
+    void RestoreZoom(std::string_view setting);
+
+    // ---- the create command ----
+    // Why no logo can be made for this model (a text id), checked before the
+    // card is asked for; none when it can.
+    const char* CreateRefusal() const;
+    // Writes the logo of what is shown onto the card at `cardRoot`; the
+    // messages to show, in order.
+    UserMessages Create(const std::filesystem::path& cardRoot) const;
+
+private:
+    void Touch() { ++revision_; }
+    bool Adjustable() const;
+    void ChangeSettings(const RenderSettings& settings);
+    void ChangeFit(const FitOptions& options);
+    ViewScale FittingScale() const;
+    void ApplyZoom(bool fits, ViewScale scale);
+
+    std::vector<DeviceInfo> models_;
+    LogoSession session_;
+    std::size_t modelIndex_ = 0;
+    int viewportWidth_ = 0;
+    int viewportHeight_ = 0;
+    bool zoomFits_ = false;
+    // The user (or the remembered setting) chose the zoom; until then each
+    // model opens at 1:1 when its screen fits the view there, else whole.
+    bool zoomChosen_ = false;
+    ViewScale zoom_;
+    std::uint64_t revision_ = 0;
+};
+
+}  // namespace tavolet
