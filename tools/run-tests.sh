@@ -17,10 +17,17 @@ echo "== Checking the formatting and the layering"
 (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror)
 bash "$root/tools/check-layering.sh"
 
+# A clean clone on the same machine reuses what an earlier run compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+fi
+
 configure() {  # folder, then cmake options
     local folder="$1"
     shift
-    cmake -S "$root" -B "$folder" -G Ninja "$@" >/dev/null
+    cmake -S "$root" -B "$folder" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 
 echo "== Building the test suite"
