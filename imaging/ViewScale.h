@@ -47,6 +47,7 @@ std::int64_t AnchoredScroll(std::int64_t scroll, std::int64_t at, std::int64_t c
 // (content coordinates, `first` to `last` inclusive) that moved in
 // `direction` (> 0 forward, < 0 back) into a view of `length` pixels, with
 // `margin` pixels beyond it; `scroll` itself when that edge is in view.
+// Both results may lie outside the scroll range: the caller clamps them.
 std::int64_t FollowScroll(std::int64_t scroll, std::int64_t length, std::int64_t first, std::int64_t last,
                           int direction, int margin);
 

@@ -133,9 +133,8 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
         platform::DeleteFileQuietly(binTemporary);
         return {*problem};
     }
-    // From the first move to the second the card holds the new logo.bin
-    // beside the old logo.md5: the one moment the pair does not match, kept
-    // short by moving both before the folder is synced.
+    // Between the two moves the pair does not match (the reader then installs
+    // nothing); both moves come before the folder's sync to keep that short.
     const bool binPlaced = MoveIntoPlace(binTemporary, binPath);
     const bool md5Placed = binPlaced ? MoveIntoPlace(md5Temporary, md5Path) : false;
     if (!binPlaced) platform::DeleteFileQuietly(md5Temporary);

@@ -87,11 +87,10 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
     modelIndex_ = index;
     // Until the user chooses a zoom, a screen is shown at 1:1 where it fits
     // the view there, else whole.
-    if (!zoomChosen_ && viewportWidth_ > 0 && viewportHeight_ > 0) zoomFits_ = FittingScale().Reduces();
-    if (zoomFits_) {
-        zoom_ = FittingScale();
-    } else if (!zoomChosen_) {
-        zoom_ = ViewScale{1, 1};
+    if (zoomChosen_) {
+        if (zoomFits_) zoom_ = FittingScale();
+    } else {
+        ChooseOpeningZoom();
     }
     Touch();
     return true;
@@ -149,7 +148,10 @@ void LogoEditor::SetAccurate(bool on) {
 }
 
 void LogoEditor::ToggleBestQuality() {
-    const bool best = View().bestQuality == BestQuality::on;
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return;
+    const bool best =
+        session_.FitChoice(*slot).scale == ScaleMethod::smooth && session_.Settings(*slot).tone == Tone::accurate;
     SetSmooth(!best);
     SetAccurate(!best);
 }
@@ -218,16 +220,28 @@ ViewScale LogoEditor::FittingScale() const {
                     std::int64_t{viewportHeight_} - 2 * kCanvasMargin);
 }
 
+void LogoEditor::ChooseOpeningZoom() {
+    // Without a known view the decision waits for the first size.
+    openingZoomPending_ = viewportWidth_ <= 0 || viewportHeight_ <= 0;
+    zoomFits_ = !openingZoomPending_ && FittingScale().Reduces();
+    zoom_ = zoomFits_ ? FittingScale() : ViewScale{1, 1};
+}
+
 void LogoEditor::SetViewportSize(int width, int height) {
     if (width == viewportWidth_ && height == viewportHeight_) return;
     viewportWidth_ = width;
     viewportHeight_ = height;
-    if (zoomFits_) zoom_ = FittingScale();
+    if (openingZoomPending_ && !zoomChosen_ && session_.Device() != nullptr) {
+        ChooseOpeningZoom();
+    } else if (zoomFits_) {
+        zoom_ = FittingScale();
+    }
     Touch();
 }
 
 void LogoEditor::ApplyZoom(bool fits, ViewScale scale) {
     zoomChosen_ = true;
+    openingZoomPending_ = false;
     zoomFits_ = fits;
     zoom_ = fits ? FittingScale() : scale;
     Touch();
@@ -267,8 +281,9 @@ void LogoEditor::RestoreZoom(std::string_view setting) {
     if (!num || !den) return;
     const ViewScale scale{*num, *den};
     const auto& steps = ZoomSteps();
-    if (std::find(steps.begin(), steps.end(), scale) == steps.end()) return;
-    ApplyZoom(false, scale);
+    const auto step = std::find(steps.begin(), steps.end(), scale);
+    // "2/4" is the step 1/2, kept in its own terms.
+    if (step != steps.end()) ApplyZoom(false, *step);
 }
 
 // ---- the create command ----

@@ -139,6 +139,7 @@ private:
     void ChangeFit(const FitOptions& options);
     ViewScale FittingScale() const;
     void ApplyZoom(bool fits, ViewScale scale);
+    void ChooseOpeningZoom();
 
     std::vector<DeviceInfo> models_;
     LogoSession session_;
@@ -149,6 +150,8 @@ private:
     // The user (or the remembered setting) chose the zoom; until then each
     // model opens at 1:1 when its screen fits the view there, else whole.
     bool zoomChosen_ = false;
+    // A model was chosen before the view's size was known.
+    bool openingZoomPending_ = false;
     ViewScale zoom_;
     std::uint64_t revision_ = 0;
 };

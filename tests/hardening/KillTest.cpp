@@ -19,6 +19,7 @@
 #include <sstream>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace tavolet::hardening {
 namespace {
@@ -158,21 +159,24 @@ bool InspectPasses(const KillCase& c, const fs::path& card, const fs::path& work
                .exitCode == 0;
 }
 
-std::uintmax_t Pages(std::uintmax_t bytes) { return (bytes + 4095) / 4096; }
+std::uintmax_t PageSize() { return static_cast<std::uintmax_t>(::sysconf(_SC_PAGESIZE)); }
+
+std::uintmax_t Pages(std::uintmax_t bytes) { return (bytes + PageSize() - 1) / PageSize(); }
 
 // A tmpfs size (in bytes) that holds `files` and `extra` more bytes, and not
 // one page more.
 std::string RoomFor(const CardFiles& files, std::uintmax_t extra) {
     std::uintmax_t pages = Pages(extra);
     for (const auto& [name, bytes] : files) pages += Pages(bytes.size());
-    return std::to_string(pages * 4096);
+    return std::to_string(pages * PageSize());
 }
 
 // The kill test of one case on one kind of card. `size` is the tmpfs size,
 // or a function of the card's old files.
-// `mustReach`, if given, is a call the uninterrupted run makes.
+// `mustReach` and `mustNotReach`, if given, are calls the uninterrupted
+// run makes and does not make.
 void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::string(const CardFiles&)>& sizeFor,
-                     const std::string& mustReach = "") {
+                     const std::string& mustReach = "", const std::string& mustNotReach = "") {
     testsupport::TempFolder work;
     // The old logo, as an earlier run left it.
     const fs::path oldCard = work.path() / "old";
@@ -198,6 +202,12 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::
         ASSERT_TRUE(std::any_of(whole.steps.begin(), whole.steps.end(),
                                 [&](const std::string& step) { return step.ends_with(mustReach); }))
             << mustReach << " not in\n"
+            << Joined(whole.steps);
+    }
+    if (!mustNotReach.empty()) {
+        ASSERT_TRUE(std::none_of(whole.steps.begin(), whole.steps.end(),
+                                 [&](const std::string& step) { return step.ends_with(mustNotReach); }))
+            << mustNotReach << " in\n"
             << Joined(whole.steps);
     }
     std::printf("[   NOTE   ] %s: %zu calls on the card\n%s", c.name, whole.steps.size(), Joined(whole.steps).c_str());
@@ -274,29 +284,28 @@ TEST_P(KillTest, OnAHealthyCard) {
 }
 
 TEST(KillTest, FirmwarePackageOnACardWithoutRoomForIt) {
-    KillAtEveryCall(KillCases()[1], CardKind::Full, [](const CardFiles& older) { return RoomFor(older, 4096); });
+    KillAtEveryCall(KillCases()[1], CardKind::Full, [](const CardFiles& older) { return RoomFor(older, PageSize()); });
 }
 
 TEST(KillTest, CardLogoFilesOnFullCards) {
     // Room beside the old files for the new logo.bin and not logo.md5, for
     // logo.md5 and not logo.bin, and for neither.
+    // A logo.md5 is begun only after a whole logo.bin.
+    const std::string md5Begun = "fopen /jinke/logo/logo.md5.tavolet.tmp";
     struct FullCase {
         bool binFits;
         bool md5Fits;
-        const char* mustReach;
     };
-    for (const FullCase& full : {FullCase{true, false, "fopen /jinke/logo/logo.md5.tavolet.tmp"},
-                                 FullCase{false, true, "fopen /jinke/logo/logo.bin.tavolet.tmp"},
-                                 FullCase{false, false, "fopen /jinke/logo/logo.bin.tavolet.tmp"}}) {
+    for (const FullCase& full : {FullCase{true, false}, FullCase{false, true}, FullCase{false, false}}) {
         SCOPED_TRACE(std::string("logo.bin fits: ") + (full.binFits ? "yes" : "no") +
                      ", logo.md5 fits: " + (full.md5Fits ? "yes" : "no"));
         KillAtEveryCall(
             KillCases()[0], CardKind::Full,
             [&](const CardFiles& older) {
                 const std::uintmax_t bin = older.at("jinke/logo/logo.bin").size();
-                return RoomFor(older, (full.binFits ? bin : 0) + (full.md5Fits ? 4096 : 0));
+                return RoomFor(older, (full.binFits ? bin : 0) + (full.md5Fits ? PageSize() : 0));
             },
-            full.mustReach);
+            full.binFits ? md5Begun : "", full.binFits ? "" : md5Begun);
     }
 }
 

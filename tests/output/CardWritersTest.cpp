@@ -170,6 +170,7 @@ struct OldLogo {
 void ExpectCardUnchanged(const fs::path& card, const std::optional<OldLogo>& old, const std::string& context) {
     const CardFiles files(card);
     if (old) {
+        ASSERT_TRUE(fs::exists(files.bin) && fs::exists(files.md5)) << context;
         EXPECT_EQ(ReadFileBytes(files.bin), old->bin) << context;
         EXPECT_EQ(ReadFileBytes(files.md5), old->md5) << context;
     } else {
@@ -570,7 +571,7 @@ TEST(WritersOnSmallCard, AFullCardIsNeverReportedAsSuccess) {
                   Warnings({kTextWriteFailed}));
     }
     {
-        // Room for logo.bin but not for logo.md5.
+        // A card already full: room for neither file.
         SmallCard card;
         ASSERT_TRUE(card.mounted());
         const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -515,7 +516,7 @@ TEST(LogoEditor, WithoutAChosenZoomAModelOpensAtOneToOneWhereItFits) {
     const struct {
         std::size_t item;
         int viewW, viewH;
-        bool fits;
+        bool whole;  // opens showing the whole screen
     } cases[] = {
         {kCardsItem, 610, 810, false},   {kCardsItem, 609, 810, true},     {kCardsItem, 610, 809, true},
         {kCardsItem, 2000, 2000, false}, {kBigItem, kViewW, kViewH, true}, {kPackageItem, 310, 410, false},
@@ -528,10 +529,20 @@ TEST(LogoEditor, WithoutAChosenZoomAModelOpensAtOneToOneWhereItFits) {
         const ViewScale fitting = FittingFor(editor.Models()[c.item - 1], c.viewW, c.viewH);
         const EditorView v = editor.View();
         EXPECT_EQ(v.fittingScale, fitting);
-        EXPECT_EQ(fitting.Reduces(), c.fits);
-        EXPECT_EQ(v.zoomFits, c.fits);
-        EXPECT_EQ(v.zoom, (c.fits ? fitting : ViewScale{1, 1}));
+        EXPECT_EQ(fitting.Reduces(), c.whole);
+        EXPECT_EQ(v.zoomFits, c.whole);
+        EXPECT_EQ(v.zoom, (c.whole ? fitting : ViewScale{1, 1}));
         EXPECT_EQ(editor.ZoomSetting(), "");
+    }
+
+    // A model chosen before the view's size is known opens by the first size.
+    for (const bool whole : {false, true}) {
+        LogoEditor editor = Editor();
+        Choose(editor, whole ? kBigItem : kCardsItem);
+        editor.SetViewportSize(kViewW, kViewH);
+        EXPECT_EQ(editor.View().zoomFits, whole);
+        editor.SetViewportSize(kViewW + 10, kViewH + 10);
+        EXPECT_EQ(editor.View().zoomFits, whole) << "decided once";
     }
 
     // Each model by its own screen, as long as no zoom was chosen.
@@ -552,7 +563,7 @@ TEST(LogoEditor, AChosenZoomHoldsForLaterModels) {
     const struct {
         const char* name;
         std::function<void(LogoEditor&)> command;
-        bool fits;
+        bool whole;      // opens showing the whole screen
         ViewScale zoom;  // on kCards, which showed at 1:1
         const char* setting;
     } cases[] = {
@@ -584,14 +595,14 @@ TEST(LogoEditor, AChosenZoomHoldsForLaterModels) {
         const std::uint64_t before = editor.View().revision;
         c.command(editor);
         EXPECT_NE(editor.View().revision, before);
-        EXPECT_EQ(editor.View().zoomFits, c.fits);
+        EXPECT_EQ(editor.View().zoomFits, c.whole);
         EXPECT_EQ(editor.View().zoom, c.zoom);
         EXPECT_EQ(editor.ZoomSetting(), c.setting);
         for (const DeviceInfo* model : {&kBig, &kCards}) {
             Choose(editor, model == &kBig ? kBigItem : kCardsItem);
             const EditorView v = editor.View();
-            EXPECT_EQ(v.zoomFits, c.fits) << model->name;
-            EXPECT_EQ(v.zoom, c.fits ? FittingFor(*model, kViewW, kViewH) : c.zoom) << model->name;
+            EXPECT_EQ(v.zoomFits, c.whole) << model->name;
+            EXPECT_EQ(v.zoom, c.whole ? FittingFor(*model, kViewW, kViewH) : c.zoom) << model->name;
             EXPECT_EQ(editor.ZoomSetting(), c.setting) << model->name;
         }
     }
@@ -665,6 +676,12 @@ TEST(LogoEditor, ZoomSettingRoundTrips) {
         Choose(second, kCardsItem);
         EXPECT_EQ(second.View().zoom, (fit ? ViewScale{1, 1} : steps[i]));
         EXPECT_EQ(second.ZoomSetting(), texts[i]);
+    }
+    // A step written in other terms is taken as the step itself.
+    for (const auto& [text, step] : {std::pair{"2/4", "1/2"}, std::pair{"4/2", "2/1"}, std::pair{"3/3", "1/1"}}) {
+        LogoEditor editor = Editor();
+        editor.RestoreZoom(text);
+        EXPECT_EQ(editor.ZoomSetting(), step) << text;
     }
 }
 
