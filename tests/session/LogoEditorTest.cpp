@@ -1,5 +1,7 @@
 #include "session/LogoEditor.h"
 
+#include "RampPicture.h"
+
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
@@ -77,19 +79,7 @@ ViewScale FittingFor(const DeviceInfo& d, int viewW, int viewH) {
 
 const char* const kStartText = "\nПожалуйста, выберите модель \nВашего устройства.";
 
-// A picture with a ramp in each channel, so that fits and renders differ.
-Bitmap Picture(int width, int height) {
-    Bitmap b(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = b.row(y) + x * 3;
-            p[0] = static_cast<std::uint8_t>(x * 7 + y);
-            p[1] = static_cast<std::uint8_t>(x * 3 + y * 5);
-            p[2] = static_cast<std::uint8_t>(255 - x);
-        }
-    }
-    return b;
-}
+Bitmap Picture(int width, int height) { return testsupport::RampPicture(width, height); }
 
 // Answers every question as told and keeps what was asked.
 class Answers : public EditorQuestions {

@@ -1,5 +1,7 @@
 #include "session/LogoSession.h"
 
+#include "RampPicture.h"
+
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
 #include "imaging/Render.h"
@@ -32,19 +34,7 @@ const DeviceInfo kCards = Model(OutputKind::CardFiles, 600, 800);
 const DeviceInfo kPackage = Model(OutputKind::FirmwarePackage, 300, 400, 2);
 const DeviceInfo kSmall = Model(OutputKind::CardFiles, 40, 30, 8);
 
-// A picture with a ramp in each channel, so that renders differ by settings.
-Bitmap Picture(int width, int height) {
-    Bitmap b(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* p = b.row(y) + x * 3;
-            p[0] = static_cast<std::uint8_t>(x * 7 + y);
-            p[1] = static_cast<std::uint8_t>(x * 3 + y * 5);
-            p[2] = static_cast<std::uint8_t>(255 - x);
-        }
-    }
-    return b;
-}
+Bitmap Picture(int width, int height) { return testsupport::RampPicture(width, height); }
 
 // The operations, as the front ends call them.
 struct Choose {
