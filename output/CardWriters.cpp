@@ -50,11 +50,10 @@ std::span<const std::uint8_t> BytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// What became of one card file.
+// What became of one card file under its temporary name.
 struct FileOutcome {
     bool written = false;              // every byte written, flushed, synced, closed
     std::optional<UserMessage> check;  // the read-back's warning, if any
-    bool placed = false;               // moved over its final name
 };
 
 // Moves the written temporary file over its final name, or removes it when
@@ -73,10 +72,10 @@ bool PlaceFile(const fs::path& temporary, const fs::path& finalPath) {
     return moved;
 }
 
-// Finishes a file opened under its temporary name: checks it, then puts it
-// in place; an unfinished one is removed and never takes the final name.
-FileOutcome Conclude(OutputFile& file, bool wroteAll, const fs::path& temporary, const fs::path& finalPath,
-                     std::span<const std::uint8_t> bytes) {
+// Finishes a file opened under its temporary name and reads it back; an
+// unfinished one is removed and never takes the final name.
+FileOutcome FinishAndCheck(OutputFile& file, bool wroteAll, const fs::path& temporary,
+                           std::span<const std::uint8_t> bytes) {
     FileOutcome outcome;
     const bool finished = file.finish();
     outcome.written = wroteAll && finished;
@@ -85,7 +84,6 @@ FileOutcome Conclude(OutputFile& file, bool wroteAll, const fs::path& temporary,
         return outcome;
     }
     outcome.check = CheckOnCard(temporary, bytes);
-    outcome.placed = PlaceFile(temporary, finalPath);
     return outcome;
 }
 
@@ -95,14 +93,10 @@ std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const 
     OutputFile file;
     if (!file.open(temporary)) return Warning(kTextCreateFailed);
     const bool wroteAll = file.write(bytes.data(), bytes.size());
-    const bool finished = file.finish();
-    std::optional<UserMessage> problem;
-    if (!wroteAll || !finished)
-        problem = Warning(kTextNoRoom);
-    else
-        problem = CheckOnCard(temporary, bytes);
-    if (problem) platform::DeleteFileQuietly(temporary);
-    return problem;
+    const FileOutcome done = FinishAndCheck(file, wroteAll, temporary, bytes);
+    if (!done.written) return Warning(kTextNoRoom);
+    if (done.check) platform::DeleteFileQuietly(temporary);
+    return done.check;
 }
 
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
@@ -161,11 +155,13 @@ UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device
         package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel, device.maxPackageSize);
     // Closed in every case; an error in the flush or close of a package that
     // was otherwise written means the card does not hold it.
-    const FileOutcome done = Conclude(package, !problem, packageTemporary, packagePath, package.copy());
+    const FileOutcome done = FinishAndCheck(package, !problem, packageTemporary, package.copy());
     if (problem) return {Warning(*problem)};
     if (!done.written) return {Warning(kTextWriteFailed)};
+    // A package that failed its check still takes its name: the warning says so.
+    const bool placed = PlaceFile(packageTemporary, packagePath);
     if (done.check) return {*done.check};
-    if (!done.placed) return {Warning(kTextCreateFailed)};
+    if (!placed) return {Warning(kTextCreateFailed)};
     return {Info(kTextWritten)};
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -171,29 +172,27 @@ bool LogoEditor::Adjustable() const {
     return slot && session_.HasPicture(*slot);
 }
 
-void LogoEditor::SetBrightness(int value) {
+void LogoEditor::Adjust(const std::function<void(RenderSettings&)>& change) {
     if (!Adjustable()) return;
     RenderSettings settings = session_.Settings(*session_.CurrentSlot());
-    settings.brightness = value;
+    change(settings);
     ChangeSettings(settings);
+}
+
+void LogoEditor::SetBrightness(int value) {
+    Adjust([value](RenderSettings& s) { s.brightness = value; });
 }
 
 void LogoEditor::SetContrast(int value) {
-    if (!Adjustable()) return;
-    RenderSettings settings = session_.Settings(*session_.CurrentSlot());
-    settings.contrast = value;
-    ChangeSettings(settings);
+    Adjust([value](RenderSettings& s) { s.contrast = value; });
 }
 
 void LogoEditor::SetDither(bool on) {
-    if (!Adjustable()) return;
-    RenderSettings settings = session_.Settings(*session_.CurrentSlot());
-    settings.dither = on;
-    ChangeSettings(settings);
+    Adjust([on](RenderSettings& s) { s.dither = on; });
 }
 
 void LogoEditor::ToggleDither() {
-    if (Adjustable()) SetDither(!session_.Settings(*session_.CurrentSlot()).dither);
+    Adjust([](RenderSettings& s) { s.dither = !s.dither; });
 }
 
 // ---- placing ----

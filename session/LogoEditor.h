@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +136,8 @@ public:
 private:
     void Touch() { ++revision_; }
     bool Adjustable() const;
+    // Changes the current slot's settings, once it holds a picture.
+    void Adjust(const std::function<void(RenderSettings&)>& change);
     void ChangeSettings(const RenderSettings& settings);
     void ChangeFit(const FitOptions& options);
     ViewScale FittingScale() const;
