@@ -90,8 +90,8 @@ TEST(WindowsCard, BothWritersOntoWineDrives) {
         EXPECT_EQ(package, success) << context;
         const std::vector<std::string> expected = {
             "open logo.bin",      "write logo.bin",         "flush logo.bin",      "close logo.bin",
-            "read-back logo.bin", "rename logo.bin",        "open logo.md5",       "write logo.md5",
-            "flush logo.md5",     "close logo.md5",         "read-back logo.md5",  "rename logo.md5",
+            "read-back logo.bin", "open logo.md5",          "write logo.md5",      "flush logo.md5",
+            "close logo.md5",     "read-back logo.md5",     "rename logo.bin",     "rename logo.md5",
             "open ZOVIDERE.PAK",  "write ZOVIDERE.PAK",     "write ZOVIDERE.PAK",  "flush ZOVIDERE.PAK",
             "close ZOVIDERE.PAK", "read-back ZOVIDERE.PAK", "rename ZOVIDERE.PAK",
         };
