@@ -100,6 +100,18 @@ bool AskYesNo(const char* format, ...) {
     return activePresenter->ask(request);
 }
 
+void ShowInfo(MessagePresenter& presenter, const QString& text) {
+    presenter.present({MessageIcon::Information, QStringLiteral("Tavolet"), text});
+}
+
+void ShowWarning(MessagePresenter& presenter, const QString& text) {
+    presenter.present({MessageIcon::Warning, QStringLiteral("Warning"), text});
+}
+
+bool AskYesNo(MessagePresenter& presenter, const QString& text) {
+    return presenter.ask({MessageIcon::Warning, QStringLiteral("Warning"), text, true});
+}
+
 void ShowFatal(const char* format, ...) {
     std::va_list args;
     va_start(args, format);

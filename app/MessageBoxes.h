@@ -59,6 +59,11 @@ bool AskYesNo(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
 // event loop ends at its next turn, or never starts.
 void ShowFatal(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
 
+// The same boxes shown through `presenter`, the text as it is.
+void ShowInfo(MessagePresenter& presenter, const QString& text);
+void ShowWarning(MessagePresenter& presenter, const QString& text);
+bool AskYesNo(MessagePresenter& presenter, const QString& text);
+
 // The application's standard error box for an exception that reached the
 // event loop or start-up.
 void ShowException(const QString& message);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 // The window's own texts, kept together so that they can be translated in
 // one place. UTF-8.
@@ -10,10 +10,12 @@ namespace tavolet {
 // The card drive dialog: shown when OK is pressed with nothing in the list.
 inline constexpr const char* kNoCardText =
     TAVOLET_TR_NOOP("core", "SD-карта не найдена.\nПодключите кард-ридер с SD-картой");
+// Shown when OK is pressed with drives listed but none chosen.
+inline constexpr const char* kChooseCardText = TAVOLET_TR_NOOP("core", "Выберите SD-карту в списке.");
 // Asked before writing to a drive that is not removable; the drive's name
 // (E: or the mount point) and its kind text fill in.
 inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
-    "core", "Выбранный диск «%s» (%s) не является сменным диском.\nВсё равно записать заставку на него?");
+    "core", "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
 
 // Asked before another model gives up pictures (default No, which keeps the
 // model): a one-logo model, the model's name filling in; the placeholder.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "catalogue/OutputKind.h"
 
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 namespace tavolet {
 

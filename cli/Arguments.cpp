@@ -1,8 +1,8 @@
 #include "cli/Arguments.h"
 
 #include "catalogue/Catalogue.h"
-#include "catalogue/NameText.h"
-#include "catalogue/UserText.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -2,8 +2,8 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
-#include "catalogue/NameText.h"
-#include "catalogue/UserText.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 #include "cli/Arguments.h"
 #include "cli/GrayPng.h"
 #include "cli/Help.h"

@@ -1,6 +1,6 @@
 #include "cli/GrayPng.h"
 
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 
 #include <QBuffer>
 #include <QByteArray>

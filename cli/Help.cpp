@@ -2,7 +2,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <algorithm>
 #include <stdexcept>

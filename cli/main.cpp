@@ -1,4 +1,4 @@
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 #include "cli/Commands.h"
 #include "platform/Language.h"
 #include "translations/Translations.h"

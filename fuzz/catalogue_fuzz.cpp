@@ -1,5 +1,5 @@
 #include "catalogue/Catalogue.h"
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <algorithm>

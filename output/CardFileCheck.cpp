@@ -1,6 +1,6 @@
 #include "output/CardFileCheck.h"
 
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 #include "imaging/Framebuffer.h"
 #include "output/CheckReportText.h"
 #include "platform/BoundedRead.h"

@@ -4,8 +4,8 @@
 // the package's and the card logo files' checks. Not for use outside them.
 
 #include "catalogue/DeviceInfo.h"
-#include "catalogue/NameText.h"
-#include "catalogue/UserText.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 #include "output/CardFileCheck.h"
 
 #include <algorithm>

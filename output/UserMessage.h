@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tavolet::platform {
@@ -22,46 +21,39 @@ enum DriveType : unsigned {
     DriveRamdisk = 6,
 };
 
-// The kind text shown after a drive, "(?)" for codes above 6.
+// The name of a drive kind, "(?)" for codes above 6: Russian, marked for
+// translation; the window translates it where it shows a drive.
 const char* DriveKindText(unsigned type);
 
-// One line of the card drive list and the root folder it stands for.
+// One drive the card drive dialog offers: what it is, not how it is shown.
 struct DriveLine {
-    std::string text;  // UTF-8, e.g. " E:     Сменный диск"
-    std::filesystem::path root;
+    std::filesystem::path root;  // the folder written to: "E:\" or the mount point
+    std::string name;            // how the user knows it: "E:" or the mount point, in full; UTF-8
+    DriveType kind = DriveUnknown;
+    std::string label = {};  // the volume label, UTF-8; empty when it has none or it is unknown
+    std::optional<std::uint64_t> capacityBytes = {};
     // The root of a mounted file system when listed. If it no longer is one
     // when written to, the card has gone and only its empty folder is left.
     bool mountPoint = false;
-    // What kind of drive the line stands for; only removable drives are
-    // written to without asking first.
-    DriveType type = DriveUnknown;
-    // How the drive is named when asking: "E:" or the mount point, in full.
-    std::string name = {};
+
+    friend bool operator==(const DriveLine&, const DriveLine&) = default;
 };
 
 // Whether writing to the drive needs the user's yes first: everything but a
 // removable drive (a card reader) does.
 bool NeedsConfirmation(const DriveLine& line);
 
-// The line the drive dialog preselects: the first removable drive, or none
-// when no removable drive is listed (a fixed disk is never picked for the user).
+// The line the drive dialog preselects: the removable drive when exactly one
+// is listed. With none or several nothing is, and a fixed disk never is: the
+// user picks.
 std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines);
 
-// A size as people read it, in binary units with one decimal and a comma:
-// 7948206080 gives "7,4 ГБ", 512 gives "512 Б".
-std::string FormatDriveSize(std::uint64_t bytes);
-
-// UTF-8 `text` cut to at most `maxCharacters` characters by putting "…" in
-// place of its middle; the end (where a mount point keeps the card's name)
-// keeps twice as many characters as the start. Shorter texts are returned as
-// they are.
-std::string ShortenMiddle(std::string_view text, std::size_t maxCharacters);
-
 // Lines for the 26 drive letters A..Z with their type codes, letter order,
-// types 0 and 1 skipped.
+// types 0 and 1 skipped; no label or size (ListDrives reads those).
 std::vector<DriveLine> BuildDriveLines(const std::array<unsigned, 26>& types);
 
-// What the machine has now: on Windows the drive letters; elsewhere the
+// What the machine has now: on Windows the drive letters, with label and
+// size where the drive answers (network drives are not asked); elsewhere the
 // mounted file systems a user could write to, removable ones first.
 std::vector<DriveLine> ListDrives();
 

@@ -235,28 +235,13 @@ std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mou
     std::vector<DriveLine> lines;
     lines.reserve(listed.size());
     for (const MountedDrive* mount : listed) {
-        const std::string point = mount->entry.mountPoint.string();
-        std::string details = mount->label;
-        if (mount->capacity) {
-            if (!details.empty()) details += ", ";
-            details += FormatDriveSize(*mount->capacity);
-        }
-        // Appended piece by piece: GCC 12 warns falsely about chained '+' here.
-        std::string text = " ";
-        text += ShortenMiddle(point, kShownMountPointCharacters);
-        text += "     ";
-        text += DriveKindText(mount->type);
-        if (!details.empty()) {
-            text += " (";
-            text += details;
-            text += ")";
-        }
         DriveLine line;
-        line.text = std::move(text);
         line.root = mount->entry.mountPoint;
+        line.name = mount->entry.mountPoint.string();
+        line.kind = mount->type;
+        line.label = mount->label;
+        line.capacityBytes = mount->capacity;
         line.mountPoint = true;
-        line.type = mount->type;
-        line.name = point;
         lines.push_back(std::move(line));
     }
     return lines;

@@ -43,17 +43,13 @@ struct MountedDrive {
     std::optional<std::uint64_t> capacity = {};  // bytes, when known
 };
 
-// Mount points longer than this many characters are shortened in the middle.
-inline constexpr std::size_t kShownMountPointCharacters = 24;
-
 // The drive list lines for `mounts` (in mountinfo order, each folder once):
 // pseudo, read-only and system mounts and folders that cannot be written are
 // left out (network mounts are not probed and stay), and so is every mount of
 // the root file system and of the one holding `home`: those are the
 // computer's own disk and never the reader's card. Removable drives come
-// first, each group sorted by mount point. A line reads
-// " <mount point>     <kind> (<label>, <size>)", the mount point shortened to
-// kShownMountPointCharacters, the parenthesis only with a label or a size.
+// first, each group sorted by mount point. Each line is named and rooted by
+// its mount point and carries the mount's kind, label and size.
 std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mounts, const std::filesystem::path& home);
 
 // The drive type a mount is shown with: removable for a block device whose

@@ -1,8 +1,8 @@
 #include "session/LogoEditor.h"
 
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 #include "catalogue/OutputKind.h"
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 #include "output/CardWriters.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own, or
 # when the core includes Qt. The layers: app, cli -> translations, session -> output ->
-# imaging -> catalogue, platform; Qt, libjpeg and lcms2 only in
+# imaging -> catalogue, platform -> text; Qt, libjpeg and lcms2 only in
 # imaging/loading/ and the front ends.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,14 +9,15 @@ cd "$root"
 
 # folder (as a path prefix) -> the project folders its includes may name
 declare -A allowed=(
-    [catalogue/]="catalogue"
-    [platform/]="platform"
-    [imaging/loading/]="catalogue imaging"
-    [imaging/]="catalogue imaging"
-    [session/]="catalogue imaging output session"
-    [output/]="catalogue imaging platform output"
-    [cli/]="catalogue imaging platform output session translations cli"
-    [translations/]="catalogue platform translations"
+    [text/]="text"
+    [catalogue/]="text catalogue"
+    [platform/]="text platform"
+    [imaging/loading/]="text catalogue imaging"
+    [imaging/]="text catalogue imaging"
+    [session/]="text catalogue imaging output session"
+    [output/]="text catalogue imaging platform output"
+    [cli/]="text catalogue imaging platform output session translations cli"
+    [translations/]="text catalogue platform translations"
 )
 # folders whose files may include third-party headers other than the standard library's
 third_party_ok="imaging/loading/ cli/ app/ translations/"

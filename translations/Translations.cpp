@@ -1,6 +1,6 @@
 #include "translations/Translations.h"
 
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -170,12 +170,6 @@ The SD card may have been removed or be faulty</translation>
         <translation>RAM disk</translation>
     </message>
     <message>
-        <source>Выбранный диск «%s» (%s) не является сменным диском.
-Всё равно записать заставку на него?</source>
-        <translation>The chosen drive “%s” (%s) is not a removable disk.
-Write the logo to it all the same?</translation>
-    </message>
-    <message>
         <source>У модели «%s» нет заставки при выключении: её картинка будет убрана.
 Всё равно выбрать эту модель?</source>
         <translation>The model “%s” has no shutdown logo: its picture will be removed.
@@ -472,28 +466,18 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>Б</source>
-        <translation>B</translation>
+        <source>Выберите SD-карту в списке.</source>
+        <translation>Choose the SD card in the list.</translation>
     </message>
     <message>
-        <source>КБ</source>
-        <translation>KB</translation>
-    </message>
-    <message>
-        <source>МБ</source>
-        <translation>MB</translation>
-    </message>
-    <message>
-        <source>ГБ</source>
-        <translation>GB</translation>
-    </message>
-    <message>
-        <source>ТБ</source>
-        <translation>TB</translation>
+        <source>Выбранный диск «%1» (%2) не является сменным диском.
+Всё равно записать заставку на него?</source>
+        <translation>The chosen drive “%1” (%2) is not a removable disk.
+Write the logo to it all the same?</translation>
     </message>
 </context>
 <context>
-    <name>tavolet::TForm2</name>
+    <name>tavolet::CardDriveDialog</name>
     <message>
         <source>Пожалуйста подключите кард-ридер с SD-картой и укажите путь к ней</source>
         <translation>Please connect a card reader with the SD card and choose it below</translation>

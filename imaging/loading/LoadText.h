@@ -3,7 +3,7 @@
 // User texts of picture loading. The program speaks Russian; a text is the
 // reason that follows "Не удалось прочитать файл «...»: ".
 
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,255 +1,360 @@
-#include "TestSupport.h"
+#include "app/CardDriveDialog.h"
+#include "app/MessageBoxes.h"
+#include "app/Texts.h"
+#include "translations/Translations.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QtTest>
 
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
 using namespace tavolet;
-using namespace tavolet::testing;
+using platform::DriveLine;
+using platform::DriveType;
 
 namespace {
 
-platform::DriveLine Line(const char* text, const char* root, platform::DriveType type, const char* name = nullptr) {
-    platform::DriveLine line{text, root};
-    line.type = type;
-    line.name = name ? name : std::string(root).substr(0, 2);
-    return line;
+// Records the boxes instead of showing them; every question gets `answer`.
+class RecordingPresenter final : public MessagePresenter {
+public:
+    void present(const MessageBoxRequest& request) override { boxes.push_back(request); }
+    bool ask(const MessageBoxRequest& request) override {
+        questions.push_back(request);
+        return answer;
+    }
+    std::vector<MessageBoxRequest> boxes;
+    std::vector<MessageBoxRequest> questions;
+    bool answer = false;
+};
+
+DriveLine Letter(char letter, DriveType kind) {
+    return {std::string(1, letter) + ":\\", std::string(1, letter) + ":", kind, {}, {}, true};
 }
+
+DriveLine Mount(const std::string& point, DriveType kind, std::string label = {},
+                std::optional<std::uint64_t> capacity = std::nullopt) {
+    return {point, point, kind, std::move(label), capacity, true};
+}
+
+// What the table tests store in a row.
+using Drives = std::vector<DriveLine>;
 
 }  // namespace
 
-class DriveDialogTest : public WindowTest {
+Q_DECLARE_METATYPE(Drives)
+
+class DriveDialogTest : public QObject {
     Q_OBJECT
 
 private:
-    std::vector<platform::DriveLine> drives;
+    Drives drives;
     int listings = 0;
-    std::unique_ptr<DriveSourceScope> source;
-    TForm2& dialog() { return *windows->form2; }
+    RecordingPresenter presenter;
+    std::unique_ptr<CardDriveDialog> dialog;
+
+    // A fresh dialog, so that its texts are in the language of the moment.
+    CardDriveDialog& Make() {
+        dialog = std::make_unique<CardDriveDialog>(
+            [this] {
+                ++listings;
+                return drives;
+            },
+            presenter);
+        return *dialog;
+    }
+    QComboBox* List() { return dialog->findChild<QComboBox*>(QStringLiteral("driveList")); }
+    QPushButton* Button(QDialogButtonBox::StandardButton which) {
+        return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which);
+    }
+    void Save(QWidget* widget, const QString& name) {
+        QCoreApplication::processEvents();
+        const QString folder = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(widget->grab().save(folder + QLatin1Char('/') + name, "PNG"));
+    }
 
 private slots:
     void init() {
-        StartWindows();
+        InstallTranslations(platform::Language::Russian);
         listings = 0;
-        drives = {Line(" C:     Жесткий диск", "C:\\", platform::DriveFixed),
-                  Line(" E:     Сменный диск", "E:\\", platform::DriveRemovable),
-                  Line(" F:     Сетевой диск", "F:\\", platform::DriveRemote)};
-        source = std::make_unique<DriveSourceScope>([this] {
-            ++listings;
-            return drives;
-        });
+        presenter.boxes.clear();
+        presenter.questions.clear();
+        presenter.answer = false;
+        drives = {Letter('C', platform::DriveFixed), Letter('E', platform::DriveRemovable),
+                  Letter('F', platform::DriveRemote)};
     }
     void cleanup() {
-        dialog().hide();
-        source.reset();
-        StopWindows();
+        dialog.reset();
+        InstallTranslations(platform::Language::Russian);
     }
 
     void controls() {
-        TForm2& d = dialog();
+        CardDriveDialog& d = Make();
         QCOMPARE(d.windowTitle(), QStringLiteral("Tavolet"));
-        QCOMPARE(d.size(), QSize(290, 144));
-        QCOMPARE(d.minimumSize(), QSize(290, 144));
-        QCOMPARE(d.maximumSize(), QSize(290, 144));
         QVERIFY(d.windowFlags() & Qt::WindowCloseButtonHint);
-        QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
-        QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(d.isHidden());
-        QCOMPARE(d.parentWidget(), windows->form1.get());
-        QCOMPARE(d.font().pixelSize(), 11);
-        QCOMPARE(d.Bevel1->geometry(), QRect(8, 8, 273, 97));
-        QCOMPARE(d.StaticText1->geometry(), QRect(16, 24, 257, 33));
-        QCOMPARE(d.StaticText1->text(),
+        QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(d.layout());
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("promptLabel"))->text(),
                  QStringLiteral("Пожалуйста подключите кард-ридер с SD-картой и укажите путь к ней"));
-        QVERIFY(d.StaticText1->alignment() & Qt::AlignHCenter);
-        QCOMPARE(d.Label1->geometry(), QRect(20, 68, 60, 13));
-        QCOMPARE(d.Label1->text(), QStringLiteral("SD-карта:"));
-        QVERIFY(d.Label1->font().bold());
-        QCOMPARE(d.cbFlash->geometry(), QRect(88, 64, 185, 21));
-        QVERIFY(!d.cbFlash->isEditable());
-        QCOMPARE(d.bOk->geometry(), QRect(72, 112, 75, 25));
-        QCOMPARE(d.bOk->text(), QStringLiteral("OK"));
-        QVERIFY(d.bOk->isDefault());
-        QCOMPARE(d.bCancel->geometry(), QRect(152, 112, 75, 25));
-        QCOMPARE(d.bCancel->text(), QStringLiteral("Cancel"));
-        QCOMPARE(d.cbFlash->nextInFocusChain(), d.bOk);
-        QCOMPARE(d.bOk->nextInFocusChain(), d.bCancel);
+        QCOMPARE(d.findChild<QLabel*>(QStringLiteral("cardLabel"))->text(), QStringLiteral("SD-карта:"));
+        QVERIFY(!List()->isEditable());
+        QVERIFY(Button(QDialogButtonBox::Ok) && Button(QDialogButtonBox::Cancel));
+        for (const char* old : {"Bevel1", "Label1", "StaticText1", "cbFlash", "bOk", "bCancel"}) {
+            QVERIFY2(!d.findChild<QObject*>(QLatin1String(old)), old);
+        }
         QCOMPARE(listings, 0);  // nothing is listed before the dialog is shown
-    }
-
-    void showingListsTheDrivesAndSelectsTheFirstRemovable() {
-        TForm2& d = dialog();
+        QVERIFY(!d.SelectedDrive());
         d.show();
+        QVERIFY(Button(QDialogButtonBox::Ok)->isDefault());
         QCOMPARE(listings, 1);
-        QCOMPARE(d.cbFlash->count(), 3);
-        QCOMPARE(d.cbFlash->itemText(1), QStringLiteral(" E:     Сменный диск"));
-        // The card reader, not the fixed disk listed before it.
-        QCOMPARE(d.cbFlash->currentIndex(), 1);
-        QCOMPARE(d.SelectedDriveLetter(), 'E');
+        QCOMPARE(List()->count(), 3);
         QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("E:\\"));
-        QTest::keyClick(d.cbFlash, Qt::Key_Up);  // with the list closed: no rebuild
-        QCOMPARE(listings, 1);
-        QCOMPARE(d.SelectedDriveLetter(), 'C');
-        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("C:\\"));
+        QVERIFY(*d.SelectedDrive() == drives[1]);
+    }
+
+    // Each line from the data: name, kind in the run's language, label, size.
+    void linesFormattedFromData_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<Drives>("lines");
+        QTest::addColumn<QString>("shown");
+        const auto removable = platform::DriveRemovable;
+        QTest::newRow("card with label and size")
+            << false << Drives{Mount("/media/user/CARD", removable, "VODOR CARD", 7948206080ull)}
+            << QStringLiteral("/media/user/CARD — Сменный диск (VODOR CARD, 7,4 ГБ)");
+        QTest::newRow("size only") << false << Drives{Mount("/mnt/sd", removable, {}, 31914983424ull)}
+                                   << QStringLiteral("/mnt/sd — Сменный диск (29,7 ГБ)");
+        QTest::newRow("label only") << false << Drives{Mount("/net", platform::DriveRemote, "SHARE")}
+                                    << QStringLiteral("/net — Сетевой диск (SHARE)");
+        QTest::newRow("drive letter, nothing known")
+            << false << Drives{Letter('C', platform::DriveFixed)} << QStringLiteral("C: — Жесткий диск");
+        QTest::newRow("RAM disk") << false << Drives{Mount("/tmp", platform::DriveRamdisk, {}, 1099511627776ull)}
+                                  << QStringLiteral("/tmp — RAM-диск (1,0 ТБ)");
+        QTest::newRow("CD-ROM") << false << Drives{Letter('D', platform::DriveCdrom)} << QStringLiteral("D: — CD-ROM");
+        QTest::newRow("unknown kind") << false << Drives{Letter('Z', static_cast<DriveType>(9))}
+                                      << QStringLiteral("Z: — (?)");
+        QTest::newRow("English card") << true
+                                      << Drives{Mount("/media/user/CARD", removable, "VODOR CARD", 7948206080ull)}
+                                      << QStringLiteral("/media/user/CARD — Removable disk (VODOR CARD, 7.4 GB)");
+        QTest::newRow("English hard disk")
+            << true << Drives{Mount("/mnt/backup", platform::DriveFixed, {}, 1000204886016ull)}
+            << QStringLiteral("/mnt/backup — Hard disk (931.5 GB)");
+        QTest::newRow("English network drive")
+            << true << Drives{Letter('H', platform::DriveRemote)} << QStringLiteral("H: — Network drive");
+    }
+    void linesFormattedFromData() {
+        QFETCH(bool, english);
+        QFETCH(Drives, lines);
+        QFETCH(QString, shown);
+        if (english) InstallTranslations(platform::Language::English);
+        drives = lines;
+        Make().show();
+        QCOMPARE(List()->count(), 1);
+        QCOMPARE(List()->itemText(0), shown);
+        QCOMPARE(List()->itemData(0, Qt::ToolTipRole).toString(), shown);
+    }
+
+    // A mount point too long for the box loses its middle, in the closed box
+    // and in the open list; the whole line is the tooltip. A wider dialog
+    // shows it whole.
+    void longMountPointIsShortenedInTheMiddle() {
+        const std::string point = "/run/media/someone/" + std::string(120, 'x') + "/VODOR";
+        drives = {Mount(point, platform::DriveRemovable, {}, 31914983424ull), Mount("/mnt/sd", platform::DriveFixed)};
+        const QString whole = QString::fromStdString(point) + QStringLiteral(" — Сменный диск (29,7 ГБ)");
+        CardDriveDialog& d = Make();
+        d.show();
+        QComboBox* list = List();
+        const QString shown = list->itemText(0);
+        QVERIFY2(shown.startsWith(QStringLiteral("/run")) && shown.contains(QStringLiteral("…")) &&
+                     shown.endsWith(QStringLiteral("/VODOR — Сменный диск (29,7 ГБ)")),
+                 qPrintable(shown));
+        QVERIFY(list->fontMetrics().horizontalAdvance(shown) < list->width());
+        QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(), whole);
+        QCOMPARE(list->toolTip(), whole);                                       // the chosen line, in the closed box
+        QCOMPARE(list->itemText(1), QStringLiteral("/mnt/sd — Жесткий диск"));  // short lines stay whole
+        Save(&d, QStringLiteral("drive_dialog.png"));
+        list->showPopup();
+        QVERIFY(list->view()->isVisible());
+        QCOMPARE(list->view()->model()->index(0, 0).data().toString(), shown);
+        QVERIFY(list->view()->minimumWidth() > list->fontMetrics().horizontalAdvance(shown));
+        Save(list->view()->window(), QStringLiteral("drive_dialog_list.png"));
+        list->hidePopup();
+        d.resize(list->fontMetrics().horizontalAdvance(whole) + 400, d.height());
+        QCoreApplication::processEvents();
+        QCOMPARE(list->itemText(0), whole);
+    }
+
+    // Only a single removable drive is picked for the user, never a fixed disk.
+    void preselection_data() {
+        QTest::addColumn<Drives>("lines");
+        QTest::addColumn<int>("chosen");
+        const DriveLine c = Letter('C', platform::DriveFixed), e = Letter('E', platform::DriveRemovable),
+                        g = Letter('G', platform::DriveRemovable), h = Letter('H', platform::DriveRemote);
+        QTest::newRow("the one removable after a fixed disk") << Drives{c, e, h} << 1;
+        QTest::newRow("only the card") << Drives{e} << 0;
+        QTest::newRow("two removable") << Drives{c, e, g} << -1;
+        QTest::newRow("fixed and network only") << Drives{c, h} << -1;
+        QTest::newRow("nothing") << Drives{} << -1;
+    }
+    void preselection() {
+        QFETCH(Drives, lines);
+        QFETCH(int, chosen);
+        drives = lines;
+        CardDriveDialog& d = Make();
+        d.show();
+        QCOMPARE(List()->currentIndex(), chosen);
+        QCOMPARE(d.SelectedDrive() != nullptr, chosen >= 0);
+        // Another pick is forgotten when the dialog is shown again.
+        if (!lines.empty()) List()->setCurrentIndex(static_cast<int>(lines.size()) - 1);
         d.hide();
-        // Showing again starts afresh at the first removable drive.
         d.show();
-        QCOMPARE(listings, 2);
-        QCOMPARE(d.cbFlash->currentIndex(), 1);
+        QCOMPARE(List()->currentIndex(), chosen);
     }
 
-    void noRemovableDriveSelectsNothing() {
-        drives = {Line(" C:     Жесткий диск", "C:\\", platform::DriveFixed),
-                  Line(" D:     CD-ROM", "D:\\", platform::DriveCdrom)};
-        TForm2& d = dialog();
+    // OK with nothing chosen: a listed drive is to be chosen, an empty list
+    // means no card; either way the dialog stays open.
+    void okWithoutADrive_data() {
+        QTest::addColumn<Drives>("lines");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("drives listed") << Drives{Letter('C', platform::DriveFixed),
+                                                 Letter('E', platform::DriveRemovable),
+                                                 Letter('G', platform::DriveRemovable)}
+                                       << QStringLiteral("Выберите SD-карту в списке.");
+        QTest::newRow("no drive") << Drives{}
+                                  << QStringLiteral("SD-карта не найдена.\nПодключите кард-ридер с SD-картой");
+    }
+    void okWithoutADrive() {
+        QFETCH(Drives, lines);
+        QFETCH(QString, warning);
+        drives = lines;
+        CardDriveDialog& d = Make();
         d.show();
-        QCOMPARE(d.cbFlash->count(), 2);
-        QCOMPARE(d.cbFlash->currentIndex(), -1);
-        QCOMPARE(d.SelectedDriveLetter(), '\0');
-        // Enter does not pick the fixed disk: it says no card was found.
-        QTest::keyClick(d.cbFlash, Qt::Key_Return);
+        QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::keyClick(List(), Qt::Key_Return);
         QVERIFY(d.isVisible());
-        QVERIFY(presenter->questions.empty());
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kNoCardText));
+        QVERIFY(presenter.questions.empty());
+        QCOMPARE(presenter.boxes.size(), std::size_t{2});
+        for (const MessageBoxRequest& box : presenter.boxes) {
+            QCOMPARE(box.icon, MessageIcon::Warning);
+            QCOMPARE(box.caption, QStringLiteral("Warning"));
+            QCOMPARE(box.text, warning);
+        }
+        // A card plugged in meanwhile turns up when the list is opened.
+        drives.push_back(Mount("/media/card", platform::DriveRemovable));
+        List()->showPopup();
+        List()->hidePopup();
+        List()->setCurrentIndex(List()->count() - 1);
+        QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("/media/card"));
     }
 
-    // A drive that is not removable is written to only after a yes; No (the
+    // A drive that is not removable is taken only after a yes; No (the
     // default button) keeps the dialog open for another choice.
     void confirmationForDrivesThatAreNotRemovable_data() {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("answer");
-        QTest::addColumn<bool>("asked");
-        QTest::addColumn<bool>("closed");
-        QTest::newRow("removable: not asked") << int(platform::DriveRemovable) << false << false << true;
-        QTest::newRow("fixed, No") << int(platform::DriveFixed) << false << true << false;
-        QTest::newRow("fixed, Yes") << int(platform::DriveFixed) << true << true << true;
-        QTest::newRow("network, No") << int(platform::DriveRemote) << false << true << false;
-        QTest::newRow("CD-ROM, Yes") << int(platform::DriveCdrom) << true << true << true;
-        QTest::newRow("RAM disk, No") << int(platform::DriveRamdisk) << false << true << false;
-        QTest::newRow("unknown code, No") << 9 << false << true << false;
+        QTest::addColumn<QString>("question");  // empty: not asked
+        const QString ru = QStringLiteral(
+            "Выбранный диск «/mnt/some/long/place» (%1) не является сменным диском.\n"
+            "Всё равно записать заставку на него?");
+        QTest::newRow("removable: not asked") << false << int(platform::DriveRemovable) << false << QString();
+        QTest::newRow("fixed, No") << false << int(platform::DriveFixed) << false
+                                   << ru.arg(QStringLiteral("Жесткий диск"));
+        QTest::newRow("fixed, Yes") << false << int(platform::DriveFixed) << true
+                                    << ru.arg(QStringLiteral("Жесткий диск"));
+        QTest::newRow("network, No") << false << int(platform::DriveRemote) << false
+                                     << ru.arg(QStringLiteral("Сетевой диск"));
+        QTest::newRow("CD-ROM, Yes") << false << int(platform::DriveCdrom) << true << ru.arg(QStringLiteral("CD-ROM"));
+        QTest::newRow("RAM disk, No") << false << int(platform::DriveRamdisk) << false
+                                      << ru.arg(QStringLiteral("RAM-диск"));
+        QTest::newRow("unknown code, No") << false << 9 << false << ru.arg(QStringLiteral("(?)"));
+        QTest::newRow("English, fixed, Yes")
+            << true << int(platform::DriveFixed) << true
+            << QStringLiteral(
+                   "The chosen drive “/mnt/some/long/place” (Hard disk) is not a removable disk.\n"
+                   "Write the logo to it all the same?");
     }
     void confirmationForDrivesThatAreNotRemovable() {
-        QFETCH(int, type);
+        QFETCH(bool, english);
+        QFETCH(int, kind);
         QFETCH(bool, answer);
-        QFETCH(bool, asked);
-        QFETCH(bool, closed);
-        const std::string kind = platform::DriveKindText(static_cast<unsigned>(type));
-        const std::string text = " /mnt/some/long/place     " + kind;
-        drives = {
-            Line(text.c_str(), "/mnt/some/long/place", static_cast<platform::DriveType>(type), "/mnt/some/long/place")};
-        presenter->answer = answer;
-        TForm2& d = dialog();
+        QFETCH(QString, question);
+        if (english) InstallTranslations(platform::Language::English);
+        drives = {Mount("/mnt/some/long/place", static_cast<DriveType>(kind))};
+        presenter.answer = answer;
+        CardDriveDialog& d = Make();
         d.show();
-        d.cbFlash->setCurrentIndex(0);
-        QTest::keyClick(d.cbFlash, Qt::Key_Return);
-        QCOMPARE(presenter->questions.size(), std::size_t(asked ? 1 : 0));
-        if (asked) {
-            const MessageBoxRequest& q = presenter->questions[0];
-            QVERIFY(q.question);
-            QCOMPARE(q.caption, QStringLiteral("Warning"));
-            QCOMPARE(q.text,
-                     QString::fromStdString("Выбранный диск «/mnt/some/long/place» (" + kind +
-                                            ") не является сменным диском.\nВсё равно записать заставку на него?"));
+        List()->setCurrentIndex(0);
+        QTest::keyClick(List(), Qt::Key_Return);
+        QCOMPARE(presenter.questions.size(), std::size_t(question.isEmpty() ? 0 : 1));
+        if (!question.isEmpty()) {
+            QVERIFY(presenter.questions[0].question);
+            QCOMPARE(presenter.questions[0].caption, QStringLiteral("Warning"));
+            QCOMPARE(presenter.questions[0].text, question);
         }
-        QVERIFY(presenter->boxes.empty());
-        QCOMPARE(d.isHidden(), closed);
-        if (closed) QCOMPARE(d.result(), 1);
+        QVERIFY(presenter.boxes.empty());
+        const bool taken = question.isEmpty() || answer;
+        QCOMPARE(d.isHidden(), taken);
+        if (taken) QCOMPARE(d.result(), int(QDialog::Accepted));
     }
 
-    void openingTheListRebuildsIt() {
-        TForm2& d = dialog();
-        d.show();
-        QTest::keyClick(d.cbFlash, Qt::Key_Down);
-        QCOMPARE(d.cbFlash->currentIndex(), 2);
-        // A card reader plugged in while the dialog is open.
-        drives.push_back(Line(" G:     Сменный диск", "G:\\", platform::DriveRemovable));
-        d.cbFlash->showPopup();
-        QCOMPARE(listings, 2);
-        QCOMPARE(d.cbFlash->count(), 4);
-        QCOMPARE(d.cbFlash->itemText(3), QStringLiteral(" G:     Сменный диск"));
-        // The open list is as wide as its longest line, the box keeps its width.
-        QVERIFY(d.cbFlash->view()->minimumWidth() >= d.cbFlash->width());
-        QCOMPARE(d.cbFlash->width(), 185);
-        // The earlier pick is gone: closing without a new one leaves the first card.
-        d.cbFlash->hidePopup();
-        QCOMPARE(d.cbFlash->currentIndex(), 1);
-        QCOMPARE(d.SelectedDriveLetter(), 'E');
-        QCOMPARE(d.cbFlash->toolTip(), QStringLiteral(" E:     Сменный диск"));
-    }
-
-    void modalResults_data() {
+    void results_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK button") << QStringLiteral("ok") << 1;
-        QTest::newRow("Enter") << QStringLiteral("enter") << 1;
-        QTest::newRow("Cancel button") << QStringLiteral("cancel") << 2;
-        QTest::newRow("Esc") << QStringLiteral("esc") << 2;
-        QTest::newRow("close box") << QStringLiteral("close") << 2;
+        QTest::newRow("OK button") << QStringLiteral("ok") << int(QDialog::Accepted);
+        QTest::newRow("Enter") << QStringLiteral("enter") << int(QDialog::Accepted);
+        QTest::newRow("Cancel button") << QStringLiteral("cancel") << int(QDialog::Rejected);
+        QTest::newRow("Esc") << QStringLiteral("esc") << int(QDialog::Rejected);
+        QTest::newRow("close box") << QStringLiteral("close") << int(QDialog::Rejected);
     }
-    void modalResults() {
+    void results() {
         QFETCH(QString, how);
         QFETCH(int, result);
-        TForm2& d = dialog();
+        CardDriveDialog& d = Make();
         d.show();
-        if (how == QLatin1String("ok")) QTest::mouseClick(d.bOk, Qt::LeftButton);
-        if (how == QLatin1String("enter")) QTest::keyClick(d.cbFlash, Qt::Key_Return);
-        if (how == QLatin1String("cancel")) QTest::mouseClick(d.bCancel, Qt::LeftButton);
-        if (how == QLatin1String("esc")) QTest::keyClick(d.cbFlash, Qt::Key_Escape);
+        if (how == QLatin1String("ok")) QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        if (how == QLatin1String("enter")) QTest::keyClick(List(), Qt::Key_Return);
+        if (how == QLatin1String("cancel")) QTest::mouseClick(Button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        if (how == QLatin1String("esc")) QTest::keyClick(List(), Qt::Key_Escape);
         if (how == QLatin1String("close")) d.close();
         QVERIFY(d.isHidden());
         QCOMPARE(d.result(), result);
-        QVERIFY(presenter->boxes.empty());
+        QVERIFY(presenter.boxes.empty() && presenter.questions.empty());
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("E:\\"));  // the list stays after closing
     }
 
-    void okWithNoDriveStaysOpen() {
-        drives.clear();
-        TForm2& d = dialog();
+    void openingTheListMakesItAgain() {
+        CardDriveDialog& d = Make();
         d.show();
-        QCOMPARE(d.cbFlash->count(), 0);
-        QCOMPARE(d.SelectedDriveLetter(), '\0');
-        QVERIFY(d.SelectedDriveRoot().empty());
-        QTest::mouseClick(d.bOk, Qt::LeftButton);
-        QVERIFY(d.isVisible());
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kNoCardText));
-        // Plugged in meanwhile: the next opening of the list finds it.
-        drives.push_back(Line(" /media/card     Сменный диск", "/media/card", platform::DriveRemovable, "/media/card"));
-        d.cbFlash->showPopup();
-        d.cbFlash->hidePopup();
-        QTest::mouseClick(d.bOk, Qt::LeftButton);
-        QVERIFY(d.isHidden());
-        QCOMPARE(d.result(), 1);
-        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("/media/card"));
-        QCOMPARE(d.SelectedDriveLetter(), '/');
-    }
-
-    void listStaysAfterClosing() {
-        TForm2& d = dialog();
-        presenter->answer = true;  // yes, the network drive
-        d.show();
-        QTest::keyClick(d.cbFlash, Qt::Key_Down);
-        QTest::keyClick(d.cbFlash, Qt::Key_Down);
-        QTest::mouseClick(d.bOk, Qt::LeftButton);
-        drives.clear();  // nothing is listed again until the next showing
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
-        QCOMPARE(d.SelectedDriveLetter(), 'F');
+        QTest::keyClick(List(), Qt::Key_Down);  // with the list closed: no new listing
+        QCOMPARE(listings, 1);
         QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("F:\\"));
-    }
-
-    void realDriveSourceListsWritableFolders() {
-        source.reset();  // the machine's own list
-        TForm2& d = dialog();
-        d.show();
-        QCOMPARE(d.cbFlash->count(), int(d.DriveLines().size()));
-        for (const platform::DriveLine& line : d.DriveLines()) {
-            if (line.text.ends_with("Сетевой диск")) continue;  // not probed
-            QVERIFY(std::filesystem::is_directory(line.root));
-        }
+        // A card reader plugged in while the dialog is open.
+        drives.push_back(Letter('G', platform::DriveRemovable));
+        List()->showPopup();
+        QCOMPARE(listings, 2);
+        QCOMPARE(List()->count(), 4);
+        QCOMPARE(List()->itemText(3), QStringLiteral("G: — Сменный диск"));
+        List()->hidePopup();
+        // The pick made before is kept while its drive is listed.
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("F:\\"));
+        drives.erase(drives.begin() + 2);
+        List()->showPopup();
+        List()->hidePopup();
+        QCOMPARE(listings, 3);
+        QCOMPARE(List()->count(), 3);
+        QVERIFY(!d.SelectedDrive());  // gone, and two cards now: the user picks
     }
 };
 

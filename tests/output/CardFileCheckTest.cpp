@@ -2,7 +2,7 @@
 
 #include "output/CardFileCheck.h"
 
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 #include "output/Md5.h"
 #include "output/Package.h"
 #include "support/TempFolder.h"

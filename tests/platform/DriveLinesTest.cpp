@@ -1,20 +1,14 @@
 #include "platform/Drives.h"
+#include "DriveLinePrint.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tavolet::platform {
 namespace {
-
-std::vector<std::string> Texts(const std::vector<DriveLine>& lines) {
-    std::vector<std::string> texts;
-    for (const DriveLine& line : lines) texts.push_back(line.text);
-    return texts;
-}
 
 TEST(DriveKindText, NamesEachTypeAndUnknownCodes) {
     struct Case {
@@ -26,12 +20,11 @@ TEST(DriveKindText, NamesEachTypeAndUnknownCodes) {
     for (const Case& c : cases) EXPECT_STREQ(DriveKindText(c.type), c.text) << c.type;
 }
 
+DriveLine Letter(char letter, unsigned kind) {
+    return {std::string(1, letter) + ":\\", std::string(1, letter) + ":", static_cast<DriveType>(kind), {}, {}, true};
+}
+
 TEST(BuildDriveLines, TableOfTypes) {
-    struct Case {
-        const char* name;
-        std::array<unsigned, 26> types;
-        std::vector<std::string> lines;
-    };
     std::array<unsigned, 26> none{};
     std::array<unsigned, 26> mixed{};
     mixed[0] = 1;   // A: no root folder
@@ -41,108 +34,50 @@ TEST(BuildDriveLines, TableOfTypes) {
     mixed[5] = 0;   // F: unknown
     mixed[6] = 4;   // G: network
     mixed[17] = 6;  // R: RAM disk
-    mixed[25] = 9;  // Z: a code the table does not know
+    mixed[25] = 9;  // Z: a code the table does not know stays what it was: not removable
     std::array<unsigned, 26> all{};
     all.fill(2);
+    std::vector<DriveLine> every;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) every.push_back(Letter(letter, 2));
+    struct Case {
+        const char* name;
+        std::array<unsigned, 26> types;
+        std::vector<DriveLine> lines;
+    };
     const Case cases[] = {
         {"no drives", none, {}},
         {"each kind in letter order",
          mixed,
-         {" C:     Жесткий диск", " D:     CD-ROM", " E:     Сменный диск", " G:     Сетевой диск", " R:     RAM-диск",
-          " Z:     (?)"}},
+         {Letter('C', 3), Letter('D', 5), Letter('E', 2), Letter('G', 4), Letter('R', 6), Letter('Z', 9)}},
+        {"every letter", all, every},
     };
-    for (const Case& c : cases) EXPECT_EQ(Texts(BuildDriveLines(c.types)), c.lines) << c.name;
-
-    const std::vector<DriveLine> every = BuildDriveLines(all);
-    ASSERT_EQ(every.size(), 26u);
-    for (std::size_t i = 0; i < every.size(); ++i) {
-        const char letter = static_cast<char>('A' + i);
-        EXPECT_EQ(every[i].text[1], letter);  // the letter is always the character at index 1
-        EXPECT_EQ(every[i].text, std::string(" ") + letter + ":     Сменный диск");
-        EXPECT_EQ(every[i].root.string(), std::string(1, letter) + ":\\");
-        EXPECT_TRUE(every[i].mountPoint);
-        EXPECT_EQ(every[i].type, DriveRemovable);
-        EXPECT_EQ(every[i].name, std::string(1, letter) + ":");
-    }
-    std::array<unsigned, 26> kinds{};
-    kinds[2] = 3;
-    kinds[25] = 9;
-    const std::vector<DriveLine> typed = BuildDriveLines(kinds);
-    ASSERT_EQ(typed.size(), 2u);
-    EXPECT_EQ(typed[0].type, DriveFixed);
-    EXPECT_EQ(typed[1].type, 9u);  // an unknown code stays what it was: not removable
+    for (const Case& c : cases) EXPECT_EQ(BuildDriveLines(c.types), c.lines) << c.name;
 }
 
-TEST(PreselectedDrive, FirstRemovableOrNone) {
-    auto line = [](unsigned type) {
-        DriveLine l;
-        l.type = static_cast<DriveType>(type);
-        return l;
-    };
+TEST(PreselectedDrive, OnlyTheOneRemovable) {
     struct Case {
         const char* name;
-        std::vector<unsigned> types;
+        std::vector<unsigned> kinds;
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
         {"empty list", {}, std::nullopt},
         {"only a fixed disk", {3}, std::nullopt},
         {"no removable among many", {3, 4, 5, 6, 9, 0}, std::nullopt},
-        {"removable after fixed ones", {3, 4, 2, 2}, 2},
-        {"removable first", {2, 3}, 0},
+        {"one removable after fixed ones", {3, 4, 2, 6}, 2},
+        {"one removable first", {2, 3}, 0},
+        {"only one removable", {2}, 0},
+        {"two removable", {2, 2}, std::nullopt},
+        {"two removable among fixed ones", {3, 2, 4, 2}, std::nullopt},
     };
     for (const Case& c : cases) {
         std::vector<DriveLine> lines;
-        for (unsigned type : c.types) lines.push_back(line(type));
+        for (unsigned kind : c.kinds) lines.push_back(Letter('E', kind));
         EXPECT_EQ(PreselectedDrive(lines), c.expected) << c.name;
     }
-    for (unsigned type = 0; type < 10; ++type) {
-        EXPECT_EQ(NeedsConfirmation(line(type)), type != DriveRemovable) << type;
+    for (unsigned kind = 0; kind < 10; ++kind) {
+        EXPECT_EQ(NeedsConfirmation(Letter('E', kind)), kind != DriveRemovable) << kind;
     }
-}
-
-TEST(FormatDriveSize, BinaryUnitsOneDecimalComma) {
-    struct Case {
-        std::uint64_t bytes;
-        const char* text;
-    };
-    const Case cases[] = {
-        {0, "0 Б"},
-        {512, "512 Б"},
-        {1023, "1023 Б"},
-        {1024, "1,0 КБ"},
-        {1536, "1,5 КБ"},
-        {65536, "64,0 КБ"},
-        {1048575, "1,0 МБ"},  // 1023,999 КБ rounds up into the next unit
-        {1048576, "1,0 МБ"},
-        {7948206080ull, "7,4 ГБ"},    // an "8 GB" card
-        {8000000000ull, "7,5 ГБ"},    // 7,45 rounds half up
-        {31914983424ull, "29,7 ГБ"},  // a "32 GB" card
-        {1000204886016ull, "931,5 ГБ"},
-        {1099511627776ull, "1,0 ТБ"},
-        {std::uint64_t(5000) << 40, "5000,0 ТБ"},  // no unit above terabytes
-        {~std::uint64_t(0), "16777216,0 ТБ"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FormatDriveSize(c.bytes), c.text) << c.bytes;
-}
-
-TEST(ShortenMiddle, KeepsStartAndLongerEnd) {
-    struct Case {
-        const char* text;
-        std::size_t max;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"/media/user/CARD", 24, "/media/user/CARD"},
-        {"/media/abcdefghijklmnopqr", 25, "/media/abcdefghijklmnopqr"},  // exactly the limit
-        {"/run/media/someone/3F2A-1B4C-LONG", 24, "/run/me…e/3F2A-1B4C-LONG"},
-        {"/mnt/карта-памяти-очень-длинная", 16, "/mnt/…нь-длинная"},  // counts characters, not bytes
-        {"abcdef", 4, "a…ef"},
-        {"abcdef", 1, "…"},
-        {"abcdef", 0, ""},
-        {"", 3, ""},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ShortenMiddle(c.text, c.max), c.expected) << c.text << " " << c.max;
 }
 
 }  // namespace

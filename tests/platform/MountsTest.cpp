@@ -1,5 +1,6 @@
 #include "platform/Mounts.h"
 #include "support/TempFolder.h"
+#include "DriveLinePrint.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace tavolet::platform {
@@ -133,7 +133,13 @@ TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
     }
 }
 
-TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstLabelSizeAndShortening) {
+// A line as the mount list makes it: named and rooted by its mount point.
+DriveLine Mounted(const fs::path& point, DriveType kind, std::string label = {},
+                  std::optional<std::uint64_t> capacity = std::nullopt) {
+    return {point, point.string(), kind, std::move(label), capacity, true};
+}
+
+TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstWithLabelAndSize) {
     auto mount = [](const char* point, const char* type, const char* device, DriveType kind, bool writable,
                     std::string label = {}, std::optional<std::uint64_t> capacity = std::nullopt) {
         MountedDrive m;
@@ -158,17 +164,17 @@ TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstLabelSizeAndShortening) 
         mount("/media/user/CARD", "vfat", "8:17", DriveRemovable, true, "VODOR CARD", 7948206080ull),
         mount("/tmp", "tmpfs", "0:40", DriveRamdisk, true, {}, 1048576),
     };
-    const std::string card = " /media/user/CARD     Сменный диск (VODOR CARD, 7,4 ГБ)";
-    const std::string longCard = " /run/me…e/3F2A-1B4C-LONG     Сменный диск (29,7 ГБ)";
-    const std::string data = " /mnt/data     Жесткий диск (931,5 ГБ)";
-    const std::string home = " /home     Жесткий диск (450,0 ГБ)";
-    const std::string homeBind = " /mnt/homebind     Жесткий диск";
-    const std::string net = " /net     Сетевой диск";
-    const std::string tmp = " /tmp     RAM-диск (1,0 МБ)";
+    const DriveLine card = Mounted("/media/user/CARD", DriveRemovable, "VODOR CARD", 7948206080ull);
+    const DriveLine longCard = Mounted("/run/media/someone/3F2A-1B4C-LONG", DriveRemovable, {}, 31914983424ull);
+    const DriveLine data = Mounted("/mnt/data", DriveFixed, {}, 1000204886016ull);
+    const DriveLine home = Mounted("/home", DriveFixed, {}, 483183820800ull);
+    const DriveLine homeBind = Mounted("/mnt/homebind", DriveFixed);
+    const DriveLine net = Mounted("/net", DriveRemote);
+    const DriveLine tmp = Mounted("/tmp", DriveRamdisk, {}, 1048576);
     struct Case {
         const char* name;
         const char* home;
-        std::vector<std::string> lines;
+        std::vector<DriveLine> lines;
     };
     const Case cases[] = {
         {"home on its own file system", "/home/user", {card, longCard, data, net, tmp}},
@@ -176,18 +182,7 @@ TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstLabelSizeAndShortening) 
         {"home on a card's file system", "/media/user/CARD/me", {longCard, home, data, homeBind, net, tmp}},
         {"no home known", "", {card, longCard, home, data, homeBind, net, tmp}},
     };
-    for (const Case& c : cases) {
-        const std::vector<DriveLine> lines = BuildMountDriveLines(mounts, c.home);
-        std::vector<std::string> texts;
-        for (const DriveLine& line : lines) texts.push_back(line.text);
-        EXPECT_EQ(texts, c.lines) << c.name;
-        for (const DriveLine& line : lines) {
-            EXPECT_EQ(line.name, line.root.string()) << line.text;  // the full mount point, for asking
-            EXPECT_TRUE(line.mountPoint) << line.text;
-        }
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(PreselectedDrive(lines), std::optional<std::size_t>(0)) << c.name;
-    }
+    for (const Case& c : cases) EXPECT_EQ(BuildMountDriveLines(mounts, c.home), c.lines) << c.name;
 }
 
 TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
@@ -283,26 +278,16 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
 
     const std::vector<DriveLine> lines =
         ListMountedDrives({root.path() / "mountinfo", sys, root.path() / "dev", homeDisk / "user"});
-    std::vector<std::string> texts;
-    for (const DriveLine& line : lines) texts.push_back(line.text);
-    auto shown = [](const fs::path& p) { return " " + ShortenMiddle(p.string(), kShownMountPointCharacters); };
-    auto size = [](const fs::path& p) { return FormatDriveSize(fs::space(p).capacity); };
-    std::vector<std::tuple<fs::path, const char*, bool>> fixed = {
-        {disk, "Жесткий диск", true},
-        {nfs, "Сетевой диск", false},
-        {ram, "RAM-диск", true},
-        {shadowed, "Жесткий диск", true},
-        {root.path() / "gone server", "Сетевой диск", false}};  // network mounts are listed unprobed
-    std::sort(fixed.begin(), fixed.end());
-    std::vector<std::string> expected = {shown(card) + "     Сменный диск (" +
-                                         (labelLinks ? std::string("MY CARD, ") : std::string()) + size(card) + ")"};
-    for (const auto& [path, kind, probed] : fixed) {
-        expected.push_back(shown(path) + "     " + kind + (probed ? " (" + size(path) + ")" : std::string()));
-    }
-    EXPECT_EQ(texts, expected);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0].root, card);
-    for (const DriveLine& line : lines) EXPECT_TRUE(line.mountPoint) << line.text;
+    auto size = [](const fs::path& p) { return std::optional<std::uint64_t>(fs::space(p).capacity); };
+    std::vector<DriveLine> others = {Mounted(disk, DriveFixed, {}, size(disk)), Mounted(nfs, DriveRemote),
+                                     Mounted(ram, DriveRamdisk, {}, size(ram)),
+                                     Mounted(shadowed, DriveFixed, {}, size(shadowed)),
+                                     Mounted(root.path() / "gone server", DriveRemote)};  // listed unprobed
+    std::sort(others.begin(), others.end(), [](const DriveLine& a, const DriveLine& b) { return a.root < b.root; });
+    std::vector<DriveLine> expected = {
+        Mounted(card, DriveRemovable, labelLinks ? std::string("MY CARD") : std::string(), size(card))};
+    expected.insert(expected.end(), others.begin(), others.end());
+    EXPECT_EQ(lines, expected);
 }
 
 TEST(ListMountedDrives, MissingMountInfoGivesNoLines) {
@@ -313,13 +298,14 @@ TEST(ListMountedDrives, MissingMountInfoGivesNoLines) {
 TEST(ListDrives, ListsThisMachineWithoutFailing) {
     for (const DriveLine& line : ListDrives()) {
 #ifdef _WIN32
-        // The line shows "E:", the root is "E:\".
-        const std::string shown = line.root.string().substr(0, 2);
-        EXPECT_EQ(line.root.string().size(), 3u) << line.text;
+        // "E:" for the root "E:\".
+        EXPECT_EQ(line.root.string(), line.name + "\\") << line.name;
+        EXPECT_EQ(line.name.size(), 2u) << line.name;
 #else
-        const std::string shown = ShortenMiddle(line.root.string(), kShownMountPointCharacters);
+        EXPECT_EQ(line.name, line.root.string());
 #endif
-        EXPECT_EQ(line.text.rfind(" " + shown + "     ", 0), 0u) << line.text;
+        EXPECT_TRUE(line.mountPoint) << line.name;
+        EXPECT_NE(line.kind, DriveUnknown) << line.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Drives.h"
 #include "platform/FileOps.h"
+#include "DriveLinePrint.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,38 @@ fs::path EmptyDrive(char letter) {
 }
 
 TEST(WindowsDrives, LinesFromGetDriveTypeWithRealDrives) {
-    std::vector<std::string> texts;
+    std::vector<std::string> names;
+    std::vector<DriveType> kinds;
     for (const DriveLine& line : ListDrives()) {
-        texts.push_back(line.text);
-        EXPECT_TRUE(line.mountPoint) << line.text;
-        EXPECT_EQ(line.root.string(), line.text.substr(1, 2) + "\\") << line.text;
+        names.push_back(line.name);
+        kinds.push_back(line.kind);
+        EXPECT_TRUE(line.mountPoint) << line.name;
+        EXPECT_EQ(line.root.string(), line.name + "\\") << line.name;
+        // The network drive is not asked for its label and size; the others answer.
+        EXPECT_EQ(line.capacityBytes.has_value(), line.kind != DriveRemote) << line.name;
     }
-    const std::vector<std::string> expected = {
-        " C:     Жесткий диск", " E:     Сменный диск", " F:     Жесткий диск", " G:     CD-ROM",
-        " H:     Сетевой диск", " I:     RAM-диск",     " Z:     Жесткий диск",
-    };
-    EXPECT_EQ(texts, expected);  // Q: is missing, and the letters come in order
+    // Q: is missing, and the letters come in order.
+    EXPECT_EQ(names, (std::vector<std::string>{"C:", "E:", "F:", "G:", "H:", "I:", "Z:"}));
+    EXPECT_EQ(kinds, (std::vector<DriveType>{DriveFixed, DriveRemovable, DriveFixed, DriveCdrom, DriveRemote,
+                                             DriveRamdisk, DriveFixed}));
     EXPECT_EQ(GetDriveTypeA("E:\\"), static_cast<UINT>(DriveRemovable));
     EXPECT_EQ(GetDriveTypeA("Q:\\"), static_cast<UINT>(DriveNoRootDir));
+}
+
+TEST(WindowsDrives, LabelAndSizeAsWindowsGivesThem) {
+    // Wine's mount manager keeps a label from its first look at the drive,
+    // so the test takes whatever label it has.
+    wchar_t label[MAX_PATH + 1] = {};
+    ASSERT_TRUE(GetVolumeInformationW(L"E:\\", label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0));
+    const std::u8string labelUtf8 = fs::path(std::wstring(label)).u8string();
+    ULARGE_INTEGER total{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"E:\\", nullptr, &total, nullptr));
+    const std::vector<DriveLine> lines = ListDrives();
+    const auto e = std::find_if(lines.begin(), lines.end(), [](const DriveLine& line) { return line.name == "E:"; });
+    ASSERT_NE(e, lines.end());
+    const DriveLine expected{"E:\\",         "E:", DriveRemovable, std::string(labelUtf8.begin(), labelUtf8.end()),
+                             total.QuadPart, true};
+    EXPECT_EQ(*e, expected);
 }
 
 TEST(WindowsDrives, ADriveRootIsAMountPointAndAFolderOnItIsNot) {

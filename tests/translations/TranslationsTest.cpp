@@ -1,5 +1,5 @@
 #include "catalogue/Catalogue.h"
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 #include "translations/Translations.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "catalogue/UserText.h"
+#include "text/UserText.h"
 
 #include <atomic>
 #include <vector>

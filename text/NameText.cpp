@@ -1,4 +1,4 @@
-#include "catalogue/NameText.h"
+#include "text/NameText.h"
 
 #include <cstdint>
 
