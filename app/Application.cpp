@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
-#include "app/Flash.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "platform/Language.h"
 #include "translations/Translations.h"
@@ -9,7 +8,7 @@
 #include <QIcon>
 
 #include <exception>
-#include <memory>
+#include <utility>
 
 namespace tavolet {
 
@@ -27,32 +26,27 @@ bool TavoletApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        ShowException(StandardMessagePresenter(), QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowException(QString());
+        ShowException(StandardMessagePresenter(), QString());
     }
     return false;
 }
 
-int RunTavolet(QApplication& application) {
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
+int RunTavolet(QApplication& application, MessagePresenter& messages) {
     try {
-        form1 = std::make_unique<TForm1>();
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>(form1.get());
-        Form2 = form2.get();
-        if (!TerminationRequested()) {
-            form1->show();
+        WindowServices services;
+        services.messages = &messages;
+        MainWindow window(std::move(services));
+        if (!window.StartFailed()) {
+            window.show();
             application.exec();
         }
     } catch (const std::exception& error) {
-        ShowException(QString::fromUtf8(error.what()));
+        ShowException(messages, QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowException(QString());
+        ShowException(messages, QString());
     }
-    Form2 = nullptr;
-    Form1 = nullptr;
     return 0;
 }
 

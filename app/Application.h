@@ -4,6 +4,8 @@
 
 namespace tavolet {
 
+class MessagePresenter;
+
 // Keeps exceptions from crossing the event loop: a handler that throws ends
 // there and the user sees the standard error box.
 class TavoletApplication : public QApplication {
@@ -13,7 +15,7 @@ public:
 };
 
 // Start-up: the main window (whose creation loads the catalogue), then the
-// card drive dialog, then the event loop. Always returns 0.
-int RunTavolet(QApplication& application);
+// event loop. Boxes go to `messages`. Always returns 0.
+int RunTavolet(QApplication& application, MessagePresenter& messages);
 
 }  // namespace tavolet

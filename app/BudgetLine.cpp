@@ -32,7 +32,6 @@ QString OneLine(const std::string& text) { return CoreText(text).replace(QLatin1
 
 BudgetLine::BudgetLine(QWidget* parent, const LogoSession& session)
     : QLabel(parent), session_(session), worker_([this] { Run(); }) {
-    setObjectName(QStringLiteral("lBudget"));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 

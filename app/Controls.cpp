@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QPaintEvent>
 
-#include <algorithm>
-
 namespace tavolet {
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {
@@ -20,27 +18,6 @@ QFont PixelFont(const QString& family, int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
-}
-
-Panel::Panel(QWidget* parent, int designHeight) : QWidget(parent), designHeight_(designHeight) {}
-
-void Panel::KeepBottomDistance(QWidget* child) { anchors_.push_back({child, designHeight_ - child->y(), false}); }
-
-void Panel::StretchHeight(QWidget* child) {
-    anchors_.push_back({child, designHeight_ - (child->y() + child->height()), true});
-}
-
-void Panel::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    for (const Anchor& anchor : anchors_) {
-        QRect place = anchor.child->geometry();
-        if (anchor.stretch) {
-            place.setHeight(std::max(0, height() - anchor.distance - place.y()));
-        } else {
-            place.moveTop(height() - anchor.distance);
-        }
-        anchor.child->setGeometry(place);
-    }
 }
 
 SpeedButton::SpeedButton(QWidget* parent) : QToolButton(parent) {

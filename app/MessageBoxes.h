@@ -2,15 +2,7 @@
 
 #include <QString>
 
-#include <cstdarg>
 #include <cstddef>
-#include <string>
-
-#if defined(__GNUC__)
-#define TAVOLET_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
-#else
-#define TAVOLET_PRINTF_FORMAT(f, a)
-#endif
 
 namespace tavolet {
 
@@ -23,8 +15,8 @@ struct MessageBoxRequest {
     bool question = false;  // Yes and No buttons, No the default, instead of OK
 };
 
-// Shows a box and returns when the user closed it. The default one is a
-// QMessageBox; tests put a recorder in its place.
+// Shows a box and returns when the user closed it. The window's is a
+// QMessageBox; tests pass a recorder.
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
@@ -37,38 +29,22 @@ public:
     }
 };
 
-// Replaces the presenter (nullptr restores the default); returns the old one.
-MessagePresenter* SetMessagePresenter(MessagePresenter* presenter);
+// The QMessageBox presenter, the one a real run uses.
+MessagePresenter& StandardMessagePresenter();
 
+// Longer texts are cut there, never inside a character: a box taller than
+// the screen hides its own OK button.
 constexpr std::size_t kMaxMessageCharacters = 4095;
+QString CutToCharacters(const QString& text, std::size_t maxCharacters);
 
-// The first `maxCharacters` characters of UTF-8 `text`, never cutting inside
-// a character.
-std::string CutToCharacters(const std::string& text, std::size_t maxCharacters);
-
-// printf-style formatting, cut to kMaxMessageCharacters characters.
-std::string FormatMessageTextV(const char* format, std::va_list args);
-std::string FormatMessageText(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
-
-void ShowInfo(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
-void ShowWarning(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
-// A yes/no question in a warning box (caption "Warning", default button No);
-// true when the user answered Yes.
-bool AskYesNo(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
-// Shows the box, then asks the application to end. The caller goes on; the
-// event loop ends at its next turn, or never starts.
-void ShowFatal(const char* format, ...) TAVOLET_PRINTF_FORMAT(1, 2);
-
-// The same boxes shown through `presenter`, the text as it is.
+// The boxes the program shows, each with its caption.
 void ShowInfo(MessagePresenter& presenter, const QString& text);
 void ShowWarning(MessagePresenter& presenter, const QString& text);
+// A yes/no question in a warning box (default button No); true for Yes.
 bool AskYesNo(MessagePresenter& presenter, const QString& text);
-
-// The application's standard error box for an exception that reached the
-// event loop or start-up.
-void ShowException(const QString& message);
-
-bool TerminationRequested();
-void ClearTerminationRequest();
+// A fault that keeps the program from starting.
+void ShowFatal(MessagePresenter& presenter, const QString& text);
+// An exception that reached the event loop or start-up.
+void ShowException(MessagePresenter& presenter, const QString& message);
 
 }  // namespace tavolet

@@ -39,8 +39,6 @@ PreviewImage::PreviewImage(PreviewCanvas& canvas, LogoSlot slot) : QWidget(&canv
     setCursor(Qt::SizeAllCursor);
 }
 
-Bitmap& PreviewImage::bitmap() { return canvas_.session().MutablePreview(slot_); }
-
 const Bitmap& PreviewImage::bitmap() const { return canvas_.session().Preview(slot_); }
 
 Placement PreviewImage::placement() const { return canvas_.session().Position(slot_); }
@@ -95,39 +93,33 @@ void PreviewImage::mouseMoveEvent(QMouseEvent* event) {
 
 void PreviewImage::mouseReleaseEvent(QMouseEvent*) { emit mouseUp(); }
 
-PreviewCanvas::PreviewCanvas(QWidget* parent, LogoSession& session) : QWidget(parent), session_(session) {
-    // Created bottom to top: Shape2, ImgStartup, MCaption, ImgShutdown, MPlace.
-    Shape2 = new DottedShape(this);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->move(0, 0);
-
-    ImgStartup = new PreviewImage(*this, LogoSlot::startup);
-    ImgStartup->setObjectName(QStringLiteral("ImgStartup"));
-    ImgStartup->hide();
-
-    MCaption = new QLabel(CoreText(kMessageAreaCaption), this);
-    MCaption->setObjectName(QStringLiteral("MCaption"));
-    MCaption->setGeometry(217, 336, 191, 13);
-    MCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    MCaption->setFont(PixelFont(QStringLiteral("Arial"), 11));
-    QPalette captionPalette = MCaption->palette();
+PreviewCanvas::PreviewCanvas(QWidget* parent, const LogoSession& session) : QWidget(parent), session_(session) {
+    outline_ = new DottedShape(parent);
+    outline_->setObjectName(QStringLiteral("screenOutline"));
+    // Over the pictures, so that it shows on white; the drag goes through it.
+    outline_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline_->hide();
+    startup_ = new PreviewImage(*this, LogoSlot::startup);
+    startup_->setObjectName(QStringLiteral("startupPreview"));
+    startup_->hide();
+    caption_ = new QLabel(CoreText(kMessageAreaCaption), this);
+    caption_->setObjectName(QStringLiteral("messageCaption"));
+    caption_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    caption_->setFont(PixelFont(QStringLiteral("Arial"), 11));
+    QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, QColor(128, 128, 128));
-    MCaption->setPalette(captionPalette);
-    MCaption->setAutoFillBackground(false);
+    caption_->setPalette(captionPalette);
+    caption_->setAutoFillBackground(false);
     // The marks lie over the pictures but must not catch the drag.
-    MCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    ImgShutdown = new PreviewImage(*this, LogoSlot::shutdown);
-    ImgShutdown->setObjectName(QStringLiteral("ImgShutdown"));
-    ImgShutdown->hide();
-
-    MPlace = new QFrame(this);
-    MPlace->setObjectName(QStringLiteral("MPlace"));
-    MPlace->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    MPlace->setLineWidth(1);
-    MPlace->setGeometry(216, 304, 193, 73);
-    MPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
-
+    caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    shutdown_ = new PreviewImage(*this, LogoSlot::shutdown);
+    shutdown_->setObjectName(QStringLiteral("shutdownPreview"));
+    shutdown_->hide();
+    messageFrame_ = new QFrame(this);
+    messageFrame_->setObjectName(QStringLiteral("messageFrame"));
+    messageFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    messageFrame_->setLineWidth(1);
+    messageFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
     PlaceImage(LogoSlot::startup);
     PlaceImage(LogoSlot::shutdown);
 }
@@ -158,23 +150,49 @@ void PreviewCanvas::LayOutModel() {
     const std::int64_t width = tavolet::ToView(device->width, scale_);
     const std::int64_t height = tavolet::ToView(device->height, scale_);
     resize(ToExtent(width + kMargin), ToExtent(height + kMargin));
-    Shape2->resize(ToExtent(width), ToExtent(height));
-
+    PlaceOutline();
     if (device->messageWidth == 0 || device->messageHeight == 0) {
-        MPlace->hide();
-        MCaption->hide();
+        messageFrame_->hide();
+        caption_->hide();
         return;
     }
     const std::int64_t left = tavolet::ToView(device->messageLeft, scale_);
     const std::int64_t top = tavolet::ToView(device->messageTop, scale_);
     const std::int64_t areaWidth = tavolet::ToView(device->messageWidth, scale_);
     const std::int64_t areaHeight = tavolet::ToView(device->messageHeight, scale_);
-    MPlace->setGeometry(ToCoordinate(left), ToCoordinate(top), ToExtent(areaWidth), ToExtent(areaHeight));
-    MPlace->show();
+    messageFrame_->setGeometry(ToCoordinate(left), ToCoordinate(top), ToExtent(areaWidth), ToExtent(areaHeight));
+    messageFrame_->show();
     // (height - 12) / 2 truncates toward zero, as C++ division does.
-    MCaption->setGeometry(ToCoordinate(left + 2), ToCoordinate(top + (areaHeight - 12) / 2), ToExtent(areaWidth - 4),
+    caption_->setGeometry(ToCoordinate(left + 2), ToCoordinate(top + (areaHeight - 12) / 2), ToExtent(areaWidth - 4),
                           13);
-    MCaption->show();
+    // Where the area is too small for its caption, the frame says enough.
+    const int textWidth = caption_->fontMetrics().horizontalAdvance(caption_->text());
+    caption_->setVisible(areaHeight >= 13 && areaWidth - 4 >= textWidth);
+}
+
+void PreviewCanvas::PlaceOutline() {
+    const DeviceInfo* device = session_.Device();
+    if (!device) return;
+    const std::int64_t width = tavolet::ToView(device->width, scale_);
+    const std::int64_t height = tavolet::ToView(device->height, scale_);
+    outline_->setGeometry(x() - 1, y() - 1, ToExtent(width + 2), ToExtent(height + 2));
+    outline_->raise();
+}
+
+void PreviewCanvas::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    PlaceOutline();
+}
+
+void PreviewCanvas::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    outline_->show();
+    PlaceOutline();
+}
+
+void PreviewCanvas::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    outline_->hide();
 }
 
 void PreviewCanvas::PlaceImage(LogoSlot slot) {
@@ -197,16 +215,16 @@ void PreviewCanvas::CheckMessageArea() {
     if (covered == messageAreaCovered_) return;
     messageAreaCovered_ = covered;
     const QColor red(220, 0, 0);
-    QPalette captionPalette = MCaption->palette();
+    QPalette captionPalette = caption_->palette();
     captionPalette.setColor(QPalette::WindowText, covered ? red : QColor(128, 128, 128));
-    MCaption->setPalette(captionPalette);
+    caption_->setPalette(captionPalette);
     // A plain box takes its colour from the palette; the lowered box is the
     // style's own.
-    QPalette framePalette = MPlace->palette();
+    QPalette framePalette = messageFrame_->palette();
     framePalette.setColor(QPalette::WindowText, red);
-    MPlace->setPalette(framePalette);
-    MPlace->setFrameStyle(covered ? (QFrame::Box | QFrame::Plain) : (QFrame::Panel | QFrame::Sunken));
-    MPlace->setLineWidth(covered ? 2 : 1);
+    messageFrame_->setPalette(framePalette);
+    messageFrame_->setFrameStyle(covered ? (QFrame::Box | QFrame::Plain) : (QFrame::Panel | QFrame::Sunken));
+    messageFrame_->setLineWidth(covered ? 2 : 1);
     emit messageAreaCoveredChanged(covered);
 }
 
@@ -224,105 +242,6 @@ const QImage& PreviewCanvas::ReducedView(LogoSlot slot) {
     }
     reduced.valid = true;
     return reduced.image;
-}
-
-}  // namespace tavolet
-
-namespace tavolet {
-
-namespace {
-constexpr int kStatusLineHeight = 20;
-
-// Lies over the view and draws only its edge; the mouse goes through it.
-class FocusMark final : public QWidget {
-public:
-    explicit FocusMark(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("CanvasFocusMark"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { PaintFocusMark(*this, rect()); }
-};
-
-}  // namespace
-
-CanvasScrollArea::CanvasScrollArea(QWidget* parent)
-    : QScrollArea(parent),
-      pictureLine_(new QWidget(this)),
-      statusLine_(new QWidget(this)),
-      focusMark_(new FocusMark(this)) {
-    pictureLine_->setObjectName(QStringLiteral("PictureLine"));
-    statusLine_->setObjectName(QStringLiteral("StatusLine"));
-    setViewportMargins(0, 0, 0, 2 * kStatusLineHeight);
-    setFocusPolicy(Qt::StrongFocus);
-    viewport()->installEventFilter(this);
-}
-
-void CanvasScrollArea::PlaceStatusLine() {
-    const QRect view = viewport()->geometry();
-    pictureLine_->setGeometry(view.x(), view.bottom() + 1, view.width(), kStatusLineHeight);
-    statusLine_->setGeometry(view.x(), view.bottom() + 1 + kStatusLineHeight, view.width(), kStatusLineHeight);
-    focusMark_->setGeometry(view);
-    focusMark_->raise();
-}
-
-void CanvasScrollArea::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
-        const int step = modifiers == Qt::ShiftModifier ? kShiftArrowStep : kArrowStep;
-        int dx = 0, dy = 0;
-        switch (event->key()) {
-        case Qt::Key_Left: dx = -step; break;
-        case Qt::Key_Right: dx = step; break;
-        case Qt::Key_Up: dy = -step; break;
-        case Qt::Key_Down: dy = step; break;
-        default: break;
-        }
-        if (dx != 0 || dy != 0) {
-            emit moveRequested(dx, dy);
-            event->accept();
-            return;
-        }
-    }
-    QScrollArea::keyPressEvent(event);
-}
-
-void CanvasScrollArea::focusInEvent(QFocusEvent* event) {
-    QScrollArea::focusInEvent(event);
-    focusMark_->show();
-    focusMark_->raise();
-}
-
-void CanvasScrollArea::focusOutEvent(QFocusEvent* event) {
-    QScrollArea::focusOutEvent(event);
-    focusMark_->hide();
-}
-
-bool CanvasScrollArea::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewport() && event->type() == QEvent::Resize) {
-        PlaceStatusLine();
-        emit viewportResized();
-    }
-    return QScrollArea::eventFilter(watched, event);
-}
-
-void CanvasScrollArea::wheelEvent(QWheelEvent* event) {
-    if (!(event->modifiers() & Qt::ControlModifier)) {
-        QScrollArea::wheelEvent(event);
-        return;
-    }
-    const int delta = event->angleDelta().y();
-    if (delta != 0) emit zoomWheel(delta > 0 ? 1 : -1, event->position().toPoint());
-    event->accept();
-}
-
-void CanvasScrollArea::contextMenuEvent(QContextMenuEvent* event) {
-    emit menuRequested(event->globalPos());
-    event->accept();
 }
 
 }  // namespace tavolet

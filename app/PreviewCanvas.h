@@ -28,7 +28,6 @@ public:
     PreviewImage(PreviewCanvas& canvas, LogoSlot slot);
 
     // The preview in the reader's gray levels, as the session keeps it.
-    Bitmap& bitmap();
     const Bitmap& bitmap() const;
     // Its place on the reader's screen, as the session keeps it.
     Placement placement() const;
@@ -55,24 +54,20 @@ private:
 };
 
 // The reader's screen in the window: owns the mapping between reader pixels
-// and view pixels and draws, bottom to top, the screen's outline, the
-// startup preview, the message caption, the shutdown preview and the message
-// area's frame. Magnified, each reader pixel is an exact N × N block; reduced,
+// and view pixels and draws, bottom to top, the startup preview, the message
+// caption, the shutdown preview and the message area's frame, with the
+// screen's dotted outline one pixel outside. Magnified, each reader pixel is an exact N × N block; reduced,
 // each view pixel is the area average of the reader pixels it covers.
 // Everything it shows comes from the session; it keeps only the view.
 class PreviewCanvas : public QWidget {
     Q_OBJECT
 public:
-    PreviewCanvas(QWidget* parent, LogoSession& session);
+    // `parent` also holds the screen's outline, which lies just outside the
+    // canvas so that it shows over a white picture without hiding any of it.
+    PreviewCanvas(QWidget* parent, const LogoSession& session);
 
-    DottedShape* Shape2 = nullptr;
-    PreviewImage* ImgStartup = nullptr;
-    QLabel* MCaption = nullptr;
-    PreviewImage* ImgShutdown = nullptr;
-    QFrame* MPlace = nullptr;
-
-    PreviewImage* SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? ImgStartup : ImgShutdown; }
-    LogoSession& session() const { return session_; }
+    PreviewImage* SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? startup_ : shutdown_; }
+    const LogoSession& session() const { return session_; }
 
     ViewScale scale() const { return scale_; }
     // Changes the scale and lays the canvas out again.
@@ -94,15 +89,28 @@ public:
     void CheckMessageArea();
     bool MessageAreaCovered() const { return messageAreaCovered_; }
 
-signals:
-    void messageAreaCoveredChanged(bool covered);
-
-public:
     // The preview reduced to the scale, made again only after a change.
     const QImage& ReducedView(LogoSlot slot);
 
+signals:
+    void messageAreaCoveredChanged(bool covered);
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    LogoSession& session_;
+    void PlaceOutline();
+
+    const LogoSession& session_;
+    // Bottom to top: the startup preview, the message caption, the shutdown
+    // preview and the message area's frame; the outline is the parent's.
+    DottedShape* outline_ = nullptr;
+    PreviewImage* startup_ = nullptr;
+    QLabel* caption_ = nullptr;
+    PreviewImage* shutdown_ = nullptr;
+    QFrame* messageFrame_ = nullptr;
     ViewScale scale_;
     struct Reduced {
         QImage image;
@@ -111,54 +119,6 @@ private:
     std::array<Reduced, kSlotCount> reduced_;
     ReduceScratch scratch_;
     bool messageAreaCovered_ = false;
-};
-
-}  // namespace tavolet
-
-namespace tavolet {
-
-// The scroll area around the canvas, with two thin lines between the view
-// and its horizontal scroll bar (the area keeps its place in the window's
-// fixed layout): the picture line right under the view, then the status
-// line. Ctrl+wheel asks for a zoom step instead of scrolling. It is the
-// canvas for the keyboard: a click on the canvas or the Tab key gives it the
-// focus, a frame around the view shows it, and the arrow keys ask for a move
-// of the picture instead of scrolling.
-class CanvasScrollArea : public QScrollArea {
-    Q_OBJECT
-public:
-    explicit CanvasScrollArea(QWidget* parent);
-    QWidget* pictureLine() const { return pictureLine_; }
-    QWidget* statusLine() const { return statusLine_; }
-    // The frame shown around the view while the area has the focus.
-    QWidget* focusMark() const { return focusMark_; }
-
-    // Reader pixels per arrow key press, and with Shift held.
-    static constexpr int kArrowStep = 1;
-    static constexpr int kShiftArrowStep = 10;
-
-signals:
-    // steps > 0 zooms in; `at` is in viewport coordinates.
-    void zoomWheel(int steps, QPoint at);
-    void viewportResized();
-    // An arrow key: move the picture by (dx, dy) reader pixels.
-    void moveRequested(int dx, int dy);
-    // The context menu asked for, on the canvas or beside it (screen coordinates).
-    void menuRequested(QPoint global);
-
-protected:
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void PlaceStatusLine();
-    QWidget* pictureLine_;
-    QWidget* statusLine_;
-    QWidget* focusMark_;
 };
 
 }  // namespace tavolet

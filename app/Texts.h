@@ -21,7 +21,7 @@ inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
 // model): a one-logo model, the model's name filling in; the placeholder.
 inline constexpr const char* kDropShutdownText =
     TAVOLET_TR_NOOP("core",
-                    "У модели «%s» нет заставки при выключении: её картинка будет убрана.\n"
+                    "У модели «%1» нет заставки при выключении: её картинка будет убрана.\n"
                     "Всё равно выбрать эту модель?");
 inline constexpr const char* kClearPicturesText =
     TAVOLET_TR_NOOP("core", "Открытые картинки будут убраны.\nВсё равно вернуться к выбору модели?");
@@ -38,10 +38,6 @@ inline constexpr const char* kCanvasKeysTip =
 // file it was filled from.
 inline constexpr const char* kPlaceholderText = TAVOLET_TR_NOOP("core", "   -- Выберите устройство --");
 inline constexpr const char* kModelListTip = TAVOLET_TR_NOOP("core", "Модели из файла %1");
-
-// The instruction panel before a model is chosen.
-inline constexpr const char* kStartInstructions =
-    TAVOLET_TR_NOOP("core", "\nПожалуйста, выберите модель \nВашего устройства.");
 
 // The strip: the two logo buttons of card logo file models and the tooltips
 // of the open/adjust/create row.
@@ -106,5 +102,33 @@ inline constexpr const char* kPasteText = TAVOLET_TR_NOOP("core", "Встави�
 inline constexpr const char* kNothingToPasteText = TAVOLET_TR_NOOP("core", "В буфере обмена нет картинки.");
 // A pasted or dropped picture that is not a file; the reason fills in.
 inline constexpr const char* kPictureFailedText = TAVOLET_TR_NOOP("core", "Не удалось прочитать картинку: %1");
+
+// The menu bar: its menus, then the commands that have no text elsewhere.
+inline constexpr const char* kFileMenuText = TAVOLET_TR_NOOP("core", "&Файл");
+inline constexpr const char* kViewMenuText = TAVOLET_TR_NOOP("core", "&Вид");
+inline constexpr const char* kPictureMenuText = TAVOLET_TR_NOOP("core", "&Картинка");
+inline constexpr const char* kCardMenuText = TAVOLET_TR_NOOP("core", "К&арта");
+inline constexpr const char* kHelpMenuText = TAVOLET_TR_NOOP("core", "&Справка");
+inline constexpr const char* kQuitText = TAVOLET_TR_NOOP("core", "Выход");
+inline constexpr const char* kZoomFitActionText = TAVOLET_TR_NOOP("core", "Весь экран");
+inline constexpr const char* kZoom100Text = TAVOLET_TR_NOOP("core", "Точка в точку (1:1)");
+inline constexpr const char* kZoomInText = TAVOLET_TR_NOOP("core", "Крупнее");
+inline constexpr const char* kZoomOutText = TAVOLET_TR_NOOP("core", "Мельче");
+inline constexpr const char* kOtherLogoText = TAVOLET_TR_NOOP("core", "Другая заставка");
+inline constexpr const char* kAboutText = TAVOLET_TR_NOOP("core", "О программе");
+inline constexpr const char* kAboutQtText = TAVOLET_TR_NOOP("core", "О Qt");
+inline constexpr const char* kShortcutsText = TAVOLET_TR_NOOP("core", "Клавиши");
+// The about box: the version, then the licence.
+inline constexpr const char* kAboutBoxText =
+    TAVOLET_TR_NOOP("core",
+                    "Tavolet %1\n"
+                    "Заставки для электронных книг: картинка в оттенках серого экрана книги.\n\n"
+                    "Лицензия: %2");
+// The licence as the package's copyright file states it.
+inline constexpr const char* kLicenceText = TAVOLET_TR_NOOP("core", "не указана (см. файл copyright)");
+// The list of keys: its heading, and the keys that belong to no menu command.
+inline constexpr const char* kShortcutsHeading = TAVOLET_TR_NOOP("core", "Клавиши Tavolet:");
+inline constexpr const char* kWheelKeysText = TAVOLET_TR_NOOP("core", "Ctrl+колесо мыши — крупнее или мельче");
+inline constexpr const char* kTabKeysText = TAVOLET_TR_NOOP("core", "Tab — к следующему регулятору");
 
 }  // namespace tavolet

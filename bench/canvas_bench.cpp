@@ -47,7 +47,7 @@ struct Scene {
         canvas->setScale(scale);
         canvas->LayOutModel();
         canvas->PlaceImage(LogoSlot::startup);
-        canvas->ImgStartup->show();
+        canvas->SlotImage(LogoSlot::startup)->show();
         // The middle of the screen in view, as after scrolling there.
         const QPoint middle = canvas->ToView({702, 936});
         canvas->move(-(middle.x() - target.width() / 2), -(middle.y() - target.height() / 2));

@@ -39,6 +39,7 @@ LogoEditor::LogoEditor(std::vector<DeviceInfo> models) : models_(std::move(model
 EditorView LogoEditor::View() const {
     EditorView view;
     view.revision = revision_ + session_.Revision();
+    view.sessionRevision = session_.Revision();
     view.modelIndex = modelIndex_;
     const DeviceInfo* device = session_.Device();
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
@@ -47,6 +48,7 @@ EditorView LogoEditor::View() const {
     for (const LogoSlot each : {LogoSlot::startup, LogoSlot::shutdown}) {
         view.hasPicture[SlotIndex(each)] = session_.HasPicture(each);
         view.settings[SlotIndex(each)] = session_.Settings(each);
+        view.previewRevisions[SlotIndex(each)] = session_.PreviewRevision(each);
     }
     view.canOpen = device != nullptr && slot.has_value();
     view.canCreate = device != nullptr && session_.HoldsPictures();
@@ -239,6 +241,7 @@ void LogoEditor::SetViewportSize(int width, int height) {
 }
 
 void LogoEditor::ApplyZoom(bool fits, ViewScale scale) {
+    if (zoomChosen_ && fits == zoomFits_ && (fits || scale == zoom_)) return;
     zoomChosen_ = true;
     openingZoomPending_ = false;
     zoomFits_ = fits;
@@ -250,9 +253,17 @@ void LogoEditor::ZoomFit() { ApplyZoom(true, zoom_); }
 
 void LogoEditor::ZoomTo(ViewScale scale) { ApplyZoom(false, scale); }
 
-void LogoEditor::ZoomIn() { ZoomTo(ZoomStepUp(zoom_)); }
+// At the last step, or whole below the smallest step, there is no further
+// to go: the zoom stays as it is, fitting the view if it did.
+void LogoEditor::ZoomIn() {
+    const ViewScale next = ZoomStepUp(zoom_);
+    if (next != zoom_) ZoomTo(next);
+}
 
-void LogoEditor::ZoomOut() { ZoomTo(ZoomStepDown(zoom_)); }
+void LogoEditor::ZoomOut() {
+    const ViewScale next = ZoomStepDown(zoom_);
+    if (next != zoom_) ZoomTo(next);
+}
 
 void LogoEditor::ZoomWheel(int steps) {
     if (steps > 0) {

@@ -44,6 +44,10 @@ struct EditorView {
     // Each slot's adjustments; only the current slot's are shown, and they
     // can be changed once it holds a picture.
     std::array<RenderSettings, kSlotCount> settings{};
+    // Each slot's LogoSession::PreviewRevision: its pixels changed when this does.
+    std::array<std::uint64_t, kSlotCount> previewRevisions{};
+    // The session's revision: anything written would differ when this does.
+    std::uint64_t sessionRevision = 0;
     bool canOpen = false;    // open, paste, drop
     bool canCreate = false;  // a model and a picture
     bool canTurn = false;    // the current slot holds a picture

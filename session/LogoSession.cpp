@@ -84,6 +84,7 @@ void LogoSession::Empty(LogoSlot slot) {
     s.source.reset();
     s.working.reset();
     s.preview = Bitmap();
+    ++s.previewRevision;
     s.quarterTurns = 0;
     s.place = StartPlace(slot);
 }
@@ -150,6 +151,7 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
 void LogoSession::Render(Slot& slot) {
     if (!device_ || !slot.working) return;
     RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
+    ++slot.previewRevision;
 }
 
 Extent LogoSession::PreviewExtent(LogoSlot slot) const {

@@ -146,6 +146,9 @@ public:
     const Bitmap& Preview(LogoSlot slot) const { return slots_[SlotIndex(slot)].preview; }
     // For a front end that draws into the preview itself (tests of painting).
     Bitmap& MutablePreview(LogoSlot slot) { return slots_[SlotIndex(slot)].preview; }
+    // Changes whenever the slot's preview pixels do (not when it only moves),
+    // so that a front end redraws only then.
+    std::uint64_t PreviewRevision(LogoSlot slot) const { return slots_[SlotIndex(slot)].previewRevision; }
 
     // The slots the model's output takes, in slot order: the startup slot for
     // a firmware package, both for card logo files. Empty without a model.
@@ -163,6 +166,7 @@ private:
         FitOptions fit;
         Placement place;
         int quarterTurns = 0;
+        std::uint64_t previewRevision = 0;
     };
 
     void Render(Slot& slot);

@@ -74,14 +74,6 @@ Connect a card reader with the SD card</translation>
         <translation>the file ends before the picture does</translation>
     </message>
     <message>
-        <source>это не картинка JPEG</source>
-        <translation>it is not a JPEG picture</translation>
-    </message>
-    <message>
-        <source>это не картинка BMP</source>
-        <translation>it is not a BMP picture</translation>
-    </message>
-    <message>
         <source>данные картинки повреждены</source>
         <translation>the picture&apos;s data is damaged</translation>
     </message>
@@ -170,9 +162,9 @@ The SD card may have been removed or be faulty</translation>
         <translation>RAM disk</translation>
     </message>
     <message>
-        <source>У модели «%s» нет заставки при выключении: её картинка будет убрана.
+        <source>У модели «%1» нет заставки при выключении: её картинка будет убрана.
 Всё равно выбрать эту модель?</source>
-        <translation>The model “%s” has no shutdown logo: its picture will be removed.
+        <translation>The model “%1” has no shutdown logo: its picture will be removed.
 Choose this model all the same?</translation>
     </message>
     <message>
@@ -346,7 +338,7 @@ of your reader.</translation>
         <translation>%1: %2 bytes</translation>
     </message>
     <message>
-        <source>1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.
+        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -360,7 +352,7 @@ of your reader.</translation>
 
 7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
 </source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo as BMP or JPG files.
+        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -376,7 +368,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте файлы с заставками на включение и выключение в формате BMP или JPG.
+        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -390,7 +382,7 @@ of your reader.</translation>
 
 7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
 </source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo as BMP or JPG files.
+        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -406,7 +398,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте файл с заставкой в формате BMP или JPG.
+        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -420,7 +412,7 @@ of your reader.</translation>
 
 7. Перегрузите устройство кнопкой Reset.
 </source>
-        <translation>1. Prepare the picture for the logo as a BMP or JPG file.
+        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -436,7 +428,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте файл с заставкой в формате BMP или JPG.
+        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -450,7 +442,7 @@ of your reader.</translation>
 
 7. Перегрузите устройство кнопкой Reset.
 </source>
-        <translation>1. Prepare the picture for the logo as a BMP or JPG file.
+        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -474,6 +466,172 @@ of your reader.</translation>
 Всё равно записать заставку на него?</source>
         <translation>The chosen drive “%1” (%2) is not a removable disk.
 Write the logo to it all the same?</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Картинка</source>
+        <translation>&amp;Picture</translation>
+    </message>
+    <message>
+        <source>К&amp;арта</source>
+        <translation>&amp;Card</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Весь экран</source>
+        <translation>Whole screen</translation>
+    </message>
+    <message>
+        <source>Точка в точку (1:1)</source>
+        <translation>Actual pixels (1:1)</translation>
+    </message>
+    <message>
+        <source>Крупнее</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Мельче</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Другая заставка</source>
+        <translation>Other logo</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About Tavolet</translation>
+    </message>
+    <message>
+        <source>О Qt</source>
+        <translation>About Qt</translation>
+    </message>
+    <message>
+        <source>Клавиши</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>Tavolet %1
+Заставки для электронных книг: картинка в оттенках серого экрана книги.
+
+Лицензия: %2</source>
+        <translation>Tavolet %1
+Boot logos for e-book readers: a picture in the reader&apos;s own gray levels.
+
+Licence: %2</translation>
+    </message>
+    <message>
+        <source>не указана (см. файл copyright)</source>
+        <translation>not stated (see the copyright file)</translation>
+    </message>
+    <message>
+        <source>Клавиши Tavolet:</source>
+        <translation>Tavolet&apos;s keys:</translation>
+    </message>
+    <message>
+        <source>Ctrl+колесо мыши — крупнее или мельче</source>
+        <translation>Ctrl+mouse wheel — zoom in or out</translation>
+    </message>
+    <message>
+        <source>Tab — к следующему регулятору</source>
+        <translation>Tab — to the next control</translation>
+    </message>
+    <message>
+        <source>Ошибки в %1:</source>
+        <translation>Errors in %1:</translation>
+    </message>
+    <message>
+        <source>Строка %1: %2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>Строка %1 пропущена: %2</source>
+        <translation>Line %1 skipped: %2</translation>
+    </message>
+    <message>
+        <source>…и ещё ошибок: %1</source>
+        <translation>…and %1 more</translation>
+    </message>
+    <message>
+        <source>мало полей (%1 из %2)</source>
+        <translation>too few fields (%1 of %2)</translation>
+    </message>
+    <message>
+        <source>поле %1 (%2) — не число: &quot;%3&quot;</source>
+        <translation>field %1 (%2) is not a number: &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>размер экрана %1 × %2: ширина и высота должны быть больше нуля</source>
+        <translation>screen size %1 × %2: width and height must be above zero</translation>
+    </message>
+    <message>
+        <source>глубину %1 бит на точку записать нельзя, можно 1, 2, 3, 4 или 8</source>
+        <translation>%1 bits per pixel cannot be written; 1, 2, 3, 4 or 8 can</translation>
+    </message>
+    <message>
+        <source>имя &quot;%1&quot; уже есть в строке %2, эта модель названа &quot;%3&quot;</source>
+        <translation>the name &quot;%1&quot; is already on line %2; this model is listed as &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1 (строка %2)</source>
+        <translation>%1 (line %2)</translation>
+    </message>
+    <message>
+        <source>ширина</source>
+        <translation>width</translation>
+    </message>
+    <message>
+        <source>высота</source>
+        <translation>height</translation>
+    </message>
+    <message>
+        <source>бит на точку</source>
+        <translation>bits per pixel</translation>
+    </message>
+    <message>
+        <source>признак пакета</source>
+        <translation>package flag</translation>
+    </message>
+    <message>
+        <source>наибольший размер пакета</source>
+        <translation>largest package size</translation>
+    </message>
+    <message>
+        <source>сообщение слева</source>
+        <translation>message left</translation>
+    </message>
+    <message>
+        <source>сообщение сверху</source>
+        <translation>message top</translation>
+    </message>
+    <message>
+        <source>ширина сообщения</source>
+        <translation>message width</translation>
+    </message>
+    <message>
+        <source>высота сообщения</source>
+        <translation>message height</translation>
+    </message>
+    <message>
+        <source>это не картинка. Открываются %1 и другие картинки</source>
+        <translation>it is not a picture. %1 and other pictures can be opened</translation>
+    </message>
+    <message>
+        <source>картинки %1 не открываются: в Qt нет модуля для них</source>
+        <translation>%1 pictures cannot be opened: Qt has no plugin for them</translation>
     </message>
 </context>
 <context>

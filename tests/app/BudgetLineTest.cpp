@@ -1,12 +1,11 @@
 #include "TestSupport.h"
 
 #include "app/BudgetLine.h"
-#include "app/PreviewCanvas.h"
 #include "output/UserMessage.h"
 
 #include <QDir>
-#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
 #include <QtTest>
 
 using namespace tavolet;
@@ -47,75 +46,84 @@ class BudgetLineTest : public CardWindowTest {
     Q_OBJECT
 
 private:
+    BudgetLine* line() { return named<BudgetLine>("budgetLine"); }
+    QWidget* startupPage() { return named("startupAdjustments"); }
+
     // Waits until the line shows the session's present state.
     bool Settled() {
         return QTest::qWaitFor([&] {
-            const auto shown = form().lBudget->shownRevision();
+            const auto shown = line()->shownRevision();
             return shown && *shown == form().Session().Revision();
         });
     }
 
 private slots:
     void init() {
-        StartWindows(kBudgetCatalogue);
+        StartWindow(kBudgetCatalogue);
         StartCard();  // a card: preselected, written without asking
     }
     void cleanup() { StopCard(); }
 
     void showsTheSizeThatIsThenWritten() {
-        TForm1& f = form();
-        QVERIFY(f.lBudget->text().isEmpty());
+        MainWindow& f = form();
+        QVERIFY(line()->text().isEmpty());
         ChooseModel(f, 1);
         QVERIFY(Settled());
-        OpenPicture(f, MakePicture(folder->file(QStringLiteral("p.bmp")), 300, 200));
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseMove(f.ImgStartup, QPoint(-40, 70));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 300, 200));
+        QTest::mouseClick(Named(*startupPage(), "ditherButton"), Qt::LeftButton);
+        QTest::keyClick(Named<QSlider>(*startupPage(), "brightnessSlider"), Qt::Key_Right);
+        auto* preview = named("startupPreview");
+        const Placement before = f.Session().Position(LogoSlot::startup);
+        QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(preview, QPoint(-40, 70));
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(f.Session().Position(LogoSlot::startup) != before);
         QVERIFY(Settled());
-        const qint64 shown = ShownSize(f.lBudget->text());
-        QVERIFY2(shown > 0, qPrintable(f.lBudget->text()));
-        QCOMPARE(f.lBudget->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QVERIFY(f.lBudget->toolTip().isEmpty());
+        const qint64 shown = ShownSize(line()->text());
+        QVERIFY2(shown > 0, qPrintable(line()->text()));
+        QCOMPARE(line()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(line()->toolTip().isEmpty());
 
         Create(0);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextWritten));
+        QCOMPARE(dialogsShown, 1);
+        QVERIFY(presenter().questions.empty());
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].text, QString::fromUtf8(kTextWritten));
         QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), shown);
     }
 
     void overTheLimitTurnsRed() {
-        TForm1& f = form();
+        MainWindow& f = form();
         ChooseModel(f, 2);
-        OpenPicture(f, Noise(folder->file(QStringLiteral("noise.bmp")), 600, 800));
+        OpenPicture(Noise(folder->file(QStringLiteral("noise.bmp")), 600, 800));
         QVERIFY(Settled());
-        QCOMPARE(f.lBudget->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(f.lBudget->toolTip(), QString::fromUtf8(kTextTooLarge));
-        QVERIFY2(f.lBudget->text().startsWith(QStringLiteral("ZOVIDERE.PAK: ")), qPrintable(f.lBudget->text()));
+        QCOMPARE(line()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(line()->toolTip(), QString::fromUtf8(kTextTooLarge));
+        QVERIFY2(line()->text().startsWith(QStringLiteral("ZOVIDERE.PAK: ")), qPrintable(line()->text()));
         QVERIFY(SaveScreenshot(&f, QStringLiteral("package_over_limit.png")));  // with the line's new width
         // A plain picture fits again, and the line says so.
-        OpenPicture(f, MakeSolidPicture(folder->file(QStringLiteral("white.bmp")), 600, 800, qRgb(255, 255, 255)));
+        OpenPicture(MakeSolidPicture(folder->file(QStringLiteral("white.bmp")), 600, 800, qRgb(255, 255, 255)));
         QVERIFY(Settled());
-        QCOMPARE(f.lBudget->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QVERIFY(ShownSize(f.lBudget->text()) > 0);
+        QCOMPARE(line()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(ShownSize(line()->text()) > 0);
     }
 
     void cardFileModelsShowTheFixedSizes() {
-        TForm1& f = form();
-        ChooseModel(f, 3);
+        ChooseModel(form(), 3);
         QVERIFY(Settled());
-        QCOMPARE(f.lBudget->text(), QStringLiteral("logo.bin: 480 000 байт, logo.md5: 32 байт"));
+        QCOMPARE(line()->text(), QStringLiteral("logo.bin: 480 000 байт, logo.md5: 32 байт"));
     }
 
     void outdatedResultsAreDropped() {
-        TForm1& f = form();
+        MainWindow& f = form();
         ChooseModel(f, 1);
-        OpenPicture(f, MakePicture(folder->file(QStringLiteral("p.bmp")), 600, 800));
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 600, 800));
         // Many changes in a row, none waited for: the line ends on the last.
-        for (int i = 0; i < 10; ++i) QTest::keyClick(f.tbCon_startup, i % 2 == 0 ? Qt::Key_Right : Qt::Key_PageUp);
+        auto* contrast = Named<QSlider>(*startupPage(), "contrastSlider");
+        for (int i = 0; i < 10; ++i) QTest::keyClick(contrast, i % 2 == 0 ? Qt::Key_Right : Qt::Key_PageUp);
+        QCOMPARE(contrast->value(), 15 + 5 + 5 * 2);
         QVERIFY(Settled());
-        QCOMPARE(*f.lBudget->shownRevision(), f.Session().Revision());
+        QCOMPARE(*line()->shownRevision(), f.Session().Revision());
     }
 };
 

@@ -1,17 +1,19 @@
 #include "FrameCheck.h"
 #include "TestSupport.h"
 
-#include "app/Controls.h"
+#include "app/PreviewCanvas.h"
+#include "app/Texts.h"
 #include "imaging/Framebuffer.h"
 #include "output/CardFileCheck.h"
+#include "output/CardPaths.h"
 #include "output/UserMessage.h"
+#include "translations/Translations.h"
 
-#include <QPushButton>
+#include <QAction>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
 
-#include <array>
 #include <filesystem>
 
 using namespace tavolet;
@@ -21,7 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool FolderIsEmpty(const fs::path& folder) { return fs::is_empty(folder); }
+// The shared catalogue's unwritable line is refused when it loads; this one
+// takes a model no frame can be made for (past the 64 MiB limit), so that
+// the create command is the one to refuse it.
+const char* const kCreateCatalogue =
+    "Two 600x800:600:800:4:0:0:200:700:200:40\n"             // 1: two logos, message area
+    "One 300x400 package:300:400:2:1:262144:10:350:100:5\n"  // 2: one logo, flat message area
+    "Tiny 1bpp package:240:320:1:8:65536:20:290:200:24\n"    // 3: one logo, 1 bit
+    "Small 40x30:40:30:8:0:0:0:0:0:0\n"                      // 4: no message area
+    "Huge 9000x9000:9000:9000:8:0:0:0:0:0:0\n";              // 5: refused by the create command
+
+enum CreateModel { kTwoLogos = 1, kOneLogo, kOneBit, kEightBits, kHuge };
 
 }  // namespace
 
@@ -32,13 +44,32 @@ private:
     std::unique_ptr<QTemporaryDir> otherDir;
     fs::path other;
 
+    PreviewImage* preview(const char* name) { return named<PreviewImage>(name); }
+    template <typename T>
+    T* startupAdjustment(const char* name) {
+        return Named<T>(*named("startupAdjustments"), name);
+    }
+    void OpenModelAndPicture(int model = kTwoLogos) {
+        ChooseModel(form(), model);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 60, 40));
+        QVERIFY(named("createButton")->isEnabled());
+    }
+    // Exactly one warning box, with `text`.
+    void CheckOneWarning(const char* text) {
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Warning);
+        QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter().boxes[0].text, CoreText(text));
+    }
+
 private slots:
     void init() {
-        StartWindows();
+        StartWindow(kCreateCatalogue);
+        QVERIFY(presenter().boxes.empty());
         otherDir = std::make_unique<QTemporaryDir>();
         other = ToFsPath(otherDir->path());
         // A fixed disk first, the card second.
-        StartCard({Drive(" " + other.string() + "     Жесткий диск", other, platform::DriveFixed)});
+        StartCard({Drive(other, platform::DriveFixed)});
     }
     void cleanup() {
         StopCard();
@@ -53,61 +84,70 @@ private slots:
     }
     void leavingTheDialogTouchesNothing() {
         QFETCH(QString, how);
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 100, 100));
+        OpenModelAndPicture();
         Create(1, how);
         QCOMPARE(dialogsShown, 1);
-        QVERIFY(presenter->boxes.empty());
-        QVERIFY(FolderIsEmpty(card));
-        QVERIFY(FolderIsEmpty(other));
-        QVERIFY(form().bCreate->isEnabled());
+        QVERIFY(presenter().boxes.empty());
+        QVERIFY(presenter().questions.empty());
+        QVERIFY(fs::is_empty(card));
+        QVERIFY(fs::is_empty(other));
+        QVERIFY(named("createButton")->isEnabled());
+        QVERIFY(named<QAction>("createAction")->isEnabled());
     }
 
     void writesTheModelsFiles_data() {
         QTest::addColumn<int>("model");
         QTest::addColumn<bool>("shutdownPicture");
         QTest::addColumn<bool>("adjust");
-        QTest::newRow("card files, both logos, adjusted and dragged") << int(kTwo) << true << true;
-        QTest::newRow("card files, startup only") << int(kTwo) << false << false;
-        QTest::newRow("card files, 8 bits, no message area") << int(kSmall) << true << true;
-        QTest::newRow("package, 2 bits") << int(kOne) << false << true;
-        QTest::newRow("package, 1 bit") << int(kTinyPackage) << false << false;
+        QTest::newRow("card files, both logos, adjusted and dragged") << int(kTwoLogos) << true << true;
+        QTest::newRow("card files, startup only") << int(kTwoLogos) << false << false;
+        QTest::newRow("card files, 8 bits, no message area") << int(kEightBits) << true << true;
+        QTest::newRow("package, 2 bits") << int(kOneLogo) << false << true;
+        QTest::newRow("package, 1 bit") << int(kOneBit) << false << false;
     }
     void writesTheModelsFiles() {
         QFETCH(int, model);
         QFETCH(bool, shutdownPicture);
         QFETCH(bool, adjust);
-        TForm1& f = form();
-        ChooseModel(f, model);
+        ChooseModel(form(), model);
         const DeviceInfo device = *form().Session().Device();
-        OpenPicture(f, Picture(QStringLiteral("start.bmp"), 37, 23));
+        OpenPicture(Picture(QStringLiteral("start.bmp"), 37, 23));
+        PreviewImage* startup = preview("startupPreview");
         if (adjust) {
-            QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-            QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-            QTest::keyClick(f.tbCon_startup, Qt::Key_PageUp);
-            QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
-            QTest::mouseMove(f.ImgStartup, QPoint(-3000, -3000));
-            QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
-            QCOMPARE(f.ImgStartup->pos(), QPoint(0, 0));
+            QTest::mouseClick(startupAdjustment<QToolButton>("ditherButton"), Qt::LeftButton);
+            QTest::keyClick(startupAdjustment<QSlider>("brightnessSlider"), Qt::Key_Right);
+            QTest::keyClick(startupAdjustment<QSlider>("contrastSlider"), Qt::Key_PageUp);
+            const RenderSettings set = form().Session().Settings(LogoSlot::startup);
+            QVERIFY(set.dither);
+            QCOMPARE(set.brightness, RenderSettings{}.brightness + 1);
+            QCOMPARE(set.contrast, RenderSettings{}.contrast + 2);
+            QTest::mousePress(startup, Qt::LeftButton, {}, QPoint(1, 1));
+            QTest::mouseMove(startup, QPoint(-3000, -3000));
+            QTest::mouseRelease(startup, Qt::LeftButton, {}, QPoint(1, 1));
+            QCOMPARE(startup->pos(), QPoint(0, 0));
         }
         if (shutdownPicture) {
-            QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-            OpenPicture(f, Picture(QStringLiteral("stop.bmp"), 11, 29));
-            if (adjust) QTest::keyClick(f.tbLum_shutdown, Qt::Key_Home);
+            QTest::mouseClick(named("shutdownLogoButton"), Qt::LeftButton);
+            OpenPicture(Picture(QStringLiteral("stop.bmp"), 11, 29));
+            if (adjust) {
+                auto* page = named("shutdownAdjustments");
+                QTest::keyClick(Named<QSlider>(*page, "brightnessSlider"), Qt::Key_Home);
+                QCOMPARE(form().Session().Settings(LogoSlot::shutdown).brightness, 0);
+            }
         }
-        const Bitmap startupPreview = f.ImgStartup->bitmap();
-        const Bitmap shutdownPreview = f.ImgShutdown->bitmap();
+        const Bitmap startupPreview = startup->bitmap();
+        const Bitmap shutdownPreview = preview("shutdownPreview")->bitmap();
 
         Create();
         QCOMPARE(dialogsShown, 1);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Information);
-        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Tavolet"));
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextWritten));
-        QVERIFY(FolderIsEmpty(other));
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
+        QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Tavolet"));
+        QCOMPARE(presenter().boxes[0].text, CoreText(kTextWritten));
+        QVERIFY(fs::is_empty(other));
         // The writers render the previews again, to the same pixels.
-        QCOMPARE(f.ImgStartup->bitmap(), startupPreview);
-        QCOMPARE(f.ImgShutdown->bitmap(), shutdownPreview);
+        QCOMPARE(startup->bitmap(), startupPreview);
+        QCOMPARE(preview("shutdownPreview")->bitmap(), shutdownPreview);
 
         const InspectionReport report = InspectCardPath(card, &device);
         QVERIFY2(report.ok(), report.failures().empty() ? "" : report.failures()[0].c_str());
@@ -115,28 +155,27 @@ private slots:
             QVERIFY(fs::exists(CardPackagePath(card)));
             QVERIFY(!fs::exists(card / "jinke"));
             QCOMPARE(report.frames.size(), std::size_t{1});  // the startup slot alone
-            CompareFrame(report.frames[0], startupPreview, f.ImgStartup->placement(), device);
+            CompareFrame(report.frames[0], startupPreview, startup->placement(), device);
         } else {
             QVERIFY(fs::exists(CardLogoBinPath(card)));
             QVERIFY(fs::exists(CardLogoMd5Path(card)));
             QVERIFY(!fs::exists(CardPackagePath(card)));
             QCOMPARE(fs::file_size(CardLogoBinPath(card)), 2 * std::uintmax_t(*FramebufferSize(device)));
             QCOMPARE(report.frames.size(), std::size_t{2});
-            CompareFrame(report.frames[0], startupPreview, f.ImgStartup->placement(), device);
-            CompareFrame(report.frames[1], shutdownPreview, f.ImgShutdown->placement(), device);
+            CompareFrame(report.frames[0], startupPreview, startup->placement(), device);
+            CompareFrame(report.frames[1], shutdownPreview, preview("shutdownPreview")->placement(), device);
             if (!shutdownPicture) QVERIFY(shutdownPreview.empty());  // an all-0xFF frame
         }
     }
 
     void twiceInARowWritesAgain() {
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        OpenModelAndPicture();
         Create(1);
-        presenter->answer = true;  // yes, the fixed disk
-        Create(0);                 // the other drive this time
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
+        presenter().answer = true;  // yes, the fixed disk
+        Create(0);                  // the other drive this time
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
         QCOMPARE(dialogsShown, 2);
-        QCOMPARE(presenter->boxes.size(), std::size_t{2});
+        QCOMPARE(presenter().boxes.size(), std::size_t{2});
         QVERIFY(fs::exists(CardLogoBinPath(card)));
         QVERIFY(fs::exists(CardLogoBinPath(other)));
         const DeviceInfo device = *form().Session().Device();
@@ -146,94 +185,84 @@ private slots:
     // Enter alone writes to the card, never to the fixed disk listed first;
     // the fixed disk is written to only after a yes.
     void aFixedDiskIsWrittenOnlyAfterYes() {
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
-        {
-            ModalAnswer answer([this](QDialog& dialog) {
-                ++dialogsShown;
-                dialog.show();
-                QTest::keyClick(static_cast<TForm2&>(dialog).cbFlash, Qt::Key_Return);
-                return dialog.isVisible() ? 0 : dialog.result();
-            });
-            QTest::mouseClick(form().bCreate, Qt::LeftButton);
-        }
-        QVERIFY(presenter->questions.empty());
+        OpenModelAndPicture();
+        fakes->runModal = [this](QDialog& dialog) {
+            ++dialogsShown;
+            dialog.show();
+            QTest::keyClick(Named(dialog, "driveList"), Qt::Key_Return);
+            return dialog.isVisible() ? 0 : dialog.result();
+        };
+        QTest::mouseClick(named("createButton"), Qt::LeftButton);
+        QCOMPARE(dialogsShown, 1);
+        QVERIFY(presenter().questions.empty());
         QVERIFY(fs::exists(CardLogoBinPath(card)));
-        QVERIFY(FolderIsEmpty(other));
-        presenter->boxes.clear();
+        QVERIFY(fs::is_empty(other));
+        presenter().boxes.clear();
         Create(0);  // No
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
-        QVERIFY(presenter->questions[0].text.contains(QString::fromStdString(other.string())));
-        QVERIFY(presenter->boxes.empty());
-        QVERIFY(FolderIsEmpty(other));
-        presenter->answer = true;
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
+        QVERIFY(presenter().questions[0].text.contains(QString::fromStdString(other.string())));
+        QVERIFY(presenter().boxes.empty());
+        QVERIFY(fs::is_empty(other));
+        presenter().answer = true;
         Create(0);  // Yes
-        QCOMPARE(presenter->questions.size(), std::size_t{2});
+        QCOMPARE(presenter().questions.size(), std::size_t{2});
         QVERIFY(fs::exists(CardLogoBinPath(other)));
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
     }
 
-    void unsupportedDepthIsRefused() {
-        ChooseModel(form(), kDepthFive);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
-        presenter->boxes.clear();
+    // Refused before the card is asked for: no drive dialog.
+    void aModelWithoutAScreenLayoutIsRefused() {
+        OpenModelAndPicture(kHuge);
         Create();
-        QCOMPARE(dialogsShown, 1);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
-        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kUnsupportedModelText));
-        QVERIFY(FolderIsEmpty(card));
-        QVERIFY(FolderIsEmpty(other));
+        QCOMPARE(dialogsShown, 0);
+        CheckOneWarning(kTextNoScreenLayout);
+        QVERIFY(fs::is_empty(card));
+        QVERIFY(fs::is_empty(other));
     }
 
     void writerWarningsAreShown() {
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        OpenModelAndPicture();
         const fs::path missing = card / "no such folder";
-        DriveSourceScope gone([&] {
-            return std::vector<platform::DriveLine>{
-                Drive(" " + missing.string() + "     Сменный диск", missing, platform::DriveRemovable)};
-        });
+        fakes->listDrives = [missing] {
+            return std::vector<platform::DriveLine>{Drive(missing, platform::DriveRemovable)};
+        };
         Create(0);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
-        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextCreateFailed));
+        QCOMPARE(dialogsShown, 1);
+        CheckOneWarning(kTextCreateFailed);
         QVERIFY(!fs::exists(missing));
     }
 
     void aCardUnmountedAfterListingIsRefused() {
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        OpenModelAndPicture();
         // Listed as a mounted card, but by now only a plain folder.
-        DriveSourceScope gone([&] {
-            platform::DriveLine line = Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable);
+        fakes->listDrives = [this] {
+            platform::DriveLine line = Drive(card, platform::DriveRemovable);
             line.mountPoint = true;
             return std::vector<platform::DriveLine>{line};
-        });
+        };
         Create(0);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Warning);
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kNoCardText));
-        QVERIFY(FolderIsEmpty(card));
+        QCOMPARE(dialogsShown, 1);
+        CheckOneWarning(kNoCardText);
+        QVERIFY(fs::is_empty(card));
     }
 
     void oneCreateAtATime() {
-        ChooseModel(form(), kTwo);
-        OpenPicture(form(), Picture(QStringLiteral("p.bmp"), 60, 40));
+        OpenModelAndPicture();
         int nested = 0;
-        ModalAnswer answer([&](QDialog&) {
-            ++nested;
-            // A second click while the first command waits does nothing.
-            QTest::mouseClick(form().bCreate, Qt::LeftButton);
-            return 2;
-        });
-        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        fakes->runModal = [&](QDialog&) {
+            // A second click or Ctrl+S while the first command waits does nothing.
+            if (++nested == 1) {
+                QTest::mouseClick(named("createButton"), Qt::LeftButton);
+                named<QAction>("createAction")->trigger();
+            }
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(named("createButton"), Qt::LeftButton);
         QCOMPARE(nested, 1);
         // Afterwards the command runs again.
-        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        QTest::mouseClick(named("createButton"), Qt::LeftButton);
         QCOMPARE(nested, 2);
+        QVERIFY(presenter().boxes.empty());
     }
 };
 

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/CardDriveDialog.h"
 #include "app/MessageBoxes.h"
 #include "app/Texts.h"
@@ -6,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -20,21 +21,10 @@
 using namespace tavolet;
 using platform::DriveLine;
 using platform::DriveType;
+using testing::RecordingPresenter;
+using testing::SaveScreenshot;
 
 namespace {
-
-// Records the boxes instead of showing them; every question gets `answer`.
-class RecordingPresenter final : public MessagePresenter {
-public:
-    void present(const MessageBoxRequest& request) override { boxes.push_back(request); }
-    bool ask(const MessageBoxRequest& request) override {
-        questions.push_back(request);
-        return answer;
-    }
-    std::vector<MessageBoxRequest> boxes;
-    std::vector<MessageBoxRequest> questions;
-    bool answer = false;
-};
 
 DriveLine Letter(char letter, DriveType kind) {
     return {std::string(1, letter) + ":\\", std::string(1, letter) + ":", kind, {}, {}, true};
@@ -75,12 +65,6 @@ private:
     QPushButton* Button(QDialogButtonBox::StandardButton which) {
         return dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(which);
     }
-    void Save(QWidget* widget, const QString& name) {
-        QCoreApplication::processEvents();
-        const QString folder = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(widget->grab().save(folder + QLatin1Char('/') + name, "PNG"));
-    }
 
 private slots:
     void init() {
@@ -108,9 +92,6 @@ private slots:
         QCOMPARE(d.findChild<QLabel*>(QStringLiteral("cardLabel"))->text(), QStringLiteral("SD-карта:"));
         QVERIFY(!List()->isEditable());
         QVERIFY(Button(QDialogButtonBox::Ok) && Button(QDialogButtonBox::Cancel));
-        for (const char* old : {"Bevel1", "Label1", "StaticText1", "cbFlash", "bOk", "bCancel"}) {
-            QVERIFY2(!d.findChild<QObject*>(QLatin1String(old)), old);
-        }
         QCOMPARE(listings, 0);  // nothing is listed before the dialog is shown
         QVERIFY(!d.SelectedDrive());
         d.show();
@@ -180,12 +161,12 @@ private slots:
         QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(), whole);
         QCOMPARE(list->toolTip(), whole);                                       // the chosen line, in the closed box
         QCOMPARE(list->itemText(1), QStringLiteral("/mnt/sd — Жесткий диск"));  // short lines stay whole
-        Save(&d, QStringLiteral("drive_dialog.png"));
+        QVERIFY(SaveScreenshot(&d, QStringLiteral("drive_dialog.png")));
         list->showPopup();
         QVERIFY(list->view()->isVisible());
         QCOMPARE(list->view()->model()->index(0, 0).data().toString(), shown);
         QVERIFY(list->view()->minimumWidth() > list->fontMetrics().horizontalAdvance(shown));
-        Save(list->view()->window(), QStringLiteral("drive_dialog_list.png"));
+        QVERIFY(SaveScreenshot(list->view()->window(), QStringLiteral("drive_dialog_list.png")));
         list->hidePopup();
         d.resize(list->fontMetrics().horizontalAdvance(whole) + 400, d.height());
         QCoreApplication::processEvents();

@@ -1,15 +1,19 @@
 #include "FrameCheck.h"
 #include "TestSupport.h"
 
-#include "app/Controls.h"
 #include "app/PreviewCanvas.h"
-#include "imaging/Fit.h"
+#include "app/Texts.h"
+#include "imaging/ViewScale.h"
+#include "output/UserMessage.h"
+#include "translations/Translations.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QPlainTextEdit>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
-#include <QCheckBox>
 #include <QtTest>
 
 using namespace tavolet;
@@ -72,17 +76,48 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
 
-    // Gives the canvas the focus with the Tab key.
-    void TabToCanvas() {
-        for (int guard = 0; Focus() != form().ScrollBox1 && guard < 30; ++guard) Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), form().ScrollBox1);
+    // A control of one slot's adjustments page.
+    template <typename T = QWidget>
+    T* Adjust(LogoSlot slot, const char* name) {
+        return Named<T>(*named(slot == LogoSlot::startup ? "startupAdjustments" : "shutdownAdjustments"), name);
     }
 
-    Placement Place() const { return windows->form1->Session().Position(*windows->form1->Session().CurrentSlot()); }
+    QScrollArea* Canvas() { return named<QScrollArea>("canvasScrollArea"); }
+    PreviewImage* Preview(const char* name = "startupPreview") { return named<PreviewImage>(name); }
+
+    // Gives the canvas the focus with the Tab key.
+    void TabToCanvas() {
+        for (int guard = 0; Focus() != Canvas() && guard < 30; ++guard) Press(Qt::Key_Tab);
+        QCOMPARE(Focus(), Canvas());
+    }
+
+    // The edge of the picture that leads a move by `key` is in view, with the
+    // canvas margin beyond it.
+    bool LeadingEdgeInView(int key) {
+        QWidget* viewport = Canvas()->viewport();
+        const QRect shown(Preview()->mapTo(viewport, QPoint(0, 0)), Preview()->size());
+        switch (key) {
+        case Qt::Key_Left: return shown.left() - kCanvasMargin >= 0;
+        case Qt::Key_Right: return shown.right() + kCanvasMargin < viewport->width();
+        case Qt::Key_Up: return shown.top() - kCanvasMargin >= 0;
+        default: return shown.bottom() + kCanvasMargin < viewport->height();
+        }
+    }
+
+    Placement Place() { return form().Session().Position(*form().Session().CurrentSlot()); }
+    ViewScale Zoom() { return form().Editor().View().zoom; }
+
+    // Every file dialog answers `answer`, counting in `count` when given.
+    void AnswerFiles(QString answer, int* count = nullptr) {
+        fakes->chooseFile = [answer, count](QFileDialog&) {
+            if (count) ++*count;
+            return answer;
+        };
+    }
 
 private slots:
     void init() {
-        StartWindows();
+        StartWindow();
         StartCard();
     }
     void cleanup() { StopCard(); }
@@ -90,40 +125,40 @@ private slots:
     // From the start to a written card with the keyboard alone.
     void keyboardOnlyPathToACard() {
         MouseCounter mouse;
-        TForm1& f = form();
+        const MainWindow& f = form();
         Activate();
-        QCOMPARE(Focus(), f.cbName);
+        QCOMPARE(Focus(), named("modelList"));
         Press(Qt::Key_Down);  // the first model: two logos
         QCOMPARE(f.Session().Device()->name, std::string("Two 600x800"));
 
-        {
-            FileDialogAnswer answer([this](QFileDialog&) { return Picture(QStringLiteral("start.bmp"), 120, 60); });
-            Press(Qt::Key_O, Qt::ControlModifier);
-        }
+        AnswerFiles(Picture(QStringLiteral("start.bmp"), 120, 60));
+        Press(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(f.Session().HasPicture(LogoSlot::startup));
         QCOMPARE(Place(), (Placement{240, 370}));
 
         // Through the strip with Tab: each control in turn. The two logo
         // buttons are a radio pair: Tab reaches the pressed one.
-        const QList<QWidget*> strip = {f.bStartupLogo, f.bOpen, f.bDither_startup};
-        for (QWidget* next : strip) {
+        for (QWidget* next :
+             {named("startupLogoButton"), named("openButton"), Adjust(LogoSlot::startup, "ditherButton")}) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);
         }
         Press(Qt::Key_Space);
-        QVERIFY(f.bDither_startup->isChecked());
+        QVERIFY(Adjust<QToolButton>(LogoSlot::startup, "ditherButton")->isChecked());
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.tbLum_startup);
+        auto* brightness = Adjust<QSlider>(LogoSlot::startup, "brightnessSlider");
+        QCOMPARE(Focus(), brightness);
         Press(Qt::Key_Right);
-        QCOMPARE(f.tbLum_startup->value(), 16);
+        QCOMPARE(brightness->value(), 16);
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.tbCon_startup);
+        auto* contrast = Adjust<QSlider>(LogoSlot::startup, "contrastSlider");
+        QCOMPARE(Focus(), contrast);
         Press(Qt::Key_Left);
-        QCOMPARE(f.tbCon_startup->value(), 14);
+        QCOMPARE(contrast->value(), 14);
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.bCreate);
+        QCOMPARE(Focus(), named("createButton"));
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.ScrollBox1);
+        QCOMPARE(Focus(), Canvas());
         Press(Qt::Key_Left, Qt::ShiftModifier);
         Press(Qt::Key_Left, Qt::ShiftModifier);
         Press(Qt::Key_Up);
@@ -132,43 +167,41 @@ private slots:
         // The shutdown logo: Ctrl+Tab, Ctrl+O, Ctrl+D, arrows.
         Press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
-        QVERIFY(f.bShutdownLogo->isChecked());
-        {
-            FileDialogAnswer answer([this](QFileDialog&) { return Picture(QStringLiteral("stop.bmp"), 30, 40); });
-            Press(Qt::Key_O, Qt::ControlModifier);
-        }
+        QVERIFY(named<QToolButton>("shutdownLogoButton")->isChecked());
+        AnswerFiles(Picture(QStringLiteral("stop.bmp"), 30, 40));
+        Press(Qt::Key_O, Qt::ControlModifier);
         QVERIFY(f.Session().HasPicture(LogoSlot::shutdown));
         Press(Qt::Key_D, Qt::ControlModifier);
-        QVERIFY(f.bDither_shutdown->isChecked());
-        QVERIFY(f.bDither_startup->isChecked());
-        QCOMPARE(Focus(), f.ScrollBox1);
+        QVERIFY(Adjust<QToolButton>(LogoSlot::shutdown, "ditherButton")->isChecked());
+        QVERIFY(Adjust<QToolButton>(LogoSlot::startup, "ditherButton")->isChecked());
+        QCOMPARE(Focus(), Canvas());
         Press(Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(Place(), (Placement{285, 390}));
 
         // Ctrl+S, and Enter in the drive dialog: the card is preselected.
+        const std::size_t boxesBefore = presenter().boxes.size();
         int dialogs = 0;
-        {
-            ModalAnswer answer([&](QDialog& dialog) {
-                ++dialogs;
-                dialog.show();
-                QWidget* inDialog = dialog.focusWidget();
-                if (!inDialog) inDialog = static_cast<TForm2&>(dialog).cbFlash;
-                QTest::keyClick(inDialog, Qt::Key_Return);
-                return dialog.isVisible() ? 0 : dialog.result();
-            });
-            Press(Qt::Key_S, Qt::ControlModifier);
-        }
+        fakes->runModal = [&](QDialog& dialog) {
+            ++dialogs;
+            dialog.show();
+            QWidget* inDialog = dialog.focusWidget();
+            if (!inDialog) inDialog = Named(dialog, "driveList");
+            QTest::keyClick(inDialog, Qt::Key_Return);
+            return dialog.isVisible() ? 0 : dialog.result();
+        };
+        Press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs, 1);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].text, QString::fromUtf8(kTextWritten));
+        QCOMPARE(presenter().boxes.size(), boxesBefore + 1);
+        QCOMPARE(presenter().boxes.back().text, CoreText(kTextWritten));
         QCOMPARE(mouse.events, 0);
 
         const DeviceInfo device = *f.Session().Device();
         const InspectionReport report = InspectCardPath(card, &device);
         QVERIFY2(report.ok(), report.failures().empty() ? "" : report.failures()[0].c_str());
         QCOMPARE(report.frames.size(), std::size_t{2});
-        CompareFrame(report.frames[0], f.ImgStartup->bitmap(), f.Session().Position(LogoSlot::startup), device);
-        CompareFrame(report.frames[1], f.ImgShutdown->bitmap(), f.Session().Position(LogoSlot::shutdown), device);
+        CompareFrame(report.frames[0], Preview()->bitmap(), f.Session().Position(LogoSlot::startup), device);
+        CompareFrame(report.frames[1], Preview("shutdownPreview")->bitmap(), f.Session().Position(LogoSlot::shutdown),
+                     device);
         QCOMPARE(f.Session().Settings(LogoSlot::startup), (RenderSettings{16, 14, true}));
         QCOMPARE(f.Session().Settings(LogoSlot::shutdown), (RenderSettings{15, 15, true}));
     }
@@ -176,14 +209,22 @@ private slots:
     // The whole Tab cycle, forwards and back; hidden and disabled controls
     // are passed over.
     void tabOrder() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         Activate();
-        f.cbName->setFocus(Qt::OtherFocusReason);
-        const QList<QWidget*> cycle = {f.bStartupLogo,  f.bOpen,   f.bDither_startup, f.tbLum_startup,
-                                       f.tbCon_startup, f.bCreate, f.ScrollBox1,      f.chBestQuality,
-                                       f.cbFit,         f.cbZoom,  f.Memo1,           f.cbName};
+        named("modelList")->setFocus(Qt::OtherFocusReason);
+        const QList<QWidget*> cycle = {named("startupLogoButton"),
+                                       named("openButton"),
+                                       Adjust(LogoSlot::startup, "ditherButton"),
+                                       Adjust(LogoSlot::startup, "brightnessSlider"),
+                                       Adjust(LogoSlot::startup, "contrastSlider"),
+                                       named("createButton"),
+                                       Canvas(),
+                                       named("bestQualityCheck"),
+                                       named("fitList"),
+                                       named("zoomList"),
+                                       named("instructionText"),
+                                       named("modelList")};
         for (QWidget* next : cycle) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);
@@ -193,97 +234,101 @@ private slots:
             QCOMPARE(Focus(), cycle[i]);
         }
         // The arrow keys go from one logo button to the other, and press it.
-        f.bStartupLogo->setFocus(Qt::TabFocusReason);
+        auto* startupButton = named<QToolButton>("startupLogoButton");
+        auto* shutdownButton = named<QToolButton>("shutdownLogoButton");
+        startupButton->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Down);
-        QCOMPARE(Focus(), f.bShutdownLogo);
-        QVERIFY(f.bShutdownLogo->isChecked());
-        QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
+        QCOMPARE(Focus(), shutdownButton);
+        QVERIFY(shutdownButton->isChecked());
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
         Press(Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(Focus(), f.cbName);
+        QCOMPARE(Focus(), named("modelList"));
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.bShutdownLogo);  // now the pressed one
+        QCOMPARE(Focus(), shutdownButton);  // now the pressed one
         Press(Qt::Key_Up);
-        QCOMPARE(Focus(), f.bStartupLogo);
-        QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
+        QCOMPARE(Focus(), startupButton);
+        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
         // On the shutdown slot its own controls take the place of the startup ones.
         Press(Qt::Key_Tab, Qt::ControlModifier);
-        f.bOpen->setFocus(Qt::TabFocusReason);
+        named("openButton")->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Tab);
-        QCOMPARE(Focus(), f.bCreate);  // no picture yet: its controls are disabled
-        OpenPicture(f, Picture(QStringLiteral("q.bmp"), 30, 40));
-        f.bOpen->setFocus(Qt::TabFocusReason);
-        for (QWidget* next : {static_cast<QWidget*>(f.bDither_shutdown), static_cast<QWidget*>(f.tbLum_shutdown),
-                              static_cast<QWidget*>(f.tbCon_shutdown), static_cast<QWidget*>(f.bCreate)}) {
+        QCOMPARE(Focus(), named("createButton"));  // no picture yet: its controls are disabled
+        OpenPicture(Picture(QStringLiteral("q.bmp"), 30, 40));
+        named("openButton")->setFocus(Qt::TabFocusReason);
+        for (QWidget* next :
+             {Adjust(LogoSlot::shutdown, "ditherButton"), Adjust(LogoSlot::shutdown, "brightnessSlider"),
+              Adjust(LogoSlot::shutdown, "contrastSlider"), named("createButton")}) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);
         }
     }
 
     // Arrow keys on the canvas: one reader pixel, ten with Shift, and the
-    // drag's clamps at every edge.
+    // drag's clamps at every edge; the view follows the picture.
     void arrowsClampLikeTheDrag_data() {
-        QTest::addColumn<int>("model");
+        // By name: the rows must not depend on which catalogue lines load.
+        QTest::addColumn<QString>("model");
         QTest::addColumn<QSize>("picture");  // none when empty
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<int>("presses");
         QTest::addColumn<QPoint>("place");
         const QSize p(100, 50);  // centred at (250, 375) on 600 x 800
-        QTest::newRow("left by one") << int(kTwo) << p << int(Qt::Key_Left) << false << 1 << QPoint(249, 375);
-        QTest::newRow("right by one") << int(kTwo) << p << int(Qt::Key_Right) << false << 1 << QPoint(251, 375);
-        QTest::newRow("up by one") << int(kTwo) << p << int(Qt::Key_Up) << false << 1 << QPoint(250, 374);
-        QTest::newRow("down by one") << int(kTwo) << p << int(Qt::Key_Down) << false << 1 << QPoint(250, 376);
-        QTest::newRow("Shift left by ten") << int(kTwo) << p << int(Qt::Key_Left) << true << 1 << QPoint(240, 375);
-        QTest::newRow("Shift right by ten") << int(kTwo) << p << int(Qt::Key_Right) << true << 1 << QPoint(260, 375);
-        QTest::newRow("Shift up by ten") << int(kTwo) << p << int(Qt::Key_Up) << true << 1 << QPoint(250, 365);
-        QTest::newRow("Shift down by ten") << int(kTwo) << p << int(Qt::Key_Down) << true << 1 << QPoint(250, 385);
-        QTest::newRow("onto the left edge") << int(kTwo) << p << int(Qt::Key_Left) << false << 250 << QPoint(0, 375);
-        QTest::newRow("past the left edge") << int(kTwo) << p << int(Qt::Key_Left) << false << 253 << QPoint(0, 375);
-        QTest::newRow("Shift past the left edge")
-            << int(kTwo) << p << int(Qt::Key_Left) << true << 26 << QPoint(0, 375);
-        QTest::newRow("past the top edge") << int(kTwo) << p << int(Qt::Key_Up) << false << 377 << QPoint(250, 0);
-        QTest::newRow("Shift past the top edge") << int(kTwo) << p << int(Qt::Key_Up) << true << 38 << QPoint(250, 0);
-        QTest::newRow("past the right edge")
-            << int(kTwo) << p << int(Qt::Key_Right) << false << 252 << QPoint(500, 375);
-        QTest::newRow("Shift past the right edge")
-            << int(kTwo) << p << int(Qt::Key_Right) << true << 26 << QPoint(500, 375);
-        QTest::newRow("past the bottom edge")
-            << int(kTwo) << p << int(Qt::Key_Down) << false << 377 << QPoint(250, 750);
-        QTest::newRow("Shift past the bottom edge")
-            << int(kTwo) << p << int(Qt::Key_Down) << true << 38 << QPoint(250, 750);
-        QTest::newRow("a screen-sized picture stays")
-            << int(kSmall) << QSize(40, 30) << int(Qt::Key_Left) << true << 1 << QPoint(0, 0);
+        const QString two = QStringLiteral("Two 600x800"), small = QStringLiteral("Small 40x30");
+        const int left = Qt::Key_Left, right = Qt::Key_Right, up = Qt::Key_Up, down = Qt::Key_Down;
+        QTest::newRow("left by one") << two << p << left << false << 1 << QPoint(249, 375);
+        QTest::newRow("right by one") << two << p << right << false << 1 << QPoint(251, 375);
+        QTest::newRow("up by one") << two << p << up << false << 1 << QPoint(250, 374);
+        QTest::newRow("down by one") << two << p << down << false << 1 << QPoint(250, 376);
+        QTest::newRow("Shift left by ten") << two << p << left << true << 1 << QPoint(240, 375);
+        QTest::newRow("Shift right by ten") << two << p << right << true << 1 << QPoint(260, 375);
+        QTest::newRow("Shift up by ten") << two << p << up << true << 1 << QPoint(250, 365);
+        QTest::newRow("Shift down by ten") << two << p << down << true << 1 << QPoint(250, 385);
+        QTest::newRow("onto the left edge") << two << p << left << false << 250 << QPoint(0, 375);
+        QTest::newRow("past the left edge") << two << p << left << false << 253 << QPoint(0, 375);
+        QTest::newRow("Shift past the left edge") << two << p << left << true << 26 << QPoint(0, 375);
+        QTest::newRow("past the top edge") << two << p << up << false << 377 << QPoint(250, 0);
+        QTest::newRow("Shift past the top edge") << two << p << up << true << 38 << QPoint(250, 0);
+        QTest::newRow("past the right edge") << two << p << right << false << 252 << QPoint(500, 375);
+        QTest::newRow("Shift past the right edge") << two << p << right << true << 26 << QPoint(500, 375);
+        QTest::newRow("past the bottom edge") << two << p << down << false << 377 << QPoint(250, 750);
+        QTest::newRow("Shift past the bottom edge") << two << p << down << true << 38 << QPoint(250, 750);
+        QTest::newRow("a screen-sized picture stays") << small << QSize(40, 30) << left << true << 1 << QPoint(0, 0);
         QTest::newRow("a screen-sized picture stays, down")
-            << int(kSmall) << QSize(40, 30) << int(Qt::Key_Down) << false << 3 << QPoint(0, 0);
+            << small << QSize(40, 30) << down << false << 3 << QPoint(0, 0);
         // Before a picture: the empty preview is larger than this screen, the
         // right and bottom clamps win, as when it is dragged.
-        QTest::newRow("empty preview on a small screen")
-            << int(kSmall) << QSize() << int(Qt::Key_Left) << false << 1 << QPoint(-65, -75);
-        QTest::newRow("empty preview on a large screen")
-            << int(kTwo) << QSize() << int(Qt::Key_Up) << true << 5 << QPoint(48, 0);
+        QTest::newRow("empty preview on a small screen") << small << QSize() << left << false << 1 << QPoint(-65, -75);
+        QTest::newRow("empty preview on a large screen") << two << QSize() << up << true << 5 << QPoint(48, 0);
     }
     void arrowsClampLikeTheDrag() {
-        QFETCH(int, model);
+        QFETCH(QString, model);
         QFETCH(QSize, picture);
         QFETCH(int, key);
         QFETCH(bool, shift);
         QFETCH(int, presses);
         QFETCH(QPoint, place);
-        TForm1& f = form();
-        ChooseModel(f, model);
+        const int index = named<QComboBox>("modelList")->findText(model);
+        QVERIFY2(index > 0, qPrintable(model));
+        ChooseModel(form(), index);
+        // At 1:1 a view pixel is a reader pixel, for the drag below.
+        named<QAction>("zoom100Action")->trigger();
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
         const QString path =
             picture.isEmpty() ? QString() : Picture(QStringLiteral("p.bmp"), picture.width(), picture.height());
-        if (!path.isEmpty()) OpenPicture(f, path);
+        if (!path.isEmpty()) OpenPicture(path);
         const Placement start = Place();
         Activate();
         TabToCanvas();
         for (int i = 0; i < presses; ++i) Press(key, shift ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(Place(), (Placement{place.x(), place.y()}));
-        QCOMPARE(f.ImgStartup->pos(), place);  // at 1:1 the view follows
+        QCOMPARE(Preview()->pos(), place);
 
         if (path.isEmpty()) return;
+        QVERIFY(LeadingEdgeInView(key));
+
         // The same way in one drag ends at the same place.
-        OpenPicture(f, path);
+        OpenPicture(path);
         QCOMPARE(Place(), start);
         const int step = shift ? 10 : 1;
         const int way = step * presses;
@@ -291,110 +336,152 @@ private slots:
                           : key == Qt::Key_Right ? QPoint(way, 0)
                           : key == Qt::Key_Up    ? QPoint(0, -way)
                                                  : QPoint(0, way);
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseMove(f.ImgStartup, QPoint(5, 5) + by);
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5) + by);
+        QTest::mousePress(Preview(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(Preview(), QPoint(5, 5) + by);
+        QTest::mouseRelease(Preview(), Qt::LeftButton, {}, QPoint(5, 5) + by);
         QCOMPARE(Place(), (Placement{place.x(), place.y()}));
+    }
+
+    // The scroll bars follow a picture moved out of sight along the axis it
+    // moves on, at 1:1 and magnified; the other one stays.
+    void viewFollowsTheMovedPicture() {
+        ChooseModel(form(), kTwo);
+        const QString path = Picture(QStringLiteral("p.bmp"), 100, 50);
+        Activate();
+        TabToCanvas();
+        QScrollBar* horizontal = Canvas()->horizontalScrollBar();
+        QScrollBar* vertical = Canvas()->verticalScrollBar();
+        for (const ViewScale scale : {ViewScale{1, 1}, ViewScale{2, 1}}) {
+            named<QAction>("zoom100Action")->trigger();
+            if (scale.Magnifies()) named<QAction>("zoomInAction")->trigger();
+            QCOMPARE(Zoom(), scale);
+            OpenPicture(path);  // in the middle again
+            horizontal->setValue(0);
+            vertical->setValue(0);
+            // Round the screen's edges, past each clamp.
+            const std::pair<Qt::Key, Placement> legs[] = {{Qt::Key_Down, {250, 750}},
+                                                          {Qt::Key_Right, {500, 750}},
+                                                          {Qt::Key_Up, {500, 0}},
+                                                          {Qt::Key_Left, {0, 0}}};
+            for (const auto& [key, place] : legs) {
+                const bool across = key == Qt::Key_Left || key == Qt::Key_Right;
+                QScrollBar* other = across ? vertical : horizontal;
+                const int otherBefore = other->value();
+                for (int i = 0; i < 80; ++i) Press(key, Qt::ShiftModifier);
+                QCOMPARE(Place(), place);
+                QVERIFY2(LeadingEdgeInView(key),
+                         qPrintable(QStringLiteral("%1:%2 key %3").arg(scale.num).arg(scale.den).arg(key)));
+                QCOMPARE(other->value(), otherBefore);
+                if (key == Qt::Key_Down) QVERIFY(vertical->value() > 0);
+                if (key == Qt::Key_Right && scale.Magnifies()) QVERIFY(horizontal->value() > 0);
+            }
+            QCOMPARE(horizontal->value(), 0);
+            QCOMPARE(vertical->value(), 0);
+        }
     }
 
     // Arrows with Ctrl or Alt, and keys other than arrows, are the scroll
     // area's as before; without a model the arrows move nothing.
     void otherKeysStayTheScrollAreas() {
-        TForm1& f = form();
         Activate();
-        f.ScrollBox1->setFocus(Qt::TabFocusReason);
+        Canvas()->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Left);  // no model: nothing happens, nothing fails
-        QVERIFY(!f.Session().Device());
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
-        f.ScrollBox1->setFocus(Qt::TabFocusReason);
+        QVERIFY(!form().Session().Device());
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        Canvas()->setFocus(Qt::TabFocusReason);
         Press(Qt::Key_Left, Qt::ControlModifier);
         Press(Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(Place(), (Placement{250, 375}));
         // The zoom keys work with the canvas focused.
-        Press(Qt::Key_Minus, Qt::ControlModifier);
-        QCOMPARE(f.Zoom(), ZoomStepDown({1, 1}));
         Press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(f.Zoom(), (ViewScale{1, 1}));
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
+        Press(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(Zoom(), ZoomStepDown({1, 1}));
+        Press(Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(form().Editor().View().zoomFits);
+        Press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
         // Magnified, a press still moves by one reader pixel.
         Press(Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(f.Zoom(), ZoomStepUp({1, 1}));
+        QCOMPARE(Zoom(), ZoomStepUp({1, 1}));
         Press(Qt::Key_Right);
         QCOMPARE(Place(), (Placement{251, 375}));
-        QCOMPARE(f.ImgStartup->pos(), f.ImgPanel->ToView({251, 375}));
+        QCOMPARE(Preview()->pos(), named<PreviewCanvas>("previewCanvas")->ToView({251, 375}));
     }
 
     // A click on the canvas gives it the focus; a click on a speed button
     // leaves the focus where it was.
     void clickFocusesTheCanvas() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         Activate();
-        f.cbName->setFocus(Qt::OtherFocusReason);
-        QVERIFY(f.ScrollBox1->focusMark()->isHidden());
-        QTest::mouseClick(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(Focus(), f.ScrollBox1);
-        QVERIFY(!f.ScrollBox1->focusMark()->isHidden());
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QVERIFY(f.bDither_startup->isChecked());
-        QCOMPARE(Focus(), f.ScrollBox1);
+        QWidget* mark = Named(*Canvas(), "canvasFocusMark");
+        named("modelList")->setFocus(Qt::OtherFocusReason);
+        QVERIFY(mark->isHidden());
+        QTest::mouseClick(Preview(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(Focus(), Canvas());
+        QVERIFY(!mark->isHidden());
+        auto* dither = Adjust<QToolButton>(LogoSlot::startup, "ditherButton");
+        QTest::mouseClick(dither, Qt::LeftButton);
+        QVERIFY(dither->isChecked());
+        QCOMPARE(Focus(), Canvas());
         Press(Qt::Key_Down);
         QCOMPARE(Place(), (Placement{250, 376}));
-        f.cbName->setFocus(Qt::OtherFocusReason);
-        QVERIFY(f.ScrollBox1->focusMark()->isHidden());
+        named("modelList")->setFocus(Qt::OtherFocusReason);
+        QVERIFY(mark->isHidden());
     }
 
     // The shortcuts work wherever the focus is; no control keeps them.
     void shortcutsFromEveryControl() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         Activate();
         int dialogs = 0, opened = 0;
-        ModalAnswer modal([&](QDialog&) {
+        fakes->runModal = [&](QDialog&) {
             ++dialogs;
-            return 2;
-        });
-        FileDialogAnswer files([&](QFileDialog&) {
-            ++opened;
-            return QString();
-        });
-        const QList<QWidget*> places = {f.cbName,          f.bStartupLogo,  f.bOpen,
-                                        f.bDither_startup, f.tbLum_startup, f.bCreate,
-                                        f.ScrollBox1,      f.cbZoom,        f.Memo1};
+            return int(QDialog::Rejected);
+        };
+        AnswerFiles(QString(), &opened);
+        auto* dither = Adjust<QToolButton>(LogoSlot::startup, "ditherButton");
+        const QList<QWidget*> places = {named("modelList"),
+                                        named("startupLogoButton"),
+                                        named("openButton"),
+                                        dither,
+                                        Adjust(LogoSlot::startup, "brightnessSlider"),
+                                        named("createButton"),
+                                        Canvas(),
+                                        named("zoomList"),
+                                        named("instructionText")};
         int round = 0;
         for (QWidget* place : places) {
             ++round;
             // The shutdown slot's controls are hidden on the way back.
-            if (f.Session().CurrentSlot() != LogoSlot::startup) Press(Qt::Key_Tab, Qt::ControlModifier);
+            if (form().Session().CurrentSlot() != LogoSlot::startup) Press(Qt::Key_Tab, Qt::ControlModifier);
             place->setFocus(Qt::TabFocusReason);
             QCOMPARE(Focus(), place);
             Press(Qt::Key_D, Qt::ControlModifier);
-            QCOMPARE(f.bDither_startup->isChecked(), round % 2 == 1);
+            QCOMPARE(dither->isChecked(), round % 2 == 1);
             Press(Qt::Key_O, Qt::ControlModifier);
             QCOMPARE(opened, round);
             Press(Qt::Key_S, Qt::ControlModifier);
             QCOMPARE(dialogs, round);
             Press(Qt::Key_Tab, Qt::ControlModifier);
-            QVERIFY2(f.Session().CurrentSlot() == LogoSlot::shutdown, qPrintable(place->objectName()));
+            QVERIFY2(form().Session().CurrentSlot() == LogoSlot::shutdown, qPrintable(place->objectName()));
         }
     }
 
     // Shortcuts do what the mouse could, and nothing where it could not.
     void shortcutsFollowTheButtons() {
-        TForm1& f = form();
+        const MainWindow& f = form();
         Activate();
         int dialogs = 0;
         int opened = 0;
-        ModalAnswer modal([&](QDialog&) {
+        fakes->runModal = [&](QDialog&) {
             ++dialogs;
-            return 2;
-        });
-        FileDialogAnswer files([&](QFileDialog&) {
-            ++opened;
-            return QString();
-        });
+            return int(QDialog::Rejected);
+        };
+        AnswerFiles(QString(), &opened);
         // No model: no open, no create.
         Press(Qt::Key_O, Qt::ControlModifier);
         Press(Qt::Key_S, Qt::ControlModifier);
@@ -403,66 +490,93 @@ private slots:
         QCOMPARE(opened, 0);
         QCOMPARE(dialogs, 0);
         // A one-logo model: Ctrl+Tab keeps the startup slot.
-        ChooseModel(f, kOne);
-        f.cbName->setFocus(Qt::OtherFocusReason);
+        ChooseModel(form(), kOne);
+        named("modelList")->setFocus(Qt::OtherFocusReason);
         Press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
+        auto* dither = Adjust<QToolButton>(LogoSlot::startup, "ditherButton");
         Press(Qt::Key_D, Qt::ControlModifier);  // no picture: dithering stays off
-        QVERIFY(!f.bDither_startup->isChecked());
+        QVERIFY(!dither->isChecked());
         Press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs, 0);
         Press(Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(opened, 1);
         // Two logos: Ctrl+Tab goes back and forth.
-        ChooseModel(f, kTwo);
+        ChooseModel(form(), kTwo);
         Press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
-        QVERIFY(f.bShutdownLogo->isChecked());
-        QVERIFY(!f.ImgShutdown->isHidden());
+        QVERIFY(named<QToolButton>("shutdownLogoButton")->isChecked());
+        QVERIFY(!Preview("shutdownPreview")->isHidden());
         Press(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
-        QVERIFY(f.bStartupLogo->isChecked());
+        QVERIFY(named<QToolButton>("startupLogoButton")->isChecked());
         // Dithering: Ctrl+D flips it twice.
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
-        const Bitmap plain = f.ImgStartup->bitmap();
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        const Bitmap plain = Preview()->bitmap();
         Press(Qt::Key_D, Qt::ControlModifier);
-        QVERIFY(f.bDither_startup->isChecked());
+        QVERIFY(dither->isChecked());
         QVERIFY(f.Session().Settings(LogoSlot::startup).dither);
         Press(Qt::Key_D, Qt::ControlModifier);
         QVERIFY(!f.Session().Settings(LogoSlot::startup).dither);
-        QCOMPARE(f.ImgStartup->bitmap(), plain);
+        QCOMPARE(Preview()->bitmap(), plain);
         Press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs, 1);
-        // The tooltips name the keys.
-        QCOMPARE(f.bStartupLogo->toolTip(), QStringLiteral("Заставка при включении (Ctrl+Tab)"));
-        QCOMPARE(f.bShutdownLogo->toolTip(), QStringLiteral("Заставка при выключении (Ctrl+Tab)"));
-        QCOMPARE(f.ScrollContent->toolTip(), QString::fromUtf8(kCanvasKeysTip));
+    }
+
+    // The tooltips name the keys.
+    void tooltipsNameTheKeys_data() {
+        QTest::addColumn<QString>("page");  // the adjustments page holding it, if any
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tip");
+        const QString none;
+        const QString startup = QStringLiteral("startupAdjustments");
+        const QString shutdown = QStringLiteral("shutdownAdjustments");
+        const QString dither = QStringLiteral("Сглаживание цветов (Ctrl+D)");
+        QTest::newRow("startup logo") << none << "startupLogoButton"
+                                      << "Заставка при включении (Ctrl+Tab)";
+        QTest::newRow("shutdown logo") << none << "shutdownLogoButton"
+                                       << "Заставка при выключении (Ctrl+Tab)";
+        QTest::newRow("open") << none << "openButton"
+                              << "Открыть файл (Ctrl+O)";
+        QTest::newRow("startup dither") << startup << "ditherButton" << dither;
+        QTest::newRow("shutdown dither") << shutdown << "ditherButton" << dither;
+        QTest::newRow("create") << none << "createButton"
+                                << "Создать заставку (Ctrl+S)";
+        QTest::newRow("canvas") << none << "canvasContent" << CoreText(kCanvasKeysTip);
+    }
+    void tooltipsNameTheKeys() {
+        QFETCH(QString, page);
+        QFETCH(QString, name);
+        QFETCH(QString, tip);
+        const QObject& root = page.isEmpty() ? static_cast<const QObject&>(form()) : *named(qPrintable(page));
+        QCOMPARE(Named(root, qPrintable(name))->toolTip(), tip);
     }
 
     // The focus mark shows on a speed button and round the canvas only while
     // it has the focus. Pictures for a person to look at go to the build folder's screenshots.
     void focusMarksAreVisible() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 300, 200));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 300, 200));
         Activate();
-        f.cbName->setFocus(Qt::OtherFocusReason);
-        for (QToolButton* button : {f.bStartupLogo, f.bShutdownLogo, f.bOpen, f.bDither_startup, f.bCreate}) {
+        named("modelList")->setFocus(Qt::OtherFocusReason);
+        for (QWidget* button : {named("startupLogoButton"), named("shutdownLogoButton"), named("openButton"),
+                                Adjust(LogoSlot::startup, "ditherButton"), named("createButton")}) {
             QCOMPARE(HighlightPixels(button), 0);
             button->setFocus(Qt::TabFocusReason);
             const int marked = HighlightPixels(button);
             // Two pixels all round, less the corners shared.
             QVERIFY2(marked >= 2 * (button->width() + button->height()), qPrintable(button->objectName()));
-            QVERIFY(SaveScreenshot(f.Panel3, QStringLiteral("focus_") + button->objectName() + QStringLiteral(".png")));
+            QVERIFY(SaveScreenshot(named("modelStrip"), QStringLiteral("focus_%1.png").arg(button->objectName())));
         }
-        f.ScrollBox1->setFocus(Qt::TabFocusReason);
-        QVERIFY(!f.ScrollBox1->focusMark()->isHidden());
-        QCOMPARE(f.ScrollBox1->focusMark()->geometry(), f.ScrollBox1->viewport()->geometry());
-        QVERIFY(HighlightPixels(f.ScrollBox1) >= 2 * f.ScrollBox1->viewport()->width());
-        QVERIFY(SaveScreenshot(&f, QStringLiteral("focus_canvas.png")));
-        f.bOpen->setFocus(Qt::TabFocusReason);
-        QVERIFY(f.ScrollBox1->focusMark()->isHidden());
-        QVERIFY(SaveScreenshot(&f, QStringLiteral("focus_open_whole_window.png")));
+        QWidget* mark = Named(*Canvas(), "canvasFocusMark");
+        Canvas()->setFocus(Qt::TabFocusReason);
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->geometry(), Canvas()->viewport()->rect());
+        QVERIFY(HighlightPixels(Canvas()) >= 2 * Canvas()->viewport()->width());
+        QVERIFY(SaveScreenshot(&form(), QStringLiteral("focus_canvas.png")));
+        named("openButton")->setFocus(Qt::TabFocusReason);
+        QVERIFY(mark->isHidden());
+        QVERIFY(SaveScreenshot(&form(), QStringLiteral("focus_open_whole_window.png")));
     }
 };
 

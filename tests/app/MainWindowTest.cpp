@@ -1,22 +1,33 @@
 #include "TestSupport.h"
 
-#include "app/Controls.h"
+#include "app/PreviewCanvas.h"
+#include "catalogue/OutputKind.h"
 #include "imaging/Render.h"
+#include "imaging/ViewScale.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
-#include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QSlider>
+#include <QSplitter>
 #include <QToolButton>
 #include <QtTest>
+
+#include <set>
 
 using namespace tavolet;
 using namespace tavolet::testing;
 
 namespace {
+
+constexpr LogoSlot kStartup = LogoSlot::startup;
+constexpr LogoSlot kShutdown = LogoSlot::shutdown;
+constexpr LogoSlot kSlots[] = {kStartup, kShutdown};
 
 QImage PixmapImage(const QLabel* label) { return label->pixmap().toImage(); }
 
@@ -29,64 +40,240 @@ Bitmap Expected(const Bitmap& source, const RenderSettings& settings, const Devi
     return preview;
 }
 
+// The menu bar, left to right: each menu's commands in order and their keys
+// (portable text, several keys separated by "; ").
+struct MenuCommand {
+    const char* menu;
+    const char* action;
+    const char* keys;
+};
+const MenuCommand kMenuCommands[] = {
+    {"fileMenu", "openAction", "Ctrl+O"},
+    {"fileMenu", "pasteAction", "Ctrl+V"},
+    {"fileMenu", "quitAction", "Ctrl+Q"},
+    {"viewMenu", "zoomFitAction", "Ctrl+0"},
+    {"viewMenu", "zoom100Action", "Ctrl+1"},
+    {"viewMenu", "zoomInAction", "Ctrl++; Ctrl+="},
+    {"viewMenu", "zoomOutAction", "Ctrl+-"},
+    {"pictureMenu", "nextSlotAction", "Ctrl+Tab"},
+    {"pictureMenu", "turnRightAction", "Ctrl+R"},
+    {"pictureMenu", "turnLeftAction", "Ctrl+Shift+R"},
+    {"pictureMenu", "turn180Action", ""},
+    {"pictureMenu", "smoothAction", ""},
+    {"pictureMenu", "accurateAction", ""},
+    {"pictureMenu", "fitWidthAction", ""},
+    {"pictureMenu", "fitWholeAction", ""},
+    {"pictureMenu", "fitFillAction", ""},
+    {"pictureMenu", "ditherAction", "Ctrl+D"},
+    {"cardMenu", "createAction", "Ctrl+S"},
+    {"helpMenu", "shortcutsAction", "F1"},
+    {"helpMenu", "aboutAction", ""},
+    {"helpMenu", "aboutQtAction", ""},
+};
+
+// The widget's place in `root`'s coordinates, whatever its parent.
+QRect Place(const QWidget* widget, const QWidget* root) {
+    return QRect(widget->mapTo(root, QPoint(0, 0)), widget->size());
+}
+
+// `lower` starts under `upper`, the layout's small gap between them at most.
+bool Under(const QRect& upper, const QRect& lower) {
+    const int gap = lower.top() - upper.bottom() - 1;
+    return gap >= 0 && gap <= 4;
+}
+
 }  // namespace
 
 class MainWindowTest : public WindowTest {
     Q_OBJECT
 
+private:
+    QWidget* page(LogoSlot slot) { return named(slot == kStartup ? "startupAdjustments" : "shutdownAdjustments"); }
+    QSlider* brightness(LogoSlot slot) { return Named<QSlider>(*page(slot), "brightnessSlider"); }
+    QSlider* contrast(LogoSlot slot) { return Named<QSlider>(*page(slot), "contrastSlider"); }
+    QToolButton* dither(LogoSlot slot) { return Named<QToolButton>(*page(slot), "ditherButton"); }
+    QLabel* valueLabel(LogoSlot slot, bool ofBrightness) {
+        return Named<QLabel>(*page(slot), ofBrightness ? "brightnessValue" : "contrastValue");
+    }
+    PreviewImage* preview(LogoSlot slot) {
+        return named<PreviewImage>(slot == kStartup ? "startupPreview" : "shutdownPreview");
+    }
+    QToolButton* logoButton(LogoSlot slot) {
+        return named<QToolButton>(slot == kStartup ? "startupLogoButton" : "shutdownLogoButton");
+    }
+    QLabel* checkMark(LogoSlot slot) {
+        return named<QLabel>(slot == kStartup ? "startupCheckMark" : "shutdownCheckMark");
+    }
+    QAction* action(const char* name) { return named<QAction>(name); }
+    const LogoSession& session() { return form().Session(); }
+    Bitmap ExpectedPreview(LogoSlot slot, const RenderSettings& settings = {}) {
+        return Expected(*session().Working(slot), settings, *session().Device());
+    }
+
+    // Lets the layouts settle: a nested layout asks again on the next round.
+    static void Settle() {
+        for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    }
+
+    // Chooses a model and lets the column lay itself out again.
+    void Choose(int model) {
+        ChooseModel(form(), model);
+        Settle();
+    }
+
+    // Starts again on another catalogue.
+    void Restart(const char* catalogue) {
+        StopWindow();
+        StartWindow(catalogue);
+        action("zoom100Action")->trigger();
+        Settle();
+    }
+
+    // The column top to bottom: the model list; the logo buttons on models
+    // with two logos; the open button beside the current slot's adjustments;
+    // the create button; then the instructions down to the column's bottom.
+    void CheckColumn(bool twoLogos) {
+        QWidget* column = named("leftColumn");
+        QWidget* strip = named("modelStrip");
+        const QRect list = Place(named("modelList"), column);
+        const int head = list.top() - Place(strip, column).top();
+        QVERIFY(head >= 0 && head <= 4);
+        QRect above = list;
+        for (LogoSlot slot : kSlots) {
+            QCOMPARE(logoButton(slot)->isVisible(), twoLogos);
+            QCOMPARE(checkMark(slot)->isVisible(), twoLogos);
+            if (!twoLogos) continue;
+            const QRect button = Place(logoButton(slot), column);
+            QVERIFY(Under(above, button));
+            QCOMPARE(button.left(), list.left());
+            QCOMPARE(button.width(), list.width());
+            above = button;
+        }
+        const QRect open = Place(named("openButton"), column);
+        QVERIFY(Under(above, open));
+        QCOMPARE(open.left(), list.left());
+        QCOMPARE(open.size(), QSize(33, 34));
+        const QRect row = Place(page(kStartup)->parentWidget(), column);
+        QCOMPARE(row.top(), open.top());
+        QVERIFY(row.left() > open.right());
+        QCOMPARE(row.right(), list.right());
+        const QRect create = Place(named("createButton"), column);
+        QVERIFY(Under(QRect(open).united(row), create));
+        QCOMPARE(create.left(), list.left());
+        QCOMPARE(create.right(), list.right());
+        const int foot = Place(strip, column).bottom() - create.bottom();
+        QVERIFY(foot >= 0 && foot <= 4);
+
+        // The instructions fill the column under the strip, the version at their foot.
+        QWidget* panel = named("instructionPanel");
+        QCOMPARE(panel->y(), strip->geometry().bottom() + 1);
+        QCOMPARE(panel->geometry().bottom(), column->height() - 1);
+        QCOMPARE(panel->width(), column->width());
+        const QRect text = named("instructionText")->geometry();
+        const QRect frame = named("versionFrame")->geometry();
+        QCOMPARE(text.top(), 0);
+        QVERIFY(Under(text, frame));
+        QVERIFY(panel->height() - 1 - frame.bottom() <= 2);
+        QVERIFY(frame.contains(Place(named("versionLabel"), panel)));
+    }
+
+    // The page shown: the dither button, then each slider with its sign on
+    // its left and its value on its right, brightness above contrast.
+    void CheckAdjustments(LogoSlot slot) {
+        QVERIFY(page(slot)->isVisible());
+        const QRect ditherPlace = dither(slot)->geometry();
+        QVERIFY(contrast(slot)->y() > brightness(slot)->y());
+        for (bool ofBrightness : {true, false}) {
+            QSlider* slider = ofBrightness ? brightness(slot) : contrast(slot);
+            QCOMPARE(slider->x(), brightness(slot)->x());
+            QVERIFY(slider->x() > ditherPlace.right());
+            QVERIFY(valueLabel(slot, ofBrightness)->x() > slider->geometry().right());
+        }
+        int signs = 0;
+        for (const QLabel* label : page(slot)->findChildren<QLabel*>()) {
+            if (label->pixmap().isNull()) continue;
+            ++signs;
+            QCOMPARE(label->size(), QSize(15, 15));
+            QVERIFY(label->x() > ditherPlace.right() && label->geometry().right() < brightness(slot)->x());
+        }
+        QCOMPARE(signs, 2);
+    }
+
+    // The column beside the canvas, which takes the rest of the window; under
+    // the scroll area the picture line, then the status line.
+    void CheckSides() {
+        QWidget* splitter = named("columnSplitter");
+        QWidget* column = named("leftColumn");
+        QWidget* canvas = named("canvasView");
+        QCOMPARE(form().centralWidget(), splitter);
+        QCOMPARE(column->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(column->height(), splitter->height());
+        QVERIFY(canvas->x() > column->geometry().right());
+        QCOMPARE(canvas->geometry().right(), splitter->width() - 1);
+        QCOMPARE(canvas->y(), 0);
+        QCOMPARE(canvas->height(), splitter->height());
+        const QRect scroll = named("canvasScrollArea")->geometry();
+        QCOMPARE(scroll.topLeft(), QPoint(0, 0));
+        QCOMPARE(scroll.width(), canvas->width());
+        const QRect pictureLine = named("pictureLine")->geometry();
+        const QRect statusLine = named("statusLine")->geometry();
+        QCOMPARE(pictureLine.top(), scroll.bottom() + 1);
+        QCOMPARE(statusLine.top(), pictureLine.bottom() + 1);
+        QCOMPARE(statusLine.bottom(), canvas->height() - 1);
+    }
+
 private slots:
-    void init() { StartWindows(); }
-    void cleanup() { StopWindows(); }
+    void init() {
+        StartWindow();
+        // These tests measure the canvas at one view pixel per reader pixel,
+        // as the user chose it: the tall models would open whole otherwise.
+        action("zoom100Action")->trigger();
+    }
+    void cleanup() { StopWindow(); }
 
     void startState() {
-        TForm1& f = form();
+        MainWindow& f = form();
         QCOMPARE(f.windowTitle(), QStringLiteral(" Tavolet"));
         QCOMPARE(f.size(), QSize(851, 698));
-        QCOMPARE(f.minimumSize(), QSize(400, 150));
-        QVERIFY(presenter->boxes.empty());
+        // The window is never narrower than its parts: the canvas side is never cut.
+        QVERIFY(f.minimumWidth() >=
+                named("leftColumn")->minimumSizeHint().width() + named("canvasView")->minimumSizeHint().width());
+        QVERIFY(presenter().boxes.empty());
 
-        QCOMPARE(f.cbName->count(), 8);
-        QCOMPARE(f.cbName->currentIndex(), 0);
-        QCOMPARE(f.cbName->itemText(0), QStringLiteral("   -- Выберите устройство --"));
-        QCOMPARE(f.cbName->itemText(1), QStringLiteral("Two 600x800"));
-        QVERIFY(f.cbName->isEnabled());
-        QCOMPARE(f.cbName->geometry(), QRect(3, 3, 209, 21));
+        auto* list = named<QComboBox>("modelList");
+        QCOMPARE(list->count(), 8);
+        QCOMPARE(list->currentIndex(), 0);
+        QCOMPARE(list->itemText(0), QStringLiteral("   -- Выберите устройство --"));
+        QCOMPARE(list->itemText(1), QStringLiteral("Two 600x800"));
+        QVERIFY(list->isEnabled());
 
-        QVERIFY(!f.bOpen->isEnabled());
-        QVERIFY(!f.bCreate->isEnabled());
-        QVERIFY(f.bStartupLogo->isHidden());
-        QVERIFY(f.bStartupLogo->isChecked());
-        QVERIFY(f.bShutdownLogo->isHidden());
-        QVERIFY(!f.bShutdownLogo->isChecked());
-        QCOMPARE(f.bStartupLogo->text(), QStringLiteral("Заставка при включении   "));
-        QCOMPARE(f.bShutdownLogo->text(), QStringLiteral("Заставка при выключении"));
-        QVERIFY(f.bStartupLogo->autoRaise());
-        QCOMPARE(f.bStartupLogo->geometry(), QRect(4, 27, 205, 24));
-        QCOMPARE(f.bShutdownLogo->geometry(), QRect(4, 51, 205, 24));
-        QVERIFY(f.iStartup->isHidden());
-        QVERIFY(f.iShutdown->isHidden());
-        QVERIFY(f.iCheck->isHidden());
-        QCOMPARE(f.iStartup->geometry(), QRect(16, 32, 16, 16));
-        QCOMPARE(f.iShutdown->geometry(), QRect(16, 56, 16, 16));
-        QCOMPARE(f.iCheck->geometry(), QRect(184, 32, 16, 16));
-        QCOMPARE(PixmapImage(f.iStartup), Resource(":/icons/check_empty.png"));
-        QCOMPARE(PixmapImage(f.iCheck), Resource(":/icons/check_ticked.png"));
-
-        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 217, 698));
-        QCOMPARE(f.Panel3->geometry(), QRect(0, 0, 217, 70));
-        QCOMPARE(f.Panel4->geometry(), QRect(0, 70, 217, 628));
-        QCOMPARE(f.bOpen->geometry(), QRect(5, 29, 33, 34));
-        QCOMPARE(f.pStartup->geometry(), QRect(38, 29, 140, 35));
-        QCOMPARE(f.pShutdown->geometry(), QRect(38, 29, 140, 35));
-        QCOMPARE(f.bCreate->geometry(), QRect(179, 29, 33, 34));
+        QVERIFY(!named("openButton")->isEnabled());
+        QVERIFY(!named("createButton")->isEnabled());
+        for (LogoSlot slot : kSlots) {
+            QVERIFY(logoButton(slot)->isHidden());
+            QCOMPARE(logoButton(slot)->isChecked(), slot == kStartup);
+            QVERIFY(logoButton(slot)->autoRaise());
+            QCOMPARE(checkMark(slot)->parentWidget(), logoButton(slot));
+            QCOMPARE(PixmapImage(checkMark(slot)), Resource(":/icons/check_empty.png"));
+        }
+        QCOMPARE(logoButton(kStartup)->text(), QStringLiteral("Заставка при включении   "));
+        QCOMPARE(logoButton(kShutdown)->text(), QStringLiteral("Заставка при выключении"));
+        QCOMPARE(named("leftColumn")->width(), 217);
+        CheckColumn(false);
+        CheckSides();
         // The tooltips name the keys.
-        QCOMPARE(f.bOpen->toolTip(), QStringLiteral("Открыть файл (Ctrl+O)"));
-        QCOMPARE(f.bCreate->toolTip(), QStringLiteral("Создать заставку (Ctrl+S)"));
-        QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 851 - 217, 698));
+        QCOMPARE(named("openButton")->toolTip(), QStringLiteral("Открыть файл (Ctrl+O)"));
+        QCOMPARE(named("createButton")->toolTip(), QStringLiteral("Создать заставку (Ctrl+S)"));
+        // The create button says what it does beside its gear.
+        auto* create = named<QToolButton>("createButton");
+        QCOMPARE(create->text(), QStringLiteral("Создать заставку"));
+        QCOMPARE(create->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        QVERIFY(!create->icon().isNull());
+        QVERIFY(create->width() >=
+                create->iconSize().width() + create->fontMetrics().horizontalAdvance(create->text()));
 
-        for (LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
-            const LogoControls& c = f.logoControls[static_cast<std::size_t>(slot)];
-            for (QSlider* slider : {c.brightness, c.contrast}) {
+        for (LogoSlot slot : kSlots) {
+            for (QSlider* slider : {brightness(slot), contrast(slot)}) {
                 QVERIFY(!slider->isEnabled());
                 QCOMPARE(slider->value(), 15);
                 QCOMPARE(slider->minimum(), 0);
@@ -95,102 +282,210 @@ private slots:
                 QCOMPARE(slider->tickPosition(), QSlider::TicksBelow);
                 QCOMPARE(slider->tickInterval(), 15);
             }
-            QCOMPARE(c.brightness->geometry(), QRect(51, 3, 89, 21));
-            QCOMPARE(c.contrast->geometry(), QRect(51, 19, 89, 21));
-            QCOMPARE(c.brightness->toolTip(), QStringLiteral("Яркость"));
-            QCOMPARE(c.contrast->toolTip(), QStringLiteral("Контрастность"));
-            QVERIFY(!c.dither->isEnabled());
-            QVERIFY(!c.dither->isChecked());
-            QVERIFY(c.dither->isCheckable());
-            QCOMPARE(c.dither->geometry(), QRect(1, 0, 32, 34));
-            QCOMPARE(c.dither->toolTip(), QStringLiteral("Сглаживание цветов (Ctrl+D)"));
+            QCOMPARE(brightness(slot)->toolTip(), QStringLiteral("Яркость"));
+            QCOMPARE(contrast(slot)->toolTip(), QStringLiteral("Контрастность"));
+            QCOMPARE(valueLabel(slot, true)->text(), QStringLiteral("15"));
+            QCOMPARE(valueLabel(slot, false)->text(), QStringLiteral("15"));
+            QToolButton* button = dither(slot);
+            QVERIFY(!button->isEnabled());
+            QVERIFY(!button->isChecked());
+            QVERIFY(button->isCheckable());
+            QCOMPARE(button->size(), QSize(32, 34));
+            QCOMPARE(button->toolTip(), QStringLiteral("Сглаживание цветов (Ctrl+D)"));
         }
-        QCOMPARE(f.tbLum_startup, f.logoControls[0].brightness);
-        QCOMPARE(f.bDither_shutdown, f.logoControls[1].dither);
-        QCOMPARE(f.Image1->geometry(), QRect(37, 2, 15, 15));
-        QCOMPARE(f.Image2->geometry(), QRect(37, 18, 15, 15));
-        QCOMPARE(f.Image3->geometry(), QRect(37, 2, 15, 15));
-        QCOMPARE(f.Image4->geometry(), QRect(37, 18, 15, 15));
+        CheckAdjustments(kStartup);
+        QVERIFY(!page(kStartup)->isHidden());
+        QVERIFY(page(kShutdown)->isHidden());
 
-        QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
-        QVERIFY(f.Memo1->isReadOnly());
-        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 593));
-        QCOMPARE(f.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(f.Memo1->palette().color(QPalette::Base), QColor(255, 255, 234));
-        QCOMPARE(f.Memo1->palette().color(QPalette::Text), QColor(0, 0, 128));
-        QCOMPARE(f.Memo1->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(f.Bevel1->geometry(), QRect(1, 594, 214, 34));
-        QCOMPARE(f.Label1->geometry(), QRect(8, 596, 201, 14));
-        QCOMPARE(f.Label1->text(), QStringLiteral("Tavolet v0.4"));
-        QCOMPARE(f.Label1->font().family(), QStringLiteral("Times New Roman"));
+        auto* text = named<QPlainTextEdit>("instructionText");
+        QCOMPARE(text->toPlainText(), QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
+        QVERIFY(text->isReadOnly());
+        QCOMPARE(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(text->palette().color(QPalette::Base), QColor(255, 255, 234));
+        QCOMPARE(text->palette().color(QPalette::Text), QColor(0, 0, 128));
+        QCOMPARE(text->font().family(), QStringLiteral("Arial"));
+        auto* version = named<QLabel>("versionLabel");
+        QCOMPARE(version->text(), QStringLiteral("Tavolet v0.4"));
+        QCOMPARE(version->font().family(), QStringLiteral("Times New Roman"));
 
-        QVERIFY(f.ImgPanel->isHidden());
-        QCOMPARE(f.ImgPanel->pos(), QPoint(5, 5));
-        QVERIFY(f.ImgStartup->isHidden());
-        QVERIFY(f.ImgShutdown->isHidden());
-        QCOMPARE(f.ImgStartup->geometry(), QRect(48, 32, 105, 105));
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(168, 32, 105, 105));
-        QCOMPARE(f.MCaption->geometry(), QRect(217, 336, 191, 13));
-        QCOMPARE(f.MCaption->text(), QStringLiteral("Место для сообщений"));
-        QCOMPARE(f.MCaption->palette().color(QPalette::WindowText), QColor(128, 128, 128));
-        QCOMPARE(f.MPlace->geometry(), QRect(216, 304, 193, 73));
-        QCOMPARE(f.ImgStartup->cursor().shape(), Qt::SizeAllCursor);
-        QCOMPARE(f.ImgShutdown->cursor().shape(), Qt::SizeAllCursor);
+        QVERIFY(named("previewCanvas")->isHidden());
+        QCOMPARE(named("previewCanvas")->pos(), QPoint(5, 5));
+        QCOMPARE(named("previewCanvas")->parentWidget(), named("canvasContent"));
+        QVERIFY(named("screenOutline")->isHidden());
+        for (LogoSlot slot : kSlots) {
+            QVERIFY(preview(slot)->isHidden());
+            QCOMPARE(preview(slot)->cursor().shape(), Qt::SizeAllCursor);
+        }
+        QCOMPARE(preview(kStartup)->geometry(), QRect(48, 32, 105, 105));
+        QCOMPARE(preview(kShutdown)->geometry(), QRect(168, 32, 105, 105));
+        auto* caption = named<QLabel>("messageCaption");
+        QCOMPARE(caption->text(), QStringLiteral("Место для сообщений"));
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 
         // Bottom to top.
         QList<QWidget*> order;
-        for (QObject* child : f.ImgPanel->children()) {
+        for (QObject* child : named("previewCanvas")->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child)) order.append(widget);
         }
-        const QList<QWidget*> expected = {f.Shape2, f.ImgStartup, f.MCaption, f.ImgShutdown, f.MPlace};
+        const QList<QWidget*> expected = {preview(kStartup), caption, preview(kShutdown), named("messageFrame")};
         QCOMPARE(order, expected);
 
-        QVERIFY(form().Session().Device() == nullptr);
-        QVERIFY(!form().Session().CurrentSlot().has_value());
-        QVERIFY(form().CurrentImage() == nullptr);
-        QVERIFY(form().Session().Working(LogoSlot::startup) == nullptr &&
-                form().Session().Working(LogoSlot::shutdown) == nullptr);
+        QVERIFY(session().Device() == nullptr);
+        QVERIFY(!session().CurrentSlot().has_value());
+        QVERIFY(session().Working(kStartup) == nullptr && session().Working(kShutdown) == nullptr);
+    }
+
+    // The menu bar holds every command, each under its keys; the buttons
+    // show the same commands.
+    void menusHoldTheCommands() {
+        QStringList menus;
+        for (QAction* entry : form().menuBar()->actions()) menus << entry->menu()->objectName();
+        QCOMPARE(menus, QStringList({"fileMenu", "viewMenu", "pictureMenu", "cardMenu", "helpMenu"}));
+        for (const QString& menu : menus) {
+            QStringList held, expected;
+            for (QAction* entry : named<QMenu>(qPrintable(menu))->actions()) {
+                if (!entry->isSeparator()) held << entry->objectName();
+            }
+            for (const MenuCommand& command : kMenuCommands) {
+                if (menu == QLatin1String(command.menu)) expected << QLatin1String(command.action);
+            }
+            QCOMPARE(held, expected);
+        }
+        for (const MenuCommand& command : kMenuCommands) {
+            QCOMPARE(QKeySequence::listToString(action(command.action)->shortcuts(), QKeySequence::PortableText),
+                     QLatin1String(command.keys));
+            QVERIFY2(!action(command.action)->text().isEmpty(), command.action);
+        }
+        QCOMPARE(named<QToolButton>("openButton")->defaultAction(), action("openAction"));
+        QCOMPARE(named<QToolButton>("createButton")->defaultAction(), action("createAction"));
+        QCOMPARE(named<QToolButton>("turnLeftButton")->defaultAction(), action("turnLeftAction"));
+        QCOMPARE(named<QToolButton>("turnRightButton")->defaultAction(), action("turnRightAction"));
+    }
+
+    // What each command can do follows the editor, and each reaches it.
+    void commandsFollowTheEditor() {
+        // The commands on, in menu order, against those that should be.
+        const auto enabled = [this](const QStringList& extra) {
+            QStringList on, wanted;
+            for (const MenuCommand& command : kMenuCommands) {
+                const QString name = QLatin1String(command.action);
+                if (action(command.action)->isEnabled()) on << name;
+                if (extra.contains(name) || name.startsWith(QStringLiteral("zoom")) ||
+                    QStringList({"quitAction", "shortcutsAction", "aboutAction", "aboutQtAction"}).contains(name)) {
+                    wanted << name;
+                }
+            }
+            return on == wanted ? QString() : on.join(QLatin1Char(' '));
+        };
+        QString wrong = enabled({});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        Choose(kTwo);
+        // The choices can be made before a picture, for the next one.
+        wrong = enabled({"openAction", "pasteAction", "nextSlotAction", "smoothAction", "accurateAction",
+                         "fitWidthAction", "fitWholeAction", "fitFillAction"});
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
+
+        action("zoomInAction")->trigger();
+        QCOMPARE(form().Editor().View().zoom, ZoomStepUp({1, 1}));
+        action("zoomOutAction")->trigger();
+        QCOMPARE(form().Editor().View().zoom, (ViewScale{1, 1}));
+        action("zoomFitAction")->trigger();
+        QVERIFY(form().Editor().View().zoomFits);
+        action("zoom100Action")->trigger();
+        QVERIFY(!form().Editor().View().zoomFits);
+        action("turnRightAction")->trigger();
+        QCOMPARE(session().QuarterTurns(kStartup), 1);
+        action("turn180Action")->trigger();
+        QCOMPARE(session().QuarterTurns(kStartup), 3);
+        action("turnLeftAction")->trigger();
+        QCOMPARE(session().QuarterTurns(kStartup), 2);
+        action("fitWholeAction")->trigger();
+        QCOMPARE(session().FitChoice(kStartup).mode, FitMode::whole);
+        QCOMPARE(named<QComboBox>("fitList")->currentIndex(), 1);
+        QVERIFY(action("fitWholeAction")->isChecked() && !action("fitWidthAction")->isChecked());
+        action("smoothAction")->trigger();
+        QCOMPARE(named<QCheckBox>("bestQualityCheck")->checkState(), Qt::PartiallyChecked);
+        action("accurateAction")->trigger();
+        QCOMPARE(named<QCheckBox>("bestQualityCheck")->checkState(), Qt::Checked);
+        action("ditherAction")->trigger();
+        QVERIFY(dither(kStartup)->isChecked());
+        QVERIFY(action("ditherAction")->isChecked());
+        action("nextSlotAction")->trigger();
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kShutdown));
+        QVERIFY(logoButton(kShutdown)->isChecked());
+        QVERIFY(!action("ditherAction")->isEnabled());  // no picture there yet
+
+        QVERIFY(presenter().boxes.empty());
+        action("aboutAction")->trigger();
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
+        QVERIFY2(presenter().boxes[0].text.startsWith(QStringLiteral("Tavolet 0.4\n")),
+                 qPrintable(presenter().boxes[0].text));
+    }
+
+    // The help lists every key with its command.
+    void shortcutsBoxListsTheKeys() {
+        action("shortcutsAction")->trigger();
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
+        const QStringList lines = presenter().boxes[0].text.split(QLatin1Char('\n'));
+        for (const MenuCommand& command : kMenuCommands) {
+            QAction* each = action(command.action);
+            if (each->shortcuts().isEmpty()) continue;
+            bool listed = false;
+            for (const QString& line : lines) {
+                if (!line.endsWith(QStringLiteral(" — ") + each->text())) continue;
+                listed = true;
+                for (const QKeySequence& key : each->shortcuts()) {
+                    listed = listed && line.contains(key.toString(QKeySequence::NativeText));
+                }
+            }
+            QVERIFY2(listed, command.action);
+        }
+        QVERIFY(lines.contains(QStringLiteral("Стрелки сдвигают картинку на 1 точку, Shift+стрелки — на 10")));
     }
 
     void twoLogoThenOneLogoModel() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        QCOMPARE(*form().Session().Device(), form().DeviceTable()[0]);
-        QVERIFY(f.bOpen->isEnabled());
-        QCOMPARE(f.Panel3->height(), 120);
-        QCOMPARE(f.bOpen->geometry(), QRect(5, 79, 33, 34));
-        QCOMPARE(f.pStartup->geometry(), QRect(38, 79, 140, 35));
-        QCOMPARE(f.bCreate->geometry(), QRect(179, 79, 33, 34));
-        QCOMPARE(f.Panel4->geometry(), QRect(0, 120, 217, 578));
-        QCOMPARE(f.Memo1->height(), 543);
-        QCOMPARE(f.Bevel1->y(), 544);
-        QCOMPARE(f.Label1->y(), 546);
-        for (QWidget* w : {static_cast<QWidget*>(f.bStartupLogo), static_cast<QWidget*>(f.bShutdownLogo),
-                           static_cast<QWidget*>(f.iStartup), static_cast<QWidget*>(f.iShutdown)}) {
-            QVERIFY(!w->isHidden());
-        }
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
-        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
-        QVERIFY(!f.ImgStartup->isHidden());
-        QVERIFY(f.ImgShutdown->isHidden());
-        QVERIFY(!f.pStartup->isHidden());
-        QVERIFY(f.pShutdown->isHidden());
+        MainWindow& f = form();
+        QWidget* strip = named("modelStrip");
+        auto* text = named<QPlainTextEdit>("instructionText");
+        const int oneLogoStrip = strip->height();
+        const int columnText = strip->height() + text->height();
+        const int oneLogoOpen = named("openButton")->y();
 
-        ChooseModel(f, kOne);
-        QCOMPARE(*form().Session().Device(), form().DeviceTable()[1]);
-        QCOMPARE(f.Panel3->height(), 70);
-        QCOMPARE(f.bOpen->geometry(), QRect(5, 29, 33, 34));  // 50 up
-        QCOMPARE(f.pStartup->y(), 29);
-        QCOMPARE(f.bCreate->y(), 29);
-        QCOMPARE(f.Memo1->height(), 593);
-        QCOMPARE(f.Bevel1->y(), 594);
-        for (QWidget* w : {static_cast<QWidget*>(f.bStartupLogo), static_cast<QWidget*>(f.bShutdownLogo),
-                           static_cast<QWidget*>(f.iStartup), static_cast<QWidget*>(f.iShutdown)}) {
-            QVERIFY(w->isHidden());
+        Choose(kTwo);
+        QCOMPARE(*session().Device(), f.Editor().Models()[0]);
+        QVERIFY(named("openButton")->isEnabled());
+        CheckColumn(true);
+        // The logo buttons push the row down; the instructions give up the room.
+        const int logoRows = strip->height() - oneLogoStrip;
+        QVERIFY(logoRows >= 2 * 24);
+        QCOMPARE(named("openButton")->y(), oneLogoOpen + logoRows);
+        QCOMPARE(strip->height() + text->height(), columnText);
+        for (LogoSlot slot : kSlots) {
+            const QRect mark = checkMark(slot)->geometry();
+            QCOMPARE(checkMark(slot)->pixmap().size(), QSize(16, 16));
+            QVERIFY(mark.left() > 0 && mark.right() < logoButton(slot)->width() / 4);  // on the left
+            QVERIFY(logoButton(slot)->rect().contains(mark));
         }
-        QVERIFY(f.bStartupLogo->isChecked());
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions));
+        QCOMPARE(text->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
+        QVERIFY(!preview(kStartup)->isHidden());
+        QVERIFY(preview(kShutdown)->isHidden());
+        QVERIFY(!page(kStartup)->isHidden());
+        QVERIFY(page(kShutdown)->isHidden());
+
+        Choose(kOne);
+        QCOMPARE(*session().Device(), f.Editor().Models()[1]);
+        CheckColumn(false);
+        QCOMPARE(strip->height(), oneLogoStrip);
+        QCOMPARE(named("openButton")->y(), oneLogoOpen);
+        QCOMPARE(strip->height() + text->height(), columnText);
+        QVERIFY(logoButton(kStartup)->isChecked());
+        QCOMPARE(text->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions));
     }
 
     void instructionTexts() {
@@ -249,68 +544,76 @@ private slots:
 #endif
     }
 
-    // A name longer than the list is shown whole in the open list and as
-    // the tooltip.
+    // A name longer than the column is shown whole in the closed list, in
+    // the open list and as the tooltip.
     void modelListShowsWholeNames() {
-        windows.reset();
-        folder.reset();  // the old folder gives the current folder back when it goes
-        folder = std::make_unique<CatalogueFolder>(
+        Restart(
             "Example 6-inch 600x800, 4 grays, partial refresh:600:800:4:0:0:0:0:0:0\n"
             "Short:300:400:2:1:262144:0:0:0:0\n");
-        windows = std::make_unique<Windows>();
-        TForm1& f = form();
+        auto* list = named<QComboBox>("modelList");
         const QString longName = QStringLiteral("Example 6-inch 600x800, 4 grays, partial refresh");
-        QCOMPARE(f.cbName->itemText(1), longName);
-        QCOMPARE(f.cbName->itemData(1, Qt::ToolTipRole).toString(), longName);
-        QVERIFY(f.cbName->fontMetrics().horizontalAdvance(longName) > f.cbName->width());
-        QVERIFY(f.cbName->view()->minimumWidth() > f.cbName->fontMetrics().horizontalAdvance(longName));
-        QCOMPARE(f.cbName->width(), 209);
-        ChooseModel(f, 1);
-        QVERIFY(f.cbName->toolTip().startsWith(longName + QLatin1Char('\n')));
-        QVERIFY(f.cbName->toolTip().contains(QStringLiteral("Модели из файла ")));
-        ChooseModel(f, 2);
-        QVERIFY(f.cbName->toolTip().startsWith(QStringLiteral("Short\n")));
-        ChooseModel(f, 0);
-        QVERIFY(f.cbName->toolTip().startsWith(QStringLiteral("Модели из файла ")));
+        const int nameWidth = list->fontMetrics().horizontalAdvance(longName);
+        QCOMPARE(list->itemText(1), longName);
+        QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), longName);
+        QVERIFY2(list->width() >= nameWidth, qPrintable(QStringLiteral("%1 < %2").arg(list->width()).arg(nameWidth)));
+        QVERIFY(list->view()->minimumWidth() > nameWidth);
+        CheckSides();
+        ChooseModel(form(), 1);
+        QVERIFY(list->toolTip().startsWith(longName + QLatin1Char('\n')));
+        QVERIFY(list->toolTip().contains(QStringLiteral("Модели из файла ")));
+        ChooseModel(form(), 2);
+        QVERIFY(list->toolTip().startsWith(QStringLiteral("Short\n")));
+        ChooseModel(form(), 0);
+        QVERIFY(list->toolTip().startsWith(QStringLiteral("Модели из файла ")));
     }
 
     // Choosing the placeholder again is the start again (nothing opened, so
     // nothing is asked).
     void placeholderAfterModelClearsTheCanvas() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        ChooseModel(f, 0);
-        QVERIFY(presenter->questions.empty());
-        QCOMPARE(f.cbName->currentIndex(), 0);
-        QVERIFY(!f.bOpen->isEnabled());
-        QVERIFY(!f.bCreate->isEnabled());
-        QVERIFY(form().Session().Device() == nullptr);
-        QVERIFY(!form().Session().CurrentSlot().has_value());
-        QVERIFY(f.ImgPanel->isHidden());
-        QCOMPARE(f.ScrollContent->size(), QSize(0, 0));
-        QCOMPARE(f.Panel3->height(), 70);
-        QVERIFY(f.bStartupLogo->isHidden() && f.bShutdownLogo->isHidden());
-        QVERIFY(f.bStartupLogo->isChecked());
-        QVERIFY(!f.pStartup->isHidden());
-        QVERIFY(f.pShutdown->isHidden());
-        QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
-        ChooseModel(f, kTwo);
-        QVERIFY(f.bOpen->isEnabled());
-        QVERIFY(!f.ImgPanel->isHidden());
-        QCOMPARE(f.ImgPanel->size(), QSize(605, 805));
+        const int startStrip = named("modelStrip")->height();
+        Choose(kTwo);
+        QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
+        Choose(0);
+        QVERIFY(presenter().questions.empty());
+        QCOMPARE(named<QComboBox>("modelList")->currentIndex(), 0);
+        QVERIFY(!named("openButton")->isEnabled());
+        QVERIFY(!named("createButton")->isEnabled());
+        QVERIFY(session().Device() == nullptr);
+        QVERIFY(!session().CurrentSlot().has_value());
+        QVERIFY(named("previewCanvas")->isHidden());
+        QVERIFY(named("screenOutline")->isHidden());
+        QCOMPARE(named("canvasContent")->size(), QSize(0, 0));
+        QCOMPARE(named("modelStrip")->height(), startStrip);
+        CheckColumn(false);
+        QVERIFY(logoButton(kStartup)->isChecked());
+        QVERIFY(!page(kStartup)->isHidden());
+        QVERIFY(page(kShutdown)->isHidden());
+        QCOMPARE(named<QPlainTextEdit>("instructionText")->toPlainText(),
+                 QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
+        Choose(kTwo);
+        QVERIFY(named("openButton")->isEnabled());
+        QVERIFY(!named("previewCanvas")->isHidden());
+        QCOMPARE(named("previewCanvas")->size(), QSize(605, 805));
     }
 
+    // At 1:1 one canvas pixel per reader pixel inside a 5-pixel margin, the
+    // dotted outline one pixel outside the screen and above the previews.
     void canvasFollowsScreen() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        QVERIFY(!f.ImgPanel->isHidden());
-        QCOMPARE(f.ImgPanel->geometry(), QRect(5, 5, 605, 805));
-        QCOMPARE(f.Shape2->geometry(), QRect(0, 0, 600, 800));
-        QCOMPARE(f.ScrollContent->size(), QSize(610, 810));
-        ChooseModel(f, kOne);
-        QCOMPARE(f.ImgPanel->geometry(), QRect(5, 5, 305, 405));
-        QCOMPARE(f.Shape2->geometry(), QRect(0, 0, 300, 400));
+        Choose(kTwo);
+        QVERIFY(!named("previewCanvas")->isHidden());
+        QVERIFY(!named("screenOutline")->isHidden());
+        QCOMPARE(named("previewCanvas")->geometry(), QRect(5, 5, 605, 805));
+        QCOMPARE(named("screenOutline")->geometry(), QRect(4, 4, 602, 802));
+        QCOMPARE(named("canvasContent")->size(), QSize(610, 810));
+        QList<QWidget*> order;
+        for (QObject* child : named("canvasContent")->children()) {
+            if (auto* widget = qobject_cast<QWidget*>(child)) order.append(widget);
+        }
+        QCOMPARE(order, QList<QWidget*>({named("previewCanvas"), named("screenOutline")}));
+        Choose(kOne);
+        QCOMPARE(named("previewCanvas")->geometry(), QRect(5, 5, 305, 405));
+        QCOMPARE(named("screenOutline")->geometry(), QRect(4, 4, 302, 402));
+        QCOMPARE(named("canvasContent")->size(), QSize(310, 410));
     }
 
     void messageArea_data() {
@@ -318,79 +621,88 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QRect>("place");
         QTest::addColumn<QRect>("caption");
+        QTest::addColumn<bool>("captionShown");  // only where its text fits
         QTest::newRow("area 200,700 200x40")
-            << int(kTwo) << true << QRect(200, 700, 200, 40) << QRect(202, 714, 196, 13);
+            << int(kTwo) << true << QRect(200, 700, 200, 40) << QRect(202, 714, 196, 13) << true;
+        QTest::newRow("area 20,290 200x24")
+            << int(kTinyPackage) << true << QRect(20, 290, 200, 24) << QRect(22, 296, 196, 13) << true;
         QTest::newRow("height 5 gives top - 3")
-            << int(kOne) << true << QRect(10, 350, 100, 5) << QRect(12, 347, 96, 13);
-        QTest::newRow("width 0") << int(kNoWidth) << false << QRect() << QRect();
-        QTest::newRow("height 0") << int(kNoHeight) << false << QRect() << QRect();
-        QTest::newRow("no area at all") << int(kSmall) << false << QRect() << QRect();
+            << int(kOne) << true << QRect(10, 350, 100, 5) << QRect(12, 347, 96, 13) << false;
+        QTest::newRow("width 0") << int(kNoWidth) << false << QRect() << QRect() << false;
+        QTest::newRow("height 0") << int(kNoHeight) << false << QRect() << QRect() << false;
+        QTest::newRow("no area at all") << int(kSmall) << false << QRect() << QRect() << false;
     }
     void messageArea() {
         QFETCH(int, model);
         QFETCH(bool, shown);
         QFETCH(QRect, place);
         QFETCH(QRect, caption);
-        TForm1& f = form();
-        ChooseModel(f, model);
-        QCOMPARE(!f.MPlace->isHidden(), shown);
-        QCOMPARE(!f.MCaption->isHidden(), shown);
+        QFETCH(bool, captionShown);
+        auto* frame = named("messageFrame");
+        auto* label = named<QLabel>("messageCaption");
+        Choose(model);
+        QCOMPARE(!frame->isHidden(), shown);
+        QCOMPARE(!label->isHidden(), captionShown);
         if (shown) {
-            QCOMPARE(f.MPlace->geometry(), place);
-            QCOMPARE(f.MCaption->geometry(), caption);
+            QCOMPARE(frame->geometry(), place);
+            QCOMPARE(label->geometry(), caption);
         }
+        QCOMPARE(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() && label->height() == 13 &&
+                     place.height() >= 13,
+                 captionShown);
         // A later model with an area shows both again.
-        ChooseModel(f, kTwo);
-        QVERIFY(!f.MPlace->isHidden());
-        QVERIFY(!f.MCaption->isHidden());
-        QCOMPARE(f.MCaption->geometry(), QRect(202, 714, 196, 13));
+        Choose(kTwo);
+        QVERIFY(!frame->isHidden());
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->geometry(), QRect(202, 714, 196, 13));
     }
 
     void anotherModelBringsBackTheStartupSlot() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QVERIFY(f.bShutdownLogo->isChecked());
-        QVERIFY(!f.bStartupLogo->isChecked());
-        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
-        QCOMPARE(form().CurrentImage(), f.ImgShutdown);
-        QVERIFY(!f.pShutdown->isHidden());
+        Choose(kTwo);
+        QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
+        QVERIFY(logoButton(kShutdown)->isChecked());
+        QVERIFY(!logoButton(kStartup)->isChecked());
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kShutdown));
+        QVERIFY(!preview(kShutdown)->isHidden());
+        QVERIFY(preview(kStartup)->isHidden());
+        QVERIFY(!page(kShutdown)->isHidden());
+        QVERIFY(page(kStartup)->isHidden());
         // Pressing the pressed one leaves it pressed.
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QVERIFY(f.bShutdownLogo->isChecked());
-        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
+        QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
+        QVERIFY(logoButton(kShutdown)->isChecked());
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kShutdown));
 
-        ChooseModel(f, kNoWidth);
-        QVERIFY(f.bStartupLogo->isChecked());
-        QVERIFY(!f.bShutdownLogo->isChecked());
-        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
-        QCOMPARE(form().CurrentImage(), f.ImgStartup);
-        QCOMPARE(form().CurrentControls(), &f.logoControls[0]);
+        Choose(kNoWidth);
+        QVERIFY(logoButton(kStartup)->isChecked());
+        QVERIFY(!logoButton(kShutdown)->isChecked());
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
+        QVERIFY(!preview(kStartup)->isHidden());
+        QVERIFY(preview(kShutdown)->isHidden());
+        QVERIFY(!page(kStartup)->isHidden());
+        QVERIFY(page(kShutdown)->isHidden());
     }
 
     void openDialogSettings() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
+        Choose(kTwo);
         QString title, suffix, visibleFilter;
         QStringList filters;
         QFileDialog::FileMode mode = QFileDialog::AnyFile;
         bool hidesDetails = false;
-        {
-            FileDialogAnswer answer([&](QFileDialog& dialog) {
-                title = dialog.windowTitle();
-                filters = dialog.nameFilters();
-                suffix = dialog.defaultSuffix();
-                mode = dialog.fileMode();
-                hidesDetails = dialog.testOption(QFileDialog::HideNameFilterDetails);
-                // What the dialog's own filter box shows.
-                dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-                if (auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-                    visibleFilter = box->itemText(0);
-                }
-                return QString();
-            });
-            QTest::mouseClick(f.bOpen, Qt::LeftButton);
-        }
+        fakes->chooseFile = [&](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            filters = dialog.nameFilters();
+            suffix = dialog.defaultSuffix();
+            mode = dialog.fileMode();
+            hidesDetails = dialog.testOption(QFileDialog::HideNameFilterDetails);
+            // What the dialog's own filter box shows.
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            if (auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+                visibleFilter = box->itemText(0);
+            }
+            return QString();
+        };
+        QTest::mouseClick(named("openButton"), Qt::LeftButton);
+        fakes->chooseFile = [](QFileDialog&) { return QString(); };
         QCOMPARE(title, QStringLiteral("Выберите файл"));
         QCOMPARE(suffix, QStringLiteral("bmp"));
         QCOMPARE(mode, QFileDialog::ExistingFile);
@@ -412,71 +724,72 @@ private slots:
         const QString patterns = filters[0].mid(filters[0].lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
         QStringList listed = QDir(pictures.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
         QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "i.jpeg"}));
-        QVERIFY(presenter->boxes.empty());
+        QVERIFY(presenter().boxes.empty());
     }
 
     void loadFailCancel() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
+        Choose(kTwo);
         QFile bad(folder->file(QStringLiteral("bad.bmp")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("this is not a picture");
         bad.close();
+        auto* image = preview(kStartup);
 
-        // A failed first load: error box, nothing else changes, the image stays hidden.
-        OpenPicture(f, bad.fileName());
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Critical);
-        QCOMPARE(presenter->boxes[0].caption, QStringLiteral("Tavolet"));
-        QVERIFY(!presenter->boxes[0].text.isEmpty());
-        QVERIFY(f.cbName->isEnabled());
-        QVERIFY(!f.bCreate->isEnabled());
-        QVERIFY(!f.tbLum_startup->isEnabled());
-        QVERIFY(f.ImgStartup->isHidden());
-        QVERIFY(form().Session().Working(LogoSlot::startup) == nullptr);
-        QCOMPARE(PixmapImage(f.iStartup), Resource(":/icons/check_empty.png"));
+        // A failed first load: error box, nothing else changes, the empty
+        // preview stays as it was.
+        OpenPicture(bad.fileName());
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Critical);
+        QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Tavolet"));
+        QVERIFY(!presenter().boxes[0].text.isEmpty());
+        QVERIFY(named("modelList")->isEnabled());
+        QVERIFY(!named("createButton")->isEnabled());
+        QVERIFY(!brightness(kStartup)->isEnabled());
+        QVERIFY(!image->isHidden());
+        QCOMPARE(image->geometry(), QRect(48, 32, 105, 105));
+        QVERIFY(image->bitmap().empty());
+        QVERIFY(session().Working(kStartup) == nullptr);
+        QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_empty.png"));
 
         // A good one.
-        OpenPicture(f, Picture(QStringLiteral("ramp.bmp"), 120, 60));
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
-        QVERIFY(f.bCreate->isEnabled());
-        QVERIFY(f.tbLum_startup->isEnabled() && f.tbCon_startup->isEnabled() && f.bDither_startup->isEnabled());
-        QVERIFY(!f.tbLum_shutdown->isEnabled());
-        QVERIFY(!f.ImgStartup->isHidden());
-        QCOMPARE(f.ImgStartup->geometry(), QRect(240, 370, 120, 60));
-        QVERIFY(form().Session().Working(LogoSlot::startup) != nullptr);
-        QCOMPARE(form().CurrentBitmap(), form().Session().Working(LogoSlot::startup));
-        QCOMPARE(PixmapImage(f.iStartup), Resource(":/icons/check_ticked.png"));
-        QCOMPARE(PixmapImage(f.iShutdown), Resource(":/icons/check_empty.png"));
-        QCOMPARE(f.ImgStartup->bitmap(),
-                 Expected(*form().Session().Working(LogoSlot::startup), {}, *form().Session().Device()));
-        const Bitmap* working = form().Session().Working(LogoSlot::startup);
+        OpenPicture(Picture(QStringLiteral("ramp.bmp"), 120, 60));
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QVERIFY(named("modelList")->isEnabled());  // the model can still be changed
+        QVERIFY(named("createButton")->isEnabled());
+        QVERIFY(brightness(kStartup)->isEnabled() && contrast(kStartup)->isEnabled() && dither(kStartup)->isEnabled());
+        QVERIFY(!brightness(kShutdown)->isEnabled());
+        QVERIFY(!image->isHidden());
+        QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
+        QVERIFY(session().Working(kStartup) != nullptr);
+        QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
+        QCOMPARE(PixmapImage(checkMark(kShutdown)), Resource(":/icons/check_empty.png"));
+        QCOMPARE(image->bitmap(), ExpectedPreview(kStartup));
+        const Bitmap* working = session().Working(kStartup);
         const Bitmap workingCopy = *working;
-        const Bitmap previewCopy = f.ImgStartup->bitmap();
+        const Bitmap previewCopy = image->bitmap();
 
         // Cancel: nothing changes.
-        {
-            FileDialogAnswer answer([](QFileDialog&) { return QString(); });
-            QTest::mouseClick(f.bOpen, Qt::LeftButton);
-        }
-        QVERIFY(!f.ImgStartup->isHidden());
-        QCOMPARE(f.ImgStartup->geometry(), QRect(240, 370, 120, 60));
-        QCOMPARE(form().Session().Working(LogoSlot::startup), working);
-        QCOMPARE(f.ImgStartup->bitmap(), previewCopy);
+        QTest::mouseClick(named("openButton"), Qt::LeftButton);
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QVERIFY(!image->isHidden());
+        QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
+        QCOMPARE(session().Working(kStartup), working);
+        QCOMPARE(image->bitmap(), previewCopy);
 
-        // A failed second load keeps the slot's picture; the image is hidden
-        // until the slot is shown again.
-        OpenPicture(f, bad.fileName());
-        QCOMPARE(presenter->boxes.size(), std::size_t{2});
-        QVERIFY(f.ImgStartup->isHidden());
-        QCOMPARE(form().Session().Working(LogoSlot::startup), working);
-        QCOMPARE(*form().Session().Working(LogoSlot::startup), workingCopy);
-        QCOMPARE(form().CurrentBitmap(), working);
-        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
-        QVERIFY(f.bCreate->isEnabled());
-        QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
-        QVERIFY(!f.ImgStartup->isHidden());
+        // A failed second load keeps the slot's picture, shown where it was.
+        OpenPicture(bad.fileName());
+        QCOMPARE(presenter().boxes.size(), std::size_t{2});
+        QVERIFY(!image->isHidden());
+        QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
+        QCOMPARE(image->bitmap(), previewCopy);
+        QCOMPARE(session().Working(kStartup), working);
+        QCOMPARE(*session().Working(kStartup), workingCopy);
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
+        QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
+        QVERIFY(named("modelList")->isEnabled());  // the model can still be changed
+        QVERIFY(named("createButton")->isEnabled());
+        QTest::mouseClick(logoButton(kStartup), Qt::LeftButton);
+        QVERIFY(!image->isHidden());
     }
 
     void namesInAnyCase_data() {
@@ -489,87 +802,87 @@ private slots:
     }
     void namesInAnyCase() {
         QFETCH(QString, name);
-        TForm1& f = form();
-        ChooseModel(f, kOne);
-        OpenPicture(f, Picture(name, 600, 100));
-        QVERIFY2(presenter->boxes.empty(), qPrintable(presenter->boxes.empty() ? QString() : presenter->boxes[0].text));
+        Choose(kOne);
+        OpenPicture(Picture(name, 600, 100));
+        QVERIFY2(presenter().boxes.empty(),
+                 qPrintable(presenter().boxes.empty() ? QString() : presenter().boxes[0].text));
         // 600 wide on a 300-wide screen: halved.
-        QCOMPARE(f.ImgStartup->geometry(), QRect(0, 175, 300, 50));
+        QCOMPARE(preview(kStartup)->geometry(), QRect(0, 175, 300, 50));
     }
 
     void slotsKeepTheirSettingsAndPictures() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("a.bmp"), 100, 80));
-        QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-        QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-        QCOMPARE(f.tbLum_startup->value(), 17);
-        const Bitmap startupPreview = f.ImgStartup->bitmap();
-        const QRect startupPlace = f.ImgStartup->geometry();
-        const Bitmap* startupWorking = form().Session().Working(LogoSlot::startup);
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("a.bmp"), 100, 80));
+        QTest::keyClick(brightness(kStartup), Qt::Key_Right);
+        QTest::keyClick(brightness(kStartup), Qt::Key_Right);
+        QCOMPARE(brightness(kStartup)->value(), 17);
+        const Bitmap startupPreview = preview(kStartup)->bitmap();
+        const QRect startupPlace = preview(kStartup)->geometry();
+        const Bitmap* startupWorking = session().Working(kStartup);
 
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QVERIFY(f.ImgStartup->isHidden());
-        QVERIFY(!f.ImgShutdown->isHidden());
-        QVERIFY(f.pStartup->isHidden());
-        QVERIFY(!f.pShutdown->isHidden());
-        QVERIFY(!f.tbLum_shutdown->isEnabled());
-        QCOMPARE(f.tbLum_shutdown->value(), 15);
-        QVERIFY(form().CurrentBitmap() == nullptr);
-        OpenPicture(f, Picture(QStringLiteral("b.bmp"), 50, 200));
-        QVERIFY(f.tbLum_shutdown->isEnabled());
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(275, 300, 50, 200));
-        QTest::keyClick(f.tbCon_shutdown, Qt::Key_Left);
-        QTest::mouseClick(f.bDither_shutdown, Qt::LeftButton);
-        QVERIFY(f.bDither_shutdown->isChecked());
-        QCOMPARE(f.ImgShutdown->bitmap(),
-                 Expected(*form().Session().Working(LogoSlot::shutdown), {15, 14, true}, *form().Session().Device()));
-        QCOMPARE(PixmapImage(f.iShutdown), Resource(":/icons/check_ticked.png"));
+        QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
+        QVERIFY(preview(kStartup)->isHidden());
+        QVERIFY(!preview(kShutdown)->isHidden());
+        QVERIFY(page(kStartup)->isHidden());
+        QVERIFY(!page(kShutdown)->isHidden());
+        QVERIFY(!brightness(kShutdown)->isEnabled());
+        QCOMPARE(brightness(kShutdown)->value(), 15);
+        QCOMPARE(valueLabel(kShutdown, true)->text(), QStringLiteral("15"));
+        Settle();
+        CheckAdjustments(kShutdown);
+        QVERIFY(session().Working(kShutdown) == nullptr);
+        OpenPicture(Picture(QStringLiteral("b.bmp"), 50, 200));
+        QVERIFY(brightness(kShutdown)->isEnabled());
+        QCOMPARE(preview(kShutdown)->geometry(), QRect(275, 300, 50, 200));
+        QTest::keyClick(contrast(kShutdown), Qt::Key_Left);
+        QTest::mouseClick(dither(kShutdown), Qt::LeftButton);
+        QVERIFY(dither(kShutdown)->isChecked());
+        QCOMPARE(preview(kShutdown)->bitmap(), ExpectedPreview(kShutdown, {15, 14, true}));
+        QCOMPARE(PixmapImage(checkMark(kShutdown)), Resource(":/icons/check_ticked.png"));
 
-        QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
-        QCOMPARE(form().Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
-        QCOMPARE(f.tbLum_startup->value(), 17);
-        QCOMPARE(f.tbCon_startup->value(), 15);
-        QVERIFY(!f.bDither_startup->isChecked());
-        QCOMPARE(f.ImgStartup->bitmap(), startupPreview);
-        QCOMPARE(f.ImgStartup->geometry(), startupPlace);
-        QCOMPARE(form().CurrentBitmap(), startupWorking);
-        QVERIFY(f.ImgShutdown->isHidden());
+        QTest::mouseClick(logoButton(kStartup), Qt::LeftButton);
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
+        QCOMPARE(brightness(kStartup)->value(), 17);
+        QCOMPARE(valueLabel(kStartup, true)->text(), QStringLiteral("17"));
+        QCOMPARE(contrast(kStartup)->value(), 15);
+        QVERIFY(!dither(kStartup)->isChecked());
+        QCOMPARE(preview(kStartup)->bitmap(), startupPreview);
+        QCOMPARE(preview(kStartup)->geometry(), startupPlace);
+        QCOMPARE(session().Working(kStartup), startupWorking);
+        QVERIFY(preview(kShutdown)->isHidden());
 
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QCOMPARE(f.tbCon_shutdown->value(), 14);
-        QVERIFY(f.bDither_shutdown->isChecked());
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(275, 300, 50, 200));
+        QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
+        QCOMPARE(contrast(kShutdown)->value(), 14);
+        QCOMPARE(valueLabel(kShutdown, false)->text(), QStringLiteral("14"));
+        QVERIFY(dither(kShutdown)->isChecked());
+        QCOMPARE(preview(kShutdown)->geometry(), QRect(275, 300, 50, 200));
 
         // A second picture in the slot keeps the slot's settings and is centred afresh.
-        OpenPicture(f, Picture(QStringLiteral("c.bmp"), 20, 20));
-        QCOMPARE(f.tbCon_shutdown->value(), 14);
-        QVERIFY(f.bDither_shutdown->isChecked());
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(290, 390, 20, 20));
-        QCOMPARE(f.ImgShutdown->bitmap(),
-                 Expected(*form().Session().Working(LogoSlot::shutdown), {15, 14, true}, *form().Session().Device()));
-        QCOMPARE(form().Session().Working(LogoSlot::startup), startupWorking);
+        OpenPicture(Picture(QStringLiteral("c.bmp"), 20, 20));
+        QCOMPARE(contrast(kShutdown)->value(), 14);
+        QVERIFY(dither(kShutdown)->isChecked());
+        QCOMPARE(preview(kShutdown)->geometry(), QRect(290, 390, 20, 20));
+        QCOMPARE(preview(kShutdown)->bitmap(), ExpectedPreview(kShutdown, {15, 14, true}));
+        QCOMPARE(session().Working(kStartup), startupWorking);
     }
 
     void ditheringTogglesTwice() {
-        TForm1& f = form();
-        ChooseModel(f, kOne);
-        OpenPicture(f, Picture(QStringLiteral("ramp.bmp"), 200, 100));
-        const Bitmap plain = f.ImgStartup->bitmap();
-        const Bitmap dithered =
-            Expected(*form().Session().Working(LogoSlot::startup), {15, 15, true}, *form().Session().Device());
+        Choose(kOne);
+        OpenPicture(Picture(QStringLiteral("ramp.bmp"), 200, 100));
+        const Bitmap plain = preview(kStartup)->bitmap();
+        const Bitmap dithered = ExpectedPreview(kStartup, {15, 15, true});
         QVERIFY(plain != dithered);
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QVERIFY(f.bDither_startup->isChecked());
-        QCOMPARE(f.ImgStartup->bitmap(), dithered);
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QVERIFY(!f.bDither_startup->isChecked());
-        QCOMPARE(f.ImgStartup->bitmap(), plain);
+        QTest::mouseClick(dither(kStartup), Qt::LeftButton);
+        QVERIFY(dither(kStartup)->isChecked());
+        QCOMPARE(preview(kStartup)->bitmap(), dithered);
+        QTest::mouseClick(dither(kStartup), Qt::LeftButton);
+        QVERIFY(!dither(kStartup)->isChecked());
+        QCOMPARE(preview(kStartup)->bitmap(), plain);
     }
 
     void everySliderStepRenders_data() {
         QTest::addColumn<int>("key");
-        QTest::addColumn<bool>("brightness");
+        QTest::addColumn<bool>("ofBrightness");
         QTest::addColumn<int>("value");
         QTest::newRow("brightness up") << int(Qt::Key_Right) << true << 16;
         QTest::newRow("brightness down") << int(Qt::Key_Left) << true << 14;
@@ -580,18 +893,20 @@ private slots:
     }
     void everySliderStepRenders() {
         QFETCH(int, key);
-        QFETCH(bool, brightness);
+        QFETCH(bool, ofBrightness);
         QFETCH(int, value);
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("ramp.bmp"), 300, 100));
-        QSlider* slider = brightness ? f.tbLum_startup : f.tbCon_startup;
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("ramp.bmp"), 300, 100));
+        QSlider* slider = ofBrightness ? brightness(kStartup) : contrast(kStartup);
         QTest::keyClick(slider, Qt::Key(key));
         QCOMPARE(slider->value(), value);
+        // The value shows beside its slider; the other stays.
+        QCOMPARE(valueLabel(kStartup, ofBrightness)->text(), QString::number(value));
+        QCOMPARE(valueLabel(kStartup, !ofBrightness)->text(), QStringLiteral("15"));
         RenderSettings settings;
-        (brightness ? settings.brightness : settings.contrast) = value;
-        QCOMPARE(f.ImgStartup->bitmap(),
-                 Expected(*form().Session().Working(LogoSlot::startup), settings, *form().Session().Device()));
+        (ofBrightness ? settings.brightness : settings.contrast) = value;
+        QCOMPARE(session().Settings(kStartup), settings);
+        QCOMPARE(preview(kStartup)->bitmap(), ExpectedPreview(kStartup, settings));
     }
 
     void dragPastEachEdge_data() {
@@ -608,171 +923,172 @@ private slots:
     void dragPastEachEdge() {
         QFETCH(QPoint, moveTo);
         QFETCH(QPoint, place);
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
-        const Bitmap preview = f.ImgStartup->bitmap();
-        QCOMPARE(f.ImgStartup->pos(), QPoint(250, 375));
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(f.Session().Dragging());
-        QTest::mouseMove(f.ImgStartup, moveTo);
-        QCOMPARE(f.ImgStartup->pos(), place);
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!f.Session().Dragging());
-        QCOMPARE(f.ImgStartup->pos(), place);
-        QCOMPARE(f.ImgStartup->size(), QSize(100, 50));
-        QCOMPARE(f.ImgStartup->bitmap(), preview);  // dragging does not re-render
-        QCOMPARE(f.ImgStartup->placement(), (Placement{place.x(), place.y()}));
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        PreviewImage* image = preview(kStartup);
+        const Bitmap before = image->bitmap();
+        QCOMPARE(image->pos(), QPoint(250, 375));
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(session().Dragging());
+        QTest::mouseMove(image, moveTo);
+        QCOMPARE(image->pos(), place);
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!session().Dragging());
+        QCOMPARE(image->pos(), place);
+        QCOMPARE(image->size(), QSize(100, 50));
+        QCOMPARE(image->bitmap(), before);  // dragging does not re-render
+        QCOMPARE(image->placement(), (Placement{place.x(), place.y()}));
     }
 
     void grabbedPointStaysUnderThePointer() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        PreviewImage* image = preview(kStartup);
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
         for (int step = 1; step <= 5; ++step) {
             // Moving the pointer 3 pixels right each time: the image is now
             // where the pointer went, so the pointer is again at (13, 10).
-            QTest::mouseMove(f.ImgStartup, QPoint(13, 10));
-            QCOMPARE(f.ImgStartup->pos(), QPoint(250 + 3 * step, 375));
+            QTest::mouseMove(image, QPoint(13, 10));
+            QCOMPARE(image->pos(), QPoint(250 + 3 * step, 375));
         }
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(13, 10));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(13, 10));
     }
 
     void rightButtonRebasesWithoutDragging() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        PreviewImage* image = preview(kStartup);
         // A right press alone: the origin moves, no drag.
-        QTest::mousePress(f.ImgStartup, Qt::RightButton, {}, QPoint(5, 6));
-        QVERIFY(!f.Session().Dragging());
-        QCOMPARE(f.Session().DragOriginX(), 5);
-        QCOMPARE(f.Session().DragOriginY(), 6);
-        QTest::mouseMove(f.ImgStartup, QPoint(50, 40));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(250, 375));
-        QTest::mouseRelease(f.ImgStartup, Qt::RightButton, {}, QPoint(50, 40));
+        QTest::mousePress(image, Qt::RightButton, {}, QPoint(5, 6));
+        QVERIFY(!session().Dragging());
+        QCOMPARE(session().DragOriginX(), 5);
+        QCOMPARE(session().DragOriginY(), 6);
+        QTest::mouseMove(image, QPoint(50, 40));
+        QCOMPARE(image->pos(), QPoint(250, 375));
+        QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(50, 40));
 
         // During a left drag a right press re-bases the grab point.
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseMove(f.ImgStartup, QPoint(20, 10));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(260, 375));
-        QTest::mousePress(f.ImgStartup, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(f.Session().Dragging());
-        QCOMPARE(f.Session().DragOriginX(), 30);
-        QTest::mouseMove(f.ImgStartup, QPoint(35, 12));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(265, 377));
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(image, QPoint(20, 10));
+        QCOMPARE(image->pos(), QPoint(260, 375));
+        QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 10));
+        QVERIFY(session().Dragging());
+        QCOMPARE(session().DragOriginX(), 30);
+        QTest::mouseMove(image, QPoint(35, 12));
+        QCOMPARE(image->pos(), QPoint(265, 377));
         // Releasing either button ends the drag.
-        QTest::mouseRelease(f.ImgStartup, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(!f.Session().Dragging());
-        QTest::mouseMove(f.ImgStartup, QPoint(80, 40));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(265, 377));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(80, 40));
-        QVERIFY(!f.Session().Dragging());
+        QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(30, 10));
+        QVERIFY(!session().Dragging());
+        QTest::mouseMove(image, QPoint(80, 40));
+        QCOMPARE(image->pos(), QPoint(265, 377));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(80, 40));
+        QVERIFY(!session().Dragging());
     }
 
     void screenSizedImageCannotMove() {
-        TForm1& f = form();
-        ChooseModel(f, kSmall);
-        OpenPicture(f, Picture(QStringLiteral("full.bmp"), 40, 30));
-        QCOMPARE(f.ImgStartup->geometry(), QRect(0, 0, 40, 30));
+        Choose(kSmall);
+        OpenPicture(Picture(QStringLiteral("full.bmp"), 40, 30));
+        PreviewImage* image = preview(kStartup);
+        QCOMPARE(image->geometry(), QRect(0, 0, 40, 30));
         for (const QPoint& to : {QPoint(-50, 5), QPoint(5, -50), QPoint(90, 5), QPoint(5, 90), QPoint(100, 100)}) {
-            QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
-            QTest::mouseMove(f.ImgStartup, to);
-            QCOMPARE(f.ImgStartup->pos(), QPoint(0, 0));
-            QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, to);
+            QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseMove(image, to);
+            QCOMPARE(image->pos(), QPoint(0, 0));
+            QTest::mouseRelease(image, Qt::LeftButton, {}, to);
         }
     }
 
     void emptyImageDragsBeforeALoad() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        QVERIFY(!f.ImgStartup->isHidden());
-        QCOMPARE(f.ImgStartup->geometry(), QRect(48, 32, 105, 105));
-        QVERIFY(f.ImgStartup->bitmap().empty());
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(50, 50));
-        QTest::mouseMove(f.ImgStartup, QPoint(60, 70));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(58, 52));
-        QTest::mouseMove(f.ImgStartup, QPoint(-500, 50));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(0, 52));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(50, 50));
-        OpenPicture(f, Picture(QStringLiteral("p.bmp"), 100, 50));
-        QCOMPARE(f.ImgStartup->geometry(), QRect(250, 375, 100, 50));
+        Choose(kTwo);
+        PreviewImage* image = preview(kStartup);
+        QVERIFY(!image->isHidden());
+        QCOMPARE(image->geometry(), QRect(48, 32, 105, 105));
+        QVERIFY(image->bitmap().empty());
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseMove(image, QPoint(60, 70));
+        QCOMPARE(image->pos(), QPoint(58, 52));
+        QTest::mouseMove(image, QPoint(-500, 50));
+        QCOMPARE(image->pos(), QPoint(0, 52));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(50, 50));
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        QCOMPARE(image->geometry(), QRect(250, 375, 100, 50));
     }
 
+    // The preview paints the session's pixels as they are, rows of an odd
+    // width (not a multiple of four bytes) included.
     void previewPaintsItsOwnBitmap() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        // Odd width: rows of 3 x 7 bytes, not a multiple of four.
-        Bitmap& bitmap = f.ImgStartup->bitmap();
-        bitmap = Bitmap(7, 3);
+        Choose(kSmall);
+        OpenPicture(Picture(QStringLiteral("odd.bmp"), 7, 3));
+        PreviewImage* image = preview(kStartup);
+        const Bitmap& bitmap = image->bitmap();
+        QCOMPARE(QSize(bitmap.width(), bitmap.height()), QSize(7, 3));
+        QCOMPARE(image->size(), QSize(7, 3));
+        const QImage shot = image->grab().toImage();
+        std::set<QRgb> seen;
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 7; ++x) {
-                std::uint8_t* p = bitmap.row(y) + x * 3;
-                p[0] = static_cast<std::uint8_t>(x * 30);  // blue
-                p[1] = static_cast<std::uint8_t>(y * 60);  // green
-                p[2] = 200;                                // red
+                const std::uint8_t* p = bitmap.row(y) + x * 3;  // blue, green, red
+                QCOMPARE(QColor(shot.pixel(x, y)), QColor(p[2], p[1], p[0]));
+                seen.insert(shot.pixel(x, y));
             }
         }
-        f.ImgStartup->setGeometry(0, 0, 7, 3);
-        const QImage shot = f.ImgStartup->grab().toImage();
-        for (int y = 0; y < 3; ++y) {
-            for (int x = 0; x < 7; ++x) {
-                QCOMPARE(QColor(shot.pixel(x, y)), QColor(200, y * 60, x * 30));
-            }
-        }
+        QVERIFY(seen.size() > 2);  // the ramp, not one flat colour
     }
 
     void columnFollowsTheWindowHeight() {
-        TForm1& f = form();
+        MainWindow& f = form();
+        auto* text = named("instructionText");
+        const int fullText = text->height();
         f.resize(600, 400);
-        QCoreApplication::processEvents();
-        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 217, 400));
-        QCOMPARE(f.Panel4->geometry(), QRect(0, 70, 217, 330));
-        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 295));
-        QCOMPARE(f.Bevel1->geometry(), QRect(1, 296, 214, 34));
-        QCOMPARE(f.Label1->geometry(), QRect(8, 298, 201, 14));
-        QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 383, 400));
-        ChooseModel(f, kTwo);
-        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 245));
-        QCOMPARE(f.Bevel1->geometry(), QRect(1, 246, 214, 34));
+        Settle();
+        CheckSides();
+        CheckColumn(false);
+        // The column keeps its width while the canvas side has its least.
+        auto* splitter = named<QSplitter>("columnSplitter");
+        QCOMPARE(named("leftColumn")->width(), qMin(217, splitter->width() - splitter->handleWidth() -
+                                                             named("canvasView")->minimumSizeHint().width()));
+        QCOMPARE(text->height(), fullText - (698 - 400));
+        Choose(kTwo);
+        CheckColumn(true);
+        const QRect open = named("openButton")->geometry();
+        const int shorterText = text->height();
+        QVERIFY(shorterText < fullText - (698 - 400));
         f.resize(851, 698);
-        QCoreApplication::processEvents();
-        QCOMPARE(f.Memo1->geometry(), QRect(1, 0, 215, 543));
-        QCOMPARE(f.bOpen->geometry(), QRect(5, 79, 33, 34));
+        Settle();
+        CheckSides();
+        CheckColumn(true);
+        QCOMPARE(text->height(), shorterText + (698 - 400));
+        QCOMPARE(named("openButton")->geometry(), open);
     }
 
     void flatPictureGivesAnEmptyImage() {
-        TForm1& f = form();
-        ChooseModel(f, kOne);
-        OpenPicture(f, Picture(QStringLiteral("flat.bmp"), 700, 1));
-        QVERIFY(presenter->boxes.empty());
-        QVERIFY(form().Session().Working(LogoSlot::startup) != nullptr);
-        QVERIFY(form().Session().Working(LogoSlot::startup)->empty());
-        QVERIFY(f.ImgStartup->bitmap().empty());
-        QCOMPARE(f.ImgStartup->size(), QSize(300, 0));
-        QVERIFY(f.cbName->isEnabled());  // the model can still be changed
-        QVERIFY(f.bCreate->isEnabled());
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);  // renders nothing, and fails nothing
-        QVERIFY(f.ImgStartup->bitmap().empty());
+        Choose(kOne);
+        OpenPicture(Picture(QStringLiteral("flat.bmp"), 700, 1));
+        QVERIFY(presenter().boxes.empty());
+        QVERIFY(session().Working(kStartup) != nullptr);
+        QVERIFY(session().Working(kStartup)->empty());
+        QVERIFY(preview(kStartup)->bitmap().empty());
+        QCOMPARE(preview(kStartup)->size(), QSize(300, 0));
+        QVERIFY(named("modelList")->isEnabled());  // the model can still be changed
+        QVERIFY(named("createButton")->isEnabled());
+        QTest::mouseClick(dither(kStartup), Qt::LeftButton);  // renders nothing, and fails nothing
+        QVERIFY(preview(kStartup)->bitmap().empty());
     }
 
     void unusualCataloguesStaySafe() {
-        // Sizes that overflow when the margin is added, negative areas.
-        windows.reset();
-        folder.reset();
-        folder = std::make_unique<CatalogueFolder>(
+        // Sizes that overflow when the margin is added, a negative area.
+        Restart(
             "Huge:2147483647:2147483647:4:0:0:2147483647:2147483647:2147483647:2147483647\n"
-            "Negative:-5:-7:4:1:0:-10:-20:-30:-40\n");
-        windows = std::make_unique<Windows>();
-        TForm1& f = form();
-        QVERIFY(presenter->boxes.empty());
-        ChooseModel(f, 1);
-        QCOMPARE(f.ImgPanel->width(), QWIDGETSIZE_MAX);
-        QVERIFY(!f.MPlace->isHidden());
-        ChooseModel(f, 2);
-        QCOMPARE(f.ImgPanel->size(), QSize(0, 0));
-        QCOMPARE(f.Shape2->size(), QSize(0, 0));
-        QCOMPARE(f.MCaption->pos(), QPoint(-8, -46));
+            "Negative area:300:400:4:1:0:-10:-20:-30:-40\n");
+        QVERIFY(presenter().boxes.empty());
+        Choose(1);
+        QCOMPARE(named("previewCanvas")->width(), QWIDGETSIZE_MAX);
+        QVERIFY(!named("messageFrame")->isHidden());
+        Choose(2);
+        QCOMPARE(named("previewCanvas")->size(), QSize(305, 405));
+        QCOMPARE(named("messageFrame")->size(), QSize(0, 0));
+        QCOMPARE(named("messageCaption")->pos(), QPoint(-8, -46));
+        QVERIFY(named("messageCaption")->isHidden());  // no room for its text
     }
 };
 

@@ -1,15 +1,20 @@
 #include "TestSupport.h"
 
 #include "app/BudgetLine.h"
-#include "app/Controls.h"
+#include "app/CanvasView.h"
 #include "app/PreviewCanvas.h"
+#include "app/Texts.h"
+#include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSlider>
@@ -17,6 +22,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
 
 using namespace tavolet;
 using namespace tavolet::testing;
@@ -31,9 +37,10 @@ Bitmap Loaded(const QString& path) {
 
 // Picks item `index` in the open list with the keyboard and Enter: one
 // choice, without passing the models in between.
-void PickModel(TForm1& form, int index) {
-    form.cbName->showPopup();
-    QAbstractItemView* view = form.cbName->view();
+void PickModel(MainWindow& window, int index) {
+    auto* list = Named<QComboBox>(window, "modelList");
+    list->showPopup();
+    QAbstractItemView* view = list->view();
     QCoreApplication::processEvents();
     for (int guard = 0; view->currentIndex().row() < index && guard < 300; ++guard) {
         QTest::keyClick(view, Qt::Key_Down);
@@ -45,33 +52,90 @@ void PickModel(TForm1& form, int index) {
     QCoreApplication::processEvents();
 }
 
+const char* SlotName(LogoSlot slot, const char* startup, const char* shutdown) {
+    return slot == LogoSlot::startup ? startup : shutdown;
+}
+
 }  // namespace
 
 class ModelChangeTest : public WindowTest {
     Q_OBJECT
 
 private:
-    const DeviceInfo& Table(int item) { return form().DeviceTable()[static_cast<std::size_t>(item - 1)]; }
+    const LogoSession& session() { return form().Session(); }
+    const DeviceInfo& Table(int item) { return form().Editor().Models()[static_cast<std::size_t>(item - 1)]; }
+
+    PreviewImage* preview(LogoSlot slot) {
+        return named<PreviewImage>(SlotName(slot, "startupPreview", "shutdownPreview"));
+    }
+    PreviewCanvas* canvas() { return named<PreviewCanvas>("previewCanvas"); }
+    QToolButton* logoButton(LogoSlot slot) {
+        return named<QToolButton>(SlotName(slot, "startupLogoButton", "shutdownLogoButton"));
+    }
+    QImage checkMark(LogoSlot slot) {
+        return named<QLabel>(SlotName(slot, "startupCheckMark", "shutdownCheckMark"))->pixmap().toImage();
+    }
+    // A control of the slot's adjustments page.
+    template <typename T = QWidget>
+    T* adjustment(LogoSlot slot, const char* name) {
+        return Named<T>(*named(SlotName(slot, "startupAdjustments", "shutdownAdjustments")), name);
+    }
+    QSlider* brightness(LogoSlot slot) { return adjustment<QSlider>(slot, "brightnessSlider"); }
+    QSlider* contrast(LogoSlot slot) { return adjustment<QSlider>(slot, "contrastSlider"); }
+    QWidget* dither(LogoSlot slot) { return adjustment(slot, "ditherButton"); }
+    CanvasScrollArea* scrollArea() { return named<CanvasScrollArea>("canvasScrollArea"); }
+    bool NoteShown() { return !named("messageAreaNote")->isHidden(); }
+
+    // The settings the slot's adjustments show.
+    RenderSettings ShownSettings(LogoSlot slot) {
+        RenderSettings settings;
+        settings.brightness = brightness(slot)->value();
+        settings.contrast = contrast(slot)->value();
+        settings.dither = adjustment<QToolButton>(slot, "ditherButton")->isChecked();
+        return settings;
+    }
+
+    void Drag(LogoSlot slot, QPoint from, QPoint to) {
+        QTest::mousePress(preview(slot), Qt::LeftButton, {}, from);
+        QTest::mouseMove(preview(slot), to);
+        QTest::mouseRelease(preview(slot), Qt::LeftButton, {}, to);
+    }
 
     // The slot shows the picture at `path` as opening it on `model` does:
     // fitted from the source, centred, rendered with the slot's settings.
     void CheckFitted(LogoSlot slot, const QString& path, int model) {
-        TForm1& f = form();
         const DeviceInfo& device = Table(model);
         const Bitmap expected = FitPicture(Loaded(path), device);
-        QVERIFY(f.Session().Working(slot) != nullptr);
-        QCOMPARE(*f.Session().Working(slot), expected);
+        QVERIFY(session().Working(slot) != nullptr);
+        QCOMPARE(*session().Working(slot), expected);
         const Placement centred = CenteredPlacement(expected.width(), expected.height(), device);
-        QCOMPARE(f.Session().Position(slot), centred);
-        QCOMPARE(f.SlotImage(slot)->geometry(), QRect(centred.left, centred.top, expected.width(), expected.height()));
-        Bitmap preview;
-        RenderLogo(ReadSettings(f.logoControls[SlotIndex(slot)]), &expected, preview, {}, device);
-        QCOMPARE(f.SlotImage(slot)->bitmap(), preview);
+        QCOMPARE(session().Position(slot), centred);
+        QCOMPARE(preview(slot)->geometry(), QRect(centred.left, centred.top, expected.width(), expected.height()));
+        Bitmap rendered;
+        RenderLogo(ShownSettings(slot), &expected, rendered, {}, device);
+        QCOMPARE(preview(slot)->bitmap(), rendered);
+    }
+
+    // The column laid out around the strip: the adjustments row right under
+    // the logo buttons, or under the list while they are hidden, and the
+    // instructions filling the column under the strip.
+    void CheckColumn(bool twoLogos) {
+        QCoreApplication::processEvents();
+        QWidget* strip = named("modelStrip");
+        QWidget* above = twoLogos ? static_cast<QWidget*>(logoButton(LogoSlot::shutdown)) : named("modelList");
+        QCOMPARE(named("openButton")->y(), above->geometry().bottom() + 1 + strip->layout()->spacing());
+        QWidget* instructions = named("instructionPanel");
+        QCOMPARE(instructions->y(), strip->geometry().bottom() + 1);
+        QCOMPARE(instructions->geometry().bottom(), named("leftColumn")->height() - 1);
     }
 
 private slots:
-    void init() { StartWindows(); }
-    void cleanup() { StopWindows(); }
+    void init() {
+        StartWindow();
+        // At 1:1 a canvas pixel is a reader pixel, as the geometry checks count.
+        named<QAction>("zoom100Action")->trigger();
+    }
+    void cleanup() { StopWindow(); }
 
     // Model to model after opening: both kinds, both directions, with and
     // without a shutdown picture, the question answered yes and no.
@@ -101,104 +165,104 @@ private slots:
         QFETCH(bool, answer);
         QFETCH(bool, asked);
         QFETCH(bool, changed);
-        TForm1& f = form();
-        ChooseModel(f, from);
+        ChooseModel(form(), from);
         const QString start = Picture(QStringLiteral("start.bmp"), 700, 500);
         const QString stop = Picture(QStringLiteral("stop.bmp"), 30, 90);
-        OpenPicture(f, start);
+        OpenPicture(start);
         // Settings of their own in each slot, and a moved picture.
-        QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
-        QTest::mouseMove(f.ImgStartup, QPoint(-500, -500));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(-500, -500));
+        QTest::keyClick(brightness(LogoSlot::startup), Qt::Key_Right);
+        QTest::mouseClick(dither(LogoSlot::startup), Qt::LeftButton);
+        Drag(LogoSlot::startup, QPoint(1, 1), QPoint(-500, -500));
         if (shutdownPicture) {
-            QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-            OpenPicture(f, stop);
-            QTest::keyClick(f.tbCon_shutdown, Qt::Key_Home);
+            QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
+            OpenPicture(stop);
+            QTest::keyClick(contrast(LogoSlot::shutdown), Qt::Key_Home);
         }
-        const RenderSettings startSettings = f.Session().Settings(LogoSlot::startup);
-        const RenderSettings stopSettings = f.Session().Settings(LogoSlot::shutdown);
-        const Placement startPlace = f.Session().Position(LogoSlot::startup);
-        const Bitmap* const startWorking = f.Session().Working(LogoSlot::startup);
-        presenter->answer = answer;
+        const RenderSettings startSettings = session().Settings(LogoSlot::startup);
+        const RenderSettings stopSettings = session().Settings(LogoSlot::shutdown);
+        const Placement startPlace = session().Position(LogoSlot::startup);
+        const Bitmap* const startWorking = session().Working(LogoSlot::startup);
+        presenter().answer = answer;
 
-        PickModel(f, to);
-        QVERIFY(f.cbName->isEnabled());
-        QCOMPARE(presenter->questions.size(), std::size_t{asked ? 1u : 0u});
+        PickModel(form(), to);
+        auto* list = named<QComboBox>("modelList");
+        QVERIFY(list->isEnabled());
+        QCOMPARE(presenter().questions.size(), std::size_t{asked ? 1u : 0u});
         if (asked) {
-            QCOMPARE(presenter->questions[0].caption, QStringLiteral("Warning"));
-            QVERIFY(presenter->questions[0].text.contains(QString::fromStdString(Table(to).name)));
-            QVERIFY(presenter->questions[0].text.contains(QStringLiteral("заставки при выключении")));
+            QCOMPARE(presenter().questions[0].caption, QStringLiteral("Warning"));
+            QVERIFY(presenter().questions[0].text.contains(QString::fromStdString(Table(to).name)));
+            QVERIFY(presenter().questions[0].text.contains(QStringLiteral("заставки при выключении")));
         }
-        QVERIFY(presenter->boxes.empty());
-        QCOMPARE(f.Session().Settings(LogoSlot::startup), startSettings);
-        QCOMPARE(f.Session().Settings(LogoSlot::shutdown), stopSettings);
+        QVERIFY(presenter().boxes.empty());
+        QCOMPARE(session().Settings(LogoSlot::startup), startSettings);
+        QCOMPARE(session().Settings(LogoSlot::shutdown), stopSettings);
         if (!changed) {
             // No: the list goes back, nothing else moves.
-            QCOMPARE(f.cbName->currentIndex(), from);
-            QCOMPARE(*f.Session().Device(), Table(from));
-            QCOMPARE(f.Session().Working(LogoSlot::startup), startWorking);
-            QCOMPARE(f.Session().Position(LogoSlot::startup), startPlace);
-            QVERIFY(f.Session().HasPicture(LogoSlot::shutdown));
-            QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
-            QVERIFY(!f.bShutdownLogo->isHidden());
+            QCOMPARE(list->currentIndex(), from);
+            QCOMPARE(*session().Device(), Table(from));
+            QCOMPARE(session().Working(LogoSlot::startup), startWorking);
+            QCOMPARE(session().Position(LogoSlot::startup), startPlace);
+            QVERIFY(session().HasPicture(LogoSlot::shutdown));
+            QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
+            QVERIFY(!logoButton(LogoSlot::shutdown)->isHidden());
             return;
         }
-        QCOMPARE(f.cbName->currentIndex(), to);
-        QCOMPARE(*f.Session().Device(), Table(to));
-        QCOMPARE(f.Session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
-        QVERIFY(f.bStartupLogo->isChecked());
-        QCOMPARE(f.ImgPanel->size(), QSize(Table(to).width + 5, Table(to).height + 5));
+        QCOMPARE(list->currentIndex(), to);
+        QCOMPARE(*session().Device(), Table(to));
+        QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::startup));
+        QVERIFY(logoButton(LogoSlot::startup)->isChecked());
+        QCOMPARE(canvas()->size(), QSize(Table(to).width + 5, Table(to).height + 5));
         CheckFitted(LogoSlot::startup, start, to);
-        QCOMPARE(ReadSettings(f.logoControls[0]), startSettings);
-        QVERIFY(f.tbLum_startup->isEnabled() && f.bDither_startup->isEnabled());
-        QVERIFY(f.bCreate->isEnabled());
-        QVERIFY(f.bOpen->isEnabled());
+        QCOMPARE(ShownSettings(LogoSlot::startup), startSettings);
+        QVERIFY(brightness(LogoSlot::startup)->isEnabled() && dither(LogoSlot::startup)->isEnabled());
+        QVERIFY(named("createButton")->isEnabled());
+        QVERIFY(named("openButton")->isEnabled());
         const bool twoLogos = KindInfo(Table(to).kind).logoCount == 2;
-        QCOMPARE(f.bShutdownLogo->isHidden(), !twoLogos);
-        QCOMPARE(f.Panel3->height(), twoLogos ? 120 : 70);
-        QCOMPARE(f.Memo1->toPlainText(), QString::fromUtf8(KindInfo(Table(to).kind).instructions));
+        QCOMPARE(logoButton(LogoSlot::shutdown)->isHidden(), !twoLogos);
+        CheckColumn(twoLogos);
+        QCOMPARE(named<QPlainTextEdit>("instructionText")->toPlainText(),
+                 QString::fromUtf8(KindInfo(Table(to).kind).instructions));
         const bool keeps = shutdownPicture && twoLogos;
-        QCOMPARE(f.Session().HasPicture(LogoSlot::shutdown), keeps);
-        QCOMPARE(f.tbLum_shutdown->isEnabled(), keeps);
-        QCOMPARE(f.bDither_shutdown->isEnabled(), keeps);
+        QCOMPARE(session().HasPicture(LogoSlot::shutdown), keeps);
+        QCOMPARE(brightness(LogoSlot::shutdown)->isEnabled(), keeps);
+        QCOMPARE(dither(LogoSlot::shutdown)->isEnabled(), keeps);
         if (keeps) {
-            QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
+            QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
             CheckFitted(LogoSlot::shutdown, stop, to);
-            QVERIFY(!f.ImgShutdown->isHidden());
+            QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
         } else {
-            QCOMPARE(f.Session().Position(LogoSlot::shutdown), kShutdownStartPlace);
-            QVERIFY(f.ImgShutdown->bitmap().empty());
+            QCOMPARE(session().Position(LogoSlot::shutdown), kShutdownStartPlace);
+            QVERIFY(preview(LogoSlot::shutdown)->bitmap().empty());
         }
         // The jobs follow the new model.
-        QCOMPARE(f.Session().Snapshot().Jobs().size(), std::size_t(twoLogos ? 2 : 1));
+        QCOMPARE(session().Snapshot().Jobs().size(), std::size_t(twoLogos ? 2 : 1));
     }
 
     // A dropped shutdown slot is empty when two logos come back, and can be
     // filled again.
     void droppedShutdownSlotStartsAgain() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("start.bmp"), 100, 50));
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        OpenPicture(f, Picture(QStringLiteral("stop.bmp"), 60, 40));
-        QTest::keyClick(f.tbLum_shutdown, Qt::Key_End);
-        presenter->answer = true;
-        PickModel(f, kOne);
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
-        PickModel(f, kTwo);
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
-        QVERIFY(!f.Session().HasPicture(LogoSlot::shutdown));
-        QCOMPARE(f.tbLum_shutdown->value(), 30);  // the settings stay
-        QVERIFY(!f.tbLum_shutdown->isEnabled());
-        QCOMPARE(f.iShutdown->pixmap().toImage(), QPixmap(QStringLiteral(":/icons/check_empty.png")).toImage());
-        QCOMPARE(f.iStartup->pixmap().toImage(), f.iCheck->pixmap().toImage());
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(168, 32, 105, 105));
-        OpenPicture(f, Picture(QStringLiteral("again.bmp"), 60, 40));
-        QVERIFY(f.Session().HasPicture(LogoSlot::shutdown));
-        QVERIFY(f.tbLum_shutdown->isEnabled());
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("start.bmp"), 100, 50));
+        QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
+        OpenPicture(Picture(QStringLiteral("stop.bmp"), 60, 40));
+        QTest::keyClick(brightness(LogoSlot::shutdown), Qt::Key_End);
+        presenter().answer = true;
+        PickModel(form(), kOne);
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
+        PickModel(form(), kTwo);
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
+        QVERIFY(!session().HasPicture(LogoSlot::shutdown));
+        // The settings stay, the value beside the slider too.
+        QCOMPARE(brightness(LogoSlot::shutdown)->value(), 30);
+        QCOMPARE(adjustment<QLabel>(LogoSlot::shutdown, "brightnessValue")->text(), QStringLiteral("30"));
+        QVERIFY(!brightness(LogoSlot::shutdown)->isEnabled());
+        QCOMPARE(checkMark(LogoSlot::shutdown), QPixmap(QStringLiteral(":/icons/check_empty.png")).toImage());
+        QCOMPARE(checkMark(LogoSlot::startup), QPixmap(QStringLiteral(":/icons/check_ticked.png")).toImage());
+        QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
+        QCOMPARE(preview(LogoSlot::shutdown)->geometry(), QRect(168, 32, 105, 105));
+        OpenPicture(Picture(QStringLiteral("again.bmp"), 60, 40));
+        QVERIFY(session().HasPicture(LogoSlot::shutdown));
+        QVERIFY(brightness(LogoSlot::shutdown)->isEnabled());
     }
 
     // The placeholder after opening: the start again, after a yes.
@@ -209,129 +273,128 @@ private slots:
     }
     void placeholderAfterOpening() {
         QFETCH(bool, answer);
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("start.bmp"), 100, 50));
-        QTest::keyClick(f.tbCon_startup, Qt::Key_PageUp);
-        const int contrast = f.tbCon_startup->value();
-        presenter->answer = answer;
-        PickModel(f, 0);
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
-        QCOMPARE(presenter->questions[0].text, QString::fromUtf8(kClearPicturesText));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("start.bmp"), 100, 50));
+        QTest::keyClick(contrast(LogoSlot::startup), Qt::Key_PageUp);
+        const int contrastValue = contrast(LogoSlot::startup)->value();
+        presenter().answer = answer;
+        PickModel(form(), 0);
+        auto* list = named<QComboBox>("modelList");
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
+        QCOMPARE(presenter().questions[0].text, QString::fromUtf8(kClearPicturesText));
         if (!answer) {
-            QCOMPARE(f.cbName->currentIndex(), int(kTwo));
-            QVERIFY(f.Session().HasPicture(LogoSlot::startup));
-            QVERIFY(!f.ImgPanel->isHidden());
-            QVERIFY(f.bCreate->isEnabled());
+            QCOMPARE(list->currentIndex(), int(kTwo));
+            QVERIFY(session().HasPicture(LogoSlot::startup));
+            QVERIFY(!canvas()->isHidden());
+            QVERIFY(named("createButton")->isEnabled());
             return;
         }
-        QCOMPARE(f.cbName->currentIndex(), 0);
-        QVERIFY(f.Session().Device() == nullptr);
-        QVERIFY(!f.Session().HoldsPictures());
-        QVERIFY(f.ImgPanel->isHidden());
-        QVERIFY(f.ImgStartup->isHidden());
-        QVERIFY(!f.bOpen->isEnabled());
-        QVERIFY(!f.bCreate->isEnabled());
-        QVERIFY(!f.tbLum_startup->isEnabled());
-        QVERIFY(!f.bDither_startup->isEnabled());
-        QCOMPARE(f.tbCon_startup->value(), contrast);
-        QCOMPARE(f.Panel3->height(), 70);
-        QCOMPARE(f.Memo1->toPlainText(), QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
-        QVERIFY(f.lMessageArea->isHidden());
+        QCOMPARE(list->currentIndex(), 0);
+        QVERIFY(session().Device() == nullptr);
+        QVERIFY(!session().HoldsPictures());
+        QVERIFY(canvas()->isHidden());
+        QVERIFY(preview(LogoSlot::startup)->isHidden());
+        QVERIFY(!named("openButton")->isEnabled());
+        QVERIFY(!named("createButton")->isEnabled());
+        QVERIFY(!brightness(LogoSlot::startup)->isEnabled());
+        QVERIFY(!dither(LogoSlot::startup)->isEnabled());
+        QCOMPARE(contrast(LogoSlot::startup)->value(), contrastValue);
+        CheckColumn(false);
+        QCOMPARE(named<QPlainTextEdit>("instructionText")->toPlainText(),
+                 QStringLiteral("\nПожалуйста, выберите модель \nВашего устройства."));
+        QVERIFY(!NoteShown());
         // A model again: empty slots at their start places.
-        PickModel(f, kOne);
-        QCOMPARE(f.ImgStartup->geometry(), QRect(48, 32, 105, 105));
-        QVERIFY(f.ImgStartup->bitmap().empty());
-        QCOMPARE(presenter->questions.size(), std::size_t{1});
+        PickModel(form(), kOne);
+        QCOMPARE(preview(LogoSlot::startup)->geometry(), QRect(48, 32, 105, 105));
+        QVERIFY(preview(LogoSlot::startup)->bitmap().empty());
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
     }
 
     // The same model again changes nothing: the picture stays where it was put.
     void sameModelAgainKeepsThePlace() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("start.bmp"), 100, 50));
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(1, 1));
-        QTest::mouseMove(f.ImgStartup, QPoint(-500, -500));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(-500, -500));
-        PickModel(f, kTwo);
-        QCOMPARE(f.Session().Position(LogoSlot::startup), (Placement{0, 0}));
+        ChooseModel(form(), kTwo);
+        OpenPicture(Picture(QStringLiteral("start.bmp"), 100, 50));
+        Drag(LogoSlot::startup, QPoint(1, 1), QPoint(-500, -500));
+        PickModel(form(), kTwo);
+        QCOMPARE(session().Position(LogoSlot::startup), (Placement{0, 0}));
     }
 
     // The marks turn red, and the note shows, while the current picture's
     // dark pixels lie on the message area; nothing is refused.
     void messageAreaMarks() {
-        TForm1& f = form();
+        MainWindow& f = form();
         ChooseModel(f, kTwo);  // message area 200 x 40 at (200, 700)
+        auto* caption = named<QLabel>("messageCaption");
+        auto* frame = named<QFrame>("messageFrame");
+        PreviewImage* startup = preview(LogoSlot::startup);
+        CanvasScrollArea* area = scrollArea();
         const QColor gray(128, 128, 128), red(220, 0, 0);
-        QCOMPARE(f.MCaption->palette().color(QPalette::WindowText), gray);
-        QVERIFY(f.lMessageArea->isHidden());
-        OpenPicture(f, MakeSolidPicture(folder->file(QStringLiteral("dark.bmp")), 100, 50, qRgb(20, 20, 20)));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(250, 375));
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QCOMPARE(f.MPlace->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
+        QCOMPARE(caption->palette().color(QPalette::WindowText), gray);
+        QVERIFY(!NoteShown());
+        OpenPicture(MakeSolidPicture(folder->file(QStringLiteral("dark.bmp")), 100, 50, qRgb(20, 20, 20)));
+        QCOMPARE(startup->pos(), QPoint(250, 375));
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QCOMPARE(frame->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
 
-        f.ScrollBox1->setFocus(Qt::TabFocusReason);
-        for (int i = 0; i < 27; ++i) QTest::keyClick(f.ScrollBox1, Qt::Key_Down, Qt::ShiftModifier);
-        for (int i = 0; i < 5; ++i) QTest::keyClick(f.ScrollBox1, Qt::Key_Down);
-        QCOMPARE(f.ImgStartup->pos(), QPoint(250, 650));  // its last row just above the area
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QVERIFY(f.lMessageArea->isHidden());
-        QTest::keyClick(f.ScrollBox1, Qt::Key_Down);  // its last row on the area's first
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
-        QCOMPARE(f.MCaption->palette().color(QPalette::WindowText), red);
-        QCOMPARE(f.MPlace->frameStyle(), int(QFrame::Box | QFrame::Plain));
-        QCOMPARE(f.MPlace->palette().color(QPalette::WindowText), red);
-        QVERIFY(!f.lMessageArea->isHidden());
-        QCOMPARE(f.lMessageArea->text(), QString::fromUtf8(kMessageAreaCoveredText));
-        QVERIFY(f.bCreate->isEnabled());
+        area->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 27; ++i) QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(area, Qt::Key_Down);
+        QCOMPARE(startup->pos(), QPoint(250, 650));  // its last row just above the area
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QVERIFY(!NoteShown());
+        QTest::keyClick(area, Qt::Key_Down);  // its last row on the area's first
+        QVERIFY(canvas()->MessageAreaCovered());
+        QCOMPARE(caption->palette().color(QPalette::WindowText), red);
+        QCOMPARE(frame->frameStyle(), int(QFrame::Box | QFrame::Plain));
+        QCOMPARE(frame->palette().color(QPalette::WindowText), red);
+        QVERIFY(NoteShown());
+        QCOMPARE(named<QLabel>("messageAreaNote")->text(), QString::fromUtf8(kMessageAreaCoveredText));
+        QVERIFY(named("createButton")->isEnabled());
         // The keys keep the leading edge in view.
-        const int bottom = f.ImgPanel->y() + f.ImgStartup->geometry().bottom();
-        QVERIFY(bottom < f.ScrollBox1->verticalScrollBar()->value() + f.ScrollBox1->viewport()->height());
-        f.ScrollBox1->verticalScrollBar()->setValue(f.ScrollBox1->verticalScrollBar()->maximum());
-        QVERIFY(QTest::qWaitFor([&] { return f.lBudget->shownRevision() == f.Session().Revision(); }));
+        const int bottom = canvas()->y() + startup->geometry().bottom();
+        QVERIFY(bottom < area->verticalScrollBar()->value() + area->viewport()->height());
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QVERIFY(
+            QTest::qWaitFor([&] { return named<BudgetLine>("budgetLine")->shownRevision() == session().Revision(); }));
         QVERIFY(SaveScreenshot(&f, QStringLiteral("message_area_covered.png")));
 
-        QTest::keyClick(f.ScrollBox1, Qt::Key_Up);
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QCOMPARE(f.MCaption->palette().color(QPalette::WindowText), gray);
-        QCOMPARE(f.MPlace->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
-        QVERIFY(f.lMessageArea->isHidden());
-        QTest::keyClick(f.ScrollBox1, Qt::Key_Down);
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
+        QTest::keyClick(area, Qt::Key_Up);
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QCOMPARE(caption->palette().color(QPalette::WindowText), gray);
+        QCOMPARE(frame->frameStyle(), int(QFrame::Panel | QFrame::Sunken));
+        QVERIFY(!NoteShown());
+        QTest::keyClick(area, Qt::Key_Down);
+        QVERIFY(canvas()->MessageAreaCovered());
         // Brightness up to white: the area is clean again.
-        for (int i = 0; i < 15; ++i) QTest::keyClick(f.tbLum_startup, Qt::Key_Right);
-        QTest::keyClick(f.tbCon_startup, Qt::Key_Home);
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QTest::keyClick(f.tbLum_startup, Qt::Key_Home);
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
+        for (int i = 0; i < 15; ++i) QTest::keyClick(brightness(LogoSlot::startup), Qt::Key_Right);
+        QTest::keyClick(contrast(LogoSlot::startup), Qt::Key_Home);
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QTest::keyClick(brightness(LogoSlot::startup), Qt::Key_Home);
+        QVERIFY(canvas()->MessageAreaCovered());
         // Only the current slot counts: the empty shutdown slot leaves it clean.
-        QTest::mouseClick(f.bShutdownLogo, Qt::LeftButton);
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QVERIFY(f.lMessageArea->isHidden());
-        QTest::mouseClick(f.bStartupLogo, Qt::LeftButton);
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
+        QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QVERIFY(!NoteShown());
+        QTest::mouseClick(logoButton(LogoSlot::startup), Qt::LeftButton);
+        QVERIFY(canvas()->MessageAreaCovered());
         // By a drag as well.
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseMove(f.ImgStartup, QPoint(5, -300));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, -300));
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::mouseMove(f.ImgStartup, QPoint(5, 310));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(5, 310));
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
+        Drag(LogoSlot::startup, QPoint(5, 5), QPoint(5, -300));
+        QVERIFY(!canvas()->MessageAreaCovered());
+        Drag(LogoSlot::startup, QPoint(5, 5), QPoint(5, 310));
+        QVERIFY(canvas()->MessageAreaCovered());
         // Another model centres the picture again: clean there, until moved
         // onto its area (100 x 5 at (10, 350) on 300 x 400).
         PickModel(f, kOne);
-        QCOMPARE(f.ImgStartup->pos(), QPoint(100, 175));
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QVERIFY(f.lMessageArea->isHidden());
-        for (int i = 0; i < 13; ++i) QTest::keyClick(f.ScrollBox1, Qt::Key_Down, Qt::ShiftModifier);
-        QVERIFY(f.ImgPanel->MessageAreaCovered());
-        QVERIFY(!f.lMessageArea->isHidden());
+        QCOMPARE(startup->pos(), QPoint(100, 175));
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QVERIFY(!NoteShown());
+        for (int i = 0; i < 13; ++i) QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(canvas()->MessageAreaCovered());
+        QVERIFY(NoteShown());
         // A model without a message area.
         PickModel(f, kSmall);
-        QVERIFY(!f.ImgPanel->MessageAreaCovered());
-        QVERIFY(f.lMessageArea->isHidden());
+        QVERIFY(!canvas()->MessageAreaCovered());
+        QVERIFY(!NoteShown());
         QVERIFY(SaveScreenshot(&f, QStringLiteral("message_area_clear.png")));
     }
 };

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "app/BudgetLine.h"
+#include "app/CanvasView.h"
 #include "app/PreviewCanvas.h"
 #include "imaging/loading/PictureLoader.h"
 #include "support/PictureQuality.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +28,8 @@
 #include <QSlider>
 #include <QUrl>
 #include <QtTest>
+
+#include <array>
 
 using namespace tavolet;
 using namespace tavolet::testing;
@@ -58,6 +62,11 @@ QString SlotState(const LogoSession& session, LogoSlot slot) {
         .arg(static_cast<int>(session.Settings(slot).tone));
 }
 
+// The commands on the current slot's picture, as the canvas menu lists them.
+constexpr std::array<const char*, 9> kPictureActions = {"turnRightAction", "turnLeftAction", "turn180Action",
+                                                        "smoothAction",    "accurateAction", "fitWidthAction",
+                                                        "fitWholeAction",  "fitFillAction",  "pasteAction"};
+
 }  // namespace
 
 class PictureCommandsTest : public WindowTest {
@@ -65,6 +74,30 @@ class PictureCommandsTest : public WindowTest {
 
 private:
     const LogoSession& session() { return form().Session(); }
+    QAction* action(const char* name) { return named<QAction>(name); }
+    PreviewImage* preview(LogoSlot slot) {
+        return named<PreviewImage>(slot == LogoSlot::startup ? "startupPreview" : "shutdownPreview");
+    }
+    // A control of the slot's adjustments page.
+    template <typename T = QWidget>
+    T* adjustment(LogoSlot slot, const char* name) {
+        return Named<T>(*named(slot == LogoSlot::startup ? "startupAdjustments" : "shutdownAdjustments"), name);
+    }
+    QLabel* checkMark(LogoSlot slot) {
+        return named<QLabel>(slot == LogoSlot::startup ? "startupCheckMark" : "shutdownCheckMark");
+    }
+    QCheckBox* bestQuality() { return named<QCheckBox>("bestQualityCheck"); }
+    QComboBox* fitList() { return named<QComboBox>("fitList"); }
+    QMenu* canvasMenu() { return named<QMenu>("canvasMenu"); }
+    CanvasScrollArea* scrollArea() { return named<CanvasScrollArea>("canvasScrollArea"); }
+
+    // The window active for the keys, at 1:1: one canvas pixel per reader
+    // pixel, which the geometry checks count in.
+    void ShowActive() {
+        QApplication::setActiveWindow(&form());
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        action("zoom100Action")->trigger();
+    }
 
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(&form(), key, modifiers);
@@ -72,7 +105,15 @@ private:
     }
 
     void SelectSlot(LogoSlot slot) {
-        QTest::mouseClick(slot == LogoSlot::startup ? form().bStartupLogo : form().bShutdownLogo, Qt::LeftButton);
+        QTest::mouseClick(named(slot == LogoSlot::startup ? "startupLogoButton" : "shutdownLogoButton"),
+                          Qt::LeftButton);
+    }
+
+    // Asks for the canvas menu on `widget` at `at`; true once it shows.
+    bool MenuAt(QWidget* widget, QPoint at, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse) {
+        QContextMenuEvent event(reason, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+        return QTest::qWaitFor([this] { return canvasMenu()->isVisible(); });
     }
 
     // Drags `data` over the window and lets it go; true when the window took it.
@@ -101,16 +142,15 @@ private:
         QVERIFY(*session().Working(slot) == *ref.session.Working(slot));
         QVERIFY(session().Preview(slot) == ref.session.Preview(slot));
         QCOMPARE(session().Position(slot), ref.session.Position(slot));
-        PreviewImage* image = form().SlotImage(slot);
         const Placement place = session().Position(slot);
-        QCOMPARE(image->geometry(),
+        QCOMPARE(preview(slot)->geometry(),
                  QRect(place.left, place.top, session().Working(slot)->width(), session().Working(slot)->height()));
     }
 
     void Save(QWidget* widget, const QString& name) {
         // The budget line has its say first, and the status line makes room for it.
         if (session().Device()) {
-            QTRY_VERIFY(form().lBudget->shownRevision() == session().Revision());
+            QTRY_VERIFY(named<BudgetLine>("budgetLine")->shownRevision() == session().Revision());
         }
         QCoreApplication::processEvents();
         QVERIFY(SaveScreenshot(widget, name));
@@ -118,56 +158,55 @@ private:
 
 private slots:
     void init() {
-        StartWindows();
-        QApplication::setActiveWindow(&form());
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        StartWindow();
+        ShowActive();
     }
-    void cleanup() { StopWindows(); }
+    void cleanup() { StopWindow(); }
 
     void commandsFollowTheState() {
-        TForm1& f = form();
+        MainWindow& f = form();
+        QWidget* turnLeft = named("turnLeftButton");
+        QWidget* turnRight = named("turnRightButton");
         // No model: nothing can be chosen, turned or pasted.
-        for (QAction* a : {f.aTurnRight, f.aTurnLeft, f.aTurn180, f.aSmooth, f.aAccurate, f.aFitWidth, f.aFitWhole,
-                           f.aFitFill, f.aPaste}) {
-            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-        }
-        QVERIFY(!f.chBestQuality->isEnabled() && !f.cbFit->isEnabled());
-        QVERIFY(!f.bTurnLeft->isEnabled() && !f.bTurnRight->isEnabled());
+        for (const char* name : kPictureActions) QVERIFY2(!action(name)->isEnabled(), name);
+        QVERIFY(!bestQuality()->isEnabled() && !fitList()->isEnabled());
+        QVERIFY(!turnLeft->isEnabled() && !turnRight->isEnabled());
         // A model: the choices and paste, not yet the turns.
         ChooseModel(f, kTwo);
-        QVERIFY(f.aSmooth->isEnabled() && f.aAccurate->isEnabled() && f.aFitWhole->isEnabled());
-        QVERIFY(f.chBestQuality->isEnabled() && f.cbFit->isEnabled() && f.aPaste->isEnabled());
-        QVERIFY(!f.aTurnRight->isEnabled() && !f.bTurnRight->isEnabled());
+        QVERIFY(action("smoothAction")->isEnabled() && action("accurateAction")->isEnabled());
+        QVERIFY(action("fitWholeAction")->isEnabled() && action("pasteAction")->isEnabled());
+        QVERIFY(bestQuality()->isEnabled() && fitList()->isEnabled());
+        QVERIFY(!action("turnRightAction")->isEnabled() && !turnRight->isEnabled());
         // The defaults: nearest, width, classic.
-        QCOMPARE(f.chBestQuality->checkState(), Qt::Unchecked);
-        QCOMPARE(f.cbFit->currentIndex(), 0);
-        QVERIFY(f.aFitWidth->isChecked() && !f.aSmooth->isChecked() && !f.aAccurate->isChecked());
+        QCOMPARE(bestQuality()->checkState(), Qt::Unchecked);
+        QCOMPARE(fitList()->currentIndex(), 0);
+        QVERIFY(action("fitWidthAction")->isChecked());
+        QVERIFY(!action("smoothAction")->isChecked() && !action("accurateAction")->isChecked());
         // Back to no model: nothing to choose again.
         ChooseModel(f, 0);
-        QVERIFY(!f.aSmooth->isEnabled() && !f.chBestQuality->isEnabled() && !f.cbFit->isEnabled());
-        QVERIFY(!f.aPaste->isEnabled());
+        QVERIFY(!action("smoothAction")->isEnabled() && !bestQuality()->isEnabled() && !fitList()->isEnabled());
+        QVERIFY(!action("pasteAction")->isEnabled());
         ChooseModel(f, kTwo);
         // A picture: the turns too, for this slot only.
-        OpenPicture(f, Picture(QStringLiteral("a.bmp"), 120, 60));
-        QVERIFY(f.aTurnRight->isEnabled() && f.bTurnLeft->isEnabled() && f.bTurnRight->isEnabled());
+        OpenPicture(Picture(QStringLiteral("a.bmp"), 120, 60));
+        QVERIFY(action("turnRightAction")->isEnabled() && turnLeft->isEnabled() && turnRight->isEnabled());
         SelectSlot(LogoSlot::shutdown);
-        QVERIFY(!f.aTurnRight->isEnabled() && !f.bTurnRight->isEnabled());
-        QVERIFY(f.aSmooth->isEnabled());
+        QVERIFY(!action("turnRightAction")->isEnabled() && !turnRight->isEnabled());
+        QVERIFY(action("smoothAction")->isEnabled());
         // The turns' tooltips name their keys.
-        QVERIFY(
-            f.bTurnRight->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
-        QVERIFY(f.bTurnLeft->toolTip().contains(
+        QVERIFY(turnRight->toolTip().contains(QKeySequence(Qt::CTRL | Qt::Key_R).toString(QKeySequence::NativeText)));
+        QVERIFY(turnLeft->toolTip().contains(
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R).toString(QKeySequence::NativeText)));
-        QVERIFY(!f.chBestQuality->toolTip().isEmpty() && !f.cbFit->toolTip().isEmpty());
-        QVERIFY(!f.aSmooth->toolTip().isEmpty() && !f.aAccurate->toolTip().isEmpty());
+        QVERIFY(!bestQuality()->toolTip().isEmpty() && !fitList()->toolTip().isEmpty());
+        QVERIFY(!action("smoothAction")->toolTip().isEmpty() && !action("accurateAction")->toolTip().isEmpty());
     }
 
     void dropIntoEachSlot() {
-        TForm1& f = form();
+        MainWindow& f = form();
         const QString picture = Picture(QStringLiteral("drop.bmp"), 120, 60);
         // Before a model there is nowhere to open it: the drop is refused.
         QVERIFY(!DropFile(picture));
-        QVERIFY(presenter->boxes.empty());
+        QVERIFY(presenter().boxes.empty());
         ChooseModel(f, kTwo);
         // Two files at once: which one is meant is not clear.
         {
@@ -177,39 +216,45 @@ private slots:
         }
         QVERIFY(!session().HasPicture(LogoSlot::startup));
 
+        const QImage ticked = QPixmap(QStringLiteral(":/icons/check_ticked.png")).toImage();
         for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
             SelectSlot(slot);
             const QString path =
                 slot == LogoSlot::startup ? picture : Picture(QStringLiteral("other drop.bmp"), 90, 200);
             QVERIFY(DropFile(path));
-            QVERIFY(presenter->boxes.empty());
+            QVERIFY(presenter().boxes.empty());
             // As the open command: the whole picture is the source, fitted and centred.
             const PictureResult loaded = LoadPictureFile(path.toStdString());
             QVERIFY(loaded.ok());
             QVERIFY(*session().Source(slot) == loaded.bitmap);
             CheckAgainstSession(slot);
-            QVERIFY(!form().SlotImage(slot)->isHidden());
-            QVERIFY(f.bCreate->isEnabled());
-            QVERIFY(f.logoControls[SlotIndex(slot)].brightness->isEnabled());
-            QCOMPARE((slot == LogoSlot::startup ? f.iStartup : f.iShutdown)->pixmap().toImage(),
-                     QPixmap(QStringLiteral(":/icons/check_ticked.png")).toImage());
+            QVERIFY(!preview(slot)->isHidden());
+            QVERIFY(named("createButton")->isEnabled());
+            QVERIFY(adjustment(slot, "brightnessSlider")->isEnabled());
+            QCOMPARE(checkMark(slot)->pixmap().toImage(), ticked);
             // The open dialog starts where the dropped file was.
-            QCOMPARE(QDir(f.OpenDlg->directory()).canonicalPath(), QDir(folder->path()).canonicalPath());
+            QCOMPARE(QDir(named<QFileDialog>("openDialog")->directory()).canonicalPath(),
+                     QDir(folder->path()).canonicalPath());
         }
         // The startup slot kept its own picture.
         QCOMPARE(session().Working(LogoSlot::startup)->width(), 120);
 
-        // What the open command says of a file that is no picture, the drop says too.
+        // What the open command says of a file that is no picture, the drop
+        // says too; the slot's picture stays, and stays shown.
         QFile bad(folder->file(QStringLiteral("bad.jpg")));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
         const Bitmap before = *session().Working(LogoSlot::shutdown);
         QVERIFY(DropFile(bad.fileName()));
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].icon, MessageIcon::Critical);
-        QCOMPARE(presenter->boxes[0].text, QString::fromStdString(LoadPictureFile(bad.fileName().toStdString()).error));
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].icon, MessageIcon::Critical);
+        QCOMPARE(presenter().boxes[0].text,
+                 QString::fromStdString(LoadPictureFile(bad.fileName().toStdString()).error));
         QVERIFY(*session().Working(LogoSlot::shutdown) == before);
+        QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
+        QCOMPARE(checkMark(LogoSlot::shutdown)->pixmap().toImage(), ticked);
+        CheckAgainstSession(LogoSlot::shutdown);
 
         // Picture data without a file (from a browser, say) is taken as a paste is.
         QMimeData data;
@@ -222,7 +267,7 @@ private slots:
     }
 
     void pasteIntoEachSlot() {
-        TForm1& f = form();
+        MainWindow& f = form();
         QClipboard* clipboard = QApplication::clipboard();
         QImage image(64, 32, QImage::Format_ARGB32);
         for (int y = 0; y < 32; ++y)
@@ -230,7 +275,7 @@ private slots:
         clipboard->setImage(image);
         // Before a model, Ctrl+V does nothing at all.
         Key(Qt::Key_V);
-        QVERIFY(presenter->boxes.empty());
+        QVERIFY(presenter().boxes.empty());
         QVERIFY(!session().HasPicture(LogoSlot::startup));
 
         ChooseModel(f, kTwo);
@@ -238,14 +283,14 @@ private slots:
             SelectSlot(slot);
             clipboard->setImage(slot == LogoSlot::startup ? image : image.mirrored(true, false));
             Key(Qt::Key_V);
-            QVERIFY(presenter->boxes.empty());
+            QVERIFY(presenter().boxes.empty());
             const PictureResult expected = PictureFromImage(clipboard->image());
             QVERIFY(expected.ok());
             QVERIFY(*session().Source(slot) == expected.bitmap);
             // Transparent on white, as a file's picture.
             QCOMPARE(int(session().Source(slot)->row(0)[slot == LogoSlot::startup ? 0 : 63 * 3]), 255);
             CheckAgainstSession(slot);
-            QVERIFY(f.logoControls[SlotIndex(slot)].dither->isEnabled());
+            QVERIFY(adjustment(slot, "ditherButton")->isEnabled());
             // A pasted picture turns like an opened one.
             Key(Qt::Key_R);
             QCOMPARE(session().QuarterTurns(slot), 1);
@@ -259,7 +304,7 @@ private slots:
         copied->setUrls({QUrl::fromLocalFile(path)});
         clipboard->setMimeData(copied);
         Key(Qt::Key_V);
-        QVERIFY(presenter->boxes.empty());
+        QVERIFY(presenter().boxes.empty());
         QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 0);
         QVERIFY(*session().Source(LogoSlot::shutdown) == LoadPictureFile(path.toStdString()).bitmap);
 
@@ -267,30 +312,31 @@ private slots:
         clipboard->setText(QStringLiteral("just words"));
         const Bitmap before = *session().Working(LogoSlot::shutdown);
         Key(Qt::Key_V);
-        QCOMPARE(presenter->boxes.size(), std::size_t{1});
-        QCOMPARE(presenter->boxes[0].text, QStringLiteral("В буфере обмена нет картинки."));
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].text, QStringLiteral("В буфере обмена нет картинки."));
         QVERIFY(*session().Working(LogoSlot::shutdown) == before);
-        QVERIFY(!f.ImgShutdown->isHidden());
+        QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
         // The menu has it too.
-        QVERIFY(f.CanvasMenu->actions().contains(f.aPaste));
+        QVERIFY(canvasMenu()->actions().contains(action("pasteAction")));
     }
 
     void turnByKeysButtonsAndMenu() {
-        TForm1& f = form();
+        MainWindow& f = form();
         ChooseModel(f, kTwo);
         // Without a picture Ctrl+R does nothing.
         Key(Qt::Key_R);
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
-        OpenPicture(f, Picture(QStringLiteral("wide.bmp"), 120, 60));
+        OpenPicture(Picture(QStringLiteral("wide.bmp"), 120, 60));
         // The settings stay as they are through every turn.
-        f.tbLum_startup->setValue(19);
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
+        adjustment<QSlider>(LogoSlot::startup, "brightnessSlider")->setValue(19);
+        QTest::mouseClick(adjustment(LogoSlot::startup, "ditherButton"), Qt::LeftButton);
         const RenderSettings settings = session().Settings(LogoSlot::startup);
         QVERIFY(settings.dither && settings.brightness == 19);
 
+        PreviewImage* startup = preview(LogoSlot::startup);
         Key(Qt::Key_R);
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 1);
-        QCOMPARE(f.ImgStartup->geometry(), QRect(270, 340, 60, 120));
+        QCOMPARE(startup->geometry(), QRect(270, 340, 60, 120));
         CheckAgainstSession(LogoSlot::startup);
         QCOMPARE(session().Settings(LogoSlot::startup), settings);
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
@@ -299,45 +345,34 @@ private slots:
         CheckAgainstSession(LogoSlot::startup);
 
         // A dragged picture is centred again by a turn.
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseMove(f.ImgStartup, QPoint(40, 50));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(40, 50));
+        QTest::mousePress(startup, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(startup, QPoint(40, 50));
+        QTest::mouseRelease(startup, Qt::LeftButton, {}, QPoint(40, 50));
         QVERIFY(session().Position(LogoSlot::startup) != (Placement{270, 340}));
-        QTest::mouseClick(f.bTurnRight, Qt::LeftButton);
+        QTest::mouseClick(named("turnRightButton"), Qt::LeftButton);
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
         QCOMPARE(session().Position(LogoSlot::startup), (Placement{240, 370}));
-        QTest::mouseClick(f.bTurnLeft, Qt::LeftButton);
+        QTest::mouseClick(named("turnLeftButton"), Qt::LeftButton);
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 3);
 
         // The canvas's menu, asked for on the picture: every turn is in it.
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), f.ImgStartup->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f.ImgStartup, &menu);
-        QTRY_VERIFY(f.CanvasMenu->isVisible());
-        for (QAction* a : {f.aTurnRight, f.aTurnLeft, f.aTurn180, f.aSmooth, f.aAccurate, f.aFitWidth, f.aFitWhole,
-                           f.aFitFill, f.aPaste}) {
-            QVERIFY2(f.CanvasMenu->actions().contains(a), qPrintable(a->objectName()));
-        }
-        Save(f.CanvasMenu, QStringLiteral("picture_menu.png"));
-        f.aTurn180->trigger();
-        f.CanvasMenu->hide();
+        QVERIFY(MenuAt(startup, QPoint(5, 5)));
+        for (const char* name : kPictureActions) QVERIFY2(canvasMenu()->actions().contains(action(name)), name);
+        Save(canvasMenu(), QStringLiteral("picture_menu.png"));
+        action("turn180Action")->trigger();
+        canvasMenu()->hide();
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 1);
         CheckAgainstSession(LogoSlot::startup);
         // From the keyboard, on the canvas.
-        f.ScrollBox1->setFocus(Qt::TabFocusReason);
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(10, 10),
-                              f.ScrollBox1->viewport()->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(f.ScrollBox1->viewport(), &key);
-        QTRY_VERIFY(f.CanvasMenu->isVisible());
-        f.CanvasMenu->hide();
+        scrollArea()->setFocus(Qt::TabFocusReason);
+        QVERIFY(MenuAt(scrollArea()->viewport(), QPoint(10, 10), QContextMenuEvent::Keyboard));
+        canvasMenu()->hide();
         // And beside the picture, on the empty canvas.
-        QContextMenuEvent beside(QContextMenuEvent::Mouse, QPoint(2, 2),
-                                 f.ScrollBox1->viewport()->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(f.ScrollBox1->viewport(), &beside);
-        QTRY_VERIFY(f.CanvasMenu->isVisible());
-        f.aTurnRight->trigger();
-        f.CanvasMenu->hide();
+        QVERIFY(MenuAt(scrollArea()->viewport(), QPoint(2, 2)));
+        action("turnRightAction")->trigger();
+        canvasMenu()->hide();
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 2);
-        QCOMPARE(f.ImgStartup->geometry(), QRect(240, 370, 120, 60));
+        QCOMPARE(startup->geometry(), QRect(240, 370, 120, 60));
         CheckAgainstSession(LogoSlot::startup);
         Save(&f, QStringLiteral("turned_180.png"));
 
@@ -360,126 +395,126 @@ private slots:
         }
         const QString tall = folder->file(QStringLiteral("up.png"));
         QVERIFY(upright.save(tall, "PNG"));
-        OpenPicture(f, tall);
-        QVERIFY(presenter->boxes.empty());
+        OpenPicture(tall);
+        QVERIFY(presenter().boxes.empty());
         Save(&f, QStringLiteral("upright_shutdown.png"));
         Key(Qt::Key_R);
         QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 1);
         QCOMPARE(session().QuarterTurns(LogoSlot::startup), 2);
-        QCOMPARE(f.ImgShutdown->size(), QSize(300, 400));
+        QCOMPARE(preview(LogoSlot::shutdown)->size(), QSize(300, 400));
         CheckAgainstSession(LogoSlot::shutdown);
         Save(&f, QStringLiteral("turned_shutdown.png"));
     }
 
     void choicesPerSlotRefitAndRender() {
-        TForm1& f = form();
+        MainWindow& f = form();
+        PreviewImage* shutdown = preview(LogoSlot::shutdown);
         ChooseModel(f, kTwo);
         // A choice made before the picture holds for it.
-        QTest::keyClick(f.cbFit, Qt::Key_Down);
+        QTest::keyClick(fitList(), Qt::Key_Down);
         QCOMPARE(session().FitChoice(LogoSlot::startup).mode, FitMode::whole);
-        OpenPicture(f, Picture(QStringLiteral("chart.bmp"), 300, 150));
+        OpenPicture(Picture(QStringLiteral("chart.bmp"), 300, 150));
         // Whole: enlarged to the screen's width, centred.
-        QCOMPARE(f.ImgStartup->geometry(), QRect(0, 250, 600, 300));
+        QCOMPARE(preview(LogoSlot::startup)->geometry(), QRect(0, 250, 600, 300));
         CheckAgainstSession(LogoSlot::startup);
         SelectSlot(LogoSlot::shutdown);
-        OpenPicture(f, Picture(QStringLiteral("chart2.bmp"), 1200, 500));
+        OpenPicture(Picture(QStringLiteral("chart2.bmp"), 1200, 500));
         QCOMPARE(SlotState(session(), LogoSlot::shutdown), SlotState(LogoSession(), LogoSlot::shutdown));
         const Bitmap shutdownPreview = session().Preview(LogoSlot::shutdown);
         SelectSlot(LogoSlot::startup);
 
         // Best quality: smooth and accurate together, for this slot only.
-        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
+        QTest::mouseClick(bestQuality(), Qt::LeftButton);
         QCOMPARE(session().FitChoice(LogoSlot::startup), (FitOptions{ScaleMethod::smooth, FitMode::whole}));
         QCOMPARE(session().Settings(LogoSlot::startup).tone, Tone::accurate);
-        QCOMPARE(f.chBestQuality->checkState(), Qt::Checked);
-        QVERIFY(f.aSmooth->isChecked() && f.aAccurate->isChecked());
+        QCOMPARE(bestQuality()->checkState(), Qt::Checked);
+        QVERIFY(action("smoothAction")->isChecked() && action("accurateAction")->isChecked());
         CheckAgainstSession(LogoSlot::startup);
         // The sliders keep the tone.
-        f.tbCon_startup->setValue(18);
+        adjustment<QSlider>(LogoSlot::startup, "contrastSlider")->setValue(18);
         QCOMPARE(session().Settings(LogoSlot::startup).tone, Tone::accurate);
         CheckAgainstSession(LogoSlot::startup);
 
         SelectSlot(LogoSlot::shutdown);
-        QCOMPARE(f.chBestQuality->checkState(), Qt::Unchecked);
-        QCOMPARE(f.cbFit->currentIndex(), 0);
+        QCOMPARE(bestQuality()->checkState(), Qt::Unchecked);
+        QCOMPARE(fitList()->currentIndex(), 0);
         QVERIFY(session().Preview(LogoSlot::shutdown) == shutdownPreview);
         // One of the two alone, from the menu: the toggle shows it half on.
-        f.aSmooth->trigger();
+        action("smoothAction")->trigger();
         QCOMPARE(session().FitChoice(LogoSlot::shutdown).scale, ScaleMethod::smooth);
         QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::classic);
-        QCOMPARE(f.chBestQuality->checkState(), Qt::PartiallyChecked);
+        QCOMPARE(bestQuality()->checkState(), Qt::PartiallyChecked);
         CheckAgainstSession(LogoSlot::shutdown);
         QVERIFY(session().Preview(LogoSlot::shutdown) != shutdownPreview);
         // A half-on toggle clicked turns both on; clicked again, both off.
-        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
+        QTest::mouseClick(bestQuality(), Qt::LeftButton);
         QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::accurate);
-        QCOMPARE(f.chBestQuality->checkState(), Qt::Checked);
-        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
+        QCOMPARE(bestQuality()->checkState(), Qt::Checked);
+        QTest::mouseClick(bestQuality(), Qt::LeftButton);
         QCOMPARE(SlotState(session(), LogoSlot::shutdown), SlotState(LogoSession(), LogoSlot::shutdown));
         QVERIFY(session().Preview(LogoSlot::shutdown) == shutdownPreview);
-        f.aAccurate->trigger();
+        action("accurateAction")->trigger();
         QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::accurate);
         QCOMPARE(session().FitChoice(LogoSlot::shutdown).scale, ScaleMethod::nearest);
         CheckAgainstSession(LogoSlot::shutdown);
 
         // Fill from the list, with the keyboard as a user would.
-        QTest::keyClick(f.cbFit, Qt::Key_Down);
-        QTest::keyClick(f.cbFit, Qt::Key_Down);
-        QCOMPARE(f.cbFit->currentIndex(), 2);
+        QTest::keyClick(fitList(), Qt::Key_Down);
+        QTest::keyClick(fitList(), Qt::Key_Down);
+        QCOMPARE(fitList()->currentIndex(), 2);
         QCOMPARE(session().FitChoice(LogoSlot::shutdown).mode, FitMode::fill);
-        QVERIFY(f.aFitFill->isChecked());
+        QVERIFY(action("fitFillAction")->isChecked());
         // 1200 × 500 covering 600 × 800: 800 high, the sides cut evenly.
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(0, 0, 600, 800));
+        QCOMPARE(shutdown->geometry(), QRect(0, 0, 600, 800));
         CheckAgainstSession(LogoSlot::shutdown);
-        f.aFitWidth->trigger();
-        QCOMPARE(f.cbFit->currentIndex(), 0);
-        QCOMPARE(f.ImgShutdown->geometry(), QRect(0, 275, 600, 250));
+        action("fitWidthAction")->trigger();
+        QCOMPARE(fitList()->currentIndex(), 0);
+        QCOMPARE(shutdown->geometry(), QRect(0, 275, 600, 250));
 
         // The startup slot kept all of its own.
         SelectSlot(LogoSlot::startup);
-        QCOMPARE(f.chBestQuality->checkState(), Qt::Checked);
-        QCOMPARE(f.cbFit->currentIndex(), 1);
+        QCOMPARE(bestQuality()->checkState(), Qt::Checked);
+        QCOMPARE(fitList()->currentIndex(), 1);
         QCOMPARE(session().FitChoice(LogoSlot::startup), (FitOptions{ScaleMethod::smooth, FitMode::whole}));
         Save(&f, QStringLiteral("picture_line.png"));
-        Save(f.ScrollBox1->pictureLine(), QStringLiteral("picture_line_only.png"));
+        Save(named("pictureLine"), QStringLiteral("picture_line_only.png"));
     }
 
     // The same commands in English: the texts are translated and fit their places.
     void inEnglish() {
-        windows.reset();
+        window.reset();
         InstallTranslations(platform::Language::English);
         const auto russianAgain = qScopeGuard([] { InstallTranslations(platform::Language::Russian); });
-        windows = std::make_unique<Windows>();
-        TForm1& f = form();
-        QCOMPARE(f.chBestQuality->text(), QStringLiteral("Best quality"));
-        QCOMPARE(f.aTurnRight->text(), QStringLiteral("Rotate clockwise"));
-        QCOMPARE(f.cbFit->itemText(2), QStringLiteral("Fill the screen"));
+        window = testing::StartWindow(*fakes);
+        ShowActive();
+        MainWindow& f = form();
+        QCOMPARE(bestQuality()->text(), QStringLiteral("Best quality"));
+        QCOMPARE(action("turnRightAction")->text(), QStringLiteral("Rotate clockwise"));
+        QCOMPARE(fitList()->itemText(2), QStringLiteral("Fill the screen"));
         ChooseModel(f, kTwo);
-        OpenPicture(f, Picture(QStringLiteral("a.bmp"), 300, 200));
-        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
-        QVERIFY(f.cbFit->geometry().right() < f.ScrollBox1->pictureLine()->width());
+        OpenPicture(Picture(QStringLiteral("a.bmp"), 300, 200));
+        QTest::mouseClick(bestQuality(), Qt::LeftButton);
+        QVERIFY(fitList()->geometry().right() < named("pictureLine")->width());
         Save(&f, QStringLiteral("picture_line_english.png"));
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), f.ImgStartup->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f.ImgStartup, &menu);
-        QTRY_VERIFY(f.CanvasMenu->isVisible());
-        Save(f.CanvasMenu, QStringLiteral("picture_menu_english.png"));
-        f.CanvasMenu->hide();
+        QVERIFY(MenuAt(preview(LogoSlot::startup), QPoint(5, 5)));
+        Save(canvasMenu(), QStringLiteral("picture_menu_english.png"));
+        canvasMenu()->hide();
     }
 
     void nearestAndSmoothOnAZonePlate() {
-        TForm1& f = form();
-        ChooseModel(f, kTwo);
+        ChooseModel(form(), kTwo);
         const Bitmap plate = quality::ZonePlate(2400, 1800);
         const QString path = folder->file(QStringLiteral("zone plate.bmp"));
         QVERIFY(ToImage(plate).save(path, "BMP"));
-        OpenPicture(f, path);
-        QVERIFY(presenter->boxes.empty());
-        const QImage nearest = f.ImgStartup->grab().toImage();
-        QTest::mouseClick(f.chBestQuality, Qt::LeftButton);
+        OpenPicture(path);
+        QVERIFY(presenter().boxes.empty());
+        PreviewImage* startup = preview(LogoSlot::startup);
+        const QImage nearest = startup->grab().toImage();
+        QTest::mouseClick(bestQuality(), Qt::LeftButton);
         CheckAgainstSession(LogoSlot::startup);
-        const QImage best = f.ImgStartup->grab().toImage();
-        f.aAccurate->trigger();  // smooth with the classic tone
-        const QImage smooth = f.ImgStartup->grab().toImage();
+        const QImage best = startup->grab().toImage();
+        action("accurateAction")->trigger();  // smooth with the classic tone
+        const QImage smooth = startup->grab().toImage();
         QCOMPARE(nearest.size(), QSize(600, 450));
         QCOMPARE(best.size(), nearest.size());
         QVERIFY(nearest != best);

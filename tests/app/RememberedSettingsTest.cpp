@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "app/Controls.h"
-#include "app/PreviewCanvas.h"
-
+#include <QAction>
 #include <QFileDialog>
+#include <QScreen>
+#include <QSplitter>
 #include <QtTest>
 
 using namespace tavolet;
@@ -15,66 +15,98 @@ class RememberedSettingsTest : public QObject {
 
 private:
     std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
+    std::unique_ptr<FakeServices> fakes;
+
+    QSettings Settings() const { return QSettings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet")); }
+    std::unique_ptr<MainWindow> Window() {
+        auto window = std::make_unique<MainWindow>(fakes->services());
+        window->show();
+        QCoreApplication::processEvents();
+        return window;
+    }
+    QString ZoomShown(MainWindow& window) const { return Named<QComboBox>(window, "zoomList")->currentText(); }
 
 private slots:
     void init() {
         folder = std::make_unique<CatalogueFolder>();
-        presenter = std::make_unique<RecordingPresenter>();
+        fakes = std::make_unique<FakeServices>();
+        QStandardPaths::setTestModeEnabled(true);
+        Settings().clear();
     }
     void cleanup() {
-        presenter.reset();
+        fakes.reset();
         folder.reset();
     }
 
-    void zoomSizePlaceAndFolderComeBackNotTheModel() {
+    void zoomSizePlaceColumnAndFolderComeBackNotTheModel() {
         QTemporaryDir pictures;
         const QString picture = MakePicture(pictures.filePath(QStringLiteral("p.bmp")), 60, 40);
         QRect geometry;
+        int column = 0;
         {
-            Windows first;  // starts from empty settings
-            TForm1& f = *first.form1;
-            f.setGeometry(QRect(40, 50, 700, 500));
+            std::unique_ptr<MainWindow> first = Window();
+            first->setGeometry(QRect(40, 50, 700, 500));
+            auto* splitter = Named<QSplitter>(*first, "columnSplitter");
+            splitter->setSizes({260, 440});
             QCoreApplication::processEvents();
-            geometry = f.geometry();
-            ChooseModel(f, kTwo);
-            f.ZoomTo({1, 3});
-            OpenPicture(f, picture);
+            geometry = first->geometry();
+            column = splitter->sizes().front();
+            ChooseModel(*first, kTwo);
+            emit Named<QComboBox>(*first, "zoomList")->activated(3);  // the third step
+            QCOMPARE(first->Editor().View().zoom, ZoomSteps()[2]);
+            OpenPicture(*first, *fakes, picture);
         }
         {
-            auto second = std::make_unique<TForm1>();
-            TForm1& f = *second;
-            f.show();
-            QCoreApplication::processEvents();
-            QCOMPARE(f.geometry(), geometry);
-            QCOMPARE(f.Zoom(), (ViewScale{1, 3}));
-            QCOMPARE(f.cbZoom->currentText(), QStringLiteral("1:3"));
+            std::unique_ptr<MainWindow> second = Window();
+            QCOMPARE(second->geometry(), geometry);
+            QCOMPARE(Named<QSplitter>(*second, "columnSplitter")->sizes().front(), column);
+            QCOMPARE(second->Editor().View().zoom, ZoomSteps()[2]);
+            QCOMPARE(ZoomShown(*second), QStringLiteral("1:3"));
             // The start state with the placeholder stays.
-            QCOMPARE(f.cbName->currentIndex(), 0);
-            QVERIFY(f.Session().Device() == nullptr);
-            QCOMPARE(QDir(f.OpenDlg->directory()).canonicalPath(), QDir(pictures.path()).canonicalPath());
-            ChooseModel(f, kTwo);
-            QCOMPARE(f.Shape2->size(), QSize(200, 266));
-            f.ZoomFit();
+            QCOMPARE(Named<QComboBox>(*second, "modelList")->currentIndex(), 0);
+            QVERIFY(second->Session().Device() == nullptr);
+            QCOMPARE(QDir(Named<QFileDialog>(*second, "openDialog")->directory()).canonicalPath(),
+                     QDir(pictures.path()).canonicalPath());
+            ChooseModel(*second, kTwo);
+            QCOMPARE(Named(*second, "screenOutline")->size(), QSize(200 + 2, 266 + 2));
+            Named<QAction>(*second, "zoomFitAction")->trigger();
         }
         {
-            TForm1 third;
-            QVERIFY(third.ZoomFits());
-            QVERIFY(third.cbZoom->currentText().startsWith(QStringLiteral("Весь экран")));
+            std::unique_ptr<MainWindow> third = Window();
+            QVERIFY(third->Editor().View().zoomFits);
+            QVERIFY(ZoomShown(*third).startsWith(QStringLiteral("Весь экран")));
         }
     }
 
+    void aZoomNeverChosenIsNotRemembered() {
+        { std::unique_ptr<MainWindow> first = Window(); }
+        QVERIFY(!Settings().contains(QStringLiteral("viewZoom")));
+        // What older versions wrote whatever the user did is passed over, so that
+        // a big screen opens whole, and it goes at the next exit.
+        Settings().setValue(QStringLiteral("zoom"), QStringLiteral("1/1"));
+        {
+            std::unique_ptr<MainWindow> second = Window();
+            QCOMPARE(second->Editor().ZoomSetting(), std::string());
+        }
+        QVERIFY(!Settings().contains(QStringLiteral("zoom")));
+    }
+
     void damagedSettingsAreIgnored() {
-        { Windows clean; }
-        QSettings settings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet"));
-        settings.setValue(QStringLiteral("zoom"), QStringLiteral("5/0"));
+        QSettings settings = Settings();
+        settings.setValue(QStringLiteral("viewZoom"), QStringLiteral("5/0"));
         settings.setValue(QStringLiteral("windowGeometry"), QByteArray("nonsense"));
+        settings.setValue(QStringLiteral("columnSplitter"), QByteArray("nonsense"));
         settings.setValue(QStringLiteral("openFolder"), QStringLiteral("/no/such/folder"));
         settings.sync();
-        TForm1 f;
-        QCOMPARE(f.Zoom(), (ViewScale{1, 1}));
-        QVERIFY(!f.ZoomFits());
-        QCOMPARE(f.size(), QSize(851, 698));
+        std::unique_ptr<MainWindow> window = Window();
+        QCOMPARE(window->Editor().View().zoom, (ViewScale{1, 1}));
+        QVERIFY(!window->Editor().View().zoomFits);
+        // Sized as at a first start.
+        const QRect room = window->screen()->availableGeometry();
+        QCOMPARE(
+            window->size(),
+            QSize(std::max(851, room.width() * 3 / 4), std::max(698, room.height() * 3 / 4)).boundedTo(room.size()));
+        QCOMPARE(Named(*window, "leftColumn")->width(), 217);
     }
 };
 

@@ -1,127 +1,146 @@
 #include "TestSupport.h"
 
-#include "app/Controls.h"
-#include "platform/Mounts.h"
+#include "app/BudgetLine.h"
+#include "app/PreviewCanvas.h"
+#include "platform/Language.h"
+#include "translations/Translations.h"
 
-#include <QAbstractItemView>
-#include <QDir>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QToolButton>
+#include <QSplitter>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tavolet;
 using namespace tavolet::testing;
 
-// Saves pictures of the windows into the build folder for a person to look
-// at, and checks the geometry they show.
+namespace {
+
+// The test models, and a 10-inch reader whose screen does not fit a window at 1:1.
+const std::string kCatalogue = std::string(kTestCatalogue) + "Ten inch 1404x1872:1404:1872:4:0:0:502:1780:400:60\n";
+constexpr int kTenInch = kSmall + 1;
+
+// A photo-like picture: colour ramps under rings.
+QString MakePhoto(const QString& path) {
+    QImage photo(1600, 1200, QImage::Format_RGB888);
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x) {
+            const int dx = x - 800, dy = y - 600;
+            const int ring = (dx * dx + dy * dy) / 1800 % 256;
+            photo.setPixel(x, y, qRgb(x * 255 / 1599, ring, y * 255 / 1199));
+        }
+    }
+    photo.save(path, "JPG");
+    return path;
+}
+
+}  // namespace
+
+// Saves pictures of the window into the build folder for a person to look
+// at, on the screen the test runs with (1600 × 1000, see the CMake file) and
+// at the old first size, and checks the relations they show.
 class ScreenshotTest : public WindowTest {
     Q_OBJECT
 
 private:
-    void Save(QWidget* widget, const char* name) { QVERIFY2(SaveScreenshot(widget, QLatin1String(name)), name); }
+    void Save(QWidget* widget, const QString& name) { QVERIFY2(SaveScreenshot(widget, name), qPrintable(name)); }
 
-    void CheckMainGeometry(TForm1& f) {
-        QCOMPARE(f.size(), QSize(851, 698));
-        QCOMPARE(f.Panel1->geometry(), QRect(0, 0, 217, 698));
-        QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 634, 698));
-        QCOMPARE(f.Bevel1->geometry().bottom() + 1, f.Panel4->height());
-        QCOMPARE(f.bOpen->y() + 41, f.Panel3->height());
+    // The whole screen, for what lies outside the window (an open menu).
+    void SaveScreen(const QString& name) {
+        QCoreApplication::processEvents();
+        const QString shots = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(shots));
+        const QRect area = window->frameGeometry().united(QRect(window->pos(), QSize(600, 500)));
+        QVERIFY(QGuiApplication::primaryScreen()
+                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                    .save(shots + QLatin1Char('/') + name, "PNG"));
+    }
+
+    void CheckLayout() {
+        auto* column = named("leftColumn");
+        auto* canvas = named("canvasView");
+        QCOMPARE(column->x(), 0);
+        QVERIFY(canvas->x() >= column->width());
+        QCOMPARE(canvas->geometry().right(), window->centralWidget()->width() - 1);
+        // The instructions fill the column under the strip.
+        auto* strip = named("modelStrip");
+        auto* panel = named("instructionPanel");
+        QCOMPARE(panel->y(), strip->geometry().bottom() + 1);
+        QCOMPARE(panel->geometry().bottom(), column->height() - 1);
+    }
+
+    void ShowSet(const QString& size) {
+        Save(window.get(), size + QStringLiteral("_start.png"));
+        CheckLayout();
+
+        ChooseModel(form(), kTenInch);
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
+        QVERIFY(presenter().boxes.empty());
+        QTest::mouseClick(Named(*named("startupAdjustments"), "ditherButton"), Qt::LeftButton);
+        // A model that does not fit opens whole.
+        QVERIFY(form().Editor().View().zoomFits);
+        auto* area = named<QScrollArea>("canvasScrollArea");
+        QVERIFY(named("previewCanvas")->width() <= area->viewport()->width());
+        QVERIFY(named("previewCanvas")->height() <= area->viewport()->height());
+        CheckLayout();
+        auto* budget = named<BudgetLine>("budgetLine");
+        QTRY_VERIFY(budget->shownRevision().has_value());
+        QCoreApplication::processEvents();
+        Save(window.get(), size + QStringLiteral("_ten_inch_fit.png"));
+
+        auto* menu = named<QMenu>("pictureMenu");
+        window->menuBar()->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        SaveScreen(size + QStringLiteral("_menu_open.png"));
+        menu->hide();
+
+        // The drive dialog as the create command shows it.
+        fakes->listDrives = [] {
+            platform::DriveLine fixed = Drive("/", platform::DriveFixed);
+            fixed.capacityBytes = 64424509440ull;
+            platform::DriveLine card = Drive("/media/someone-with-a-long-name/VODOR", platform::DriveRemovable);
+            card.label = "VODOR";
+            card.capacityBytes = 7948206080ull;
+            return std::vector<platform::DriveLine>{fixed, card};
+        };
+        fakes->runModal = [this, size](QDialog& dialog) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            Save(&dialog, size + QStringLiteral("_drive_dialog.png"));
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(named("createButton"), Qt::LeftButton);
+        QVERIFY(presenter().boxes.empty());
     }
 
 private slots:
-    void initTestCase() {
-        StartWindows();
-        windows->form1->show();
-    }
-    void cleanupTestCase() { StopWindows(); }
+    // As a Russian user sees it: sizes with a decimal comma, Qt's buttons translated.
+    void initTestCase() { InstallTranslations(platform::Language::Russian); }
+    void init() { StartWindow(kCatalogue.c_str()); }
+    void cleanup() { StopWindow(); }
 
-    void startState() {
-        TForm1& f = *windows->form1;
-        CheckMainGeometry(f);
-        Save(&f, "start.png");
-    }
-
-    void twoLogoModelWithDitheredPicture() {
-        TForm1& f = *windows->form1;
-        ChooseModel(f, kTwo);
-        QImage photo(800, 500, QImage::Format_RGB888);
-        for (int y = 0; y < photo.height(); ++y) {
-            for (int x = 0; x < photo.width(); ++x) {
-                const int dx = x - 400, dy = y - 250;
-                const int ring = (dx * dx + dy * dy) / 900 % 256;
-                photo.setPixel(x, y, qRgb(x * 255 / 799, ring, y * 255 / 499));
-            }
-        }
-        const QString path = folder->file(QStringLiteral("photo.jpg"));
-        QVERIFY(photo.save(path, "JPG"));
-        OpenPicture(f, path);
-        QVERIFY(presenter->boxes.empty());
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(100, 100));
-        QTest::mouseMove(f.ImgStartup, QPoint(100, 20));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(100, 20));
-        QCOMPARE(f.ImgStartup->geometry(), QRect(0, 132, 600, 375));
-        QCOMPARE(f.Panel3->height(), 120);
-        CheckMainGeometry(f);
-        Save(&f, "two_logo_model.png");
-        f.ScrollBox1->verticalScrollBar()->setValue(f.ScrollBox1->verticalScrollBar()->maximum());
-        Save(&f, "two_logo_model_scrolled.png");
-        f.ScrollBox1->verticalScrollBar()->setValue(0);
+    void onTheTestScreen() {
+        // The first start: three quarters of the screen, within it.
+        window.reset();
+        QSettings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet")).clear();
+        window = std::make_unique<MainWindow>(fakes->services());
+        window->show();
+        const QRect room = window->screen()->availableGeometry();
+        QCOMPARE(
+            window->size(),
+            QSize(std::max(851, room.width() * 3 / 4), std::max(698, room.height() * 3 / 4)).boundedTo(room.size()));
+        QVERIFY(room.contains(window->geometry()));
+        QCOMPARE(named("leftColumn")->width(), 217);
+        ShowSet(QStringLiteral("screen"));
     }
 
-    void oneLogoModel() {
-        // A fresh window: the first one has its model fixed by the picture.
-        windows = std::make_unique<Windows>();
-        TForm1& f = *windows->form1;
-        f.show();
-        ChooseModel(f, kOne);
-        QCOMPARE(f.Panel3->height(), 70);
-        CheckMainGeometry(f);
-        Save(&f, "one_logo_model.png");
-    }
-
-    void driveDialog() {
-        // Lines as the Linux listing makes them: label and size, a long
-        // mount point shortened in the middle.
-        auto mount = [](const char* point, const char* type, const char* device, platform::DriveType kind,
-                        const char* label, std::uint64_t capacity) {
-            platform::MountedDrive m;
-            m.entry = platform::MountEntry{point, type, "/dev/x", false, device};
-            m.type = kind;
-            m.writable = true;
-            m.label = label;
-            m.capacity = capacity;
-            return m;
-        };
-        const std::vector<platform::DriveLine> lines = platform::BuildMountDriveLines(
-            {mount("/", "ext4", "254:0", platform::DriveFixed, "", 64424509440ull),
-             mount("/mnt/backup", "ext4", "8:1", platform::DriveFixed, "", 1000204886016ull),
-             mount("/media/someone-with-a-long-name/VODOR", "vfat", "8:17", platform::DriveRemovable, "VODOR",
-                   7948206080ull),
-             mount("/run/media/someone/3F2A-1B4C", "exfat", "179:1", platform::DriveRemovable, "", 31914983424ull)},
-            "/home/user");
-        DriveSourceScope drives([lines] { return lines; });
-        TForm2& d = *windows->form2;
-        d.show();
-        QCOMPARE(d.size(), QSize(290, 144));
-        QCOMPARE(d.cbFlash->currentIndex(), 0);
-        QCOMPARE(d.cbFlash->currentText(),
-                 QStringLiteral(" /media/…-long-name/VODOR     Сменный диск (VODOR, 7,4 ГБ)"));
-        // The closed box shortens the name to its width: the kind stays in sight.
-        const QString shown = d.cbFlash->boxText();
-        QVERIFY2(shown.contains(QStringLiteral("…")) && shown.endsWith(QStringLiteral("R  Сменный диск")),
-                 qPrintable(shown));
-        QVERIFY(d.cbFlash->fontMetrics().horizontalAdvance(shown) < d.cbFlash->width() - 20);
-        QCOMPARE(d.cbFlash->toolTip(), d.cbFlash->currentText());  // the whole line
-        QVERIFY2(shown.startsWith(QStringLiteral(" /me")), qPrintable(shown));
-        Save(&d, "drive_dialog.png");
-        // The open list, as wide as its longest line.
-        d.cbFlash->showPopup();
-        QCoreApplication::processEvents();
-        Save(d.cbFlash->view()->window(), "drive_dialog_list.png");
-        d.cbFlash->hidePopup();
-        d.hide();
+    void atTheOldFirstSize() {
+        QCOMPARE(window->size(), QSize(851, 698));
+        ShowSet(QStringLiteral("small"));
     }
 };
 

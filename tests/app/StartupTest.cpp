@@ -1,6 +1,5 @@
 #include "app/Application.h"
-#include "app/Flash.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 
 #include <QComboBox>
@@ -54,22 +53,18 @@ private slots:
         previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
         presenter.boxes.clear();
-        SetMessagePresenter(&presenter);
         watcher.shown.clear();
         qApp->installEventFilter(&watcher);
-        ClearTerminationRequest();
     }
     void cleanup() {
         qApp->removeEventFilter(&watcher);
-        SetMessagePresenter(nullptr);
-        ClearTerminationRequest();
         QFile::remove(dir.filePath(QStringLiteral("devices.ini")));
         QDir::setCurrent(previous);
     }
 
     void missingCatalogueEndsAfterOneBox() {
         QVERIFY(!QFile::exists(QStringLiteral("devices.ini")));
-        const int code = RunTavolet(*qApp);
+        const int code = RunTavolet(*qApp, presenter);
         QCOMPARE(code, 0);
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
         QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Error"));
@@ -82,40 +77,46 @@ private slots:
                                               QStringLiteral("/tests/share/tavolet/devices.ini"));
         QVERIFY(presenter.boxes[0].text.startsWith(QStringLiteral("Не могу открыть devices.ini\n")));
         QCOMPARE(presenter.boxes[0].icon, MessageIcon::Warning);
-        QVERIFY(!watcher.shown.contains(QStringLiteral("Form1")));
-        QVERIFY(!watcher.shown.contains(QStringLiteral("Form2")));
-        QVERIFY(Form1 == nullptr && Form2 == nullptr);
+        QVERIFY(watcher.shown.isEmpty());
     }
 
     void catalogueShowsTheMainWindowOnly() {
         QFile file(QStringLiteral("devices.ini"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Model:600:800:4:0:0:0:0:0:0\n\nSecond:300:400:2:1:1000:0:0:0:0\n");
+        file.write(
+            "Model:600:800:4:0:0:0:0:0:0\n\nbroken\nSecond:300:400:2:1:1000:0:0:0:0\nDeep:600:800:5:0:0:0:0:0:0\n");
         file.close();
-        bool mainShown = false, dialogHidden = false;
+        bool mainShown = false;
         int models = 0;
         QString tip;
         // Runs once the event loop turns: look, then close the main window.
         QTimer::singleShot(0, [&] {
-            mainShown = Form1 && Form1->isVisible();
-            dialogHidden = Form2 && Form2->isHidden() && Form2->parentWidget() == Form1;
-            models = Form1 ? Form1->cbName->count() : 0;
-            if (Form1) tip = Form1->findChild<QComboBox*>(QStringLiteral("cbName"))->toolTip();
-            if (Form1) Form1->close();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* window = qobject_cast<MainWindow*>(top);
+                if (!window) continue;
+                mainShown = window->isVisible();
+                auto* list = window->findChild<QComboBox*>(QStringLiteral("modelList"));
+                models = list ? list->count() : 0;
+                tip = list ? list->toolTip() : QString();
+                window->close();
+            }
         });
-        QCOMPARE(RunTavolet(*qApp), 0);
+        QCOMPARE(RunTavolet(*qApp, presenter), 0);
         QVERIFY(mainShown);
-        QVERIFY(dialogHidden);
         QCOMPARE(models, 3);
         // The model list tells which file it came from.
         QCOMPARE(tip,
                  QStringLiteral("Модели из файла ") + QDir::current().absoluteFilePath(QStringLiteral("devices.ini")));
-        // The blank line is reported with its number, before any window shows.
+        // The blank line passes in silence; both bad lines come in one box, before any window shows.
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
         QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Warning"));
-        QCOMPARE(presenter.boxes[0].text, QStringLiteral("Ошибка в devices.ini, строка 2"));
-        QVERIFY(watcher.shown.contains(QStringLiteral("Form1")));
-        QVERIFY(!watcher.shown.contains(QStringLiteral("Form2")));
+        QCOMPARE(presenter.boxes[0].text,
+                 QStringLiteral("Ошибки в devices.ini:\n"
+                                "Строка 3 пропущена: мало полей (1 из 10)\n"
+                                "Строка 5 пропущена: глубину 5 бит на точку записать нельзя, можно 1, 2, 3, 4 или 8"));
+        // Only the main window shows; the drive dialog waits for the create command.
+        QVERIFY(watcher.shown.contains(QStringLiteral("mainWindow")));
+        QVERIFY(!watcher.shown.contains(QStringLiteral("cardDriveDialog")));
     }
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/Dialogs.h"
-#include "app/Flash.h"
-#include "app/Main.h"
+#include "app/CardDriveDialog.h"
+#include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
+#include "app/WindowServices.h"
 #include "platform/Drives.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +29,6 @@ namespace tavolet::testing {
 // Records the boxes instead of showing them.
 class RecordingPresenter final : public MessagePresenter {
 public:
-    RecordingPresenter() { previous_ = SetMessagePresenter(this); }
-    ~RecordingPresenter() override { SetMessagePresenter(previous_); }
     void present(const MessageBoxRequest& request) override { boxes.push_back(request); }
     bool ask(const MessageBoxRequest& request) override {
         questions.push_back(request);
@@ -37,10 +37,15 @@ public:
     std::vector<MessageBoxRequest> boxes;
     std::vector<MessageBoxRequest> questions;
     bool answer = false;  // what every question is answered
-
-private:
-    MessagePresenter* previous_ = nullptr;
 };
+
+// The child of `root` named `name`; the test fails loudly when there is none.
+template <typename T = QWidget>
+T* Named(const QObject& root, const char* name) {
+    T* found = root.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no %s named %s", T::staticMetaObject.className(), name);
+    return found;
+}
 
 // The models the window tests use, in list order (item 1 is the first).
 inline const char* const kTestCatalogue =
@@ -48,11 +53,11 @@ inline const char* const kTestCatalogue =
     "One 300x400 package:300:400:2:1:262144:10:350:100:5\n"  // 2: one logo, flat message area
     "No message width:600:800:4:0:0:10:10:0:40\n"            // 3
     "No message height:600:800:4:0:0:10:10:40:0\n"           // 4
-    "Depth five:600:800:5:0:0:0:0:0:0\n"                     // 5: no framebuffer layout
+    "Huge 9000x9000:9000:9000:8:0:0:0:0:0:0\n"               // 5: a frame too large to write
     "Tiny 1bpp package:240:320:1:8:65536:20:290:200:24\n"    // 6
     "Small 40x30:40:30:8:0:0:0:0:0:0\n";                     // 7: no message area
 
-enum Model { kTwo = 1, kOne, kNoWidth, kNoHeight, kDepthFive, kTinyPackage, kSmall };
+enum Model { kTwo = 1, kOne, kNoWidth, kNoHeight, kUnwritable, kTinyPackage, kSmall };
 
 // A temporary folder holding devices.ini, made the current folder while it lives.
 class CatalogueFolder {
@@ -73,66 +78,42 @@ private:
     QString previous_;
 };
 
-// Both windows as start-up makes them, with the globals pointing at them,
-// and the main window shown (offscreen) as the event loop would show it.
-struct Windows {
-    Windows() {
-        // The window remembers its zoom, size and folder: not the user's, and
-        // each test starts without any.
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet")).clear();
-        form1 = std::make_unique<TForm1>();
-        Form1 = form1.get();
-        form2 = std::make_unique<TForm2>(form1.get());
-        Form2 = form2.get();
-        form1->show();
+// What the window is given instead of the real dialogs, boxes and drives:
+// each answer can be changed while the window lives.
+struct FakeServices {
+    RecordingPresenter presenter;
+    std::function<QString(QFileDialog&)> chooseFile = [](QFileDialog&) { return QString(); };
+    std::function<int(QDialog&)> runModal = [](QDialog&) { return int(QDialog::Rejected); };
+    std::function<std::vector<platform::DriveLine>()> listDrives = [] { return std::vector<platform::DriveLine>(); };
+
+    WindowServices services() {
+        WindowServices s;
+        s.messages = &presenter;
+        s.chooseFile = [this](QFileDialog& dialog) { return chooseFile(dialog); };
+        s.runModal = [this](QDialog& dialog) { return runModal(dialog); };
+        s.listDrives = [this] { return listDrives(); };
+        return s;
     }
-    ~Windows() {
-        Form2 = nullptr;
-        Form1 = nullptr;
-        form2.reset();
-        form1.reset();
-    }
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
 };
 
-// Puts a runner in place for the life of the object.
-class FileDialogAnswer {
-public:
-    explicit FileDialogAnswer(FileDialogRunner runner) { previous_ = SetFileDialogRunner(std::move(runner)); }
-    ~FileDialogAnswer() { SetFileDialogRunner(std::move(previous_)); }
+// The main window as start-up makes it, at its old first size, shown
+// (offscreen) as the event loop would show it.
+inline std::unique_ptr<MainWindow> StartWindow(FakeServices& fakes) {
+    // The window remembers its zoom, size and folder: not the user's, and
+    // each test starts without any.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QStringLiteral("Tavolet"), QStringLiteral("Tavolet")).clear();
+    auto window = std::make_unique<MainWindow>(fakes.services());
+    window->resize(851, 698);
+    window->show();
+    return window;
+}
 
-private:
-    FileDialogRunner previous_;
-};
-
-class ModalAnswer {
-public:
-    explicit ModalAnswer(ModalRunner runner) { previous_ = SetModalRunner(std::move(runner)); }
-    ~ModalAnswer() { SetModalRunner(std::move(previous_)); }
-
-private:
-    ModalRunner previous_;
-};
-
-class DriveSourceScope {
-public:
-    explicit DriveSourceScope(DriveSource source) { previous_ = SetDriveSource(std::move(source)); }
-    ~DriveSourceScope() { SetDriveSource(std::move(previous_)); }
-
-private:
-    DriveSource previous_;
-};
-
-// Chooses item `index` of cbName with the keyboard, as a user would.
-inline void ChooseModel(TForm1& form, int index) {
-    for (int guard = 0; form.cbName->currentIndex() < index && guard < 300; ++guard) {
-        QTest::keyClick(form.cbName, Qt::Key_Down);
-    }
-    for (int guard = 0; form.cbName->currentIndex() > index && guard < 300; ++guard) {
-        QTest::keyClick(form.cbName, Qt::Key_Up);
-    }
+// Chooses item `index` of the model list with the keyboard, as a user would.
+inline void ChooseModel(MainWindow& window, int index) {
+    auto* list = Named<QComboBox>(window, "modelList");
+    for (int guard = 0; list->currentIndex() < index && guard < 300; ++guard) QTest::keyClick(list, Qt::Key_Down);
+    for (int guard = 0; list->currentIndex() > index && guard < 300; ++guard) QTest::keyClick(list, Qt::Key_Up);
 }
 
 // A picture with a horizontal gray ramp, saved in `format` ("BMP", "JPG").
@@ -155,7 +136,6 @@ inline QString MakeSolidPicture(const QString& path, int width, int height, QRgb
     return path;
 }
 
-// Opens `path` through bOpen with the file dialog answered.
 // Saves `widget` as `name` (a PNG) in the build folder's screenshots, or in
 // its `subfolder`, for a person to look at, once pending paints are done.
 inline bool SaveScreenshot(QWidget* widget, const QString& name, const QString& subfolder = {}) {
@@ -165,39 +145,48 @@ inline bool SaveScreenshot(QWidget* widget, const QString& name, const QString& 
     return QDir().mkpath(folder) && widget->grab().save(folder + QLatin1Char('/') + name, "PNG");
 }
 
-inline void OpenPicture(TForm1& form, const QString& path) {
-    FileDialogAnswer answer([path](QFileDialog&) { return path; });
-    QTest::mouseClick(form.bOpen, Qt::LeftButton);
+// Opens `path` through the open button with the file dialog answered.
+inline void OpenPicture(MainWindow& window, FakeServices& fakes, const QString& path) {
+    fakes.chooseFile = [path](QFileDialog&) { return path; };
+    QTest::mouseClick(Named(window, "openButton"), Qt::LeftButton);
+    fakes.chooseFile = [](QFileDialog&) { return QString(); };
 }
 
 inline std::filesystem::path ToFsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-inline platform::DriveLine Drive(const std::string& text, const std::filesystem::path& root, platform::DriveType type) {
-    platform::DriveLine line{text, root};
-    line.type = type;
+inline platform::DriveLine Drive(const std::filesystem::path& root, platform::DriveType kind) {
+    platform::DriveLine line;
+    line.root = root;
     line.name = root.string();
+    line.kind = kind;
     return line;
 }
 
 // What the window tests share: the catalogue folder made current, the boxes
-// recorded, both windows shown. StartWindows() in init(), StopWindows() in
+// recorded, the window shown. StartWindow() in init(), StopWindow() in
 // cleanup().
 class WindowTest : public QObject {
 protected:
-    void StartWindows(const char* catalogue = kTestCatalogue) {
+    void StartWindow(const char* catalogue = kTestCatalogue) {
         folder = std::make_unique<CatalogueFolder>(catalogue);
-        presenter = std::make_unique<RecordingPresenter>();
-        windows = std::make_unique<Windows>();
+        fakes = std::make_unique<FakeServices>();
+        window = testing::StartWindow(*fakes);
     }
-    void StopWindows() {
-        windows.reset();
-        presenter.reset();
+    void StopWindow() {
+        window.reset();
+        fakes.reset();
         folder.reset();
     }
 
-    TForm1& form() { return *windows->form1; }
+    MainWindow& form() { return *window; }
+    RecordingPresenter& presenter() { return fakes->presenter; }
+    template <typename T = QWidget>
+    T* named(const char* name) {
+        return Named<T>(*window, name);
+    }
+    void OpenPicture(const QString& path) { testing::OpenPicture(*window, *fakes, path); }
 
     QString Picture(const QString& name, int width, int height) {
         return MakePicture(folder->file(name), width, height,
@@ -205,12 +194,12 @@ protected:
     }
 
     std::unique_ptr<CatalogueFolder> folder;
-    std::unique_ptr<RecordingPresenter> presenter;
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<FakeServices> fakes;
+    std::unique_ptr<MainWindow> window;
 };
 
 // The window tests that write: a card folder in a faked drive list, and the
-// create command with the drive dialog answered. StartWindows() and
+// create command with the drive dialog answered. StartWindow() and
 // StartCard() in init(), StopCard() in cleanup().
 class CardWindowTest : public WindowTest {
 protected:
@@ -219,41 +208,43 @@ protected:
         dialogsShown = 0;
         cardDir = std::make_unique<QTemporaryDir>();
         card = ToFsPath(cardDir->path());
-        before.push_back(Drive(" " + card.string() + "     Сменный диск", card, platform::DriveRemovable));
-        source = std::make_unique<DriveSourceScope>([lines = std::move(before)] { return lines; });
+        before.push_back(Drive(card, platform::DriveRemovable));
+        fakes->listDrives = [lines = std::move(before)] { return lines; };
     }
     void StopCard() {
-        source.reset();
-        StopWindows();
+        StopWindow();
         cardDir.reset();
     }
 
     // Answers the card drive dialog: picks line `line` with the keyboard and
     // presses OK, or leaves with `how` ("cancel", "esc", "close").
-    ModalRunner Answer(int line, QString how = QStringLiteral("ok")) {
+    std::function<int(QDialog&)> Answer(int line, QString how = QStringLiteral("ok")) {
         return [this, line, how](QDialog& dialog) {
             ++dialogsShown;
-            auto& drives = static_cast<TForm2&>(dialog);
-            drives.show();
-            QTest::keyClick(drives.cbFlash, Qt::Key_Home);  // count from the first line
-            for (int i = 0; i < line; ++i) QTest::keyClick(drives.cbFlash, Qt::Key_Down);
-            if (how == QLatin1String("ok")) QTest::mouseClick(drives.bOk, Qt::LeftButton);
-            if (how == QLatin1String("cancel")) QTest::mouseClick(drives.bCancel, Qt::LeftButton);
-            if (how == QLatin1String("esc")) QTest::keyClick(drives.cbFlash, Qt::Key_Escape);
-            if (how == QLatin1String("close")) drives.close();
+            dialog.show();
+            auto* list = Named<QComboBox>(dialog, "driveList");
+            auto* buttons = Named<QDialogButtonBox>(dialog, "buttonBox");
+            QTest::keyClick(list, Qt::Key_Home);  // count from the first line
+            for (int i = 0; i < line; ++i) QTest::keyClick(list, Qt::Key_Down);
+            if (how == QLatin1String("ok")) QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (how == QLatin1String("cancel")) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            }
+            if (how == QLatin1String("esc")) QTest::keyClick(list, Qt::Key_Escape);
+            if (how == QLatin1String("close")) dialog.close();
             return dialog.isVisible() ? 0 : dialog.result();
         };
     }
 
     // The create command with the drive dialog answered.
     void Create(int line = 1, const QString& how = QStringLiteral("ok")) {
-        ModalAnswer answer(Answer(line, how));
-        QTest::mouseClick(form().bCreate, Qt::LeftButton);
+        fakes->runModal = Answer(line, how);
+        QTest::mouseClick(named("createButton"), Qt::LeftButton);
+        fakes->runModal = [](QDialog&) { return int(QDialog::Rejected); };
     }
 
     std::unique_ptr<QTemporaryDir> cardDir;
     std::filesystem::path card;
-    std::unique_ptr<DriveSourceScope> source;
     int dialogsShown = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 
-#include "app/Controls.h"
 #include "app/PreviewCanvas.h"
 #include "imaging/ViewScale.h"
 
-#include <QDir>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QtTest>
@@ -14,9 +14,12 @@ using namespace tavolet::testing;
 
 namespace {
 
+// In a window of the old first size, at 1:1:
 const char* const kZoomCatalogue =
-    "Big 1404x1872:1404:1872:4:0:0:0:1812:1404:60\n"  // 1: the large example screen
-    "Two 600x800:600:800:4:0:0:200:700:200:40\n";     // 2
+    "Two 600x800:600:800:4:0:0:200:700:200:40\n"             // 1: a little too tall
+    "One 300x400 package:300:400:2:1:262144:10:350:100:5\n"  // 2: fits
+    "Ten inch 1404x1872:1404:1872:4:0:0:502:1780:400:60\n";  // 3: far too large
+enum ZoomModel { kTooTall = 1, kFits, kTenInch };
 
 // A picture whose dithered preview has every gray in it.
 QString Photo(const QString& path, int width, int height) {
@@ -33,6 +36,10 @@ QString Photo(const QString& path, int width, int height) {
 
 int GrayAt(const Bitmap& b, int x, int y) { return b.row(y)[x * 3]; }
 
+QString Describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 }  // namespace
 
 class ZoomTest : public WindowTest {
@@ -46,81 +53,156 @@ private:
         QCoreApplication::processEvents();
     }
 
+    EditorView View() { return form().Editor().View(); }
+    ViewScale Zoom() { return View().zoom; }
+    QComboBox* ZoomList() { return named<QComboBox>("zoomList"); }
+    QScrollArea* Area() { return named<QScrollArea>("canvasScrollArea"); }
+    PreviewCanvas* Canvas() { return named<PreviewCanvas>("previewCanvas"); }
+    PreviewImage* Startup() { return named<PreviewImage>("startupPreview"); }
+    QWidget* Outline() { return named("screenOutline"); }
+
+    // The screen's outline where the viewport shows it.
+    QRect OutlineInView() { return QRect(Outline()->mapTo(Area()->viewport(), QPoint(0, 0)), Outline()->size()); }
+
+    // Picks `text` in the zoom list with the keyboard.
+    void ChooseZoom(const QString& text) {
+        const int index = ZoomList()->findText(text);
+        QVERIFY2(index > 0, qPrintable(text));
+        for (int guard = 0; ZoomList()->currentIndex() < index && guard < 20; ++guard) {
+            QTest::keyClick(ZoomList(), Qt::Key_Down);
+        }
+        for (int guard = 0; ZoomList()->currentIndex() > index && guard < 20; ++guard) {
+            QTest::keyClick(ZoomList(), Qt::Key_Up);
+        }
+        QCOMPARE(ZoomList()->currentText(), text);
+    }
+
+    void Wheel(QPoint at, int delta) {
+        QWidget* viewport = Area()->viewport();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+
+    // The reader pixel under `at` in the viewport.
+    Placement ReaderUnder(QPoint at) { return Canvas()->ToReader(Canvas()->mapFrom(Area()->viewport(), at)); }
+
 private slots:
     void init() {
-        StartWindows(kZoomCatalogue);
+        StartWindow(kZoomCatalogue);
         QApplication::setActiveWindow(&form());
         QVERIFY(QTest::qWaitForWindowActive(&form()));
     }
-    void cleanup() { StopWindows(); }
+    void cleanup() { StopWindow(); }
 
-    void startsAtOneToOne() {
-        TForm1& f = form();
-        ChooseModel(f, 1);
-        QCOMPARE(f.Zoom(), (ViewScale{1, 1}));
-        QCOMPARE(f.cbZoom->currentText(), QStringLiteral("1:1"));
-        QCOMPARE(f.ImgPanel->size(), QSize(1409, 1877));
-        // The status line lies below the view, inside the scroll box.
-        QCOMPARE(f.ScrollBox1->geometry(), QRect(217, 0, 634, 698));
-        QVERIFY(f.cbZoom->isVisible());
-        QVERIFY(f.ScrollBox1->viewport()->geometry().bottom() < f.cbZoom->mapTo(f.ScrollBox1, QPoint(0, 0)).y());
+    void opensAtOneToOneWhereTheScreenFits() {
+        ChooseModel(form(), kFits);
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
+        QVERIFY(!View().zoomFits);
+        QCOMPARE(ZoomList()->currentText(), QStringLiteral("1:1"));
+        // One canvas pixel per reader pixel, the margin at (5, 5), the outline just outside.
+        QCOMPARE(Canvas()->pos(), QPoint(5, 5));
+        QCOMPARE(Canvas()->size(), QSize(305, 405));
+        QCOMPARE(Outline()->geometry(), QRect(4, 4, 302, 402));
+        // The picture and status lines lie below the view and its scroll bar.
+        QVERIFY(ZoomList()->isVisible());
+        QWidget* view = named("canvasView");
+        QVERIFY(Area()->geometry().bottom() < named("pictureLine")->y());
+        QVERIFY(named("pictureLine")->geometry().bottom() < named("statusLine")->y());
+        QVERIFY(Area()->viewport()->mapTo(view, Area()->viewport()->rect().bottomLeft()).y() <
+                ZoomList()->mapTo(view, QPoint(0, 0)).y());
+    }
+
+    // With no zoom chosen each model opens whole where its screen does not
+    // fit at 1:1; once the user chose one, it holds for every model.
+    void aChosenZoomWinsOverTheOpeningOne() {
+        ChooseModel(form(), kTenInch);
+        QVERIFY(View().zoomFits);
+        QVERIFY(Zoom().Reduces());
+        QCOMPARE(Zoom(), View().fittingScale);
+        QVERIFY2(Area()->viewport()->rect().contains(OutlineInView()), qPrintable(Describe(OutlineInView())));
+        QCOMPARE(ZoomList()->currentIndex(), 0);
+        QVERIFY(ZoomList()->currentText().startsWith(QStringLiteral("Весь экран")));
+        ChooseModel(form(), kFits);
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
+        QVERIFY(!View().zoomFits);
+        ChooseModel(form(), kTooTall);
+        QVERIFY(View().zoomFits);
+
+        ChooseZoom(QStringLiteral("1:2"));
+        QCOMPARE(Zoom(), (ViewScale{1, 2}));
+        for (const int model : {kTenInch, kFits}) {
+            ChooseModel(form(), model);
+            QCOMPARE(Zoom(), (ViewScale{1, 2}));
+            QVERIFY(!View().zoomFits);
+            QCOMPARE(ZoomList()->currentText(), QStringLiteral("1:2"));
+        }
+        // The whole screen chosen stays the whole screen.
+        Key(Qt::Key_0);
+        QVERIFY(View().zoomFits);
+        ChooseModel(form(), kTenInch);
+        QVERIFY(View().zoomFits);
+        QVERIFY(Zoom().Reduces());
+        QVERIFY(Area()->viewport()->rect().contains(OutlineInView()));
     }
 
     void ctrlZeroShowsTheWholeScreen() {
-        TForm1& f = form();
-        ChooseModel(f, 1);
-        Key(Qt::Key_0);
-        QVERIFY(f.ZoomFits());
-        QVERIFY(f.Zoom().Reduces());
-        const QRect outline(f.Shape2->mapTo(f.ScrollBox1->viewport(), QPoint(0, 0)), f.Shape2->size());
-        QVERIFY2(f.ScrollBox1->viewport()->rect().contains(outline), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                                    .arg(outline.x())
-                                                                                    .arg(outline.y())
-                                                                                    .arg(outline.width())
-                                                                                    .arg(outline.height())));
-        // No room to spare on the limiting side: the fit is the largest.
-        QVERIFY(outline.height() > f.ScrollBox1->viewport()->height() - 20);
-        QVERIFY(f.cbZoom->currentText().startsWith(QStringLiteral("Весь экран")));
-        // The fit follows the window.
-        const int before = f.Shape2->height();
-        f.resize(851, 500);
-        QCoreApplication::processEvents();
-        QVERIFY(f.Shape2->height() < before);
-        QVERIFY(f.ScrollBox1->viewport()->rect().contains(
-            QRect(f.Shape2->mapTo(f.ScrollBox1->viewport(), QPoint(0, 0)), f.Shape2->size())));
+        ChooseModel(form(), kTenInch);
         Key(Qt::Key_1);
-        QCOMPARE(f.Zoom(), (ViewScale{1, 1}));
-        QVERIFY(!f.ZoomFits());
-        QCOMPARE(f.Shape2->size(), QSize(1404, 1872));
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
+        QCOMPARE(Outline()->geometry(), QRect(Canvas()->pos() - QPoint(1, 1), QSize(1406, 1874)));
+        Key(Qt::Key_0);
+        QVERIFY(View().zoomFits);
+        QVERIFY(Zoom().Reduces());
+        QWidget* viewport = Area()->viewport();
+        QVERIFY2(viewport->rect().contains(OutlineInView()), qPrintable(Describe(OutlineInView())));
+        // No room to spare on the limiting side: the fit is the largest.
+        QVERIFY(OutlineInView().height() > viewport->height() - 20);
+        const auto percent = [this] { return int(std::int64_t{Zoom().num} * 100 / Zoom().den); };
+        QCOMPARE(ZoomList()->currentText(), QStringLiteral("Весь экран (%1 %)").arg(percent()));
+        // The fit follows the window.
+        const int before = Outline()->height();
+        form().resize(851, 500);
+        QCoreApplication::processEvents();
+        QVERIFY(Outline()->height() < before);
+        QVERIFY(viewport->rect().contains(OutlineInView()));
+        QCOMPARE(ZoomList()->currentText(), QStringLiteral("Весь экран (%1 %)").arg(percent()));
+        Key(Qt::Key_1);
+        QCOMPARE(Zoom(), (ViewScale{1, 1}));
+        QVERIFY(!View().zoomFits);
+        QCOMPARE(Outline()->size(), QSize(1406, 1874));
     }
 
     void keysStepThroughTheScales() {
-        TForm1& f = form();
-        ChooseModel(f, 2);
+        ChooseModel(form(), kTooTall);
+        const ViewScale fit = Zoom();
+        QVERIFY(View().zoomFits);
         Key(Qt::Key_Plus);
-        QCOMPARE(f.Zoom(), (ViewScale{2, 1}));
+        QCOMPARE(Zoom(), ZoomStepUp(fit));
+        Key(Qt::Key_1);
+        Key(Qt::Key_Plus);
+        QCOMPARE(Zoom(), (ViewScale{2, 1}));
         Key(Qt::Key_Equal);
-        QCOMPARE(f.Zoom(), (ViewScale{3, 1}));
-        QCOMPARE(f.cbZoom->currentText(), QStringLiteral("3:1"));
+        QCOMPARE(Zoom(), (ViewScale{3, 1}));
+        QCOMPARE(ZoomList()->currentText(), QStringLiteral("3:1"));
         for (int i = 0; i < 5; ++i) Key(Qt::Key_Minus);
-        QCOMPARE(f.Zoom(), (ViewScale{1, 3}));
-        QCOMPARE(f.cbZoom->currentText(), QStringLiteral("1:3"));
-        QCOMPARE(f.Shape2->size(), QSize(200, 266));
+        QCOMPARE(Zoom(), (ViewScale{1, 3}));
+        QCOMPARE(ZoomList()->currentText(), QStringLiteral("1:3"));
+        QCOMPARE(Outline()->size(), QSize(202, 268));
         // The list offers the same choices.
-        QTest::keyClick(f.cbZoom, Qt::Key_Down);
-        QCOMPARE(f.Zoom(), (ViewScale{1, 2}));
+        QTest::keyClick(ZoomList(), Qt::Key_Down);
+        QCOMPARE(Zoom(), (ViewScale{1, 2}));
     }
 
     void magnifiedPixelsAreExactBlocks() {
-        TForm1& f = form();
-        ChooseModel(f, 2);
-        OpenPicture(f, Photo(folder->file(QStringLiteral("photo.bmp")), 120, 90));
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        f.ZoomTo({2, 1});
-        QCOMPARE(f.ImgStartup->size(), QSize(240, 180));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(2 * 240, 2 * 355));
-        const Bitmap& preview = f.ImgStartup->bitmap();
-        const QImage shot = f.ImgStartup->grab().toImage();
+        ChooseModel(form(), kTooTall);
+        OpenPicture(Photo(folder->file(QStringLiteral("photo.bmp")), 120, 90));
+        QTest::mouseClick(Named(*named("startupAdjustments"), "ditherButton"), Qt::LeftButton);
+        ChooseZoom(QStringLiteral("2:1"));
+        QCOMPARE(Startup()->size(), QSize(240, 180));
+        QCOMPARE(Startup()->pos(), QPoint(2 * 240, 2 * 355));
+        const Bitmap& preview = Startup()->bitmap();
+        const QImage shot = Startup()->grab().toImage();
         for (int y = 0; y < 90; ++y) {
             for (int x = 0; x < 120; ++x) {
                 const int gray = GrayAt(preview, x, y);
@@ -136,16 +218,15 @@ private slots:
     }
 
     void reducedPixelsAreAreaAverages() {
-        TForm1& f = form();
-        ChooseModel(f, 1);
-        OpenPicture(f, Photo(folder->file(QStringLiteral("photo.bmp")), 1404, 1872));
-        QTest::mouseClick(f.bDither_startup, Qt::LeftButton);
-        Key(Qt::Key_0);
-        const ViewScale s = f.Zoom();
+        ChooseModel(form(), kTenInch);
+        OpenPicture(Photo(folder->file(QStringLiteral("photo.bmp")), 1404, 1872));
+        QTest::mouseClick(Named(*named("startupAdjustments"), "ditherButton"), Qt::LeftButton);
+        QVERIFY(View().zoomFits);
+        const ViewScale s = Zoom();
         QVERIFY(s.Reduces());
         Save("fit_big_model.png");
-        const Bitmap& preview = f.ImgStartup->bitmap();
-        const QImage shot = f.ImgStartup->grab().toImage();
+        const Bitmap& preview = Startup()->bitmap();
+        const QImage shot = Startup()->grab().toImage();
         QCOMPARE(shot.size(), QSize(int(ToView(1404, s)), int(ToView(1872, s))));
         // A sample of view pixels against their area average, by definition.
         const std::int64_t num = s.num, den = s.den;
@@ -163,64 +244,64 @@ private slots:
             }
         }
         // A detail at 4:1 under the pointer: the dithering's single pixels.
-        QWidget* viewport = f.ScrollBox1->viewport();
-        const QPoint at = viewport->rect().center();
-        for (int guard = 0; guard < 20 && !(f.Zoom() == ViewScale{4, 1}); ++guard) {
-            QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
-                              Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(viewport, &wheel);
-        }
-        QCOMPARE(f.Zoom(), (ViewScale{4, 1}));
+        const QPoint at = Area()->viewport()->rect().center();
+        for (int guard = 0; guard < 20 && !(Zoom() == ViewScale{4, 1}); ++guard) Wheel(at, 120);
+        QCOMPARE(Zoom(), (ViewScale{4, 1}));
         Save("detail_4_to_1.png");
     }
 
     void dragAtHalfMovesTwiceTheMouseDistance() {
-        TForm1& f = form();
-        ChooseModel(f, 2);
-        OpenPicture(f, Photo(folder->file(QStringLiteral("p.bmp")), 100, 50));
-        QCOMPARE(f.ImgStartup->placement(), (Placement{250, 375}));
-        f.ZoomTo({1, 2});
-        QCOMPARE(f.ImgStartup->geometry(), QRect(125, 187, 50, 25));
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseMove(f.ImgStartup, QPoint(17, 6));  // 7 right, 4 up on the screen
-        QCOMPARE(f.ImgStartup->placement(), (Placement{264, 367}));
-        QCOMPARE(f.ImgStartup->pos(), QPoint(132, 183));
+        ChooseModel(form(), kTooTall);
+        OpenPicture(Photo(folder->file(QStringLiteral("p.bmp")), 100, 50));
+        QCOMPARE(Startup()->placement(), (Placement{250, 375}));
+        ChooseZoom(QStringLiteral("1:2"));
+        QCOMPARE(Startup()->geometry(), QRect(125, 187, 50, 25));
+        QTest::mousePress(Startup(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseMove(Startup(), QPoint(17, 6));  // 7 right, 4 up on the screen
+        QCOMPARE(Startup()->placement(), (Placement{264, 367}));
+        QCOMPARE(Startup()->pos(), QPoint(132, 183));
         // The clamps hold at any scale.
-        QTest::mouseMove(f.ImgStartup, QPoint(-500, 900));
-        QCOMPARE(f.ImgStartup->placement(), (Placement{0, 750}));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(0, 0));
+        QTest::mouseMove(Startup(), QPoint(-500, 900));
+        QCOMPARE(Startup()->placement(), (Placement{0, 750}));
+        QTest::mouseRelease(Startup(), Qt::LeftButton, {}, QPoint(0, 0));
         // Magnified, the picture follows the pointer in reader pixels.
-        f.ZoomTo({4, 1});
-        QTest::mousePress(f.ImgStartup, Qt::LeftButton, {}, QPoint(40, 40));
-        QTest::mouseMove(f.ImgStartup, QPoint(52, 47));
-        QCOMPARE(f.ImgStartup->placement(), (Placement{3, 750}));
-        QTest::mouseRelease(f.ImgStartup, Qt::LeftButton, {}, QPoint(0, 0));
+        ChooseZoom(QStringLiteral("4:1"));
+        QTest::mousePress(Startup(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTest::mouseMove(Startup(), QPoint(52, 47));
+        QCOMPARE(Startup()->placement(), (Placement{3, 750}));
+        QTest::mouseRelease(Startup(), Qt::LeftButton, {}, QPoint(0, 0));
     }
 
-    void wheelKeepsThePixelUnderThePointer() {
-        TForm1& f = form();
-        ChooseModel(f, 1);
-        QWidget* viewport = f.ScrollBox1->viewport();
+    // The scroll bars follow a zoom: Ctrl+wheel keeps the reader pixel under
+    // the pointer, the keys the one in the middle of the view.
+    void zoomKeepsThePixelInPlace() {
+        ChooseModel(form(), kTenInch);
+        Key(Qt::Key_1);
+        QScrollBar* horizontal = Area()->horizontalScrollBar();
+        QScrollBar* vertical = Area()->verticalScrollBar();
         // Scrolled into the screen, so that every scale has room to keep it.
-        f.ScrollBox1->horizontalScrollBar()->setValue(400);
-        f.ScrollBox1->verticalScrollBar()->setValue(600);
+        horizontal->setValue(400);
+        vertical->setValue(600);
+        const QPoint middle = Area()->viewport()->rect().center();
+        const Placement centred = ReaderUnder(middle);
+        Key(Qt::Key_Plus);
+        QCOMPARE(Zoom(), (ViewScale{2, 1}));
+        QCOMPARE(ReaderUnder(middle), centred);
+        Key(Qt::Key_1);
+        QCOMPARE(ReaderUnder(middle), centred);
+        QCOMPARE(horizontal->value(), 400);
+        QCOMPARE(vertical->value(), 600);
+
         const QPoint at(300, 200);
-        const auto readerUnder = [&] {
-            const QPoint canvas = f.ImgPanel->mapFrom(viewport, at);
-            return f.ImgPanel->ToReader(canvas);
-        };
-        const Placement before = readerUnder();
-        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &wheel);
-        QCOMPARE(f.Zoom(), (ViewScale{2, 1}));
-        QCOMPARE(readerUnder(), before);
-        QWheelEvent back(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
-                         Qt::NoScrollPhase, false);
-        QApplication::sendEvent(viewport, &back);
-        QApplication::sendEvent(viewport, &back);
-        QCOMPARE(f.Zoom(), (ViewScale{2, 3}));
-        const Placement after = readerUnder();
+        const Placement before = ReaderUnder(at);
+        Wheel(at, 120);
+        QCOMPARE(Zoom(), (ViewScale{2, 1}));
+        QCOMPARE(ReaderUnder(at), before);
+        QVERIFY(horizontal->value() != 400 && vertical->value() != 600);
+        Wheel(at, -120);
+        Wheel(at, -120);
+        QCOMPARE(Zoom(), (ViewScale{2, 3}));
+        const Placement after = ReaderUnder(at);
         QVERIFY(std::abs(after.left - before.left) <= 1 && std::abs(after.top - before.top) <= 1);
     }
 };

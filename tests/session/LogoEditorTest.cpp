@@ -1,6 +1,6 @@
 #include "session/LogoEditor.h"
 
-#include "RampPicture.h"
+#include "EditorFixtures.h"
 
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
@@ -42,16 +42,7 @@ namespace fs = std::filesystem;
 constexpr LogoSlot S = LogoSlot::startup;
 constexpr LogoSlot D = LogoSlot::shutdown;
 
-DeviceInfo Model(OutputKind kind, int width, int height, int bpp, const char* name) {
-    DeviceInfo d;
-    d.kind = kind;
-    d.name = name;
-    d.width = width;
-    d.height = height;
-    d.bitsPerPixel = bpp;
-    d.maxPackageSize = 1 << 20;
-    return d;
-}
+using testsupport::Model;
 
 const DeviceInfo kCards = Model(OutputKind::CardFiles, 600, 800, 4, "Cards");
 // Named in Windows-1251, as older catalogues are: the question gets UTF-8.

@@ -1,6 +1,6 @@
 #include "session/LogoSession.h"
 
-#include "RampPicture.h"
+#include "EditorFixtures.h"
 
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"

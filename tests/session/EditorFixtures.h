@@ -1,10 +1,23 @@
 #pragma once
 
+#include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 
 #include <cstdint>
 
 namespace tavolet::testsupport {
+
+// A reader model with what the editor's tests vary; the rest left at its default.
+inline DeviceInfo Model(OutputKind kind, int width, int height, int bpp, const char* name) {
+    DeviceInfo d;
+    d.kind = kind;
+    d.name = name;
+    d.width = width;
+    d.height = height;
+    d.bitsPerPixel = bpp;
+    d.maxPackageSize = 1 << 20;
+    return d;
+}
 
 // A picture with a ramp in each channel, so that fits and renders differ by
 // their settings.

@@ -1,0 +1,612 @@
+#include "app/MainWindow.h"
+
+#include "app/CanvasView.h"
+#include "app/CardDriveDialog.h"
+#include "app/Controls.h"
+#include "app/InstructionPanel.h"
+#include "app/MessageBoxes.h"
+#include "app/ModelStrip.h"
+#include "app/SlotAdjustments.h"
+#include "app/Texts.h"
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueSearch.h"
+#include "text/NameText.h"
+#include "imaging/loading/PictureLoader.h"
+#include "platform/FileOps.h"
+#include "platform/ProgramFolder.h"
+#include "translations/Translations.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+// Resources compiled into a static library are only linked when something
+// refers to them.
+static void InitTavoletResources() { Q_INIT_RESOURCE(tavolet); }
+
+namespace tavolet {
+
+namespace {
+
+// What the window remembers between runs: the open dialog's folder, the zoom
+// once the user chose one, the column's width and its own size and place.
+// Not the model: each run starts at the placeholder. ("zoom" held a zoom
+// written whether chosen or not; it is read no more, so that a big screen
+// opens whole.)
+constexpr const char* kSettingsOrganisation = "Tavolet";
+constexpr const char* kSettingsApplication = "Tavolet";
+constexpr const char* kKeyOpenFolder = "openFolder";
+constexpr const char* kKeyZoom = "viewZoom";
+constexpr const char* kKeyOldZoom = "zoom";
+constexpr const char* kKeyGeometry = "windowGeometry";
+constexpr const char* kKeySplitter = "columnSplitter";
+
+QSettings Settings() {
+    return QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
+}
+
+// The left column's width at first start, and the smallest first window.
+constexpr int kColumnWidth = 217;
+constexpr QSize kSmallestFirstSize(851, 698);
+
+// A card pulled out after the list was made leaves its empty mount folder
+// on the computer's own disk; writing there would report success for files
+// that never reach the card.
+bool CardWasUnmounted(const platform::DriveLine& drive) {
+    return drive.mountPoint && platform::IsMountPoint(drive.root) == false;
+}
+
+// The filter shows as "Picture files (*.bmp, *.jpg, ...)" with every ending
+// the loader reads; the patterns come from the last parentheses, which
+// HideNameFilterDetails keeps out of sight. File names elsewhere than on
+// Windows are case-sensitive, and pictures come as .BMP, .Jpg and so on,
+// hence the bracket patterns there.
+QString OpenFilter() {
+    QStringList shown;
+    QStringList patterns;
+    for (const std::string& ending : ReadablePictureEndings()) {
+        const QString text = QString::fromStdString(ending);
+        shown << QStringLiteral("*.") + text;
+#ifdef _WIN32
+        patterns << QStringLiteral("*.") + text;
+#else
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : text) {
+            pattern += c.isLetter() ? QStringLiteral("[%1%2]").arg(c, c.toUpper()) : QString(c);
+        }
+        patterns << pattern;
+#endif
+    }
+    return QStringLiteral("Picture files (%1) (%2)")
+        .arg(shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
+}
+
+std::filesystem::path ToPath(const QString& name) {
+#ifdef _WIN32
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
+}
+
+// The one local file among dropped or pasted data; empty when there is none
+// or more than one (which of them would be meant is anybody's guess).
+QString OfferedFile(const QMimeData& data) {
+    if (!data.hasUrls()) return {};
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    return urls.front().toLocalFile();
+}
+
+bool OffersPicture(const QMimeData& data) { return !OfferedFile(data).isEmpty() || data.hasImage(); }
+
+// "Open file" becomes "Open file (Ctrl+O)", in the system's own key names.
+void NameKeysInTip(QAction* action) {
+    if (action->shortcut().isEmpty()) return;
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(action->text(), action->shortcut().toString(QKeySequence::NativeText)));
+}
+
+// Hands the catalogue's reports to the message boxes.
+class WindowCatalogueSink final : public CatalogueSink {
+public:
+    WindowCatalogueSink(MessagePresenter& messages, bool& failed) : messages_(messages), failed_(failed) {}
+    void fatal(const std::string& text) override {
+        ShowFatal(messages_, QString::fromStdString(text));
+        failed_ = true;
+    }
+    void warning(const std::string& text) override { ShowWarning(messages_, QString::fromStdString(text)); }
+    void modelAdded(const DeviceInfo&) override {}
+
+private:
+    MessagePresenter& messages_;
+    bool& failed_;
+};
+
+}  // namespace
+
+// The editor's questions, asked in boxes.
+class MainWindow::Questions final : public EditorQuestions {
+public:
+    explicit Questions(MessagePresenter& messages) : messages_(messages) {}
+    bool ConfirmClearPictures() override { return AskYesNo(messages_, CoreText(kClearPicturesText)); }
+    bool ConfirmDropShutdown(const std::string& modelName) override {
+        return AskYesNo(messages_, CoreText(kDropShutdownText).arg(QString::fromStdString(modelName)));
+    }
+
+private:
+    MessagePresenter& messages_;
+};
+
+MainWindow::MainWindow(WindowServices services, QWidget* parent)
+    : QMainWindow(parent), services_(CompleteServices(std::move(services))) {
+    InitTavoletResources();
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral(" Tavolet"));
+    setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
+    setAcceptDrops(true);
+    questions_ = std::make_unique<Questions>(*services_.messages);
+    editor_ = std::make_unique<LogoEditor>(LoadCatalogue());
+    CreateActions();
+    CreateParts();
+    CreateMenus();
+    ConnectParts();
+    SetUpKeyboard();
+    RestoreSettings();
+    ShowView();
+}
+
+MainWindow::~MainWindow() {
+    SaveSettings();
+    // The parts go before the editor they show, the budget line's worker first.
+    delete splitter_;
+}
+
+std::vector<DeviceInfo> MainWindow::LoadCatalogue() {
+    std::vector<DeviceInfo> models;
+    WindowCatalogueSink sink(*services_.messages, startFailed_);
+    const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
+    if (LoadFoundCatalogue(search, models, sink)) {
+        // Which of the places it came from is not obvious to a user who started us from a menu.
+        catalogueFile_ =
+            QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
+    }
+    return models;
+}
+
+QAction* MainWindow::AddAction(const char* name, const char* text, const QKeySequence& keys) {
+    auto* action = new QAction(CoreText(text), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    return action;
+}
+
+void MainWindow::CreateActions() {
+    openAction_ = AddAction("openAction", kOpenTip, QKeySequence(Qt::CTRL | Qt::Key_O));
+    openAction_->setIcon(QIcon(QStringLiteral(":/icons/folder.png")));
+    connect(openAction_, &QAction::triggered, this, &MainWindow::OpenPicture);
+    pasteAction_ = AddAction("pasteAction", kPasteText, QKeySequence(Qt::CTRL | Qt::Key_V));
+    connect(pasteAction_, &QAction::triggered, this, &MainWindow::Paste);
+    quitAction_ = AddAction("quitAction", kQuitText, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quitAction_, &QAction::triggered, this, &QWidget::close);
+    createAction_ = AddAction("createAction", kCreateTip, QKeySequence(Qt::CTRL | Qt::Key_S));
+    createAction_->setIcon(QIcon(QStringLiteral(":/icons/gear.png")));
+    connect(createAction_, &QAction::triggered, this, &MainWindow::CreateLogo);
+
+    zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomFit(); }); });
+    zoom100Action_ = AddAction("zoom100Action", kZoom100Text, QKeySequence(Qt::CTRL | Qt::Key_1));
+    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomTo({1, 1}); }); });
+    zoomInAction_ = AddAction("zoomInAction", kZoomInText);
+    zoomInAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomIn(); }); });
+    zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomOut(); }); });
+
+    nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
+    turnRightAction_ = AddAction("turnRightAction", kTurnRightText, QKeySequence(Qt::CTRL | Qt::Key_R));
+    turnRightAction_->setIcon(QIcon(QStringLiteral(":/icons/turn_right.png")));
+    turnLeftAction_ = AddAction("turnLeftAction", kTurnLeftText, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    turnLeftAction_->setIcon(QIcon(QStringLiteral(":/icons/turn_left.png")));
+    turn180Action_ = AddAction("turn180Action", kTurn180Text);
+    for (const auto& [action, turns] : {std::pair{turnRightAction_, 1}, {turnLeftAction_, -1}, {turn180Action_, 2}}) {
+        connect(action, &QAction::triggered, this,
+                [this, turns = turns] { Do([turns](LogoEditor& e) { e.Turn(turns); }); });
+    }
+    smoothAction_ = AddAction("smoothAction", kSmoothText);
+    smoothAction_->setCheckable(true);
+    smoothAction_->setToolTip(CoreText(kSmoothTip));
+    connect(smoothAction_, &QAction::triggered, this,
+            [this](bool on) { Do([on](LogoEditor& e) { e.SetSmooth(on); }); });
+    accurateAction_ = AddAction("accurateAction", kAccurateText);
+    accurateAction_->setCheckable(true);
+    accurateAction_->setToolTip(CoreText(kAccurateTip));
+    connect(accurateAction_, &QAction::triggered, this,
+            [this](bool on) { Do([on](LogoEditor& e) { e.SetAccurate(on); }); });
+    auto* fitGroup = new QActionGroup(this);
+    fitGroup->setExclusive(true);
+    fitWidthAction_ = AddAction("fitWidthAction", kFitWidthText);
+    fitWholeAction_ = AddAction("fitWholeAction", kFitWholeText);
+    fitFillAction_ = AddAction("fitFillAction", kFitFillText);
+    for (const auto& [action, mode] : {std::pair{fitWidthAction_, FitMode::width},
+                                       {fitWholeAction_, FitMode::whole},
+                                       {fitFillAction_, FitMode::fill}}) {
+        action->setCheckable(true);
+        action->setToolTip(CoreText(kFitTip));
+        fitGroup->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, mode = mode] { Do([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+    }
+    ditherAction_ = AddAction("ditherAction", kDitherTip, QKeySequence(Qt::CTRL | Qt::Key_D));
+    ditherAction_->setCheckable(true);
+    connect(ditherAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ToggleDither(); }); });
+
+    aboutAction_ = AddAction("aboutAction", kAboutText);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+    aboutQtAction_ = AddAction("aboutQtAction", kAboutQtText);
+    connect(aboutQtAction_, &QAction::triggered, qApp, &QApplication::aboutQt);
+    shortcutsAction_ = AddAction("shortcutsAction", kShortcutsText, QKeySequence(QKeySequence::HelpContents));
+    connect(shortcutsAction_, &QAction::triggered, this, &MainWindow::ShowShortcuts);
+
+    for (QAction* action : {openAction_, createAction_, turnRightAction_, turnLeftAction_, ditherAction_}) {
+        NameKeysInTip(action);
+    }
+}
+
+void MainWindow::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    const auto menu = [bar](const char* name, const char* title) {
+        QMenu* m = bar->addMenu(CoreText(title));
+        m->setObjectName(QString::fromLatin1(name));
+        m->setToolTipsVisible(true);
+        return m;
+    };
+    QMenu* file = menu("fileMenu", kFileMenuText);
+    file->addActions({openAction_, pasteAction_});
+    file->addSeparator();
+    file->addAction(quitAction_);
+    QMenu* view = menu("viewMenu", kViewMenuText);
+    view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
+    QMenu* picture = menu("pictureMenu", kPictureMenuText);
+    picture->addAction(nextSlotAction_);
+    picture->addSeparator();
+    picture->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
+    picture->addSeparator();
+    picture->addActions({smoothAction_, accurateAction_});
+    picture->addSection(CoreText(kFitMenuText));
+    picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    picture->addSeparator();
+    picture->addAction(ditherAction_);
+    QMenu* card = menu("cardMenu", kCardMenuText);
+    card->addAction(createAction_);
+    QMenu* help = menu("helpMenu", kHelpMenuText);
+    help->addAction(shortcutsAction_);
+    help->addSeparator();
+    help->addActions({aboutAction_, aboutQtAction_});
+
+    // The canvas's own menu: what can be done to the picture under the pointer.
+    canvasMenu_ = new QMenu(this);
+    canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
+    canvasMenu_->setToolTipsVisible(true);
+    canvasMenu_->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
+    canvasMenu_->addSeparator();
+    canvasMenu_->addActions({smoothAction_, accurateAction_});
+    canvasMenu_->addSection(CoreText(kFitMenuText));
+    canvasMenu_->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    canvasMenu_->addSeparator();
+    canvasMenu_->addAction(pasteAction_);
+}
+
+void MainWindow::CreateParts() {
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("columnSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    auto* column = new QWidget(splitter_);
+    column->setObjectName(QStringLiteral("leftColumn"));
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+    strip_ = new ModelStrip(openAction_, createAction_, column);
+    strip_->setObjectName(QStringLiteral("modelStrip"));
+    columnLayout->addWidget(strip_);
+    instructions_ = new InstructionPanel(column);
+    instructions_->setObjectName(QStringLiteral("instructionPanel"));
+    columnLayout->addWidget(instructions_, 1);
+    canvas_ = new CanvasView(editor_->Session(), turnLeftAction_, turnRightAction_, splitter_);
+    canvas_->setObjectName(QStringLiteral("canvasView"));
+    splitter_->addWidget(column);
+    splitter_->addWidget(canvas_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kColumnWidth, kSmallestFirstSize.width() - kColumnWidth});
+    setCentralWidget(splitter_);
+
+    QStringList names;
+    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
+    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+
+    openDialog_ = new QFileDialog(this, CoreText(kOpenDialogTitle));
+    openDialog_->setObjectName(QStringLiteral("openDialog"));
+    openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    openDialog_->setFileMode(QFileDialog::ExistingFile);
+    openDialog_->setOption(QFileDialog::HideNameFilterDetails, true);
+    openDialog_->setNameFilter(OpenFilter());
+    openDialog_->setDefaultSuffix(QStringLiteral("bmp"));
+    openDialog_->setSizeGripEnabled(true);
+}
+
+void MainWindow::ConnectParts() {
+    connect(strip_, &ModelStrip::modelChosen, this, &MainWindow::ChooseModel);
+    connect(strip_, &ModelStrip::slotChosen, this,
+            [this](LogoSlot slot) { Do([slot](LogoEditor& e) { e.SelectSlot(slot); }); });
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        SlotAdjustments& adjustments = strip_->Adjustments(slot);
+        connect(&adjustments, &SlotAdjustments::brightnessChanged, this,
+                [this](int value) { Do([value](LogoEditor& e) { e.SetBrightness(value); }); });
+        connect(&adjustments, &SlotAdjustments::contrastChanged, this,
+                [this](int value) { Do([value](LogoEditor& e) { e.SetContrast(value); }); });
+        connect(&adjustments, &SlotAdjustments::ditherToggled, this,
+                [this](bool on) { Do([on](LogoEditor& e) { e.SetDither(on); }); });
+    }
+
+    connect(canvas_, &CanvasView::viewRoomChanged, this,
+            [this](QSize room) { Do([room](LogoEditor& e) { e.SetViewportSize(room.width(), room.height()); }); });
+    connect(canvas_, &CanvasView::zoomChosen, this, [this](int index) {
+        const auto& steps = ZoomSteps();
+        if (index == 0) {
+            Do([](LogoEditor& e) { e.ZoomFit(); });
+        } else if (index > 0 && static_cast<std::size_t>(index) <= steps.size()) {
+            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.ZoomTo(step); });
+        }
+    });
+    connect(canvas_, &CanvasView::zoomWheel, this, [this](int steps, QPoint at) {
+        canvas_->AnchorNextZoomAt(at);
+        Do([steps](LogoEditor& e) { e.ZoomWheel(steps); });
+    });
+    connect(canvas_, &CanvasView::moveRequested, this, [this](int dx, int dy) {
+        if (!editor_->MoveBy(dx, dy)) return;
+        ShowView();
+        canvas_->FollowMove(dx, dy);
+    });
+    connect(canvas_, &CanvasView::dragPressed, this,
+            [this](DragButton button, int x, int y) { editor_->DragPress(button, x, y); });
+    connect(canvas_, &CanvasView::dragMoved, this, [this](int x, int y) {
+        if (editor_->DragMove(x, y)) ShowView();
+    });
+    connect(canvas_, &CanvasView::dragReleased, this, [this] { editor_->DragRelease(); });
+    connect(canvas_, &CanvasView::bestQualityClicked, this,
+            [this] { Do([](LogoEditor& e) { e.ToggleBestQuality(); }); });
+    connect(canvas_, &CanvasView::fitChosen, this,
+            [this](FitMode mode) { Do([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+    // Not exec(): the menu must not hold up the event loop it was asked from.
+    connect(canvas_, &CanvasView::menuRequested, canvasMenu_, [this](QPoint global) { canvasMenu_->popup(global); });
+}
+
+void MainWindow::SetUpKeyboard() {
+    strip_->NameKeys(nextSlotAction_->shortcut().toString(QKeySequence::NativeText),
+                     ditherAction_->shortcut().toString(QKeySequence::NativeText));
+    // Top to bottom through the column, then the canvas and its lines, then
+    // the instructions. Hidden and disabled controls are passed over.
+    QList<QWidget*> order = strip_->TabOrder() + canvas_->TabOrder();
+    order << instructions_->FocusTarget();
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::Do(const std::function<void(LogoEditor&)>& command) {
+    command(*editor_);
+    ShowView();
+}
+
+void MainWindow::ShowView() {
+    const EditorView view = editor_->View();
+    strip_->Show(view);
+    instructions_->SetText(CoreText(view.instructions));
+    canvas_->Show(view);
+
+    openAction_->setEnabled(view.canOpen);
+    pasteAction_->setEnabled(view.canOpen);
+    createAction_->setEnabled(view.canCreate);
+    nextSlotAction_->setEnabled(view.twoLogos);
+    for (QAction* turn : {turnRightAction_, turnLeftAction_, turn180Action_}) turn->setEnabled(view.canTurn);
+    // The choices can be made before a picture, for the next one.
+    for (QAction* choice : {smoothAction_, accurateAction_, fitWidthAction_, fitWholeAction_, fitFillAction_}) {
+        choice->setEnabled(view.canChoose);
+    }
+    smoothAction_->setChecked(view.smooth);
+    accurateAction_->setChecked(view.accurate);
+    (view.fit == FitMode::whole  ? fitWholeAction_
+     : view.fit == FitMode::fill ? fitFillAction_
+                                 : fitWidthAction_)
+        ->setChecked(true);
+    ditherAction_->setEnabled(view.canvasShown && view.AdjustmentsEnabled());
+    ditherAction_->setChecked(view.settings[SlotIndex(view.currentSlot)].dither);
+}
+
+void MainWindow::ChooseModel(int index) {
+    if (index >= 0) editor_->ChooseModel(static_cast<std::size_t>(index), *questions_);
+    // A No puts the list back on the model shown.
+    ShowView();
+}
+
+void MainWindow::OpenPicture() {
+    if (!editor_->View().canOpen) return;
+    const QString chosen = services_.chooseFile(*openDialog_);
+    if (chosen.isEmpty()) return;
+    OpenPictureFile(chosen);
+}
+
+void MainWindow::OpenPictureFile(const QString& path) {
+    // The whole picture is kept as the slot's source; the session fits it.
+    if (!PutLoadedPicture([&path] { return LoadPictureFile(ToPath(path)); })) return;
+    const QString folder = QFileInfo(path).absolutePath();
+    Settings().setValue(QString::fromLatin1(kKeyOpenFolder), folder);
+    openDialog_->setDirectory(folder);
+}
+
+bool MainWindow::PutLoadedPicture(const std::function<PictureResult()>& load) {
+    if (!editor_->View().canOpen) return false;
+    PictureResult picture = load();
+    if (!picture.ok()) {
+        // The slot keeps what it had.
+        ShowException(*services_.messages, QString::fromStdString(picture.error));
+        return false;
+    }
+    const bool put = editor_->PutPicture(std::move(picture.bitmap));
+    ShowView();
+    return put;
+}
+
+bool MainWindow::TakeOfferedPicture(const QMimeData& offered) {
+    const QString file = OfferedFile(offered);
+    if (!file.isEmpty()) {
+        OpenPictureFile(file);
+        return true;
+    }
+    if (!offered.hasImage()) return false;
+    const QImage image = qvariant_cast<QImage>(offered.imageData());
+    PutLoadedPicture([&image] {
+        PictureResult picture = PictureFromImage(image);
+        if (!picture.ok()) {
+            picture.error = CoreText(kPictureFailedText).arg(QString::fromStdString(picture.error)).toStdString();
+        }
+        return picture;
+    });
+    return true;
+}
+
+void MainWindow::Paste() {
+    if (!editor_->View().canOpen) return;
+    const QMimeData* offered = QApplication::clipboard()->mimeData();
+    if (!offered || !TakeOfferedPicture(*offered)) ShowWarning(*services_.messages, CoreText(kNothingToPasteText));
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (editor_->View().canOpen && OffersPicture(*event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+    if (editor_->View().canOpen && OffersPicture(*event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (!editor_->View().canOpen || !OffersPicture(*event->mimeData())) return;
+    event->acceptProposedAction();
+    // The data is taken now, while it exists; the picture is opened after the
+    // drop has ended, so that a message box does not hold up the program the
+    // picture came from.
+    auto copy = std::make_shared<QMimeData>();
+    const QString file = OfferedFile(*event->mimeData());
+    if (!file.isEmpty()) {
+        copy->setUrls({QUrl::fromLocalFile(file)});
+    } else {
+        copy->setImageData(event->mimeData()->imageData());
+    }
+    QTimer::singleShot(0, this, [this, copy] {
+        if (editor_->View().canOpen) TakeOfferedPicture(*copy);
+    });
+}
+
+void MainWindow::CreateLogo() {
+    if (creating_ || !editor_->View().canCreate) return;
+    creating_ = true;
+    const auto done = qScopeGuard([this] { creating_ = false; });
+
+    // A model no logo can be made for is refused before the card is asked for.
+    if (const char* refusal = editor_->CreateRefusal()) {
+        ShowWarning(*services_.messages, CoreText(refusal));
+        return;
+    }
+    CardDriveDialog dialog(services_.listDrives, *services_.messages, this);
+    if (services_.runModal(dialog) != QDialog::Accepted) return;
+    const platform::DriveLine* drive = dialog.SelectedDrive();
+    if (!drive || drive->root.empty() || CardWasUnmounted(*drive)) {
+        ShowWarning(*services_.messages, CoreText(kNoCardText));
+        return;
+    }
+    for (const UserMessage& message : editor_->Create(drive->root)) {
+        if (message.kind == UserMessage::Kind::Info) {
+            ShowInfo(*services_.messages, CoreText(message.text));
+        } else {
+            ShowWarning(*services_.messages, CoreText(message.text));
+        }
+    }
+    ShowView();
+}
+
+void MainWindow::ShowAbout() {
+    ShowInfo(*services_.messages, CoreText(kAboutBoxText).arg(QStringLiteral(TAVOLET_VERSION), CoreText(kLicenceText)));
+}
+
+void MainWindow::ShowShortcuts() {
+    QStringList lines{CoreText(kShortcutsHeading), QString()};
+    for (QAction* action : actions()) {
+        const QList<QKeySequence> keys = action->shortcuts();
+        if (keys.isEmpty()) continue;
+        QStringList names;
+        for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
+        lines << QStringLiteral("%1 — %2").arg(names.join(QStringLiteral(", ")), action->text());
+    }
+    lines << CoreText(kCanvasKeysTip) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
+    ShowInfo(*services_.messages, lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::RestoreSettings() {
+    QSettings settings = Settings();
+    const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
+    if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
+    editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
+    const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
+    if (!columns.isEmpty()) splitter_->restoreState(columns);
+    const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry)) SizeForScreen();
+}
+
+void MainWindow::SizeForScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(kSmallestFirstSize);
+        return;
+    }
+    const QRect room = screen->availableGeometry();
+    const QSize wanted(std::max(kSmallestFirstSize.width(), room.width() * 3 / 4),
+                       std::max(kSmallestFirstSize.height(), room.height() * 3 / 4));
+    const QSize size = wanted.boundedTo(room.size());
+    resize(size);
+    move(room.x() + (room.width() - size.width()) / 2, room.y() + (room.height() - size.height()) / 2);
+}
+
+void MainWindow::SaveSettings() const {
+    QSettings settings = Settings();
+    const std::string zoom = editor_->ZoomSetting();
+    if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
+    settings.remove(QString::fromLatin1(kKeyOldZoom));
+    settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
+    settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
+}
+
+}  // namespace tavolet

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/WindowServices.h"
+#include "session/LogoEditor.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QMimeData;
+class QSplitter;
+
+namespace tavolet {
+
+struct PictureResult;
+class CanvasView;
+class InstructionPanel;
+class ModelStrip;
+
+// The main window: the left column (ModelStrip over the InstructionPanel)
+// beside the CanvasView, and every command as an action in the menu bar.
+// Its rules are the LogoEditor's; after each command it shows the editor's
+// view in one place.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Reads the catalogue; a catalogue that cannot be used is reported
+    // through the services' messages and leaves StartFailed() true.
+    explicit MainWindow(WindowServices services = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The program cannot go on: the window is not to be shown.
+    bool StartFailed() const { return startFailed_; }
+    const LogoEditor& Editor() const { return *editor_; }
+    const LogoSession& Session() const { return editor_->Session(); }
+
+protected:
+    // A picture file (or picture data) dropped anywhere on the window goes
+    // into the current slot, while a picture can be opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    class Questions;
+
+    std::vector<DeviceInfo> LoadCatalogue();
+    void CreateActions();
+    void CreateMenus();
+    void CreateParts();
+    void ConnectParts();
+    void SetUpKeyboard();
+    QAction* AddAction(const char* name, const char* text, const QKeySequence& keys = {});
+
+    // Shows what the editor holds now: the one refresh path.
+    void ShowView();
+    // Runs `command` on the editor, then shows the result.
+    void Do(const std::function<void(LogoEditor&)>& command);
+
+    void ChooseModel(int index);
+    void OpenPicture();
+    void OpenPictureFile(const QString& path);
+    // The open command's steps around `load`, which gives the whole picture.
+    bool PutLoadedPicture(const std::function<PictureResult()>& load);
+    // A dropped or pasted file, else picture data; false when there is neither.
+    bool TakeOfferedPicture(const QMimeData& offered);
+    void Paste();
+    void CreateLogo();
+    void ShowAbout();
+    void ShowShortcuts();
+
+    void RestoreSettings();
+    void SaveSettings() const;
+    void SizeForScreen();
+
+    // Declared before the editor: loading the catalogue fills them.
+    WindowServices services_;
+    QString catalogueFile_;
+    bool startFailed_ = false;
+    std::unique_ptr<LogoEditor> editor_;
+    std::unique_ptr<Questions> questions_;
+
+    QSplitter* splitter_ = nullptr;
+    ModelStrip* strip_ = nullptr;
+    InstructionPanel* instructions_ = nullptr;
+    CanvasView* canvas_ = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
+
+    QAction* openAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* createAction_ = nullptr;
+    QAction* zoomFitAction_ = nullptr;
+    QAction* zoom100Action_ = nullptr;
+    QAction* zoomInAction_ = nullptr;
+    QAction* zoomOutAction_ = nullptr;
+    QAction* nextSlotAction_ = nullptr;
+    QAction* turnRightAction_ = nullptr;
+    QAction* turnLeftAction_ = nullptr;
+    QAction* turn180Action_ = nullptr;
+    QAction* smoothAction_ = nullptr;
+    QAction* accurateAction_ = nullptr;
+    QAction* fitWidthAction_ = nullptr;
+    QAction* fitWholeAction_ = nullptr;
+    QAction* fitFillAction_ = nullptr;
+    QAction* ditherAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* aboutQtAction_ = nullptr;
+    QAction* shortcutsAction_ = nullptr;
+
+    // Message boxes run their own event loop: one create command at a time.
+    bool creating_ = false;
+};
+
+}  // namespace tavolet
