@@ -1,8 +1,12 @@
 #include "catalogue/Catalogue.h"
 
+#include "text/NameText.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace tavolet {
 
@@ -32,13 +36,129 @@ int DigitValue(char c) {
     return 99;
 }
 
+// The one message: a heading, then a line per problem.
+constexpr const char* kProblemsHeading = TAVOLET_TR_NOOP("core", "Ошибки в %1:");
+constexpr const char* kProblemLine = TAVOLET_TR_NOOP("core", "Строка %1: %2");
+constexpr const char* kSkippedLine = TAVOLET_TR_NOOP("core", "Строка %1 пропущена: %2");
+constexpr const char* kMoreProblems = TAVOLET_TR_NOOP("core", "…и ещё ошибок: %1");
+constexpr const char* kTooFewFields = TAVOLET_TR_NOOP("core", "мало полей (%1 из %2)");
+constexpr const char* kNotANumber = TAVOLET_TR_NOOP("core", "поле %1 (%2) — не число: \"%3\"");
+constexpr const char* kNoScreenSize =
+    TAVOLET_TR_NOOP("core", "размер экрана %1 × %2: ширина и высота должны быть больше нуля");
+constexpr const char* kNoPixelLayout =
+    TAVOLET_TR_NOOP("core", "глубину %1 бит на точку записать нельзя, можно 1, 2, 3, 4 или 8");
+constexpr const char* kNameTaken =
+    TAVOLET_TR_NOOP("core", "имя \"%1\" уже есть в строке %2, эта модель названа \"%3\"");
+constexpr const char* kNameWithLine = TAVOLET_TR_NOOP("core", "%1 (строка %2)");
+
+// The numeric fields, from the second on.
+constexpr const char* kFieldNames[kFieldsPerModel - 1] = {
+    TAVOLET_TR_NOOP("core", "ширина"),
+    TAVOLET_TR_NOOP("core", "высота"),
+    TAVOLET_TR_NOOP("core", "бит на точку"),
+    TAVOLET_TR_NOOP("core", "признак пакета"),
+    TAVOLET_TR_NOOP("core", "наибольший размер пакета"),
+    TAVOLET_TR_NOOP("core", "сообщение слева"),
+    TAVOLET_TR_NOOP("core", "сообщение сверху"),
+    TAVOLET_TR_NOOP("core", "ширина сообщения"),
+    TAVOLET_TR_NOOP("core", "высота сообщения"),
+};
+
+// A box taller than the screen helps nobody: the rest is only counted.
+constexpr int kMaxListedProblems = 20;
+
+// A field as quoted in a reason: UTF-8, without the line end, not too long.
+std::string QuotedField(std::string_view text) {
+    while (!text.empty() && IsCSpace(text.back())) text.remove_suffix(1);
+    std::string shown = DisplayNameUtf8(text);
+    constexpr std::size_t kMaxShown = 40;
+    if (shown.size() > kMaxShown) {
+        std::size_t cut = kMaxShown;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;
+        shown = shown.substr(0, cut) + "…";
+    }
+    return shown;
+}
+
+bool IsComment(const char* line) {
+    while (IsCSpace(*line)) ++line;
+    return *line == '\0' || *line == '#' || *line == ';';
+}
+
+// Fills `device` from a line of at least kFieldsPerModel fields. Returns
+// false when its screen cannot be made; `reasons` receives what is wrong.
+bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reasons) {
+    CatalogueNumber numbers[kFieldsPerModel - 1];
+    for (int i = 0; i < kFieldsPerModel - 1; ++i) {
+        numbers[i] = ReadCatalogueNumber(fields[i + 1]);
+        if (!numbers[i].isNumber) {
+            reasons.push_back(FillText(Translated(kNotANumber), {std::to_string(i + 2), Translated(kFieldNames[i]),
+                                                                 QuotedField(fields[i + 1])}));
+        }
+    }
+    device.name = fields[0];
+    device.width = numbers[0].value;
+    device.height = numbers[1].value;
+    device.bitsPerPixel = numbers[2].value;
+    device.packageFlag = numbers[3].value;
+    device.maxPackageSize = numbers[4].value;
+    device.kind = KindOfPackageFlag(device.packageFlag);
+    device.messageLeft = numbers[5].value;
+    device.messageTop = numbers[6].value;
+    device.messageWidth = numbers[7].value;
+    device.messageHeight = numbers[8].value;
+    // A field that is no number was reported already; its 0 needs no second reason.
+    const bool badWidth = device.width <= 0 && numbers[0].isNumber;
+    const bool badHeight = device.height <= 0 && numbers[1].isNumber;
+    if (badWidth || badHeight) {
+        reasons.push_back(
+            FillText(Translated(kNoScreenSize), {std::to_string(device.width), std::to_string(device.height)}));
+    }
+    if (!IsWritableDepth(device.bitsPerPixel) && numbers[2].isNumber) {
+        reasons.push_back(FillText(Translated(kNoPixelLayout), {std::to_string(device.bitsPerPixel)}));
+    }
+    return device.width > 0 && device.height > 0 && IsWritableDepth(device.bitsPerPixel);
+}
+
+// The problems of the whole file, listed up to kMaxListedProblems.
+class ProblemList {
+public:
+    void Add(int lineNumber, bool skipped, const std::string& reason) {
+        if (++count_ > kMaxListedProblems) return;
+        text_ += '\n';
+        text_ += FillText(Translated(skipped ? kSkippedLine : kProblemLine), {std::to_string(lineNumber), reason});
+    }
+    // Empty when there is nothing to say.
+    std::string Message(const std::string& shownName, int fullAtLine) const {
+        std::string message;
+        if (count_ > 0) {
+            message = CatalogueText(kProblemsHeading, shownName) + text_;
+            if (count_ > kMaxListedProblems) {
+                message += '\n';
+                message += FillText(Translated(kMoreProblems), {std::to_string(count_ - kMaxListedProblems)});
+            }
+        }
+        if (fullAtLine > 0) {
+            if (!message.empty()) message += '\n';
+            message += CatalogueText(kCatalogueFullWarning, shownName, fullAtLine);
+        }
+        return message;
+    }
+
+private:
+    int count_ = 0;
+    std::string text_;
+};
+
 }  // namespace
 
 std::string CatalogueText(const char* pattern, const std::string& file, int lineNumber) {
     return FillText(Translated(pattern), {file, std::to_string(lineNumber)});
 }
 
-std::int32_t ParseCatalogueNumber(const char* text) {
+std::int32_t ParseCatalogueNumber(const char* text) { return ReadCatalogueNumber(text).value; }
+
+CatalogueNumber ReadCatalogueNumber(const char* text) {
     const char* p = text;
     while (IsCSpace(*p)) ++p;
     bool negative = false;
@@ -56,6 +176,7 @@ std::int32_t ParseCatalogueNumber(const char* text) {
     const std::uint64_t limit = 0xFFFFFFFFull;
     std::uint64_t magnitude = 0;
     bool overflow = false;
+    const char* digits = p;
     for (; DigitValue(*p) < base; ++p) {
         magnitude = magnitude * base + DigitValue(*p);
         if (magnitude > limit) {
@@ -65,7 +186,9 @@ std::int32_t ParseCatalogueNumber(const char* text) {
     }
     std::uint32_t value = overflow ? 0xFFFFFFFFu : static_cast<std::uint32_t>(magnitude);
     if (negative && !overflow) value = 0u - value;
-    return static_cast<std::int32_t>(value);
+    const bool hadDigits = p != digits;
+    while (IsCSpace(*p)) ++p;
+    return {static_cast<std::int32_t>(value), hadDigits && *p == '\0'};
 }
 
 bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, CatalogueSink& sink) {
@@ -86,34 +209,46 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
     char line[kLineBufferSize];
     char* fields[kMaxFields];
     int lineNumber = 0;
-    bool fullReported = false;
+    int fullAtLine = 0;
+    ProblemList problems;
+    // Names as shown (the same name in 1251 and in UTF-8 is one) -> their line.
+    std::unordered_map<std::string, int> nameLines;
     while (std::fgets(line, sizeof line, file)) {
         ++lineNumber;
+        if (IsComment(line)) continue;
         const int count = SplitFields(line, fields, kMaxFields);
         if (count < kFieldsPerModel) {
-            sink.warning(CatalogueText(kCatalogueLineError, shownName, lineNumber));
+            problems.Add(lineNumber, true,
+                         FillText(Translated(kTooFewFields), {std::to_string(count), std::to_string(kFieldsPerModel)}));
             continue;
         }
-        if (table.size() >= static_cast<std::size_t>(kMaxDevices)) {
-            if (!fullReported) sink.warning(CatalogueText(kCatalogueFullWarning, shownName, lineNumber));
-            fullReported = true;
-            continue;
-        }
+        std::vector<std::string> reasons;
         DeviceInfo device;
-        device.name = fields[0];
-        device.width = ParseCatalogueNumber(fields[1]);
-        device.height = ParseCatalogueNumber(fields[2]);
-        device.bitsPerPixel = ParseCatalogueNumber(fields[3]);
-        device.packageFlag = ParseCatalogueNumber(fields[4]);
-        device.maxPackageSize = ParseCatalogueNumber(fields[5]);
-        device.kind = KindOfPackageFlag(device.packageFlag);
-        device.messageLeft = ParseCatalogueNumber(fields[6]);
-        device.messageTop = ParseCatalogueNumber(fields[7]);
-        device.messageWidth = ParseCatalogueNumber(fields[8]);
-        device.messageHeight = ParseCatalogueNumber(fields[9]);
-        table.push_back(device);
-        sink.modelAdded(table.back());
+        bool added = ReadModel(fields, device, reasons);
+        if (added && table.size() >= static_cast<std::size_t>(kMaxDevices)) {
+            if (fullAtLine == 0) fullAtLine = lineNumber;
+            added = false;
+        }
+        if (added) {
+            const std::string shown = DisplayNameUtf8(device.name);
+            const auto [first, fresh] = nameLines.try_emplace(shown, lineNumber);
+            if (!fresh) {
+                const int firstLine = first->second;
+                std::string renamed = shown;
+                do {
+                    renamed = FillText(Translated(kNameWithLine), {renamed, std::to_string(lineNumber)});
+                } while (nameLines.contains(renamed));
+                nameLines.emplace(renamed, lineNumber);
+                reasons.push_back(FillText(Translated(kNameTaken), {shown, std::to_string(firstLine), renamed}));
+                device.name = renamed;
+            }
+            table.push_back(device);
+            sink.modelAdded(table.back());
+        }
+        for (const std::string& reason : reasons) problems.Add(lineNumber, !added, reason);
     }
+    const std::string message = problems.Message(shownName, fullAtLine);
+    if (!message.empty()) sink.warning(message);
 }
 
 }  // namespace tavolet

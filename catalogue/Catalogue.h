@@ -19,6 +19,8 @@ inline constexpr const char* kCatalogueFileName = "devices.ini";
 // The texts name the file actually read (%1), as it was given to the loader:
 // "devices.ini" for the current folder's, a full path for the others.
 inline constexpr const char* kCatalogueOpenError = TAVOLET_TR_NOOP("core", "Не могу открыть %1");
+// No longer reported (the problems go in one message); the translations
+// test still reads it.
 inline constexpr const char* kCatalogueLineError = TAVOLET_TR_NOOP("core", "Ошибка в %1, строка %2");
 inline constexpr const char* kCatalogueFullWarning =
     TAVOLET_TR_NOOP("core", "В %1 больше 256 моделей.\nСтрока %2 и следующие за ней модели пропущены");
@@ -41,6 +43,14 @@ int SplitFields(char* line, char** fields, int maxFields = kMaxFields);
 // reinterpreted as signed. Identical on every platform.
 std::int32_t ParseCatalogueNumber(const char* text);
 
+// A field's value as ParseCatalogueNumber gives it, and whether the field is
+// a number: at least one digit strtoul takes, then nothing but blanks.
+struct CatalogueNumber {
+    std::int32_t value = 0;
+    bool isNumber = false;
+};
+CatalogueNumber ReadCatalogueNumber(const char* text);
+
 // Receives what loading has to say and the names in list order.
 class CatalogueSink {
 public:
@@ -51,8 +61,11 @@ public:
 };
 
 // Reads the catalogue at `path` into `table` (cleared first, at most
-// kMaxDevices records). Reports a missing file through sink.fatal, each bad
-// line through sink.warning, and every accepted record through
+// kMaxDevices records). Blank lines and lines starting with '#' or ';' are
+// comments. A line with too few fields or a screen that cannot be made is
+// left out; a name already listed gets its line number appended. Reports a
+// missing file through sink.fatal, every problem of the file in one
+// sink.warning after reading, and every accepted record through
 // sink.modelAdded in file order; the texts name `path`. Returns false when
 // the file could not be opened.
 bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, CatalogueSink& sink);

@@ -24,4 +24,10 @@ struct DeviceInfo {
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };
 
+// The depths a framebuffer has a pixel layout for; the catalogue offers no
+// model of another depth, since nothing could be written for it.
+constexpr bool IsWritableDepth(std::int32_t bitsPerPixel) {
+    return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 3 || bitsPerPixel == 4 || bitsPerPixel == 8;
+}
+
 }  // namespace tavolet

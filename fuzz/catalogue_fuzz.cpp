@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,15 @@ struct CountingSink : tavolet::CatalogueSink {
     void warning(const std::string&) override { ++warnings; }
     void modelAdded(const tavolet::DeviceInfo& device) override {
         ++models;
-        // Every name must be displayable.
-        FUZZ_CHECK(tavolet::IsValidUtf8(tavolet::DisplayNameUtf8(device.name)));
+        // Every name must be displayable, and told apart from the others.
+        const std::string shown = tavolet::DisplayNameUtf8(device.name);
+        FUZZ_CHECK(tavolet::IsValidUtf8(shown));
         FUZZ_CHECK(device.name.find(':') == std::string::npos);
+        FUZZ_CHECK(names.insert(shown).second);
+        // Only screens that can be made are offered.
+        FUZZ_CHECK(device.width > 0 && device.height > 0 && tavolet::IsWritableDepth(device.bitsPerPixel));
     }
+    std::set<std::string> names;
 };
 
 }  // namespace
@@ -37,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(table.size() <= static_cast<std::size_t>(tavolet::kMaxDevices));
     FUZZ_CHECK(sink.models == static_cast<int>(table.size()));
     FUZZ_CHECK(sink.fatals == 0);
+    FUZZ_CHECK(sink.warnings <= 1);
     for (const auto& device : table)
         FUZZ_CHECK(device.kind ==
                    (device.packageFlag == 0 ? tavolet::OutputKind::CardFiles : tavolet::OutputKind::FirmwarePackage));

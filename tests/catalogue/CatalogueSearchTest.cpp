@@ -150,12 +150,13 @@ TEST_F(SearchTree, TextsNameTheFileRead) {
     RecordingSink sink;
     std::vector<DeviceInfo> table;
     ASSERT_TRUE(LoadFoundCatalogue(FindCatalogue(Input()), table, sink));
-    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Ошибка в " + Path("config/tavolet/devices.ini") + ", строка 2"});
+    const std::string problem = ":\nСтрока 2 пропущена: мало полей (1 из 10)";
+    EXPECT_EQ(sink.warnings, std::vector<std::string>{"Ошибки в " + Path("config/tavolet/devices.ini") + problem});
     // The current folder's file is named as before.
-    std::ofstream(Under("work/devices.ini"), std::ios::binary) << "\n";
+    std::ofstream(Under("work/devices.ini"), std::ios::binary) << "A:1:1:1:0:0:0:0:0:0\nbroken\n";
     RecordingSink local;
     ASSERT_TRUE(LoadFoundCatalogue(FindCatalogue(Input()), table, local));
-    EXPECT_EQ(local.warnings, std::vector<std::string>{"Ошибка в devices.ini, строка 1"});
+    EXPECT_EQ(local.warnings, std::vector<std::string>{"Ошибки в devices.ini" + problem});
 }
 
 }  // namespace

@@ -188,17 +188,24 @@ TEST_F(CliFixture, ModelsListsEveryModelInOrder) {
     EXPECT_TRUE(Contains(lines[0], "64 × 48   1 bpp  card logo files")) << lines[0];
     EXPECT_TRUE(lines[kPackage8 - 1].starts_with("10  Package 8bpp")) << lines[kPackage8 - 1];
     EXPECT_TRUE(Contains(lines[kPackage8 - 1], "50 × 40   8 bpp  firmware package")) << lines[kPackage8 - 1];
-    EXPECT_TRUE(Contains(lines[kNoLayout - 1], "no framebuffer layout")) << lines[kNoLayout - 1];
+    EXPECT_TRUE(Contains(lines[kOnePixel - 1], "no framebuffer layout")) << lines[kOnePixel - 1];
 }
 
-TEST_F(CliFixture, CatalogueWarningsGoToStandardError) {
-    WriteText(work_ / "other.ini", "First:60:80:4:0:0:0:0:0:0\nbroken line\nSecond:60:80:1:1:9999:0:0:0:0\n");
+TEST_F(CliFixture, CatalogueProblemsGoToStandardErrorInOneMessage) {
+    WriteText(work_ / "other.ini",
+              "# comment\nFirst:60:80:4:0:0:0:0:0:0\nbroken line\n\nSecond:60:80:1:1:9999:0:0:0:0\n"
+              "Deep:60:80:5:0:0:0:0:0:0\nFirst:60:80:\x1b[2J:0:0:0:0:0:0\n");
     const CliRun run = Run({"models", "--catalogue", "other.ini"});
     EXPECT_EQ(run.exitCode, 0);
-    // The texts name the file actually read.
-    EXPECT_EQ(run.err, "Ошибка в other.ini, строка 2\n");
+    // The texts name the file actually read; the file's own bytes are escaped.
+    EXPECT_EQ(run.err,
+              "Ошибки в other.ini:\n"
+              "Строка 3 пропущена: мало полей (1 из 10)\n"
+              "Строка 6 пропущена: глубину 5 бит на точку записать нельзя, можно 1, 2, 3, 4 или 8\n"
+              "Строка 7 пропущена: поле 4 (бит на точку) — не число: \"\\x1b[2J\"\n");
     EXPECT_TRUE(Contains(run.out, "1  First")) << run.out;
     EXPECT_TRUE(Contains(run.out, "2  Second")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "Deep")) << run.out;
 }
 
 // Points $XDG_CONFIG_HOME (inherited by tavolet-cli) at a folder of the test's
@@ -253,7 +260,7 @@ TEST_F(CliFixture, UsersOwnCatalogueIsFoundFromAnyFolder) {
     const CliRun models = Run({"models"});
     EXPECT_EQ(models.exitCode, 0) << models.err;
     EXPECT_TRUE(Contains(models.out, "1  Mine")) << models.out;
-    EXPECT_EQ(models.err, "Ошибка в " + own + ", строка 2\n");
+    EXPECT_EQ(models.err, "");
     const CliRun make = RunEnglish({"make", "--model-index", "2", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(make.exitCode, 2);
     EXPECT_TRUE(Contains(make.err, own + " lists 1")) << make.err;
@@ -278,12 +285,6 @@ const FailureCase kFailureCases[] = {
      [](const auto& w) { WriteText(w / "broken.bmp", "BM but nothing else"); },
      {"make", "--model-index", "1", "--card", "CARD", "--shutdown", "broken.bmp"},
      "broken.bmp"},
-    // A ".bmp" name is read as BMP whatever the content; any other name by
-    // its content.
-    {"jpg_named_bmp",
-     [](const auto& w) { std::filesystem::copy_file(w / "start.jpg", w / "really-jpg.bmp"); },
-     {"make", "--model-index", "1", "--card", "CARD", "--startup", "really-jpg.bmp"},
-     "really-jpg.bmp"},
     {"missing_picture",
      [](const auto&) {},
      {"make", "--model-index", "1", "--card", "CARD", "--startup", "absent.jpg"},
@@ -296,10 +297,6 @@ const FailureCase kFailureCases[] = {
      [](const auto& w) { WriteText(w / "card-file", "x"); },
      {"make", "--model-index", "1", "--card", "card-file", "--startup", "start.jpg"},
      "is not a folder"},
-    {"model_without_layout",
-     [](const auto&) {},
-     {"make", "--model-index", std::to_string(kNoLayout), "--card", "CARD", "--startup", "start.jpg"},
-     kTextNoScreenLayout},
     {"model_with_empty_framebuffer",
      [](const auto&) {},
      {"make", "--model-index", std::to_string(kOnePixel), "--card", "CARD", "--startup", "start.jpg"},

@@ -63,7 +63,7 @@ TEST_F(CliLanguage, EnglishSystemGetsEnglishResults) {
     const ScopedVariable override("TAVOLET_LANG", nullptr);
     const CliRun make = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(make.exitCode, 0) << make.err;
-    EXPECT_EQ(make.err, "Error in devices.ini, line " + kBrokenLine + "\n");
+    EXPECT_EQ(make.err, "Errors in devices.ini:\nLine " + kBrokenLine + " skipped: too few fields (1 of 10)\n");
     EXPECT_EQ(make.out, "The firmware file has been written\n");
     std::filesystem::remove(work_ / "devices.ini");
     const CliRun missing = Run({"models"});
@@ -88,7 +88,7 @@ TEST_F(CliLanguage, OverrideWinsOverTheSystemLanguage) {
     const ScopedVariable override("TAVOLET_LANG", "ru");
     const CliRun run = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
     EXPECT_EQ(run.out, "Файл для прошивки записан\n");
-    EXPECT_EQ(run.err, "Ошибка в devices.ini, строка " + kBrokenLine + "\n");
+    EXPECT_EQ(run.err, "Ошибки в devices.ini:\nСтрока " + kBrokenLine + " пропущена: мало полей (1 из 10)\n");
 }
 
 bool HasCyrillic(const std::string& text) {

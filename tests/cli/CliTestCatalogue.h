@@ -20,7 +20,6 @@ enum TestModelIndex : int {
     kPackage3,
     kPackage4,
     kPackage8,
-    kNoLayout,   // 5 bits per pixel
     kTinyLimit,  // a package limit no picture fits
     kOnePixel,   // a framebuffer of 1 / 8 byte, truncated to none
     kModelCount = kOnePixel,
@@ -37,7 +36,6 @@ inline std::string TestCatalogueText() {
            "Package 3bpp:36:20:3:1:262144:0:0:0:0\n"
            "Package 4bpp:90:120:4:1:262144:0:0:0:0\n"
            "Package 8bpp:50:40:8:1:262144:0:0:0:0\n"
-           "Five bits:60:80:5:0:0:0:0:0:0\n"
            "Tiny limit:64:48:2:1:100:0:0:0:0\n"
            "One pixel:1:1:1:0:0:0:0:0:0\n";
 }

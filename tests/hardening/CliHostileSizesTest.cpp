@@ -174,11 +174,17 @@ struct Model {
 
 // Ten fields: name, width, height, bits per pixel, package flag, limit,
 // message area.
-const Model kHostileModels[] = {
+// Screens that cannot be made are not offered at all: they come last in the
+// file, so that the models before them keep their places in the list.
+const Model kUnmakeableModels[] = {
     {"Zero width:0:600:4:0:0:0:0:0:0", "zero width"},
     {"Zero height:600:0:4:0:0:0:0:0:0", "zero height"},
     {"Negative width:-600:800:4:0:0:0:0:0:0", "negative width"},
     {"Negative height:600:-800:4:1:262144:0:0:0:0", "negative height, package"},
+};
+
+// Offered, and refused by the writers.
+const Model kHostileModels[] = {
     {"Giant:2000000000:2000000000:8:0:0:0:0:0:0", "2000000000 x 2000000000"},
     {"Giant package:2000000000:2000000000:8:1:262144:0:0:0:0", "2000000000 x 2000000000, package"},
     {"Square:65535:65535:8:0:0:0:0:0:0", "65535 x 65535 at 8 bpp"},
@@ -204,11 +210,15 @@ std::string Catalogue() {
     std::string text;
     for (const Model& model : kHostileModels) text += std::string(model.line) + "\n";
     for (const GoodModel& model : kGoodModels) text += std::string(model.line) + "\n";
+    for (const Model& model : kUnmakeableModels) text += std::string(model.line) + "\n";
     return text;
 }
 
 int HostileIndex(std::size_t i) { return static_cast<int>(i) + 1; }
 int GoodIndex(std::size_t i) { return static_cast<int>(std::size(kHostileModels) + i) + 1; }
+int UnmakeableLine(std::size_t i) {
+    return static_cast<int>(std::size(kHostileModels) + std::size(kGoodModels) + i) + 1;
+}
 
 // A work folder with devices.ini and a card folder holding old files.
 struct Workbench {
@@ -243,6 +253,10 @@ TEST(CliHostileSizes, ModelsWhoseScreenCannotBeHeldAreRefused) {
         for (const fs::path& picture : pictures) {
             const std::string context = std::string(kHostileModels[i].name) + " with " + picture.filename().string();
             const CliRun run = bench.make(HostileIndex(i), picture);
+            for (std::size_t u = 0; u < std::size(kUnmakeableModels); ++u) {
+                EXPECT_NE(run.err.find(" " + std::to_string(UnmakeableLine(u)) + " "), std::string::npos)
+                    << kUnmakeableModels[u].name << " is not reported as skipped: " << Show(run);
+            }
             EXPECT_EQ(run.exitCode, 1) << context << ": " << Show(run);
             EXPECT_NE(run.err.find(kTextNoScreenLayout), std::string::npos) << context << ": " << Show(run);
             EXPECT_EQ(run.out.find(kTextWritten), std::string::npos) << context;
