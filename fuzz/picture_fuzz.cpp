@@ -49,9 +49,9 @@ void ReadMetadata(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-// The first byte picks the file name the picture gets (a ".BMP" name is read
-// as BMP, any other by its content), the screen and the user's quarter turns;
-// the rest is the file.
+// The first byte picks the file name the picture gets (every file is read by
+// its content; the ending only matters for a file cut inside a signature),
+// the screen and the user's quarter turns; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static const std::filesystem::path folder = [] {

@@ -188,7 +188,7 @@ HeaderCheck CheckHeader(std::FILE* file) {
         return check;
     }
     if (got < 2 || head[0] != 'B' || head[1] != 'M') {
-        check.reason = kReasonNotBmp;
+        check.reason = NotPictureReason();
         return check;
     }
     if (got < kFileHeaderBytes + 4) {
@@ -293,7 +293,7 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
         return std::string(kReasonReadError);
     }
     QImageReader reader(&device, "bmp");
-    // The name chose the decoder; the content does not get to choose another.
+    // The signature chose the decoder; Qt does not get to choose another.
     reader.setAutoDetectImageFormat(false);
     {
         const AllocationLimitScope limit(LimitMegabytes(check.pixels));
@@ -302,7 +302,7 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
     if (image.isNull()) {
         switch (reader.error()) {
         case QImageReader::DeviceError: return std::string(kReasonReadError);
-        case QImageReader::UnsupportedFormatError: return std::string(kReasonNotBmp);
+        case QImageReader::UnsupportedFormatError: return std::string(kReasonUnsupportedBmp);
         default: return std::string(kReasonDamaged);
         }
     }

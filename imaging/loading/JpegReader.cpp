@@ -198,7 +198,7 @@ std::string FailureReason(const State& state) {
     if (state.tooManyScans) return std::string(kReasonTooManyScans);
     if (state.readError) return std::string(kReasonReadError);
     switch (state.code) {
-    case JERR_NO_SOI: return std::string(kReasonNotJpeg);
+    case JERR_NO_SOI: return NotPictureReason();
     case JERR_INPUT_EMPTY: return std::string(kReasonEmptyFile);
     case JERR_INPUT_EOF:
     case JWRN_JPEG_EOF: return std::string(kReasonTruncated);

@@ -1,5 +1,6 @@
 #include "imaging/loading/LoadText.h"
 
+#include "imaging/loading/PictureKind.h"
 #include "imaging/loading/PictureLoader.h"
 
 namespace tavolet::loading {
@@ -18,6 +19,16 @@ std::string NoPixelsReason(std::int64_t width, std::int64_t height) {
 std::string OpenFailedReason(int errorNumber) {
     return FillText(Translated(TAVOLET_TR_NOOP("core", "файл не открывается (код ошибки %1)")),
                     {std::to_string(errorNumber)});
+}
+
+std::string NotPictureReason() {
+    return FillText(Translated(TAVOLET_TR_NOOP("core", "это не картинка. Открываются %1 и другие картинки")),
+                    {OpeningKindNames()});
+}
+
+std::string KindNotReadableReason(const std::string& kindName) {
+    return FillText(Translated(TAVOLET_TR_NOOP("core", "картинки %1 не открываются: в Qt нет модуля для них")),
+                    {kindName});
 }
 
 std::string PathText(const std::filesystem::path& path) {

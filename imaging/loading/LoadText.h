@@ -18,8 +18,6 @@ inline constexpr std::string_view kReasonFolder = TAVOLET_TR_NOOP("core", "эт�
 inline constexpr std::string_view kReasonReadError = TAVOLET_TR_NOOP("core", "ошибка чтения с диска");
 inline constexpr std::string_view kReasonEmptyFile = TAVOLET_TR_NOOP("core", "файл пуст");
 inline constexpr std::string_view kReasonTruncated = TAVOLET_TR_NOOP("core", "файл обрывается раньше конца картинки");
-inline constexpr std::string_view kReasonNotJpeg = TAVOLET_TR_NOOP("core", "это не картинка JPEG");
-inline constexpr std::string_view kReasonNotBmp = TAVOLET_TR_NOOP("core", "это не картинка BMP");
 inline constexpr std::string_view kReasonDamaged = TAVOLET_TR_NOOP("core", "данные картинки повреждены");
 inline constexpr std::string_view kReasonUnsupportedJpeg = TAVOLET_TR_NOOP("core", "этот вид JPEG не поддерживается");
 inline constexpr std::string_view kReasonUnsupportedBmp = TAVOLET_TR_NOOP("core", "этот вид BMP не поддерживается");
@@ -33,6 +31,11 @@ std::string TooBigReason(std::int64_t width, std::int64_t height);
 std::string NoPixelsReason(std::int64_t width, std::int64_t height);
 // "файл не открывается (код ошибки N)" for causes without a text of their own.
 std::string OpenFailedReason(int errorNumber);
+// "это не картинка. Открываются BMP, JPEG, ... и другие картинки": names the
+// kinds that open, never one the file is taken for.
+std::string NotPictureReason();
+// "картинки NAME не открываются: в Qt нет модуля для них"
+std::string KindNotReadableReason(const std::string& kindName);
 
 // The path as the user gave it, in UTF-8.
 std::string PathText(const std::filesystem::path& path);

@@ -9,6 +9,7 @@
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
+#include "imaging/loading/PictureKind.h"
 #include "imaging/loading/QtReading.h"
 #include "imaging/loading/SmoothJpeg.h"
 #include "imaging/loading/Transparency.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace tavolet {
@@ -186,26 +188,32 @@ std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInf
                        picture.image.hasAlphaChannel(), device, options, out);
 }
 
-std::string LoadByContent(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
-                          int quarterTurns, Bitmap& out) {
-    unsigned char head[3] = {};
+// The kind is told by the file's signature, then by Qt's readers. The name's
+// ending counts only for a file cut inside the signature of the kind it names.
+std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, const Reopen& reopen,
+                          const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out) {
+    std::uint8_t head[kSignatureBytes] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     if (std::ferror(file)) return std::string(kReasonReadError);
     if (got == 0) return std::string(kReasonEmptyFile);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
-    if (got == 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
-        return LoadJpeg(file, reopen, device, options, quarterTurns, out);
+    const std::span<const std::uint8_t> start(head, got);
+    switch (const PictureKind kind = KindBySignature(start)) {
+    case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out);
+    case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out);
+    case PictureKind::none: break;
+    default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
     }
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
-    // Whatever nobody recognises goes to libjpeg as before, for its message;
-    // so does what Qt takes for JPEG, which libjpeg reads better.
-    if (format.isEmpty() || format == "jpeg" || format == "jpg" || format == "jfif") {
+    // What Qt takes for JPEG (it looks at two bytes only) libjpeg reads better.
+    if (format == "jpeg" || format == "jpg" || format == "jfif") {
         return LoadJpeg(file, reopen, device, options, quarterTurns, out);
     }
-    // BMP content under another name still gets the header checks.
     if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out);
-    return LoadOther(file, format, device, options, quarterTurns, out);
+    if (!format.isEmpty()) return LoadOther(file, format, device, options, quarterTurns, out);
+    if (got < kSignatureBytes && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
+    return NotPictureReason();
 }
 
 // A second handle on `path` for a second reader. Only a plain file reads the
@@ -228,8 +236,7 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
         const FileHandle file = OpenPictureFile(path, reason);
         const Reopen reopen = SameFileAgain(path, file.get());
         if (file) {
-            reason = IsBmpName(path) ? LoadBmp(file.get(), device, options, quarterTurns, result.bitmap)
-                                     : LoadByContent(file.get(), reopen, device, options, quarterTurns, result.bitmap);
+            reason = LoadByContent(file.get(), path, reopen, device, options, quarterTurns, result.bitmap);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;

@@ -23,11 +23,12 @@ struct PictureResult {
     bool ok() const { return error.empty(); }
 };
 
-// True when the name ends in ".bmp" in any case: such a file is read as BMP.
-// Any other file is read by its content: JPEG (it starts with FF D8 FF)
-// through libjpeg, every other format through Qt's image readers.
-bool IsBmpName(const std::filesystem::path& path);
-
+// A file is read by its content, whatever its name: JPEG (FF D8 FF) through
+// libjpeg, BMP ("BM") with its header checked first, PNG, GIF, WebP, TIFF
+// and the other formats Qt's readers recognise through Qt. The name's ending
+// only tells a file cut inside a signature (truncated) from one that is no
+// picture at all.
+//
 // The whole picture as a 24-bit bitmap, turned upright as its EXIF
 // orientation says and then by `quarterTurns` × 90° clockwise, converted to
 // sRGB when it carries a colour profile, and put on white paper when it has

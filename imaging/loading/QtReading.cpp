@@ -4,6 +4,7 @@
 #include "imaging/loading/Exif.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
+#include "imaging/loading/PictureKind.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -95,7 +96,8 @@ std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& 
     if (out.image.isNull()) {
         switch (reader.error()) {
         case QImageReader::DeviceError: return std::string(kReasonReadError);
-        case QImageReader::UnsupportedFormatError: return std::string(kReasonNotJpeg);
+        // Only when the reader for a kind known by its signature is missing.
+        case QImageReader::UnsupportedFormatError: return KindNotReadableReason(KindName(format.toStdString()));
         default: return std::string(kReasonDamaged);
         }
     }

@@ -147,7 +147,7 @@ std::vector<GoodCase> GoodCases() {
         {"JpegMixedCaseLongEnding", "a.Jpeg", jpeg({})},
         {"JpegAnyOtherEnding", "photo.bmp.dat", jpeg({})},
         {"JpegNoEnding", "photo", jpeg({})},
-        // Any name but ".bmp" is read by its content.
+        // Every name is read by its content.
         {"BmpNamedJpg", "a.jpg", bmp(24)},
         {"Bmp8NamedPng", "a.png", bmp(8)},
         {"Jpeg1x1", "a.jpg", jpeg({.width = 1, .height = 1})},
@@ -198,13 +198,12 @@ std::vector<BadCase> BadCases() {
     const JpegOptions photo{.width = 64, .height = 48};
     const JpegOptions progressive{.width = 64, .height = 48, .progressive = true};
     return {
-        {"JpegNamedBmp", "a.bmp", [=] { return jpegBytes({}); }, "это не картинка BMP"},
-        {"PngNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; },
-         "это не картинка BMP"},
+        {"PngStartNamedBmp", "a.bmp", [] { return Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}; },
+         "данные картинки повреждены"},
         {"EmptyJpeg", "a.jpg", [] { return Bytes{}; }, "файл пуст"},
         {"EmptyBmp", "a.bmp", [] { return Bytes{}; }, "файл пуст"},
-        {"GarbageJpeg", "a.jpg", [] { return Garbage(3000); }, "это не картинка JPEG"},
-        {"GarbageBmp", "a.bmp", [] { return Garbage(3000); }, "это не картинка BMP"},
+        {"GarbageJpeg", "a.jpg", [] { return Garbage(3000); }, "это не картинка. Открываются"},
+        {"GarbageBmp", "a.bmp", [] { return Garbage(3000); }, "это не картинка. Открываются"},
         {"GarbageAfterJpegStart", "a.jpg",
          [] {
              Bytes b = Garbage(3000);

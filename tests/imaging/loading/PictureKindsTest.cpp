@@ -5,7 +5,9 @@
 #include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
+#include "imaging/loading/PictureFile.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/QtReading.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -517,38 +519,107 @@ TEST(TransparencyTest, BmpWhoseAlphaIsAllZeroIsOpaque) {
 
 // --- formats by content ------------------------------------------------------------------------
 
-TEST(FormatsTest, EachFormatIsReadByItsContentWhateverItsName) {
+// The names every kind is tried under: each real ending, a foreign one, none.
+const std::vector<std::string> kAnyNames = {"a.bmp", "a.png", "a.jpg", "a.txt", "picture"};
+
+const std::string kNotPicture = "это не картинка. Открываются BMP, JPEG, PNG, GIF, WebP, TIFF и другие картинки";
+const std::string kCut = "файл обрывается раньше конца картинки";
+const std::string kDamaged = "данные картинки повреждены";
+
+struct RealKind {
+    std::string ending;  // the right one
+    Bytes bytes;
+    Bitmap expected;
+    std::string cutReason;  // for the first half of the file
+};
+
+std::vector<RealKind> RealKinds() {
     const Bitmap pixels = Numbered(13, 9);
     const QImage image = ToQImage(pixels);
-    const Bytes gif = testing::ReadAll(kFixtures / "transparent-magick.gif");
-    const Bitmap gifPixels = OnWhite(QImage(QString::fromStdString((kFixtures / "transparent-magick.gif").string())));
-    struct Case {
-        std::string format;
-        Bytes bytes;
-        Bitmap expected;
+    const Bytes jpeg = testing::MakeJpeg({});
+    const testing::TestFile bmp = testing::MakeBmp({});
+    const auto gifPath = kFixtures / "two-frames-magick.gif";
+    return {
+        {"jpg", jpeg, testing::ReferenceJpegDecode(jpeg), kCut},
+        {"png", Encoded(image, "png"), pixels, kDamaged},
+        {"bmp", bmp.bytes, bmp.expected, kCut},
+        {"gif", testing::ReadAll(gifPath), OnWhite(QImage(QString::fromStdString(gifPath.string()))), kDamaged},
+        {"webp", Encoded(image, "webp", 100), pixels, kDamaged},
+        {"tif", Encoded(image, "tiff"), pixels, kDamaged},
+        {"ppm", Encoded(image, "ppm"), pixels, kDamaged},
     };
-    const std::vector<Case> cases = {
-        {"png", Encoded(image, "png"), pixels},  {"webp", Encoded(image, "webp", 100), pixels},
-        {"tif", Encoded(image, "tiff"), pixels}, {"gif", gif, gifPixels},
-        {"ppm", Encoded(image, "ppm"), pixels},  {"bmp", testing::MakeBmp({}).bytes, testing::MakeBmp({}).expected},
-    };
-    for (const Case& c : cases) {
-        for (const std::string& name : {"a." + c.format, std::string("a.jpg"), std::string("a.JPEG"),
-                                        std::string("a.txt"), std::string("picture"), std::string("a.png")}) {
-            if (c.format == "bmp" && name.ends_with(".bmp")) continue;
-            SCOPED_TRACE(c.format + " named " + name);
-            const PictureResult whole = LoadBytes(name, c.bytes);
+}
+
+// The reason after the file's name, or "" for a picture.
+std::string ReasonOf(const PictureResult& result) {
+    const std::size_t at = result.error.find("»: ");
+    return at == std::string::npos ? result.error : result.error.substr(at + std::strlen("»: "));
+}
+
+TEST(FormatsTest, EveryKindOpensUnderAnyNameWithThePixelsOfItsRightName) {
+    for (const RealKind& kind : RealKinds()) {
+        const std::string rightName = "a." + kind.ending;
+        const PictureResult right = LoadBytes(rightName, kind.bytes);
+        ASSERT_TRUE(right.ok()) << right.error;
+        ASSERT_TRUE(right.bitmap == kind.expected) << rightName;
+        const PictureResult rightFitted = LoadBytesFitted(rightName, kind.bytes, Screen(5, 3));
+        ASSERT_TRUE(rightFitted.ok()) << rightFitted.error;
+        for (const std::string& name : kAnyNames) {
+            SCOPED_TRACE(kind.ending + " named " + name);
+            const PictureResult whole = LoadBytes(name, kind.bytes);
             ASSERT_TRUE(whole.ok()) << whole.error;
-            EXPECT_TRUE(whole.bitmap == c.expected);
+            EXPECT_TRUE(whole.bitmap == right.bitmap);
+            const PictureResult fitted = LoadBytesFitted(name, kind.bytes, Screen(5, 3));
+            ASSERT_TRUE(fitted.ok()) << fitted.error;
+            EXPECT_TRUE(fitted.bitmap == rightFitted.bitmap);
         }
     }
 }
 
-TEST(FormatsTest, JpegNamedPngIsReadAsJpeg) {
-    const Bytes jpeg = testing::MakeJpeg({});
-    const PictureResult result = LoadBytes("photo.png", jpeg);
-    ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_TRUE(result.bitmap == testing::ReferenceJpegDecode(jpeg));
+TEST(FormatsTest, WhatIsNoPictureOrIsDamagedGetsTheReasonOfWhatItIs) {
+    const std::string text = "Hello, this is a shopping list.\nMilk\nBread\n";
+    struct Case {
+        std::string what;
+        Bytes bytes;
+        std::string reason;  // under every name
+        std::string rightName = {};
+        std::string reasonUnderRightName = {};
+    };
+    std::vector<Case> cases = {
+        {"text", Bytes(text.begin(), text.end()), kNotPicture},
+        {"empty", Bytes{}, "файл пуст"},
+        // Cut inside the signature: only the name tells it from no picture.
+        {"PNG start", Bytes{0x89, 'P', 'N'}, kNotPicture, "a.png", kCut},
+        {"JPEG start", Bytes{0xFF}, kNotPicture, "a.jpg", kCut},
+        {"BMP start", Bytes{'B'}, kNotPicture, "a.bmp", kCut},
+    };
+    for (const RealKind& kind : RealKinds()) {
+        const Bytes half(kind.bytes.begin(), kind.bytes.begin() + static_cast<std::ptrdiff_t>(kind.bytes.size() / 2));
+        cases.push_back({"half a " + kind.ending, half, kind.cutReason});
+    }
+    for (const Case& c : cases) {
+        for (const std::string& name : kAnyNames) {
+            SCOPED_TRACE(c.what + " named " + name);
+            const std::string& reason = name == c.rightName ? c.reasonUnderRightName : c.reason;
+            const PictureResult whole = LoadBytes(name, c.bytes);
+            EXPECT_EQ(ReasonOf(whole), reason);
+            EXPECT_TRUE(whole.bitmap.empty());
+            EXPECT_EQ(ReasonOf(LoadBytesFitted(name, c.bytes, Screen(5, 3))), reason);
+        }
+    }
+}
+
+// A kind known by its signature whose Qt reader is missing is named, not
+// called no picture.
+TEST(FormatsTest, AKindWithoutItsQtReaderIsNamed) {
+    const TempFolder folder;
+    std::string why;
+    const loading::FileHandle file =
+        loading::OpenPictureFile(folder.write("a.png", Encoded(ToQImage(Numbered(3, 2)), "png")), why);
+    ASSERT_TRUE(file) << why;
+    loading::QtPicture picture;
+    EXPECT_EQ(loading::ReadQtPicture(file.get(), "nosuch", picture),
+              "картинки NOSUCH не открываются: в Qt нет модуля для них");
 }
 
 TEST(FormatsTest, AnimationGivesItsFirstFrame) {
@@ -582,8 +653,6 @@ Bytes PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 }
 
 TEST(FormatsTest, WhatCannotBeReadIsRefusedWithAReason) {
-    const std::string text = "Hello, this is a shopping list.\nMilk\nBread\n";
-    const Bytes textBytes(text.begin(), text.end());
     Bytes cutPng = Encoded(ToQImage(Numbered(40, 30)), "png");
     cutPng.resize(cutPng.size() / 2);
     struct Case {
@@ -592,9 +661,6 @@ TEST(FormatsTest, WhatCannotBeReadIsRefusedWithAReason) {
         std::string reason;
     };
     const std::vector<Case> cases = {
-        {"notes.png", textBytes, "это не картинка JPEG"},
-        {"notes.jpg", textBytes, "это не картинка JPEG"},
-        {"notes.txt", textBytes, "это не картинка JPEG"},
         // The header's size is refused before a single pixel is decoded.
         {"bomb.png", PngHeaderOnly(100000, 100000),
          "картинка слишком велика: 100000 × 100000 точек (наибольшая — 357913941 точек)"},
@@ -603,7 +669,6 @@ TEST(FormatsTest, WhatCannotBeReadIsRefusedWithAReason) {
         // Allowed by size, but with one pixel's data: refused, not waited for.
         {"short.png", PngHeaderOnly(15000, 15000), "данные картинки повреждены"},
         {"cut.png", cutPng, "данные картинки повреждены"},
-        {"empty.png", Bytes{}, "файл пуст"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
