@@ -11,6 +11,7 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
 #include "output/CardFileCheck.h"
+#include "output/CardRoom.h"
 #include "output/CardWriters.h"
 #include "output/OutputPlan.h"
 #include "output/UserMessage.h"
@@ -49,7 +50,13 @@ int UsageError(std::string_view reason) {
 class StderrCatalogueSink final : public CatalogueSink {
 public:
     void fatal(const std::string& text) override { std::cerr << text << '\n'; }
-    void warning(const std::string& text) override { std::cerr << text << '\n'; }
+    // The problems quote the file's own bytes: each line is made safe for the terminal.
+    void warning(const std::string& text) override {
+        std::string_view rest = text;
+        for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1))
+            std::cerr << PrintableText(rest.substr(0, end)) << '\n';
+        std::cerr << PrintableText(rest) << '\n';
+    }
     void modelAdded(const DeviceInfo&) override {}
 };
 
@@ -158,8 +165,9 @@ std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot
     return std::nullopt;
 }
 
-// --dry-run: every file the writers would make, with its size, and nothing written.
-int PrintPlan(const DeviceInfo& device, LogoSession& session) {
+// --dry-run: every file the writers would make, with its size, and nothing
+// written; with a card, refused as make would refuse it there.
+int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesystem::path* cardRoot) {
     const std::vector<LogoJob> jobs = session.Jobs();
     const OutputPlan plan = PlanLogo(device, jobs);
     if (plan.package && plan.packageSize > 0) {
@@ -173,8 +181,10 @@ int PrintPlan(const DeviceInfo& device, LogoSession& session) {
         }
     }
     std::cout.flush();
-    if (plan.problem) {
-        std::cerr << Translated(plan.problem->c_str()) << '\n';
+    std::optional<std::string> problem = plan.problem;
+    if (!problem && cardRoot) problem = CheckCardForPlan(*cardRoot, plan);
+    if (problem) {
+        std::cerr << Translated(problem->c_str()) << '\n';
         return kExitFailed;
     }
     return kExitOk;
@@ -258,7 +268,7 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    if (arguments.dryRun) return PrintPlan(device, session);
+    if (arguments.dryRun) return PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
 
     const std::vector<LogoJob> jobs = session.Jobs();
     const UserMessages messages = WriteLogo(cardRoot, device, jobs);

@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 namespace tavolet::clitest {
 namespace {
@@ -83,6 +90,77 @@ TEST(CliDryRun, TooLargeFailsWithTheCreateCommandsText) {
     EXPECT_EQ(made.exitCode, 1);
     EXPECT_NE(made.err.find(kTextTooLarge), std::string::npos) << Show(made);
 }
+
+#ifdef __linux__
+// A tmpfs card of `size` for the test; mounting needs root or a user namespace.
+class TmpfsCard {
+public:
+    TmpfsCard(const fs::path& folder, const char* options) : folder_(folder) {
+        fs::create_directory(folder);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0) {
+            mounted_ = true;
+        } else {
+            reason_ = std::string("cannot mount a tmpfs (") + std::strerror(errno) + ")";
+        }
+    }
+    ~TmpfsCard() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    TmpfsCard(const TmpfsCard&) = delete;
+    TmpfsCard& operator=(const TmpfsCard&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& reason() const { return reason_; }
+    bool makeReadOnly() const {
+        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    fs::path folder_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
+// The dry run refuses with make's own text and exit code, before make does.
+void ExpectDryRunRefusesAsMake(const Bench& bench, int model, const fs::path& card, const char* text) {
+    const CliRun dry = bench.Make(model, {"--dry-run", "--card", card.string()});
+    EXPECT_EQ(dry.exitCode, 1) << Show(dry);
+    EXPECT_EQ(dry.err, std::string(text) + "\n");
+    EXPECT_NE(dry.out, "") << "the files are still listed";
+    const CliRun made = bench.Make(model, {"--card", card.string()});
+    EXPECT_EQ(made.exitCode, 1) << Show(made);
+    EXPECT_EQ(made.err, std::string(text) + "\n");
+}
+
+TEST(CliDryRun, AFullCardFailsAsMakeDoes) {
+    const Bench bench;
+    const TmpfsCard card(bench.folder / "full", "size=16k");
+    if (!card.mounted()) GTEST_SKIP() << card.reason();
+    WriteBytes(bench.folder / "full" / "filler", std::vector<std::uint8_t>(16384));
+    ExpectDryRunRefusesAsMake(bench, kCard8, bench.folder / "full", kTextNoRoom);
+    ExpectDryRunRefusesAsMake(bench, kPackage2, bench.folder / "full", kTextWriteFailed);
+    fs::remove(bench.folder / "full" / "filler");
+    const CliRun dry = bench.Make(kCard8, {"--dry-run", "--card", (bench.folder / "full").string()});
+    EXPECT_EQ(dry.exitCode, 0) << Show(dry);
+}
+
+TEST(CliDryRun, AReadOnlyCardFailsAsMakeDoes) {
+    const Bench bench;
+    if (::geteuid() != 0) {
+        // The folder's own rights; root would write there all the same.
+        const fs::path card = bench.folder / "card";
+        fs::permissions(card, fs::perms::owner_read | fs::perms::owner_exec);
+        ExpectDryRunRefusesAsMake(bench, kCard4, card, kTextCreateFailed);
+        ExpectDryRunRefusesAsMake(bench, kPackage4, card, kTextCreateFailed);
+        fs::permissions(card, fs::perms::owner_all);
+        return;
+    }
+    const TmpfsCard card(bench.folder / "protected", "size=64k");
+    if (!card.mounted()) GTEST_SKIP() << card.reason();
+    ASSERT_TRUE(card.makeReadOnly()) << std::strerror(errno);
+    ExpectDryRunRefusesAsMake(bench, kCard4, bench.folder / "protected", kTextCreateFailed);
+    ExpectDryRunRefusesAsMake(bench, kPackage4, bench.folder / "protected", kTextCreateFailed);
+}
+#endif
 
 TEST(CliDryRun, NoPreviewWithoutFiles) {
     const Bench bench;
