@@ -2,6 +2,7 @@
 
 #include "app/MessageBoxes.h"
 #include "app/Texts.h"
+#include "output/UserMessage.h"
 #include "translations/Translations.h"
 
 #include <QAbstractItemView>
@@ -25,7 +26,8 @@ namespace tavolet {
 
 namespace {
 
-// What follows the drive's name: its kind, then label and size when known.
+// What follows the drive's name: its kind, then label and size when known,
+// and whether it is read-only.
 QString DriveDetails(const platform::DriveLine& drive) {
     QString text = QStringLiteral(" — ") + CoreText(platform::DriveKindText(drive.kind));
     QStringList details;
@@ -36,6 +38,7 @@ QString DriveDetails(const platform::DriveLine& drive) {
         // Powers of 1024 under the usual names, as file managers show a card: "7,4 ГБ".
         details << QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
     }
+    if (drive.readOnly) details << CoreText(kReadOnlyDriveText);
     if (!details.isEmpty()) text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
     return text;
 }
@@ -212,6 +215,12 @@ void CardDriveDialog::accept() {
     const platform::DriveLine* drive = SelectedDrive();
     if (!drive) {
         ShowWarning(messages_, CoreText(drives_.empty() ? kNoCardText : kChooseCardText));
+        driveList_->setFocus();
+        return;
+    }
+    if (drive->readOnly) {
+        // What the writers would say after failing on it; another choice, or Cancel.
+        ShowWarning(messages_, CoreText(kTextCreateFailed));
         driveList_->setFocus();
         return;
     }

@@ -18,7 +18,8 @@ class MessagePresenter;
 // Asks which drive the logo goes to. The drives are listed when the dialog is
 // shown and again whenever the list is opened, so that a card plugged in
 // meanwhile turns up; the one removable drive, if only one is listed, is
-// preselected. A drive that is not removable is taken only after a yes.
+// preselected. A drive that is not removable is taken only after a yes; a
+// read-only one is shown as such and refused with the write-protect text.
 // Accepted with a drive chosen; Cancel, Esc and the close box reject.
 class CardDriveDialog : public QDialog {
     Q_OBJECT

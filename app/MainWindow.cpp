@@ -12,6 +12,7 @@
 #include "catalogue/CatalogueSearch.h"
 #include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
+#include "output/CardWriters.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "translations/Translations.h"
@@ -77,7 +78,7 @@ bool CardWasUnmounted(const platform::DriveLine& drive) {
     return drive.mountPoint && platform::IsMountPoint(drive.root) == false;
 }
 
-// The filter shows as "Picture files (*.bmp, *.jpg, ...)" with every ending
+// The filter shows as "Картинки (*.bmp, *.jpg, ...)" with every ending
 // the loader reads; the patterns come from the last parentheses, which
 // HideNameFilterDetails keeps out of sight. File names elsewhere than on
 // Windows are case-sensitive, and pictures come as .BMP, .Jpg and so on,
@@ -98,8 +99,8 @@ QString OpenFilter() {
         patterns << pattern;
 #endif
     }
-    return QStringLiteral("Picture files (%1) (%2)")
-        .arg(shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
+    return QStringLiteral("%1 (%2) (%3)")
+        .arg(CoreText(kPictureFilesText), shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
 }
 
 std::filesystem::path ToPath(const QString& name) {
@@ -548,14 +549,28 @@ void MainWindow::CreateLogo() {
         ShowWarning(*services_.messages, CoreText(kNoCardText));
         return;
     }
-    for (const UserMessage& message : editor_->Create(drive->root)) {
+    UserMessages messages = editor_->Create(drive->root);
+    // An old package left beside the new logo files: the reader may install
+    // it instead, so the user is offered its removal rather than told only.
+    const UserMessage oldPackage{UserMessage::Kind::Info, kTextOldPackageLeft};
+    const bool packageLeft = std::erase(messages, oldPackage) > 0;
+    ShowMessages(messages);
+    if (packageLeft) {
+        const QString question =
+            CoreText(kTextOldPackageLeft) + QStringLiteral("\n\n") + CoreText(kRemoveOldPackageQuestion);
+        if (AskYesNo(*services_.messages, question)) ShowMessages(RemoveOldPackage(drive->root));
+    }
+    ShowView();
+}
+
+void MainWindow::ShowMessages(const UserMessages& messages) {
+    for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
             ShowInfo(*services_.messages, CoreText(message.text));
         } else {
             ShowWarning(*services_.messages, CoreText(message.text));
         }
     }
-    ShowView();
 }
 
 void MainWindow::ShowAbout() {

@@ -71,6 +71,8 @@ private:
     bool TakeOfferedPicture(const QMimeData& offered);
     void Paste();
     void CreateLogo();
+    // The writer's messages, one box each.
+    void ShowMessages(const UserMessages& messages);
     void ShowAbout();
     void ShowShortcuts();
 

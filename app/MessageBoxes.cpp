@@ -1,5 +1,8 @@
 #include "app/MessageBoxes.h"
 
+#include "app/Texts.h"
+#include "translations/Translations.h"
+
 #include <QMessageBox>
 
 namespace tavolet {
@@ -23,8 +26,8 @@ public:
     }
 };
 
-void Present(MessagePresenter& presenter, MessageIcon icon, const char* caption, const QString& text) {
-    presenter.present({icon, QString::fromLatin1(caption), CutToCharacters(text, kMaxMessageCharacters)});
+void Present(MessagePresenter& presenter, MessageIcon icon, const QString& caption, const QString& text) {
+    presenter.present({icon, caption, CutToCharacters(text, kMaxMessageCharacters)});
 }
 
 }  // namespace
@@ -47,26 +50,26 @@ QString CutToCharacters(const QString& text, std::size_t maxCharacters) {
 }
 
 void ShowInfo(MessagePresenter& presenter, const QString& text) {
-    Present(presenter, MessageIcon::Information, "Tavolet", text);
+    Present(presenter, MessageIcon::Information, QStringLiteral("Tavolet"), text);
 }
 
 void ShowWarning(MessagePresenter& presenter, const QString& text) {
-    Present(presenter, MessageIcon::Warning, "Warning", text);
+    Present(presenter, MessageIcon::Warning, CoreText(kWarningCaption), text);
 }
 
 bool AskYesNo(MessagePresenter& presenter, const QString& text) {
-    MessageBoxRequest request{MessageIcon::Warning, QStringLiteral("Warning"),
+    MessageBoxRequest request{MessageIcon::Warning, CoreText(kWarningCaption),
                               CutToCharacters(text, kMaxMessageCharacters)};
     request.question = true;
     return presenter.ask(request);
 }
 
 void ShowFatal(MessagePresenter& presenter, const QString& text) {
-    Present(presenter, MessageIcon::Warning, "Error", text);
+    Present(presenter, MessageIcon::Warning, CoreText(kErrorCaption), text);
 }
 
 void ShowException(MessagePresenter& presenter, const QString& message) {
-    Present(presenter, MessageIcon::Critical, "Tavolet", message);
+    Present(presenter, MessageIcon::Critical, QStringLiteral("Tavolet"), message);
 }
 
 }  // namespace tavolet

@@ -16,6 +16,8 @@ inline constexpr const char* kChooseCardText = TAVOLET_TR_NOOP("core", "Выбе
 // (E: or the mount point) and its kind text fill in.
 inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
     "core", "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
+// Among a drive's details in the list when its file system takes no writes.
+inline constexpr const char* kReadOnlyDriveText = TAVOLET_TR_NOOP("core", "только чтение");
 
 // Asked before another model gives up pictures (default No, which keeps the
 // model): a one-logo model, the model's name filling in; the placeholder.
@@ -102,6 +104,15 @@ inline constexpr const char* kPasteText = TAVOLET_TR_NOOP("core", "Встави�
 inline constexpr const char* kNothingToPasteText = TAVOLET_TR_NOOP("core", "В буфере обмена нет картинки.");
 // A pasted or dropped picture that is not a file; the reason fills in.
 inline constexpr const char* kPictureFailedText = TAVOLET_TR_NOOP("core", "Не удалось прочитать картинку: %1");
+
+// Asked after the logo files were written beside an old firmware package.
+inline constexpr const char* kRemoveOldPackageQuestion = TAVOLET_TR_NOOP("core", "Удалить его с карты сейчас?");
+
+// The captions of the warning and error boxes.
+inline constexpr const char* kWarningCaption = TAVOLET_TR_NOOP("core", "Предупреждение");
+inline constexpr const char* kErrorCaption = TAVOLET_TR_NOOP("core", "Ошибка");
+// The open dialog's filter; the endings follow.
+inline constexpr const char* kPictureFilesText = TAVOLET_TR_NOOP("core", "Картинки");
 
 // The menu bar: its menus, then the commands that have no text elsewhere.
 inline constexpr const char* kFileMenuText = TAVOLET_TR_NOOP("core", "&Файл");

@@ -205,7 +205,7 @@ constexpr CommandSet kAllCommands = For(Command::Models, Command::Make, Command:
 }  // namespace
 
 // Every option, in the order --help lists them. The help texts are the
-// program's own words; a '\n' starts a new line.
+// program's own words, wrapped to the terminal by --help.
 const std::vector<OptionRow>& OptionRows() {
     using enum Command;
     static const std::vector<OptionRow> rows = {
@@ -240,36 +240,40 @@ const std::vector<OptionRow>& OptionRows() {
                          std::vector<std::pair<std::string, ScaleMethod>>{{"nearest", ScaleMethod::nearest},
                                                                           {"smooth", ScaleMethod::smooth}}),
                   TAVOLET_EN_NOOP("core",
-                                  "how the picture is scaled to the screen: one picture pixel per screen\n"
-                                  "pixel (nearest, default), or the average of the area each covers, in\n"
+                                  "how the picture is scaled to the screen: one picture pixel per screen "
+                                  "pixel (nearest, default), or the average of the area each covers, in "
                                   "linear light (smooth: no false patterns from fine detail)")),
         BothSlots("-tone", "classic|accurate",
                   Choice(&SlotOptions::tone, std::vector<std::pair<std::string, Tone>>{{"classic", Tone::classic},
                                                                                        {"accurate", Tone::accurate}}),
                   TAVOLET_EN_NOOP("core",
-                                  "how grays become the reader's levels: the reader's own rule (classic,\n"
-                                  "default), or the level whose gray is nearest (accurate: the picture\n"
+                                  "how grays become the reader's levels: the reader's own rule (classic, "
+                                  "default), or the level whose gray is nearest (accurate: the picture "
                                   "keeps its brightness, with or without dithering)")),
         BothSlots("-fit", "width|whole|fill",
                   Choice(&SlotOptions::fit,
                          std::vector<std::pair<std::string, FitMode>>{
                              {"width", FitMode::width}, {"whole", FitMode::whole}, {"fill", FitMode::fill}}),
                   TAVOLET_EN_NOOP("core",
-                                  "down to the screen width, cut at the bottom, never enlarged (width,\n"
-                                  "default); all of it on the screen, up or down, on white (whole); or\n"
+                                  "down to the screen width, cut at the bottom, never enlarged (width, "
+                                  "default); all of it on the screen, up or down, on white (whole); or "
                                   "covering the screen, up or down, cut evenly on both sides (fill)")),
         BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
                   TAVOLET_EN_NOOP("core",
-                                  "move the picture's top left corner there, as dragging it would:\n"
+                                  "move the picture's top left corner there, as dragging it would: "
                                   "it stays on the screen (default: centred)")),
         {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
          TAVOLET_EN_NOOP("core",
-                         "also write DIR/startup.png (and shutdown.png): the whole screen as\n"
+                         "also write DIR/startup.png (and shutdown.png): the whole screen as "
                          "the reader will show it, read back from the files written")},
         {{Option("--dry-run", "", For(Make), Switch(&Arguments::dryRun))},
          TAVOLET_EN_NOOP("core",
-                         "do everything but write: list each file with its size (a package as\n"
+                         "do everything but write: list each file with its size (a package as "
                          "N of LIMIT bytes); fails with the create command's text when it would")},
+        {{Option("--remove-package", "", For(Make), Switch(&Arguments::removePackage))},
+         TAVOLET_EN_NOOP("core",
+                         "card logo file models: after the logo is written, delete an old ZOVIDERE.PAK and "
+                         "ZOVIDERE.LST from the card (the reader may install that package instead)")},
         {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
          TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
         {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
@@ -282,16 +286,16 @@ const std::vector<CommandSpec>& CommandSpecs() {
     static const std::vector<CommandSpec> commands = {
         {Command::Models, "models", "",
          TAVOLET_EN_NOOP("core",
-                         "List the models of the catalogue: number, name, screen size, bits per\n"
+                         "List the models of the catalogue: number, name, screen size, bits per "
                          "pixel and what is written for them.")},
         {Command::Make, "make", "(--model | --model-index) [--catalogue] --card",
          TAVOLET_EN_NOOP("core",
-                         "Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin\n"
-                         "and logo.md5 (card logo files: a startup and a shutdown logo), or\n"
+                         "Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin "
+                         "and logo.md5 (card logo files: a startup and a shutdown logo), or "
                          "DIR/ZOVIDERE.PAK (firmware package: the startup logo only).")},
         {Command::Inspect, "inspect", "PATH [--catalogue --model | --model-index]",
          TAVOLET_EN_NOOP("core",
-                         "Check card files and tell what they hold. PATH is a card folder, a logo.bin\n"
+                         "Check card files and tell what they hold. PATH is a card folder, a logo.bin "
                          "or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.")},
     };
     return commands;
@@ -354,6 +358,8 @@ std::string CheckCombination(const Arguments& a) {
             return Translated(TAVOLET_EN_NOOP("core", "make needs --card DIR, the card's root folder"));
         if (a.preview && a.dryRun)
             return Translated(TAVOLET_EN_NOOP("core", "--preview shows the files written: not with --dry-run"));
+        if (a.removePackage && a.dryRun)
+            return Translated(TAVOLET_EN_NOOP("core", "--remove-package deletes files: not with --dry-run"));
         if (!a.startup.picture && !a.shutdown.picture)
             return Translated(TAVOLET_EN_NOOP("core", "make needs a picture: --startup or --shutdown"));
         if (!a.startup.picture && a.startup.anyAdjustment())

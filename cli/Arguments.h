@@ -44,6 +44,7 @@ struct Arguments {
     SlotOptions shutdown;
     std::optional<std::string> preview;
     bool dryRun = false;
+    bool removePackage = false;
     std::optional<std::string> inspectPath;
     std::optional<std::string> png;
 };
@@ -92,7 +93,7 @@ struct OptionSpec {
 };
 
 // One entry of the option list in --help: the options shown together and
-// what they do. A '\n' in the text starts a new line.
+// what they do, wrapped by --help.
 struct OptionRow {
     std::vector<OptionSpec> options;
     std::string help;

@@ -40,9 +40,10 @@ std::string Tr(const char* source) { return Translated(source); }
 
 void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
 
+// One line, so that scripts and terminals show the reason with the hint.
 int UsageError(std::string_view reason) {
-    std::cerr << kProgram << ": " << reason << '\n'
-              << FillText(Tr(TAVOLET_EN_NOOP("core", "Try '%1 --help'.")), {kProgram}) << '\n';
+    std::cerr << kProgram << ": " << FillText(Tr(TAVOLET_EN_NOOP("core", "%1; see '%2 --help'")), {reason, kProgram})
+              << '\n';
     return kExitUsage;
 }
 
@@ -232,6 +233,11 @@ int RunMake(const Arguments& arguments) {
             Tr(TAVOLET_EN_NOOP("core", "model \"%1\" takes %2 with the startup logo only: no --shutdown options")),
             {ShownName(device), Tr(kind.takes)}));
     }
+    if (arguments.removePackage && device.kind != OutputKind::CardFiles) {
+        return UsageError(FillText(
+            Tr(TAVOLET_EN_NOOP("core", "model \"%1\" takes %2: --remove-package is for card logo file models")),
+            {ShownName(device), Tr(KindInfo(device.kind).takes)}));
+    }
 
     // The card comes first, as the window asks for the drive before it writes.
     const std::filesystem::path cardRoot(arguments.card.value_or(std::string()));
@@ -271,7 +277,15 @@ int RunMake(const Arguments& arguments) {
     if (arguments.dryRun) return PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
 
     const std::vector<LogoJob> jobs = session.Jobs();
-    const UserMessages messages = WriteLogo(cardRoot, device, jobs);
+    UserMessages messages = WriteLogo(cardRoot, device, jobs);
+    // Asked to remove the old package: that is said instead of the advice to.
+    const auto left =
+        std::find(messages.begin(), messages.end(), UserMessage{UserMessage::Kind::Info, kTextOldPackageLeft});
+    if (arguments.removePackage && left != messages.end()) messages.erase(left);
+    const bool logoWritten = !messages.empty() && messages.front().kind == UserMessage::Kind::Info;
+    if (arguments.removePackage && logoWritten) {
+        for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
+    }
     bool warned = false;
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace tavolet::cli {
 
@@ -46,9 +47,41 @@ std::string RightTrimmed(std::string text) {
     return text;
 }
 
-// `text` in lines of at most `width` columns where the words allow; a '\n'
-// in it starts a new line. The first line begins with `first`, the others
-// with `rest`. Every line ends in '\n'.
+// A short parenthesis (a list of values, a default) is never split: its words
+// up to this many make one unit of the wrapping.
+constexpr std::size_t kShortParenthesisWords = 3;
+
+// The units a line may break between: the words, except that a parenthesis of
+// at most kShortParenthesisWords words stays whole ("(classic, default)").
+std::vector<std::string_view> WrapUnits(std::string_view paragraph) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start < paragraph.size();) {
+        const std::size_t end = std::min(paragraph.find(' ', start), paragraph.size());
+        if (end > start) words.push_back(paragraph.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<std::string_view> units;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::size_t last = i;
+        if (words[i].front() == '(') {
+            for (std::size_t j = i; j < words.size() && j < i + kShortParenthesisWords; ++j) {
+                if (words[j].find(')') != std::string_view::npos) {
+                    last = j;
+                    break;
+                }
+            }
+        }
+        const char* begin = words[i].data();
+        const char* end = words[last].data() + words[last].size();
+        units.emplace_back(begin, static_cast<std::size_t>(end - begin));
+        i = last;
+    }
+    return units;
+}
+
+// `text` in lines of at most `width` columns where the units allow (see
+// WrapUnits); a '\n' in it starts a new line. The first line begins with
+// `first`, the others with `rest`. Every line ends in '\n'.
 std::string Wrapped(std::string_view text, std::size_t width, const std::string& first, const std::string& rest) {
     std::string out;
     std::string line = first;
@@ -60,15 +93,10 @@ std::string Wrapped(std::string_view text, std::size_t width, const std::string&
     };
     for (std::size_t start = 0;;) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view paragraph = text.substr(start, end - start);
-        for (std::size_t wordStart = 0; wordStart < paragraph.size();) {
-            std::size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
-            const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
-            wordStart = wordEnd + 1;
-            if (word.empty()) continue;
-            if (!bare && Columns(line) + 1 + Columns(word) > width) endLine();
+        for (const std::string_view unit : WrapUnits(text.substr(start, end - start))) {
+            if (!bare && Columns(line) + 1 + Columns(unit) > width) endLine();
             if (!bare) line += ' ';
-            line += word;
+            line += unit;
             bare = false;
         }
         endLine();

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -130,17 +131,50 @@ InspectionReport InspectFile(const std::filesystem::path& file, bool package, co
     return report;
 }
 
+bool IsLogoBinName(const std::filesystem::path& file) {
+    return LowerAscii(file.filename().string()) == kLogoBinFileName;
+}
+
 // A file given by name: a .pak is a package, logo.bin card logo files; any
 // other name is told by the package magic.
 bool LooksLikePackage(const std::filesystem::path& file) {
     const std::string name = LowerAscii(file.filename().string());
     if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".pak") == 0) return true;
-    if (name == kLogoBinFileName) return false;
+    if (IsLogoBinName(file)) return false;
     std::ifstream in(file, std::ios::binary);
     std::array<char, kMagic.size()> magic{};
     in.seekg(static_cast<std::streamoff>(kMagicOffset));
     if (!in.read(magic.data(), static_cast<std::streamsize>(magic.size()))) return false;
     return std::memcmp(magic.data(), kMagic.data(), kMagic.size()) == 0;
+}
+
+// The kind of picture a file starts like ("JPEG"), or nullptr: a picture
+// given in place of the card or a card file is called so, not checked as a
+// logo.bin without its logo.md5.
+const char* PictureKindOf(const std::filesystem::path& file) {
+    using namespace std::string_view_literals;
+    struct Signature {
+        const char* kind;
+        std::string_view bytes;
+    };
+    static constexpr Signature kSignatures[] = {
+        {"JPEG", "\xFF\xD8\xFF"sv},
+        {"PNG", "\x89PNG\r\n\x1A\n"sv},
+        {"GIF", "GIF87a"sv},
+        {"GIF", "GIF89a"sv},
+        {"BMP", "BM"sv},
+        {"TIFF", "II*\0"sv},
+        {"TIFF", "MM\0*"sv},
+    };
+    std::array<char, 12> head{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const std::string_view start(head.data(), static_cast<std::size_t>(in.gcount()));
+    for (const Signature& signature : kSignatures) {
+        if (start.starts_with(signature.bytes)) return signature.kind;
+    }
+    if (start.size() == 12 && start.starts_with("RIFF") && start.substr(8) == "WEBP") return "WebP";
+    return nullptr;
 }
 
 }  // namespace
@@ -207,7 +241,17 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
         return report;
     }
     if (!std::filesystem::is_directory(status)) {
-        report.append(InspectFile(path, LooksLikePackage(path), model));
+        const bool package = std::filesystem::is_regular_file(status) && LooksLikePackage(path);
+        if (std::filesystem::is_regular_file(status) && !package && !IsLogoBinName(path)) {
+            if (const char* kind = PictureKindOf(path)) {
+                report.fail(Say(TAVOLET_EN_NOOP("core",
+                                                "%1 is a picture (%2), not a card file: give the card's folder, its "
+                                                "jinke/logo/logo.bin or its ZOVIDERE.PAK"),
+                                {PrintablePath(path), kind}));
+                return report;
+            }
+        }
+        report.append(InspectFile(path, package, model));
         return report;
     }
 
@@ -226,6 +270,20 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
             return report;
         }
         report.append(InspectFile(file, wantPackage, model));
+        // The other kind on the same card is checked too, without the model.
+        if (wantPackage && haveLogoBin) {
+            report.append(InspectFile(logoBin, false, nullptr));
+            report.fact(Say(TAVOLET_EN_NOOP("core", "%1 is on the card too; model %2 takes %3"),
+                            {kLogoBinShownPath, ModelName(*model), kPackageFileName}));
+        } else if (!wantPackage && havePackage) {
+            InspectionReport packageReport = InspectFile(package, true, nullptr);
+            for (InspectedFrame& frame : packageReport.frames) frame.name = "package-" + frame.name;
+            report.append(std::move(packageReport));
+            report.fail(Say(TAVOLET_EN_NOOP("core",
+                                            "an old %1 is on the card too: model %2 may install it instead of the "
+                                            "logo files (delete it, or make with --remove-package)"),
+                            {kPackageFileName, ModelName(*model)}));
+        }
         return report;
     }
     if (!haveLogoBin && !havePackage) {
@@ -241,6 +299,12 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
             for (InspectedFrame& frame : packageReport.frames) frame.name = "package-" + frame.name;
         }
         report.append(std::move(packageReport));
+    }
+    if (haveLogoBin && havePackage) {
+        report.fact(Say(TAVOLET_EN_NOOP("core",
+                                        "the card holds both kinds: a card logo file model may install %1 instead "
+                                        "of %2"),
+                        {kPackageFileName, kLogoBinShownPath}));
     }
     return report;
 }

@@ -10,6 +10,7 @@
 
 #include <new>
 #include <optional>
+#include <system_error>
 #include <span>
 #include <vector>
 
@@ -133,7 +134,9 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     const bool md5Placed = binPlaced ? MoveIntoPlace(md5Temporary, md5Path) : false;
     if (!binPlaced) platform::DeleteFileQuietly(md5Temporary);
     platform::SyncFolder(folder);
-    return {binPlaced && md5Placed ? Info(kTextWritten) : Warning(kTextCreateFailed)};
+    if (!binPlaced || !md5Placed) return {Warning(kTextCreateFailed)};
+    if (HasOldPackage(cardRoot)) return {Info(kTextWritten), Info(kTextOldPackageLeft)};
+    return {Info(kTextWritten)};
 }
 
 UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
@@ -185,6 +188,28 @@ UserMessages WriteFirmwarePackageToCard(const fs::path& cardRoot, const DeviceIn
     } catch (const std::bad_alloc&) {
         return {Warning(kTextOutOfMemory)};
     }
+}
+
+bool HasOldPackage(const fs::path& cardRoot) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(CardPackagePath(cardRoot), error);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+UserMessages RemoveOldPackage(const fs::path& cardRoot) {
+    const fs::path list = CardPackageListPath(cardRoot);
+    const fs::path package = CardPackagePath(cardRoot);
+    std::error_code error;
+    const bool hadList = fs::exists(fs::symlink_status(list, error));
+    if (!hadList && !HasOldPackage(cardRoot)) return {};
+    // The list first: without its package it would point the reader at nothing.
+    bool removed = true;
+    for (const fs::path& file : {list, package}) {
+        fs::remove(file, error);
+        if (error || fs::exists(fs::symlink_status(file, error))) removed = false;
+    }
+    platform::SyncFolder(cardRoot);
+    return {removed ? Info(kTextOldPackageRemoved) : Warning(kTextOldPackageNotRemoved)};
 }
 
 bool CanWriteLogo(const DeviceInfo& device) {

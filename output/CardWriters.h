@@ -31,11 +31,23 @@ UserMessages WriteLogo(const std::filesystem::path& cardRoot, const DeviceInfo& 
 // The writers by kind, for WriteLogo and the tests; `frameSize` is checked
 // against the model's before anything is touched.
 // <cardRoot>/jinke/logo/logo.bin and logo.md5 for card-file models.
+// When ZOVIDERE.PAK is on the card too, a second, info message
+// (kTextOldPackageLeft) follows the success text: the reader may install
+// that old package instead of the logo files.
 UserMessages WriteCardLogoFiles(const std::filesystem::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                                 const LogoJob& startup, const LogoJob& shutdown);
 
 // <cardRoot>/ZOVIDERE.PAK (after deleting ZOVIDERE.LST) for package models.
 UserMessages WriteFirmwarePackageToCard(const std::filesystem::path& cardRoot, const DeviceInfo& device,
                                         std::int32_t frameSize, const LogoJob& startup);
+
+// True when <cardRoot>/ZOVIDERE.PAK is there (a file, not a folder).
+bool HasOldPackage(const std::filesystem::path& cardRoot);
+
+// Deletes <cardRoot>/ZOVIDERE.LST and ZOVIDERE.PAK, for a card-file model's
+// card after its logo was written. Returns nothing when neither is there,
+// kTextOldPackageRemoved (info) when both are gone, else
+// kTextOldPackageNotRemoved (warning).
+UserMessages RemoveOldPackage(const std::filesystem::path& cardRoot);
 
 }  // namespace tavolet

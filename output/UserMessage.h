@@ -44,4 +44,17 @@ inline constexpr const char* kTextVerifyUnreadable = TAVOLET_TR_NOOP(
     "core",
     "Проверка записи не прошла: записанный файл не читается с SD-карты.\nВозможно, SD-карта извлечена или неисправна");
 
+// A card-file model's logo was written, but an old firmware package is still
+// on the card and the reader may install it instead.
+inline constexpr const char* kTextOldPackageLeft = TAVOLET_TR_NOOP(
+    "core",
+    "На карте остался старый файл прошивки ZOVIDERE.PAK.\nКнига может установить его вместо новой заставки: удалите "
+    "его с карты");
+inline constexpr const char* kTextOldPackageRemoved =
+    TAVOLET_TR_NOOP("core", "Старый файл прошивки ZOVIDERE.PAK удалён с карты");
+inline constexpr const char* kTextOldPackageNotRemoved = TAVOLET_TR_NOOP(
+    "core",
+    "Не удалось удалить старый файл прошивки ZOVIDERE.PAK.\nВозможно, SD-карта защищена от записи. Удалите его "
+    "вручную, иначе книга может установить его вместо новой заставки");
+
 }  // namespace tavolet

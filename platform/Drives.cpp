@@ -45,6 +45,8 @@ std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines)
         if (found) return std::nullopt;  // two cards: which one is the reader's is the user's call
         found = i;
     }
+    // A locked card still counts above: with it and a stick the user picks.
+    if (found && lines[*found].readOnly) return std::nullopt;
     return found;
 }
 
@@ -68,8 +70,10 @@ void ReadVolume(DriveLine& line) {
     SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
     const std::wstring root = line.root.wstring();
     wchar_t label[MAX_PATH + 1] = {};
-    if (GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) {
+    DWORD flags = 0;
+    if (GetVolumeInformationW(root.c_str(), label, MAX_PATH + 1, nullptr, nullptr, &flags, nullptr, 0)) {
         line.label = Utf8(label);
+        line.readOnly = (flags & FILE_READ_ONLY_VOLUME) != 0;
     }
     ULARGE_INTEGER total{};
     if (GetDiskFreeSpaceExW(root.c_str(), nullptr, &total, nullptr)) line.capacityBytes = total.QuadPart;

@@ -35,6 +35,9 @@ struct DriveLine {
     // The root of a mounted file system when listed. If it no longer is one
     // when written to, the card has gone and only its empty folder is left.
     bool mountPoint = false;
+    // The file system takes no writes (mounted read-only, a locked card): listed
+    // so that the user learns why, but never written to.
+    bool readOnly = false;
 
     friend bool operator==(const DriveLine&, const DriveLine&) = default;
 };
@@ -44,17 +47,18 @@ struct DriveLine {
 bool NeedsConfirmation(const DriveLine& line);
 
 // The line the drive dialog preselects: the removable drive when exactly one
-// is listed. With none or several nothing is, and a fixed disk never is: the
-// user picks.
+// is listed and it takes writes. With none or several nothing is, and a fixed
+// disk or a read-only drive never is: the user picks.
 std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines);
 
 // Lines for the 26 drive letters A..Z with their type codes, letter order,
 // types 0 and 1 skipped; no label or size (ListDrives reads those).
 std::vector<DriveLine> BuildDriveLines(const std::array<unsigned, 26>& types);
 
-// What the machine has now: on Windows the drive letters, with label and
-// size where the drive answers (network drives are not asked); elsewhere the
-// mounted file systems a user could write to, removable ones first.
+// What the machine has now: on Windows the drive letters, with label, size
+// and read-only flag where the drive answers (network drives are not asked);
+// elsewhere the mounted file systems a user could write to or that are
+// read-only, removable ones first.
 std::vector<DriveLine> ListDrives();
 
 }  // namespace tavolet::platform

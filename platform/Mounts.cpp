@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -101,13 +102,18 @@ bool RemovableFlag(const std::string& device, const fs::path& sysRoot) {
     return false;
 }
 
-bool Writable(const fs::path& folder) {
+enum class Access { None, Writable, ReadOnly };
+
+// A folder on a read-only file system reports EROFS before any permission.
+Access ProbeAccess(const fs::path& folder, bool mountedReadOnly) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return false;
+    if (!fs::is_directory(folder, ec)) return Access::None;
+    if (mountedReadOnly) return Access::ReadOnly;
 #ifdef _WIN32
-    return true;
+    return Access::Writable;
 #else
-    return ::access(folder.c_str(), W_OK) == 0;
+    if (::access(folder.c_str(), W_OK) == 0) return Access::Writable;
+    return errno == EROFS ? Access::ReadOnly : Access::None;
 #endif
 }
 
@@ -190,7 +196,7 @@ DriveType MountDriveType(const MountEntry& entry, const fs::path& sysRoot) {
 }
 
 bool IsHiddenMount(const MountEntry& entry) {
-    if (entry.readOnly || OneOf(entry.fsType, kPseudoFileSystems)) return true;
+    if (OneOf(entry.fsType, kPseudoFileSystems) || entry.fsType == "squashfs" || entry.fsType == "erofs") return true;
     const std::string point = entry.mountPoint.generic_string();
     if (IsUnder(point, "/run/media")) return false;
     return IsUnder(point, "/proc") || IsUnder(point, "/sys") || IsUnder(point, "/dev") || IsUnder(point, "/run");
@@ -224,7 +230,7 @@ std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mou
     std::vector<const MountedDrive*> listed;
     for (const MountedDrive& mount : mounts) {
         if (IsHiddenMount(mount.entry) || isOwn(mount.entry)) continue;
-        if (mount.type != DriveRemote && !mount.writable) continue;
+        if (mount.type != DriveRemote && !mount.writable && !mount.readOnly) continue;
         listed.push_back(&mount);
     }
     std::stable_sort(listed.begin(), listed.end(), [](const MountedDrive* a, const MountedDrive* b) {
@@ -242,6 +248,7 @@ std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mou
         line.label = mount->label;
         line.capacityBytes = mount->capacity;
         line.mountPoint = true;
+        line.readOnly = mount->readOnly;
         lines.push_back(std::move(line));
     }
     return lines;
@@ -265,9 +272,14 @@ std::vector<DriveLine> ListMountedDrives(const MountSources& sources) {
         mount.type = MountDriveType(mount.entry, sources.sysRoot);
         // Probing a network mount can block for minutes when its server is
         // gone; those are listed unprobed, like a mapped drive letter.
-        if (mount.type == DriveRemote) continue;
-        mount.writable = Writable(mount.entry.mountPoint);
-        if (!mount.writable) continue;
+        if (mount.type == DriveRemote) {
+            mount.readOnly = mount.entry.readOnly;
+            continue;
+        }
+        const Access access = ProbeAccess(mount.entry.mountPoint, mount.entry.readOnly);
+        mount.writable = access == Access::Writable;
+        mount.readOnly = access == Access::ReadOnly;
+        if (access == Access::None) continue;
         if (StartsWith(mount.entry.source, "/dev/")) {
             const auto label = labels.find(fs::path(mount.entry.source).filename().string());
             if (label != labels.end()) mount.label = label->second;

@@ -41,15 +41,19 @@ struct MountedDrive {
     bool writable = false;                       // an existing folder the process may write to
     std::string label = {};                      // the volume label, empty when it has none
     std::optional<std::uint64_t> capacity = {};  // bytes, when known
+    // An existing folder whose file system takes no writes: mounted "ro" or
+    // refusing with EROFS; for a network mount (not probed) its "ro" flag.
+    bool readOnly = false;
 };
 
 // The drive list lines for `mounts` (in mountinfo order, each folder once):
-// pseudo, read-only and system mounts and folders that cannot be written are
-// left out (network mounts are not probed and stay), and so is every mount of
-// the root file system and of the one holding `home`: those are the
-// computer's own disk and never the reader's card. Removable drives come
-// first, each group sorted by mount point. Each line is named and rooted by
-// its mount point and carries the mount's kind, label and size.
+// pseudo and system mounts are left out, and so are folders that can neither
+// be written nor are read-only (network mounts are not probed and stay), and
+// every mount of the root file system and of the one holding `home`: those
+// are the computer's own disk and never the reader's card. Removable drives
+// come first, each group sorted by mount point. Each line is named and rooted
+// by its mount point and carries the mount's kind, label, size and read-only
+// flag.
 std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mounts, const std::filesystem::path& home);
 
 // The drive type a mount is shown with: removable for a block device whose
@@ -59,14 +63,14 @@ std::vector<DriveLine> BuildMountDriveLines(const std::vector<MountedDrive>& mou
 DriveType MountDriveType(const MountEntry& entry, const std::filesystem::path& sysRoot);
 
 // True for mounts nobody would pick as a card: kernel pseudo file systems,
-// read-only mounts, and anything under /proc, /sys, /dev or /run (but
-// /run/media).
+// read-only images (squashfs, erofs: snaps, live systems), and anything under
+// /proc, /sys, /dev or /run (but /run/media).
 bool IsHiddenMount(const MountEntry& entry);
 
 // The machine's mounts as drive lines (BuildMountDriveLines): a later mount
 // on the same folder hides an earlier one; local mounts are probed for
-// access, label and size (network mounts are not: a lost server would
-// block). An unreadable mountinfo gives no lines.
+// access (writable or read-only), label and size (network mounts are not: a
+// lost server would block). An unreadable mountinfo gives no lines.
 std::vector<DriveLine> ListMountedDrives(const MountSources& sources = {});
 
 }  // namespace tavolet::platform

@@ -633,6 +633,42 @@ Licence: %2</translation>
         <source>картинки %1 не открываются: в Qt нет модуля для них</source>
         <translation>%1 pictures cannot be opened: Qt has no plugin for them</translation>
     </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Picture files</translation>
+    </message>
+    <message>
+        <source>только чтение</source>
+        <translation>read-only</translation>
+    </message>
+    <message>
+        <source>На карте остался старый файл прошивки ZOVIDERE.PAK.
+Книга может установить его вместо новой заставки: удалите его с карты</source>
+        <translation>An old firmware file ZOVIDERE.PAK is still on the card.
+The reader may install it instead of the new logo: delete it from the card</translation>
+    </message>
+    <message>
+        <source>Старый файл прошивки ZOVIDERE.PAK удалён с карты</source>
+        <translation>The old firmware file ZOVIDERE.PAK has been deleted from the card</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить старый файл прошивки ZOVIDERE.PAK.
+Возможно, SD-карта защищена от записи. Удалите его вручную, иначе книга может установить его вместо новой заставки</source>
+        <translation>Could not delete the old firmware file ZOVIDERE.PAK.
+The SD card may be write-protected. Delete it by hand, or the reader may install it instead of the new logo</translation>
+    </message>
+    <message>
+        <source>Удалить его с карты сейчас?</source>
+        <translation>Delete it from the card now?</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

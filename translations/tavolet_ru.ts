@@ -72,36 +72,27 @@
         <translation>повернуть картинку по часовой стрелке на столько градусов, после поворота по её ориентации EXIF (по умолчанию 0)</translation>
     </message>
     <message>
-        <source>how the picture is scaled to the screen: one picture pixel per screen
-pixel (nearest, default), or the average of the area each covers, in
-linear light (smooth: no false patterns from fine detail)</source>
+        <source>how the picture is scaled to the screen: one picture pixel per screen pixel (nearest, default), or the average of the area each covers, in linear light (smooth: no false patterns from fine detail)</source>
         <translation>как картинка масштабируется под экран: одна точка картинки на точку экрана (nearest, по умолчанию) или среднее по площади, которую покрывает точка экрана, в линейной яркости (smooth: без ложных узоров от мелких деталей)</translation>
     </message>
     <message>
-        <source>how grays become the reader&apos;s levels: the reader&apos;s own rule (classic,
-default), or the level whose gray is nearest (accurate: the picture
-keeps its brightness, with or without dithering)</source>
+        <source>how grays become the reader&apos;s levels: the reader&apos;s own rule (classic, default), or the level whose gray is nearest (accurate: the picture keeps its brightness, with or without dithering)</source>
         <translation>как оттенки серого становятся уровнями серого устройства: по правилу самого устройства (classic, по умолчанию) или ближайший по яркости уровень (accurate: картинка сохраняет свою яркость, со сглаживанием цветов или без)</translation>
     </message>
     <message>
-        <source>down to the screen width, cut at the bottom, never enlarged (width,
-default); all of it on the screen, up or down, on white (whole); or
-covering the screen, up or down, cut evenly on both sides (fill)</source>
+        <source>down to the screen width, cut at the bottom, never enlarged (width, default); all of it on the screen, up or down, on white (whole); or covering the screen, up or down, cut evenly on both sides (fill)</source>
         <translation>уменьшить до ширины экрана и обрезать снизу, никогда не увеличивая (width, по умолчанию); целиком на экране, с увеличением или уменьшением, на белом фоне (whole); или на весь экран, с увеличением или уменьшением, обрезав поровну с обеих сторон (fill)</translation>
     </message>
     <message>
-        <source>move the picture&apos;s top left corner there, as dragging it would:
-it stays on the screen (default: centred)</source>
+        <source>move the picture&apos;s top left corner there, as dragging it would: it stays on the screen (default: centred)</source>
         <translation>передвинуть левый верхний угол картинки в эту точку, как при перетаскивании: картинка остаётся на экране (по умолчанию — по центру)</translation>
     </message>
     <message>
-        <source>also write DIR/startup.png (and shutdown.png): the whole screen as
-the reader will show it, read back from the files written</source>
+        <source>also write DIR/startup.png (and shutdown.png): the whole screen as the reader will show it, read back from the files written</source>
         <translation>ещё записать DIR/startup.png (и shutdown.png): весь экран так, как его покажет устройство, по записанным файлам, прочитанным обратно</translation>
     </message>
     <message>
-        <source>do everything but write: list each file with its size (a package as
-N of LIMIT bytes); fails with the create command&apos;s text when it would</source>
+        <source>do everything but write: list each file with its size (a package as N of LIMIT bytes); fails with the create command&apos;s text when it would</source>
         <translation>сделать всё, кроме записи: перечислить файлы с их размерами (пакет — как N из LIMIT байт); если запись не удалась бы, завершиться ошибкой с тем же текстом, что и при создании</translation>
     </message>
     <message>
@@ -113,19 +104,15 @@ N of LIMIT bytes); fails with the create command&apos;s text when it would</sour
         <translation>эта справка; версия программы</translation>
     </message>
     <message>
-        <source>List the models of the catalogue: number, name, screen size, bits per
-pixel and what is written for them.</source>
+        <source>List the models of the catalogue: number, name, screen size, bits per pixel and what is written for them.</source>
         <translation>Перечислить модели каталога: номер, название, размер экрана, число бит на точку и что для них записывается.</translation>
     </message>
     <message>
-        <source>Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin
-and logo.md5 (card logo files: a startup and a shutdown logo), or
-DIR/ZOVIDERE.PAK (firmware package: the startup logo only).</source>
+        <source>Write the logo for one model into the card folder DIR: DIR/jinke/logo/logo.bin and logo.md5 (card logo files: a startup and a shutdown logo), or DIR/ZOVIDERE.PAK (firmware package: the startup logo only).</source>
         <translation>Записать заставку для одной модели в папку карты DIR: DIR/jinke/logo/logo.bin и logo.md5 (файлы заставок на карте: заставки при включении и при выключении) или DIR/ZOVIDERE.PAK (пакет прошивки: только заставка при включении).</translation>
     </message>
     <message>
-        <source>Check card files and tell what they hold. PATH is a card folder, a logo.bin
-or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.</source>
+        <source>Check card files and tell what they hold. PATH is a card folder, a logo.bin or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.</source>
         <translation>Проверить файлы на карте и рассказать, что в них. PATH — папка карты, файл logo.bin или ZOVIDERE.PAK. Если указана модель, проверить по ней ещё и размеры и кадры.</translation>
     </message>
     <message>
@@ -199,10 +186,6 @@ or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.</so
     <message>
         <source>%1 takes no value</source>
         <translation>параметр %1 не принимает значения</translation>
-    </message>
-    <message>
-        <source>Try &apos;%1 --help&apos;.</source>
-        <translation>Справка: &apos;%1 --help&apos;.</translation>
     </message>
     <message>
         <source>there is no model %1: %2 lists %3 (see &apos;%4 models&apos;)</source>
@@ -599,6 +582,38 @@ or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.</so
     <message>
         <source>file is truncated: %1 bytes, shorter than the 1024-byte package header</source>
         <translation>файл обрезан: в нём %1 байт, меньше 1024-байтного заголовка пакета</translation>
+    </message>
+    <message>
+        <source>card logo file models: after the logo is written, delete an old ZOVIDERE.PAK and ZOVIDERE.LST from the card (the reader may install that package instead)</source>
+        <translation>для моделей с файлами заставок на карте: после записи заставки удалить с карты старые ZOVIDERE.PAK и ZOVIDERE.LST (иначе книга может установить этот пакет вместо заставки)</translation>
+    </message>
+    <message>
+        <source>--remove-package deletes files: not with --dry-run</source>
+        <translation>--remove-package удаляет файлы: не вместе с --dry-run</translation>
+    </message>
+    <message>
+        <source>%1; see &apos;%2 --help&apos;</source>
+        <translation>%1; справка: &apos;%2 --help&apos;</translation>
+    </message>
+    <message>
+        <source>model &quot;%1&quot; takes %2: --remove-package is for card logo file models</source>
+        <translation>для модели &quot;%1&quot; записывается %2: --remove-package — только для моделей с файлами заставок на карте</translation>
+    </message>
+    <message>
+        <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its jinke/logo/logo.bin or its ZOVIDERE.PAK</source>
+        <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её jinke/logo/logo.bin или её ZOVIDERE.PAK</translation>
+    </message>
+    <message>
+        <source>%1 is on the card too; model %2 takes %3</source>
+        <translation>на карте есть и %1; для модели %2 записывается %3</translation>
+    </message>
+    <message>
+        <source>an old %1 is on the card too: model %2 may install it instead of the logo files (delete it, or make with --remove-package)</source>
+        <translation>на карте остался старый %1: модель %2 может установить его вместо файлов заставок (удалите его или запустите make с --remove-package)</translation>
+    </message>
+    <message>
+        <source>the card holds both kinds: a card logo file model may install %1 instead of %2</source>
+        <translation>на карте оба вида файлов: модель с файлами заставок может установить %1 вместо %2</translation>
     </message>
 </context>
 </TS>

@@ -58,11 +58,38 @@ private:
     void CheckOneWarning(const char* text) {
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Warning);
-        QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Предупреждение"));
         QCOMPARE(presenter().boxes[0].text, CoreText(text));
     }
 
 private slots:
+    // Logo files written beside an old package: the removal is offered, and
+    // done only on a yes.
+    void oldPackageIsOfferedForRemoval_data() {
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("kept") << false;
+        QTest::newRow("removed") << true;
+    }
+    void oldPackageIsOfferedForRemoval() {
+        QFETCH(bool, answer);
+        for (const char* name : {"ZOVIDERE.PAK", "ZOVIDERE.LST"}) {
+            QFile file(QString::fromStdString((card / name).string()));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old");
+        }
+        OpenModelAndPicture(kTwoLogos);
+        presenter().answer = answer;
+        Create();
+        QCOMPARE(presenter().questions.size(), std::size_t{1});
+        QVERIFY(presenter().questions[0].text.startsWith(CoreText(kTextOldPackageLeft)));
+        QCOMPARE(presenter().boxes.front().text, CoreText(kTextWritten));
+        QCOMPARE(fs::exists(card / "ZOVIDERE.PAK"), !answer);
+        QCOMPARE(fs::exists(card / "ZOVIDERE.LST"), !answer);
+        QCOMPARE(presenter().boxes.size(), answer ? std::size_t{2} : std::size_t{1});
+        if (answer) QCOMPARE(presenter().boxes.back().text, CoreText(kTextOldPackageRemoved));
+        QVERIFY(fs::exists(card / "jinke" / "logo" / "logo.bin"));
+    }
+
     void init() {
         StartWindow(kCreateCatalogue);
         QVERIFY(presenter().boxes.empty());

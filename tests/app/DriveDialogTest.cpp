@@ -35,6 +35,12 @@ DriveLine Mount(const std::string& point, DriveType kind, std::string label = {}
     return {point, point, kind, std::move(label), capacity, true};
 }
 
+// A card whose file system takes no writes (the lock switch on).
+DriveLine Locked(DriveLine line) {
+    line.readOnly = true;
+    return line;
+}
+
 // What the table tests store in a row.
 using Drives = std::vector<DriveLine>;
 
@@ -130,6 +136,15 @@ private slots:
             << QStringLiteral("/mnt/backup — Hard disk (931.5 GB)");
         QTest::newRow("English network drive")
             << true << Drives{Letter('H', platform::DriveRemote)} << QStringLiteral("H: — Network drive");
+        QTest::newRow("read-only card") << false
+                                        << Drives{Locked(Mount("/media/user/CARD", removable, "VODOR", 7948206080ull))}
+                                        << QStringLiteral(
+                                               "/media/user/CARD — Сменный диск (VODOR, 7,4 ГБ, только чтение)");
+        QTest::newRow("read-only, nothing else known") << false << Drives{Locked(Letter('D', platform::DriveCdrom))}
+                                                       << QStringLiteral("D: — CD-ROM (только чтение)");
+        QTest::newRow("English read-only card")
+            << true << Drives{Locked(Mount("/media/user/CARD", removable, "VODOR", 7948206080ull))}
+            << QStringLiteral("/media/user/CARD — Removable disk (VODOR, 7.4 GB, read-only)");
     }
     void linesFormattedFromData() {
         QFETCH(bool, english);
@@ -137,7 +152,12 @@ private slots:
         QFETCH(QString, shown);
         if (english) InstallTranslations(platform::Language::English);
         drives = lines;
-        Make().show();
+        CardDriveDialog& d = Make();
+        d.show();
+        // As wide as a real screen lets it be: the test screen's 800 points
+        // would shorten the longer lines.
+        d.resize(List()->fontMetrics().horizontalAdvance(shown) + 200, d.height());
+        QCoreApplication::processEvents();
         QCOMPARE(List()->count(), 1);
         QCOMPARE(List()->itemText(0), shown);
         QCOMPARE(List()->itemData(0, Qt::ToolTipRole).toString(), shown);
@@ -184,6 +204,9 @@ private slots:
         QTest::newRow("two removable") << Drives{c, e, g} << -1;
         QTest::newRow("fixed and network only") << Drives{c, h} << -1;
         QTest::newRow("nothing") << Drives{} << -1;
+        const DriveLine locked = Locked(Letter('F', platform::DriveRemovable));
+        QTest::newRow("only a read-only card") << Drives{c, locked} << -1;
+        QTest::newRow("a read-only card and another") << Drives{c, locked, e} << -1;
     }
     void preselection() {
         QFETCH(Drives, lines);
@@ -225,7 +248,7 @@ private slots:
         QCOMPARE(presenter.boxes.size(), std::size_t{2});
         for (const MessageBoxRequest& box : presenter.boxes) {
             QCOMPARE(box.icon, MessageIcon::Warning);
-            QCOMPARE(box.caption, QStringLiteral("Warning"));
+            QCOMPARE(box.caption, QStringLiteral("Предупреждение"));
             QCOMPARE(box.text, warning);
         }
         // A card plugged in meanwhile turns up when the list is opened.
@@ -281,13 +304,64 @@ private slots:
         QCOMPARE(presenter.questions.size(), std::size_t(question.isEmpty() ? 0 : 1));
         if (!question.isEmpty()) {
             QVERIFY(presenter.questions[0].question);
-            QCOMPARE(presenter.questions[0].caption, QStringLiteral("Warning"));
+            QCOMPARE(presenter.questions[0].caption,
+                     english ? QStringLiteral("Warning") : QStringLiteral("Предупреждение"));
             QCOMPARE(presenter.questions[0].text, question);
         }
         QVERIFY(presenter.boxes.empty());
         const bool taken = question.isEmpty() || answer;
         QCOMPARE(d.isHidden(), taken);
         if (taken) QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // A read-only drive is refused with the text a failed write gives; the
+    // dialog stays open for another choice.
+    void readOnlyDriveIsRefused_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("Russian") << false
+                                 << QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+        QTest::newRow("English") << true
+                                 << QStringLiteral("Cannot create the file.\nThe SD card may be write-protected");
+    }
+    void readOnlyDriveIsRefused() {
+        QFETCH(bool, english);
+        QFETCH(QString, warning);
+        if (english) InstallTranslations(platform::Language::English);
+        drives = {Locked(Mount("/media/user/CARD", platform::DriveRemovable, "VODOR", 7948206080ull)),
+                  Letter('C', platform::DriveFixed)};
+        CardDriveDialog& d = Make();
+        d.show();
+        QCOMPARE(List()->currentIndex(), -1);  // the only card, but locked: not preselected
+        List()->setCurrentIndex(0);
+        QCOMPARE(List()->toolTip(),
+                 english ? QStringLiteral("/media/user/CARD — Removable disk (VODOR, 7.4 GB, read-only)")
+                         : QStringLiteral("/media/user/CARD — Сменный диск (VODOR, 7,4 ГБ, только чтение)"));
+        if (!english) {
+            d.resize(List()->fontMetrics().horizontalAdvance(List()->toolTip()) + 200, d.height());
+            QVERIFY(SaveScreenshot(&d, QStringLiteral("drive_dialog_read_only.png")));
+            QCOMPARE(List()->itemText(0), List()->toolTip());
+        }
+        QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::keyClick(List(), Qt::Key_Return);
+        QVERIFY(d.isVisible());
+        QVERIFY(presenter.questions.empty());
+        QCOMPARE(presenter.boxes.size(), std::size_t{2});
+        for (const MessageBoxRequest& box : presenter.boxes) {
+            QCOMPARE(box.icon, MessageIcon::Warning);
+            QCOMPARE(box.caption, english ? QStringLiteral("Warning") : QStringLiteral("Предупреждение"));
+            QCOMPARE(box.text, warning);
+        }
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("/media/user/CARD"));
+        // The lock switched off: the card is taken.
+        drives[0].readOnly = false;
+        List()->showPopup();
+        List()->hidePopup();
+        QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(presenter.boxes.size(), std::size_t{2});
+        QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("/media/user/CARD"));
     }
 
     void results_data() {

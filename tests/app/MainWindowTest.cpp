@@ -708,8 +708,8 @@ private slots:
         QCOMPARE(mode, QFileDialog::ExistingFile);
         QVERIFY(hidesDetails);
         QCOMPARE(filters.size(), 1);
-        // "Picture files" first, with every ending the loader reads.
-        QVERIFY2(visibleFilter.startsWith(QStringLiteral("Picture files (*.bmp, *.jpg, *.jpeg, ")),
+        // "Картинки" first, with every ending the loader reads.
+        QVERIFY2(visibleFilter.startsWith(QStringLiteral("Картинки (*.bmp, *.jpg, *.jpeg, ")),
                  qPrintable(visibleFilter));
         for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff"}) {
             QVERIFY2(visibleFilter.contains(QLatin1String(ending)), ending);

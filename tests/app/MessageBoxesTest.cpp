@@ -57,11 +57,11 @@ private slots:
         QTest::addColumn<bool>("question");
         QTest::newRow("info") << QStringLiteral("info") << QStringLiteral("Tavolet") << int(MessageIcon::Information)
                               << false;
-        QTest::newRow("warning") << QStringLiteral("warning") << QStringLiteral("Warning") << int(MessageIcon::Warning)
-                                 << false;
-        QTest::newRow("question") << QStringLiteral("ask") << QStringLiteral("Warning") << int(MessageIcon::Warning)
-                                  << true;
-        QTest::newRow("fatal") << QStringLiteral("fatal") << QStringLiteral("Error") << int(MessageIcon::Warning)
+        QTest::newRow("warning") << QStringLiteral("warning") << QStringLiteral("Предупреждение")
+                                 << int(MessageIcon::Warning) << false;
+        QTest::newRow("question") << QStringLiteral("ask") << QStringLiteral("Предупреждение")
+                                  << int(MessageIcon::Warning) << true;
+        QTest::newRow("fatal") << QStringLiteral("fatal") << QStringLiteral("Ошибка") << int(MessageIcon::Warning)
                                << false;
         QTest::newRow("exception") << QStringLiteral("exception") << QStringLiteral("Tavolet")
                                    << int(MessageIcon::Critical) << false;

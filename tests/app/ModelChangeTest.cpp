@@ -189,7 +189,7 @@ private slots:
         QVERIFY(list->isEnabled());
         QCOMPARE(presenter().questions.size(), std::size_t{asked ? 1u : 0u});
         if (asked) {
-            QCOMPARE(presenter().questions[0].caption, QStringLiteral("Warning"));
+            QCOMPARE(presenter().questions[0].caption, QStringLiteral("Предупреждение"));
             QVERIFY(presenter().questions[0].text.contains(QString::fromStdString(Table(to).name)));
             QVERIFY(presenter().questions[0].text.contains(QStringLiteral("заставки при выключении")));
         }

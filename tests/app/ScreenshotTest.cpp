@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -136,6 +137,27 @@ private slots:
         QVERIFY(room.contains(window->geometry()));
         QCOMPARE(named("leftColumn")->width(), 217);
         ShowSet(QStringLiteral("screen"));
+    }
+
+    // A hand-written catalogue: one box at start, a line per problem.
+    void catalogueMessage() {
+        StopWindow();
+        StartWindow("# my readers\n"
+                    "\n"
+                    "Six inch:600:800:4:0:0:0:760:600:40\n"
+                    "Six inch:600:800:4:0:0:0:760:600:40\n"
+                    "Broken:six hundred:800:4:0:0:0:0:0:0\n"
+                    "Short:600:800\n"
+                    "Odd depth:600:800:5:0:0:0:0:0:0\n");
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        const MessageBoxRequest& request = presenter().boxes[0];
+        QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Ok);
+        box.show();
+        Save(&box, QStringLiteral("catalogue_message.png"));
+        // The models that can be made, the second of the same name told apart.
+        auto* list = named<QComboBox>("modelList");
+        QCOMPARE(list->count(), 3);
+        QVERIFY(list->itemText(2).startsWith(QStringLiteral("Six inch (")));
     }
 
     void atTheOldFirstSize() {

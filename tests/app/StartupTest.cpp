@@ -67,7 +67,7 @@ private slots:
         const int code = RunTavolet(*qApp, presenter);
         QCOMPARE(code, 0);
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
-        QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Ошибка"));
         // The old text, then the four places looked at.
         const QString binary = QStringLiteral(TAVOLET_BINARY_DIR);
         QCOMPARE(presenter.boxes[0].text, QStringLiteral("Не могу открыть devices.ini\nИскал здесь:\n") +
@@ -109,7 +109,7 @@ private slots:
                  QStringLiteral("Модели из файла ") + QDir::current().absoluteFilePath(QStringLiteral("devices.ini")));
         // The blank line passes in silence; both bad lines come in one box, before any window shows.
         QCOMPARE(presenter.boxes.size(), std::size_t{1});
-        QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(presenter.boxes[0].caption, QStringLiteral("Предупреждение"));
         QCOMPARE(presenter.boxes[0].text,
                  QStringLiteral("Ошибки в devices.ini:\n"
                                 "Строка 3 пропущена: мало полей (1 из 10)\n"

@@ -145,8 +145,9 @@ TEST_P(UsageTable, ExitsWithTwoAndOneLineReason) {
     const CliRun run = RunEnglish(args);
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_TRUE(Contains(run.err, GetParam().reason)) << run.err;
-    EXPECT_TRUE(Contains(run.err, "\nTry 'tavolet-cli --help'.\n")) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+    EXPECT_TRUE(run.err.starts_with("tavolet-cli: ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("; see 'tavolet-cli --help'\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(std::filesystem::is_empty(card_)) << "nothing is written";
 }
@@ -563,13 +564,98 @@ TEST_F(CliFixture, InspectTakesTheFilesThemselves) {
     EXPECT_EQ(copy.exitCode, 0) << copy.out << copy.err;
     EXPECT_TRUE(copy.out.starts_with("Package ")) << copy.out;
 
-    // A card with both kinds: without a model both are checked, with one only its kind.
+    // A card with both kinds: both are checked, with a model or without.
     const CliRun both = RunEnglish({"inspect", card_.string()});
     EXPECT_EQ(both.exitCode, 0) << both.out << both.err;
     EXPECT_TRUE(Contains(both.out, "Card logo file ") && Contains(both.out, "Package ")) << both.out;
-    const CliRun one = RunEnglish({"inspect", card_.string(), "--model-index", std::to_string(kPackage3)});
-    EXPECT_EQ(one.exitCode, 0) << one.out << one.err;
-    EXPECT_FALSE(Contains(one.out, "Card logo file ")) << one.out;
+    EXPECT_TRUE(Contains(both.out, "the card holds both kinds")) << both.out;
+    const CliRun packageModel = RunEnglish({"inspect", card_.string(), "--model-index", std::to_string(kPackage3)});
+    EXPECT_EQ(packageModel.exitCode, 0) << packageModel.out << packageModel.err;
+    EXPECT_TRUE(Contains(packageModel.out, "Package ") && Contains(packageModel.out, "Card logo file "))
+        << packageModel.out;
+    EXPECT_TRUE(Contains(packageModel.out, "jinke/logo/logo.bin is on the card too")) << packageModel.out;
+    // For a card logo file model the old package is a problem: the reader may install it.
+    const CliRun cardModel = RunEnglish({"inspect", card_.string(), "--model-index", std::to_string(kCard3)});
+    EXPECT_EQ(cardModel.exitCode, 1) << cardModel.out << cardModel.err;
+    EXPECT_TRUE(Contains(cardModel.out, "Card logo file ") && Contains(cardModel.out, "Package ")) << cardModel.out;
+    EXPECT_TRUE(Contains(cardModel.err, "an old ZOVIDERE.PAK is on the card too")) << cardModel.err;
+}
+
+// A picture given in place of the card or a card file is called so, not
+// checked as a logo.bin without its logo.md5.
+TEST_F(CliFixture, InspectOfAPictureSaysItIsNoCardFile) {
+    for (const char* picture : {"start.jpg", "stop.bmp"}) {
+        const CliRun run = RunEnglish({"inspect", (work_ / picture).string()});
+        EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+        EXPECT_TRUE(Contains(run.err, "is a picture")) << run.err;
+        EXPECT_TRUE(Contains(run.err, "not a card file")) << run.err;
+        EXPECT_FALSE(Contains(run.out + run.err, "logo.md5")) << run.out << run.err;
+    }
+    std::filesystem::copy_file(work_ / "start.jpg", work_ / "photo");
+    const CliRun noEnding = RunEnglish({"inspect", (work_ / "photo").string(), "--model-index", "1"});
+    EXPECT_EQ(noEnding.exitCode, 1);
+    EXPECT_TRUE(Contains(noEnding.err, "is a picture (JPEG), not a card file")) << noEnding.err;
+}
+
+// ---- an old package beside new card logo files ------------------------------
+
+const char* const kWritten = "The firmware file has been written\n";
+const char* const kOldPackageLeft =
+    "An old firmware file ZOVIDERE.PAK is still on the card.\nThe reader may install it instead of the new logo: "
+    "delete it from the card\n";
+const char* const kOldPackageRemoved = "The old firmware file ZOVIDERE.PAK has been deleted from the card\n";
+const char* const kOldPackageNotRemoved =
+    "Could not delete the old firmware file ZOVIDERE.PAK.\nThe SD card may be write-protected. Delete it by hand, "
+    "or the reader may install it instead of the new logo\n";
+
+TEST_F(CliFixture, MakeSaysThatAnOldPackageIsLeftOnTheCard) {
+    WriteText(card_ / "ZOVIDERE.PAK", "old package");
+    WriteText(card_ / "ZOVIDERE.LST", "ZOVIDERE.PAK");
+    const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageLeft);
+    EXPECT_TRUE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
+}
+
+TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
+    WriteText(card_ / "ZOVIDERE.PAK", "old package");
+    WriteText(card_ / "ZOVIDERE.LST", "ZOVIDERE.PAK");
+    const CliRun run = RunEnglish(
+        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageRemoved);
+    EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
+    EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.LST"));
+    EXPECT_TRUE(std::filesystem::exists(card_ / "jinke/logo/logo.bin"));
+
+    // Nothing to remove: nothing said about it.
+    const CliRun again = RunEnglish(
+        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, kWritten);
+}
+
+TEST_F(CliFixture, ARemovalThatFailsIsReportedAndFails) {
+    WriteText(card_ / "ZOVIDERE.PAK", "old package");
+    std::filesystem::create_directories(card_ / "ZOVIDERE.LST" / "inside");  // cannot be removed as a file
+    const CliRun run = RunEnglish(
+        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, kWritten);
+    EXPECT_EQ(run.err, kOldPackageNotRemoved);
+}
+
+TEST_F(CliFixture, RemovePackageIsForCardFileModelsAndRealRuns) {
+    WriteText(card_ / "ZOVIDERE.PAK", "old package");
+    const CliRun package = RunEnglish({"make", "--model-index", std::to_string(kPackage2), "--card", card_.string(),
+                                       "--startup", "start.jpg", "--remove-package"});
+    EXPECT_EQ(package.exitCode, 2);
+    EXPECT_TRUE(Contains(package.err, "--remove-package is for card logo file models")) << package.err;
+    const CliRun dry = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
+                                   "--remove-package", "--dry-run"});
+    EXPECT_EQ(dry.exitCode, 2);
+    EXPECT_TRUE(Contains(dry.err, "not with --dry-run")) << dry.err;
+    EXPECT_EQ(ReadText(card_ / "ZOVIDERE.PAK"), "old package");
 }
 
 TEST_F(CliFixture, InspectOfNothingFails) {

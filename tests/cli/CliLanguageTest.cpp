@@ -114,12 +114,12 @@ struct LanguageCase {
 
 const LanguageCase kLanguageCases[] = {
     {"en", "  --model-index N       the N-th model of the list, as `models` numbers them (1 = first)\n",
-     "tavolet-cli: --startup-dither is given twice\nTry 'tavolet-cli --help'.\n",
+     "tavolet-cli: --startup-dither is given twice; see 'tavolet-cli --help'\n",
      "tavolet-cli: the card folder nowhere does not exist\n",
      " 1  Card 1bpp     64 × 48   1 bpp  card logo files (jinke/logo/logo.bin)\n", "ZOVIDERE.PAK: ",
      "The firmware file has been written\n", "        startup frame: pixels other than the white fill span "},
     {"ru", "  --model-index N       N-я модель списка в нумерации команды `models` (1 — первая)\n",
-     "tavolet-cli: --startup-dither указан дважды\nСправка: 'tavolet-cli --help'.\n",
+     "tavolet-cli: --startup-dither указан дважды; справка: 'tavolet-cli --help'\n",
      "tavolet-cli: папки карты nowhere не существует\n",
      " 1  Card 1bpp     64 × 48   1 бит  файлы заставок на карте (jinke/logo/logo.bin)\n", "ZOVIDERE.PAK: ",
      "Файл для прошивки записан\n", "        кадр заставки при включении: точки, отличные от белой заливки, занимают "},

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,6 +40,61 @@ std::set<std::string> TableNames() {
 
 TEST(OptionTable, HelpNamesExactlyTheOptionsOfTheTable) {
     EXPECT_EQ(OptionNames(HelpText(), "-"), TableNames()) << HelpText();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// "(classic, default)", "(default 15)": the parentheses of at most three words.
+std::vector<std::string> ShortParentheses(const std::string& text) {
+    std::vector<std::string> found;
+    const std::regex parenthesis(R"(\((?:[^ ()]+ ){0,2}[^ ()]*\))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), parenthesis); it != std::sregex_iterator(); ++it) {
+        found.push_back(it->str());
+    }
+    return found;
+}
+
+// The option list is 92 columns wide; a short parenthesis (a list of values,
+// a default) is never split, and every text is there word for word.
+TEST(OptionTable, HelpWrapsBetweenWordsAndKeepsValueListsWhole) {
+    const std::string help = HelpText();
+    const std::vector<std::string> lines = Lines(help);
+    const auto options = std::find(lines.begin(), lines.end(), "Options:");
+    ASSERT_NE(options, lines.end()) << help;
+    for (auto line = options; line != lines.end(); ++line) {
+        EXPECT_LE(Columns(*line), 92u) << *line;
+    }
+    std::string joined;  // the help with its line breaks and indents as single spaces
+    for (const std::string& line : lines) {
+        const std::size_t text = line.find_first_not_of(' ');
+        if (text != std::string::npos) joined += " " + line.substr(text);
+    }
+    std::vector<std::string> texts;
+    for (const OptionRow& row : OptionRows()) texts.push_back(row.help);
+    for (const CommandSpec& command : CommandSpecs()) texts.push_back(command.help);
+    std::size_t parentheses = 0;
+    for (const std::string& text : texts) {
+        EXPECT_NE(joined.find(text), std::string::npos) << text;
+        for (const std::string& parenthesis : ShortParentheses(text)) {
+            ++parentheses;
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(parenthesis) != std::string::npos; }))
+                << parenthesis << " is split:\n"
+                << help;
+        }
+    }
+    EXPECT_GT(parentheses, 5u);
+    EXPECT_NE(help.find("(classic, default)"), std::string::npos) << help;
+    EXPECT_NE(help.find("(nearest, default)"), std::string::npos) << help;
 }
 
 // Each option is read for its commands and refused by the others, with the

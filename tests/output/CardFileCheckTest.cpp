@@ -272,5 +272,36 @@ TEST(ReadCardFile, RefusesWhatIsNotAPlainSmallFile) {
     EXPECT_NE(ReadCardFile(folder / "absent").error.find("does not exist"), std::string::npos);
 }
 
+// A picture is not checked as a logo.bin without its logo.md5; a file named
+// logo.bin is, whatever its first bytes.
+TEST(InspectCardPath, APictureIsNoCardFile) {
+    const testsupport::TempFolder temp("inspect");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"photo.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + "JFIF", "JPEG"},
+        {"shot", "\x89PNG\r\n\x1A\n....", "PNG"},
+        {"old.bmp", "BM......", "BMP"},
+        {"anim.gif", "GIF89a..", "GIF"},
+        {"web", std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
+        {"scan.tif", std::string("II*\0....", 8), "TIFF"},
+    };
+    for (const Case& c : cases) {
+        const auto file = temp.path() / c.name;
+        { std::ofstream(file, std::ios::binary) << c.bytes; }
+        const InspectionReport report = InspectCardPath(file, nullptr);
+        ASSERT_EQ(report.failures().size(), 1u) << Dump(report);
+        EXPECT_EQ(report.failures()[0], PrintablePath(file) + " is a picture (" + c.kind +
+                                            "), not a card file: give the card's folder, its jinke/logo/logo.bin or "
+                                            "its ZOVIDERE.PAK");
+    }
+    const auto logoBin = temp.path() / "logo.bin";
+    { std::ofstream(logoBin, std::ios::binary) << "BM"; }
+    EXPECT_TRUE(InspectCardPath(logoBin, nullptr).failures().at(0) == "logo.md5 is missing");
+}
+
 }  // namespace
 }  // namespace tavolet

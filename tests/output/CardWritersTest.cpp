@@ -13,7 +13,9 @@
 #include <random>
 
 #ifdef __linux__
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <cstdio>
 #endif
 
@@ -611,6 +613,92 @@ TEST(WritersOnSmallCard, AReadOnlyCardGivesTheCreateError) {
         WriteFirmwarePackageToCard(card.path(), Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000), 2, startup.job()),
         Warnings({kTextCreateFailed}));
 }
+
+// ---- an old package beside the card logo files ---------------------------------
+
+UserMessages SuccessWithOldPackage() {
+    return {{UserMessage::Kind::Info, kTextWritten}, {UserMessage::Kind::Info, kTextOldPackageLeft}};
+}
+
+TEST(OldPackage, TheCardFileWriterSaysThatAnOldPackageIsLeft) {
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
+    TempFolder card;
+    WriteFileBytes(PackageOf(card.path()), Bytes(100, 0x42));
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    EXPECT_TRUE(HasOldPackage(card.path()));
+    EXPECT_EQ(WriteLogo(card.path(), device, std::vector<LogoJob>{startup.job(), shutdown.job()}),
+              SuccessWithOldPackage());
+    EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), Bytes(100, 0x42)) << "left to the user";
+}
+
+TEST(OldPackage, NoWordWithoutAPackageOrAfterAFailedWrite) {
+    const DeviceInfo device = Device(OutputKind::CardFiles, 8, 2, 1);
+    Slot startup(BlackAndWhitePicture(), {2, 0});
+    Slot shutdown;
+    TempFolder card;
+    WriteFileBytes(ListOf(card.path()), BytesOf("list"));
+    fs::create_directories(PackageOf(card.path()));  // a folder of that name is no package
+    EXPECT_FALSE(HasOldPackage(card.path()));
+    EXPECT_EQ(WriteCardLogoFiles(card.path(), device, 2, startup.job(), shutdown.job()), Success());
+
+    TempFolder other;
+    WriteFileBytes(PackageOf(other.path()), Bytes(10, 0x42));
+    FaultPlan fault(FileStep::Open, 1);
+    EXPECT_EQ(WriteCardLogoFiles(other.path(), device, 2, startup.job(), shutdown.job()),
+              Warnings({kTextCreateFailed}));
+}
+
+TEST(OldPackage, RemovalDeletesThePackageAndItsList) {
+    TempFolder card;
+    WriteFileBytes(PackageOf(card.path()), Bytes(100, 0x42));
+    WriteFileBytes(ListOf(card.path()), BytesOf("ZOVIDERE.PAK"));
+    WriteFileBytes(card.path() / "other.txt", BytesOf("kept"));
+    EXPECT_EQ(RemoveOldPackage(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextOldPackageRemoved}}));
+    EXPECT_FALSE(fs::exists(PackageOf(card.path())));
+    EXPECT_FALSE(fs::exists(ListOf(card.path())));
+    EXPECT_TRUE(fs::exists(card.path() / "other.txt"));
+    EXPECT_FALSE(HasOldPackage(card.path()));
+    EXPECT_EQ(RemoveOldPackage(card.path()), UserMessages{}) << "nothing left to remove";
+
+    WriteFileBytes(PackageOf(card.path()), Bytes(10, 0x42));
+    EXPECT_EQ(RemoveOldPackage(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextOldPackageRemoved}}))
+        << "a package without its list";
+    EXPECT_FALSE(fs::exists(PackageOf(card.path())));
+}
+
+TEST(OldPackage, ARemovalThatFailsIsReported) {
+    TempFolder card;
+    WriteFileBytes(PackageOf(card.path()), Bytes(10, 0x42));
+    fs::create_directories(ListOf(card.path()) / "inside");  // cannot be removed as a file
+    EXPECT_EQ(RemoveOldPackage(card.path()), Warnings({kTextOldPackageNotRemoved}));
+}
+
+#ifdef __linux__
+// A card that turned read-only: the package stays and the user is told.
+TEST(OldPackage, ARemovalFromAReadOnlyCardIsReported) {
+    if (::geteuid() != 0) {
+        TempFolder card;
+        WriteFileBytes(PackageOf(card.path()), Bytes(10, 0x42));
+        fs::permissions(card.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const UserMessages messages = RemoveOldPackage(card.path());
+        fs::permissions(card.path(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(messages, Warnings({kTextOldPackageNotRemoved}));
+        EXPECT_TRUE(fs::exists(PackageOf(card.path())));
+        return;
+    }
+    // Root removes files from a read-only folder: the file system itself is made read-only.
+    SmallCard card;
+    if (!card.mounted()) GTEST_SKIP() << card.reason();
+    WriteFileBytes(PackageOf(card.path()), Bytes(10, 0x42));
+    WriteFileBytes(ListOf(card.path()), BytesOf("list"));
+    ASSERT_EQ(::mount("tmpfs", card.path().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    EXPECT_EQ(RemoveOldPackage(card.path()), Warnings({kTextOldPackageNotRemoved}));
+    EXPECT_TRUE(fs::exists(PackageOf(card.path())));
+    EXPECT_TRUE(fs::exists(ListOf(card.path())));
+}
+#endif
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // The address space of a forked child is limited so that the buffers cannot

@@ -15,7 +15,7 @@ inline void PrintTo(const DriveLine& line, std::ostream* out) {
     } else {
         *out << "none";
     }
-    *out << (line.mountPoint ? ", mount point}" : "}");
+    *out << (line.mountPoint ? ", mount point" : "") << (line.readOnly ? ", read-only}" : "}");
 }
 
 }  // namespace tavolet::platform

@@ -80,5 +80,22 @@ TEST(PreselectedDrive, OnlyTheOneRemovable) {
     }
 }
 
+// A locked card is never picked for the user, and still counts as a card:
+// with it and another removable drive the user picks.
+TEST(PreselectedDrive, ReadOnlyRemovableNeverChosen) {
+    auto locked = [](char letter) {
+        DriveLine line = Letter(letter, DriveRemovable);
+        line.readOnly = true;
+        return line;
+    };
+    const DriveLine fixed = Letter('C', DriveFixed), card = Letter('F', DriveRemovable);
+    EXPECT_EQ(PreselectedDrive({locked('E')}), std::nullopt);
+    EXPECT_EQ(PreselectedDrive({fixed, locked('E')}), std::nullopt);
+    EXPECT_EQ(PreselectedDrive({locked('E'), card}), std::nullopt);
+    EXPECT_EQ(PreselectedDrive({card, locked('E')}), std::nullopt);
+    EXPECT_EQ(PreselectedDrive({fixed, card}), std::optional<std::size_t>(1));
+    EXPECT_FALSE(NeedsConfirmation(locked('E')));
+}
+
 }  // namespace
 }  // namespace tavolet::platform

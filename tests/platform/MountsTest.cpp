@@ -94,7 +94,7 @@ TEST(MountDriveType, KindsFromTypeSysfsAndPlace) {
     }
 }
 
-TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
+TEST(IsHiddenMount, PseudoImagesAndSystemFolders) {
     struct Case {
         const char* point;
         const char* type;
@@ -121,8 +121,10 @@ TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
         {"/run", "tmpfs", false, true},
         {"/run/user/1000", "tmpfs", false, true},
         {"/run/media/u/CARD", "vfat", false, false},
-        {"/mnt/card", "vfat", true, true},
+        {"/mnt/card", "vfat", true, false},  // a locked card: listed as read-only
         {"/mnt/card", "vfat", false, false},
+        {"/snap/core22/1122", "squashfs", true, true},
+        {"/x", "erofs", true, true},
         {"/", "overlay", false, false},
         {"/tmp", "tmpfs", false, false},
         {"/devices", "ext4", false, false},
@@ -135,19 +137,21 @@ TEST(IsHiddenMount, PseudoReadOnlyAndSystemFolders) {
 
 // A line as the mount list makes it: named and rooted by its mount point.
 DriveLine Mounted(const fs::path& point, DriveType kind, std::string label = {},
-                  std::optional<std::uint64_t> capacity = std::nullopt) {
-    return {point, point.string(), kind, std::move(label), capacity, true};
+                  std::optional<std::uint64_t> capacity = std::nullopt, bool readOnly = false) {
+    return {point, point.string(), kind, std::move(label), capacity, true, readOnly};
 }
 
 TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstWithLabelAndSize) {
     auto mount = [](const char* point, const char* type, const char* device, DriveType kind, bool writable,
-                    std::string label = {}, std::optional<std::uint64_t> capacity = std::nullopt) {
+                    std::string label = {}, std::optional<std::uint64_t> capacity = std::nullopt,
+                    bool readOnly = false) {
         MountedDrive m;
-        m.entry = MountEntry{point, type, "/dev/x", false, device};
+        m.entry = MountEntry{point, type, "/dev/x", readOnly, device};
         m.type = kind;
         m.writable = writable;
         m.label = std::move(label);
         m.capacity = capacity;
+        m.readOnly = readOnly;
         return m;
     };
     const std::vector<MountedDrive> mounts = {
@@ -163,6 +167,8 @@ TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstWithLabelAndSize) {
         mount("/run/media/someone/3F2A-1B4C-LONG", "exfat", "179:1", DriveRemovable, true, {}, 31914983424ull),
         mount("/media/user/CARD", "vfat", "8:17", DriveRemovable, true, "VODOR CARD", 7948206080ull),
         mount("/tmp", "tmpfs", "0:40", DriveRamdisk, true, {}, 1048576),
+        mount("/media/user/LOCKED", "vfat", "8:33", DriveRemovable, false, "VODOR", 7948206080ull, true),
+        mount("/mnt/rodata", "ext4", "8:3", DriveFixed, false, {}, 2048, true),
     };
     const DriveLine card = Mounted("/media/user/CARD", DriveRemovable, "VODOR CARD", 7948206080ull);
     const DriveLine longCard = Mounted("/run/media/someone/3F2A-1B4C-LONG", DriveRemovable, {}, 31914983424ull);
@@ -171,16 +177,20 @@ TEST(BuildMountDriveLines, OwnDisksLeftOutRemovableFirstWithLabelAndSize) {
     const DriveLine homeBind = Mounted("/mnt/homebind", DriveFixed);
     const DriveLine net = Mounted("/net", DriveRemote);
     const DriveLine tmp = Mounted("/tmp", DriveRamdisk, {}, 1048576);
+    const DriveLine locked = Mounted("/media/user/LOCKED", DriveRemovable, "VODOR", 7948206080ull, true);
+    const DriveLine roData = Mounted("/mnt/rodata", DriveFixed, {}, 2048, true);
     struct Case {
         const char* name;
         const char* home;
         std::vector<DriveLine> lines;
     };
     const Case cases[] = {
-        {"home on its own file system", "/home/user", {card, longCard, data, net, tmp}},
-        {"home on the root file system", "/root", {card, longCard, home, data, homeBind, net, tmp}},
-        {"home on a card's file system", "/media/user/CARD/me", {longCard, home, data, homeBind, net, tmp}},
-        {"no home known", "", {card, longCard, home, data, homeBind, net, tmp}},
+        {"home on its own file system", "/home/user", {card, locked, longCard, data, roData, net, tmp}},
+        {"home on the root file system", "/root", {card, locked, longCard, home, data, homeBind, roData, net, tmp}},
+        {"home on a card's file system",
+         "/media/user/CARD/me",
+         {locked, longCard, home, data, homeBind, roData, net, tmp}},
+        {"no home known", "", {card, locked, longCard, home, data, homeBind, roData, net, tmp}},
     };
     for (const Case& c : cases) EXPECT_EQ(BuildMountDriveLines(mounts, c.home), c.lines) << c.name;
 }
@@ -196,16 +206,21 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     WriteFile(sys / "block/sda/sda1/partition", "1\n");
     WriteFile(sys / "block/sdb/removable", "1\n");
     WriteFile(sys / "block/sdb/sdb1/partition", "1\n");
+    WriteFile(sys / "block/sdb/sdb2/partition", "1\n");
     const fs::path disk = root.path() / "disk";
     const fs::path card = root.path() / "card with space";
     const fs::path ram = root.path() / "ram";
     const fs::path nfs = root.path() / "nfs";
     const fs::path readOnly = root.path() / "ro";
+    const fs::path locked = root.path() / "locked card";
+    const fs::path roServer = root.path() / "ro server";
+    const fs::path snap = root.path() / "snap";
     const fs::path shadowed = root.path() / "shadowed";
     const fs::path rootBind = root.path() / "root bind";
     const fs::path homeDisk = root.path() / "home";
     const fs::path homeBind = root.path() / "home bind";
-    for (const fs::path& p : {disk, card, ram, nfs, readOnly, shadowed, rootBind, homeDisk / "user", homeBind}) {
+    for (const fs::path& p :
+         {disk, card, ram, nfs, readOnly, locked, roServer, snap, shadowed, rootBind, homeDisk / "user", homeBind}) {
         fs::create_directories(p);
     }
     WriteFile(root.path() / "file-mount", "not a folder");
@@ -261,6 +276,23 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
         "44 1 8:5 /user " +
         escaped(homeBind) +
         " rw - ext4 /dev/sda5 rw\n"
+        // A locked card: the super-block is read-only; it is listed as such.
+        "45 1 8:18 / " +
+        escaped(locked) +
+        " rw,nosuid - vfat /dev/sdb2 ro,fmask=0022\n"
+        "46 1 0:43 / " +
+        escaped(roServer) +
+        " ro - nfs4 server:/ro ro\n"
+        // Read-only, but not a folder, gone, or an image: left out.
+        "47 1 8:1 / " +
+        escaped(root.path() / "file-mount") +
+        " ro - ext4 /dev/sda1 ro\n"
+        "48 1 8:1 / " +
+        escaped(root.path() / "missing ro") +
+        " ro - ext4 /dev/sda1 ro\n"
+        "49 1 7:0 / " +
+        escaped(snap) +
+        " ro,nodev - squashfs /dev/loop0 ro\n"
         "broken line\n";
     WriteFile(root.path() / "mountinfo", mountInfo);
     // udev's label links, one for the card's partition.
@@ -269,6 +301,7 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     std::error_code linkError;
     fs::create_symlink("../../sdb1", labels / "MY\\x20CARD", linkError);
     fs::create_symlink("../../sdc1", labels / "OTHER", linkError);
+    if (!linkError) fs::create_symlink("../../sdb2", labels / "VODOR", linkError);
 #ifdef _WIN32
     const bool labelLinks = !linkError;  // Wine's file systems may have no links
 #else
@@ -279,13 +312,17 @@ TEST(ListMountedDrives, FakeMountInfoAndSysfs) {
     const std::vector<DriveLine> lines =
         ListMountedDrives({root.path() / "mountinfo", sys, root.path() / "dev", homeDisk / "user"});
     auto size = [](const fs::path& p) { return std::optional<std::uint64_t>(fs::space(p).capacity); };
-    std::vector<DriveLine> others = {Mounted(disk, DriveFixed, {}, size(disk)), Mounted(nfs, DriveRemote),
+    std::vector<DriveLine> others = {Mounted(disk, DriveFixed, {}, size(disk)),
+                                     Mounted(nfs, DriveRemote),
                                      Mounted(ram, DriveRamdisk, {}, size(ram)),
+                                     Mounted(readOnly, DriveFixed, {}, size(readOnly), true),
+                                     Mounted(roServer, DriveRemote, {}, std::nullopt, true),  // unprobed
                                      Mounted(shadowed, DriveFixed, {}, size(shadowed)),
                                      Mounted(root.path() / "gone server", DriveRemote)};  // listed unprobed
     std::sort(others.begin(), others.end(), [](const DriveLine& a, const DriveLine& b) { return a.root < b.root; });
     std::vector<DriveLine> expected = {
-        Mounted(card, DriveRemovable, labelLinks ? std::string("MY CARD") : std::string(), size(card))};
+        Mounted(card, DriveRemovable, labelLinks ? std::string("MY CARD") : std::string(), size(card)),
+        Mounted(locked, DriveRemovable, labelLinks ? std::string("VODOR") : std::string(), size(locked), true)};
     expected.insert(expected.end(), others.begin(), others.end());
     EXPECT_EQ(lines, expected);
 }
