@@ -94,10 +94,12 @@ QToolButton* ModelStrip::AddLogoButton(const char* name, const char* text, LogoS
     button->setCheckable(true);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setMinimumHeight(24);
+    // Room for the text centred between the check mark and its mirror image.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 2 * (6 + 16) + 2);
     button->hide();
     // The check mark lies on the button's left and lets the clicks through.
     auto* inside = new QHBoxLayout(button);
-    inside->setContentsMargins(12, 0, 0, 0);
+    inside->setContentsMargins(6, 0, 0, 0);
     auto* mark = new QLabel(button);
     mark->setObjectName(slot == LogoSlot::startup ? QStringLiteral("startupCheckMark")
                                                   : QStringLiteral("shutdownCheckMark"));

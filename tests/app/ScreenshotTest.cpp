@@ -142,13 +142,14 @@ private slots:
     // A hand-written catalogue: one box at start, a line per problem.
     void catalogueMessage() {
         StopWindow();
-        StartWindow("# my readers\n"
-                    "\n"
-                    "Six inch:600:800:4:0:0:0:760:600:40\n"
-                    "Six inch:600:800:4:0:0:0:760:600:40\n"
-                    "Broken:six hundred:800:4:0:0:0:0:0:0\n"
-                    "Short:600:800\n"
-                    "Odd depth:600:800:5:0:0:0:0:0:0\n");
+        StartWindow(
+            "# my readers\n"
+            "\n"
+            "Six inch:600:800:4:0:0:0:760:600:40\n"
+            "Six inch:600:800:4:0:0:0:760:600:40\n"
+            "Broken:six hundred:800:4:0:0:0:0:0:0\n"
+            "Short:600:800\n"
+            "Odd depth:600:800:5:0:0:0:0:0:0\n");
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         const MessageBoxRequest& request = presenter().boxes[0];
         QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Ok);
@@ -158,6 +159,21 @@ private slots:
         auto* list = named<QComboBox>("modelList");
         QCOMPARE(list->count(), 3);
         QVERIFY(list->itemText(2).startsWith(QStringLiteral("Six inch (")));
+    }
+
+    // A model no logo can be made for: the status line says why, whole.
+    void unwritableModelSaysWhy() {
+        ChooseModel(form(), kUnwritable);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 60, 40));
+        auto* budget = named<BudgetLine>("budgetLine");
+        QTRY_VERIFY(budget->shownRevision().has_value());
+        QCoreApplication::processEvents();
+        QVERIFY(!budget->text().isEmpty());
+        Save(window.get(), QStringLiteral("unwritable_model.png"));
+        // Whole: wrapped within the line rather than cut.
+        QVERIFY(budget->height() >= budget->heightForWidth(budget->width()));
+        QVERIFY(budget->x() >= 0 && budget->geometry().right() < named("statusLine")->width());
+        QCOMPARE(named("leftColumn")->width(), 217);
     }
 
     void atTheOldFirstSize() {
