@@ -108,13 +108,17 @@ private:
             card.capacityBytes = 7948206080ull;
             return std::vector<platform::DriveLine>{fixed, card};
         };
-        fakes->runModal = [this, size](QDialog& dialog) {
+        QString cancel;
+        fakes->runModal = [this, size, &cancel](QDialog& dialog) {
             dialog.show();
             QCoreApplication::processEvents();
             Save(&dialog, size + QStringLiteral("_drive_dialog.png"));
+            cancel = Named<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->text();
             return int(QDialog::Rejected);
         };
         QTest::mouseClick(named("createButton"), Qt::LeftButton);
+        // Qt's own buttons speak the run's language too.
+        QCOMPARE(cancel, QStringLiteral("Отмена"));
         QVERIFY(presenter().boxes.empty());
     }
 
