@@ -86,7 +86,10 @@ TEST(WindowsCard, BothWritersOntoWineDrives) {
         SetFileFaultHook(previous);
 
         const UserMessages success = {{UserMessage::Kind::Info, kTextWritten}};
-        EXPECT_EQ(logo, success) << context;
+        // The old package is still there when the logo files are written.
+        const UserMessages packageLeft = {{UserMessage::Kind::Info, kTextWritten},
+                                          {UserMessage::Kind::Info, kTextOldPackageLeft}};
+        EXPECT_EQ(logo, packageLeft) << context;
         EXPECT_EQ(package, success) << context;
         const std::vector<std::string> expected = {
             "open logo.bin",      "write logo.bin",         "flush logo.bin",      "close logo.bin",
