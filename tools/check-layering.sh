@@ -2,7 +2,8 @@
 # Fails when a source file includes a header from a layer above its own, or
 # when the core includes Qt. The layers: app, cli -> translations, session -> output ->
 # imaging -> catalogue, platform -> text; Qt, libjpeg and lcms2 only in
-# imaging/loading/ and the front ends.
+# imaging/loading/ and the front ends; web/ (the browser page's bindings) sits
+# over the session as cli/ does.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -18,6 +19,7 @@ declare -A allowed=(
     [output/]="text catalogue imaging platform output"
     [cli/]="text catalogue imaging platform output session translations cli"
     [translations/]="text catalogue platform translations"
+    [web/]="text catalogue imaging output session web"
 )
 # folders whose files may include third-party headers other than the standard library's
 third_party_ok="imaging/loading/ cli/ app/ translations/"

@@ -681,4 +681,63 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <translation>SD card:</translation>
     </message>
 </context>
+<context>
+    <name>web</name>
+    <message>
+        <source>Модель книги</source>
+        <translation>Reader model</translation>
+    </message>
+    <message>
+        <source>Свой файл devices.ini</source>
+        <translation>Your own devices.ini</translation>
+    </message>
+    <message>
+        <source>Встроенный список моделей</source>
+        <translation>Built-in model list</translation>
+    </message>
+    <message>
+        <source>Открыть картинку</source>
+        <translation>Open picture</translation>
+    </message>
+    <message>
+        <source>Сглаживание (дизеринг)</source>
+        <translation>Dithering</translation>
+    </message>
+    <message>
+        <source>Записать на карту</source>
+        <translation>Write to card</translation>
+    </message>
+    <message>
+        <source>Сохранить файлы</source>
+        <translation>Save files</translation>
+    </message>
+    <message>
+        <source>Экран книги</source>
+        <translation>Reader screen</translation>
+    </message>
+    <message>
+        <source>браузер не смог её прочитать: файл повреждён или это не картинка</source>
+        <translation>the browser could not read it: the file is damaged or not a picture</translation>
+    </message>
+    <message>
+        <source>На карте уже есть заставка. Сохранить её копию перед заменой?</source>
+        <translation>The card already holds a logo. Save a copy of it before it is replaced?</translation>
+    </message>
+    <message>
+        <source>Скопируйте logo.bin и logo.md5 в папку jinke/logo на SD-карте (создайте её, если её нет).</source>
+        <translation>Copy logo.bin and logo.md5 into the folder jinke/logo on the SD card (create it if it is not there).</translation>
+    </message>
+    <message>
+        <source>Скопируйте ZOVIDERE.PAK в корневую папку SD-карты и удалите оттуда ZOVIDERE.LST, если он есть.</source>
+        <translation>Copy ZOVIDERE.PAK into the root folder of the SD card and delete ZOVIDERE.LST there, if there is one.</translation>
+    </message>
+    <message>
+        <source>Этот браузер не может писать на карту сам: сохраните файлы и скопируйте их на карту.</source>
+        <translation>This browser cannot write to the card itself: save the files and copy them onto the card.</translation>
+    </message>
+    <message>
+        <source>Список моделей из %1 запомнен браузером.</source>
+        <translation>The browser remembers the model list from %1.</translation>
+    </message>
+</context>
 </TS>

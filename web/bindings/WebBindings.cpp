@@ -1,0 +1,313 @@
+// The page's way into the core: WebEditor's commands and what they return,
+// as JavaScript values. A setting is one row of kSettings, so that a new
+// control needs a row here and a control on the page.
+
+#include "web/bindings/WebEditor.h"
+
+#include "catalogue/OutputKind.h"
+#include "output/OutputPlan.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+
+#include <string>
+#include <unordered_map>
+
+namespace tavolet::web {
+
+namespace {
+
+using emscripten::val;
+
+std::unordered_map<std::string, std::string>& TranslationTable() {
+    static std::unordered_map<std::string, std::string> table;
+    return table;
+}
+
+std::string TranslateFromTable(const char* source) {
+    const auto& table = TranslationTable();
+    const auto found = table.find(source);
+    return found == table.end() ? std::string(source) : found->second;
+}
+
+// The page's language: the texts of the .ts catalogue, Russian source to translation.
+void SetTranslation(const std::string& source, const std::string& translation) {
+    TranslationTable()[source] = translation;
+    SetTextTranslator(&TranslateFromTable);
+}
+
+void ClearTranslations() { TranslationTable().clear(); }
+
+std::string Translate(const std::string& source) { return TranslateFromTable(source.c_str()); }
+
+val Bytes(const std::vector<std::uint8_t>& bytes) {
+    // A copy the page owns: the module's memory may move when it grows.
+    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
+}
+
+val Messages(const UserMessages& messages) {
+    val list = val::array();
+    for (const UserMessage& message : messages) {
+        val item = val::object();
+        item.set("kind", message.kind == UserMessage::Kind::Info ? "info" : "warning");
+        item.set("text", message.text);
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+val Settings(const RenderSettings& settings) {
+    val item = val::object();
+    item.set("brightness", settings.brightness);
+    item.set("contrast", settings.contrast);
+    item.set("dither", settings.dither);
+    item.set("accurate", settings.tone == Tone::accurate);
+    return item;
+}
+
+struct SettingRow {
+    const char* name;
+    void (*apply)(LogoEditor& editor, int value);
+};
+
+// Every adjustment the page offers, by name.
+const SettingRow kSettings[] = {
+    {"brightness", [](LogoEditor& e, int v) { e.SetBrightness(v); }},
+    {"contrast", [](LogoEditor& e, int v) { e.SetContrast(v); }},
+    {"dither", [](LogoEditor& e, int v) { e.SetDither(v != 0); }},
+    {"smooth", [](LogoEditor& e, int v) { e.SetSmooth(v != 0); }},
+    {"accurate", [](LogoEditor& e, int v) { e.SetAccurate(v != 0); }},
+    {"fit", [](LogoEditor& e, int v) { e.SetFitMode(static_cast<FitMode>(std::clamp(v, 0, 2))); }},
+};
+
+// The page answers the editor's questions with its own dialogs.
+class PageQuestions : public EditorQuestions {
+public:
+    explicit PageQuestions(val asker) : asker_(std::move(asker)) {}
+    bool ConfirmClearPictures() override { return asker_.call<bool>("confirmClearPictures"); }
+    bool ConfirmDropShutdown(const std::string& modelName) override {
+        return asker_.call<bool>("confirmDropShutdown", modelName);
+    }
+
+private:
+    val asker_;
+};
+
+class PageEditor {
+public:
+    val LoadCatalogue(const std::string& bytes, const std::string& shownName) {
+        const CatalogueResult result = web_.LoadCatalogue(bytes, shownName);
+        val out = val::object();
+        val names = val::array();
+        for (const std::string& name : result.names) names.call<void>("push", name);
+        out.set("names", names);
+        out.set("fatal", result.fatal);
+        out.set("warning", result.warning);
+        return out;
+    }
+
+    val Models() const {
+        val list = val::array();
+        for (const DeviceInfo& device : web_.Editor().Models()) {
+            val item = val::object();
+            item.set("name", DisplayNameUtf8(device.name));
+            item.set("width", device.width);
+            item.set("height", device.height);
+            item.set("bitsPerPixel", device.bitsPerPixel);
+            item.set("package", device.kind == OutputKind::FirmwarePackage);
+            list.call<void>("push", item);
+        }
+        return list;
+    }
+
+    val View() const {
+        const EditorView view = web_.Editor().View();
+        const LogoSession& session = web_.Editor().Session();
+        val out = val::object();
+        out.set("revision", static_cast<double>(view.revision));
+        out.set("modelIndex", static_cast<int>(view.modelIndex));
+        out.set("twoLogos", view.twoLogos);
+        out.set("currentSlot", static_cast<int>(SlotIndex(view.currentSlot)));
+        val hasPicture = val::array();
+        val settings = val::array();
+        for (std::size_t i = 0; i < kSlotCount; ++i) {
+            hasPicture.call<void>("push", view.hasPicture[i]);
+            settings.call<void>("push", Settings(view.settings[i]));
+        }
+        out.set("hasPicture", hasPicture);
+        out.set("settings", settings);
+        out.set("canOpen", view.canOpen);
+        out.set("canCreate", view.canCreate);
+        out.set("canTurn", view.canTurn);
+        out.set("canChoose", view.canChoose);
+        out.set("adjustable", view.AdjustmentsEnabled());
+        out.set("smooth", view.smooth);
+        out.set("accurate", view.accurate);
+        out.set("bestQuality", view.bestQuality == BestQuality::on       ? "on"
+                               : view.bestQuality == BestQuality::partly ? "partly"
+                                                                         : "off");
+        out.set("fit", static_cast<int>(view.fit));
+        out.set("instructions", std::string(view.instructions ? view.instructions : ""));
+        out.set("canvasShown", view.canvasShown);
+        out.set("zoomFits", view.zoomFits);
+        out.set("zoomNum", view.zoom.num);
+        out.set("zoomDen", view.zoom.den);
+        out.set("fitNum", view.fittingScale.num);
+        out.set("fitDen", view.fittingScale.den);
+        const Placement place = session.Position(view.currentSlot);
+        const Extent extent = session.PreviewExtent(view.currentSlot);
+        out.set("left", place.left);
+        out.set("top", place.top);
+        out.set("previewWidth", extent.width);
+        out.set("previewHeight", extent.height);
+        out.set("coversMessageArea", session.CoversMessageArea(view.currentSlot));
+        if (const DeviceInfo* device = session.Device()) {
+            out.set("screenWidth", device->width);
+            out.set("screenHeight", device->height);
+            val area = val::object();
+            area.set("left", device->messageLeft);
+            area.set("top", device->messageTop);
+            area.set("width", device->messageWidth);
+            area.set("height", device->messageHeight);
+            out.set("messageArea", area);
+        }
+        const char* refusal = web_.Editor().CreateRefusal();
+        out.set("createRefusal", std::string(refusal ? refusal : ""));
+        return out;
+    }
+
+    bool ChooseModel(int index, val asker) {
+        PageQuestions questions(std::move(asker));
+        return web_.Editor().ChooseModel(static_cast<std::size_t>(std::max(index, 0)), questions);
+    }
+    void SelectSlot(int slot) { web_.Editor().SelectSlot(slot == 1 ? LogoSlot::shutdown : LogoSlot::startup); }
+    void SwitchSlot() { web_.Editor().SwitchSlot(); }
+
+    std::string ReservePicture(int width, int height) { return web_.ReservePicture(width, height); }
+    val PictureBuffer() { return val(emscripten::typed_memory_view(web_.PictureBufferSize(), web_.PictureBuffer())); }
+    bool PutPicture() { return web_.PutPicture(); }
+    void Turn(int quarterTurns) { web_.Editor().Turn(quarterTurns); }
+    void ToggleBestQuality() { web_.Editor().ToggleBestQuality(); }
+
+    bool Set(const std::string& name, int value) {
+        for (const SettingRow& row : kSettings) {
+            if (name == row.name) {
+                row.apply(web_.Editor(), value);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void DragPress(bool left, int x, int y) {
+        web_.Editor().DragPress(left ? DragButton::left : DragButton::other, x, y);
+    }
+    bool DragMove(int x, int y) { return web_.Editor().DragMove(x, y); }
+    void DragRelease() { web_.Editor().DragRelease(); }
+    bool MoveBy(int dx, int dy) { return web_.Editor().MoveBy(dx, dy); }
+
+    void SetViewportSize(int width, int height) { web_.Editor().SetViewportSize(width, height); }
+    void ZoomFit() { web_.Editor().ZoomFit(); }
+    void ZoomTo(int num, int den) { web_.Editor().ZoomTo(ViewScale{std::max(num, 1), std::max(den, 1)}); }
+    void ZoomIn() { web_.Editor().ZoomIn(); }
+    void ZoomOut() { web_.Editor().ZoomOut(); }
+    void ZoomWheel(int steps) { web_.Editor().ZoomWheel(steps); }
+    std::string ZoomSetting() const { return web_.Editor().ZoomSetting(); }
+    void RestoreZoom(const std::string& setting) { web_.Editor().RestoreZoom(setting); }
+
+    val DrawScreen() {
+        const ScreenImage image = web_.DrawScreen();
+        val out = val::object();
+        out.set("width", image.width);
+        out.set("height", image.height);
+        out.set("blockFactor", image.blockFactor);
+        const std::vector<std::uint8_t>& pixels = web_.ScreenPixels();
+        out.set("pixels", val(emscripten::typed_memory_view(image.width > 0 ? pixels.size() : 0, pixels.data())));
+        return out;
+    }
+
+    // What the card would get: the budget line's figures.
+    val Plan() const {
+        val out = val::object();
+        const LogoSession& session = web_.Editor().Session();
+        const DeviceInfo* device = session.Device();
+        if (device == nullptr) return out;
+        const std::vector<LogoJob> jobs = session.Jobs();
+        const OutputPlan plan = PlanLogo(*device, jobs);
+        val files = val::array();
+        for (const PlannedFile& file : plan.files) {
+            val item = val::object();
+            item.set("path", file.path);
+            item.set("size", static_cast<double>(file.size));
+            files.call<void>("push", item);
+        }
+        out.set("files", files);
+        out.set("problem", plan.problem.value_or(std::string()));
+        out.set("package", plan.package);
+        out.set("packageSize", static_cast<double>(plan.packageSize));
+        out.set("limit", static_cast<double>(plan.limit));
+        out.set("tooLarge", plan.tooLarge);
+        return out;
+    }
+
+    val Create() const {
+        const CreateResult result = web_.Create();
+        val out = val::object();
+        out.set("messages", Messages(result.messages));
+        val files = val::array();
+        for (const CardFile& file : result.files) {
+            val item = val::object();
+            item.set("path", file.path);
+            item.set("bytes", Bytes(file.bytes));
+            files.call<void>("push", item);
+        }
+        out.set("files", files);
+        return out;
+    }
+
+private:
+    WebEditor web_;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(tavolet) {
+    emscripten::function("setTranslation", &SetTranslation);
+    emscripten::function("clearTranslations", &ClearTranslations);
+    emscripten::function("translate", &Translate);
+    emscripten::class_<PageEditor>("Editor")
+        .constructor<>()
+        .function("loadCatalogue", &PageEditor::LoadCatalogue)
+        .function("models", &PageEditor::Models)
+        .function("view", &PageEditor::View)
+        .function("chooseModel", &PageEditor::ChooseModel)
+        .function("selectSlot", &PageEditor::SelectSlot)
+        .function("switchSlot", &PageEditor::SwitchSlot)
+        .function("reservePicture", &PageEditor::ReservePicture)
+        .function("pictureBuffer", &PageEditor::PictureBuffer)
+        .function("putPicture", &PageEditor::PutPicture)
+        .function("turn", &PageEditor::Turn)
+        .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
+        .function("set", &PageEditor::Set)
+        .function("dragPress", &PageEditor::DragPress)
+        .function("dragMove", &PageEditor::DragMove)
+        .function("dragRelease", &PageEditor::DragRelease)
+        .function("moveBy", &PageEditor::MoveBy)
+        .function("setViewportSize", &PageEditor::SetViewportSize)
+        .function("zoomFit", &PageEditor::ZoomFit)
+        .function("zoomTo", &PageEditor::ZoomTo)
+        .function("zoomIn", &PageEditor::ZoomIn)
+        .function("zoomOut", &PageEditor::ZoomOut)
+        .function("zoomWheel", &PageEditor::ZoomWheel)
+        .function("zoomSetting", &PageEditor::ZoomSetting)
+        .function("restoreZoom", &PageEditor::RestoreZoom)
+        .function("drawScreen", &PageEditor::DrawScreen)
+        .function("plan", &PageEditor::Plan)
+        .function("create", &PageEditor::Create);
+}
+
+}  // namespace tavolet::web

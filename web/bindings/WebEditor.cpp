@@ -1,0 +1,187 @@
+#include "web/bindings/WebEditor.h"
+
+#include "catalogue/Catalogue.h"
+#include "imaging/loading/LoadText.h"
+#include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/Transparency.h"
+#include "output/CardPaths.h"
+#include "text/NameText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <system_error>
+
+namespace tavolet::web {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The card the writers write onto: a folder in the module's memory, emptied
+// before each write, so that every write starts from a blank card.
+const fs::path kScratchCard = "/card";
+
+class CollectingSink : public CatalogueSink {
+public:
+    explicit CollectingSink(CatalogueResult& result) : result_(result) {}
+    void fatal(const std::string& text) override { result_.fatal = text; }
+    void warning(const std::string& text) override { result_.warning = text; }
+    void modelAdded(const DeviceInfo& device) override { result_.names.push_back(DisplayNameUtf8(device.name)); }
+
+private:
+    CatalogueResult& result_;
+};
+
+std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+constexpr std::uint32_t Opaque(std::uint8_t gray) { return 0xFF000000u | std::uint32_t{gray} * 0x010101u; }
+
+// Gray rows (one byte per pixel, `stride` apart, or the blue bytes of a
+// Bitmap with step 3) into RGBA.
+void GrayToRgba(const std::uint8_t* gray, int step, int width, std::uint32_t* out) {
+    for (int x = 0; x < width; ++x) out[x] = Opaque(gray[static_cast<std::ptrdiff_t>(x) * step]);
+}
+
+}  // namespace
+
+WebEditor::WebEditor() : editor_(std::make_unique<LogoEditor>(std::vector<DeviceInfo>{})) {}
+
+CatalogueResult WebEditor::LoadCatalogue(const std::string& bytes, const std::string& shownName) {
+    CatalogueResult result;
+    CollectingSink sink(result);
+    std::vector<DeviceInfo> table;
+    // fmemopen takes no empty buffer; an empty file reads as no lines.
+    std::string text = bytes.empty() ? std::string("\n") : bytes;
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    if (file == nullptr) {
+        sink.fatal(CatalogueText(kCatalogueOpenError, shownName));
+        return result;
+    }
+    ReadDeviceCatalogue(file, table, sink, shownName);
+    std::fclose(file);
+    if (!table.empty()) editor_ = std::make_unique<LogoEditor>(std::move(table));
+    return result;
+}
+
+std::string WebEditor::ReservePicture(int width, int height) {
+    rgba_.clear();
+    rgba_.shrink_to_fit();
+    if (width <= 0 || height <= 0) return loading::NoPixelsReason(width, height);
+    if (std::int64_t{width} * height > kMaxPicturePixels) return loading::TooBigReason(width, height);
+    try {
+        rgba_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    } catch (const std::bad_alloc&) {
+        return std::string(Translated(loading::kReasonNoMemory.data()));
+    }
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    return {};
+}
+
+bool WebEditor::PutPicture() {
+    if (rgba_.empty()) return false;
+    bool put = false;
+    try {
+        Bitmap picture(pictureWidth_, pictureHeight_);
+        const std::size_t pixels = static_cast<std::size_t>(pictureWidth_) * static_cast<std::size_t>(pictureHeight_);
+        std::vector<std::uint8_t> alpha(pixels);
+        const std::uint8_t* in = rgba_.data();
+        std::uint8_t* out = picture.data();
+        for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            alpha[i] = in[3];
+        }
+        // The picture alone is enough from here on.
+        rgba_.clear();
+        rgba_.shrink_to_fit();
+        loading::CompositeOnWhite(picture, alpha);
+        put = editor_->PutPicture(std::move(picture));
+    } catch (const std::bad_alloc&) {
+        put = false;
+    }
+    rgba_.clear();
+    rgba_.shrink_to_fit();
+    return put;
+}
+
+ScreenImage WebEditor::DrawScreen() {
+    const LogoSession& session = editor_->Session();
+    const DeviceInfo* device = session.Device();
+    if (device == nullptr || device->width <= 0 || device->height <= 0) return {};
+    const EditorView view = editor_->View();
+    const Bitmap& preview = session.Preview(view.currentSlot);
+    const Placement place = session.Position(view.currentSlot);
+    const int width = device->width;
+    const int height = device->height;
+    // The part of the preview on the screen.
+    const int left = std::clamp(place.left, 0, width);
+    const int top = std::clamp(place.top, 0, height);
+    const int right = std::clamp(
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{place.left} + preview.width(), width)), 0, width);
+    const int bottom = std::clamp(
+        static_cast<int>(std::min<std::int64_t>(std::int64_t{place.top} + preview.height(), height)), 0, height);
+
+    ScreenImage image;
+    if (view.zoom.Reduces()) {
+        // Area average down, as the window shows it: from the whole screen.
+        composed_.resize(width, height);
+        std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
+        for (int y = top; y < bottom; ++y) {
+            std::memcpy(composed_.row(y) + static_cast<std::size_t>(left) * 3,
+                        preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3,
+                        static_cast<std::size_t>(right - left) * 3);
+        }
+        image.width = static_cast<int>(ToView(width, view.zoom));
+        image.height = static_cast<int>(ToView(height, view.zoom));
+        const std::size_t stride = static_cast<std::size_t>(image.width);
+        reduced_.resize(stride * static_cast<std::size_t>(image.height));
+        screen_.resize(reduced_.size() * 4);
+        if (!reduced_.empty()) ReduceGray(composed_, view.zoom, reduced_.data(), stride, reduceScratch_);
+        auto* out = reinterpret_cast<std::uint32_t*>(screen_.data());
+        for (int y = 0; y < image.height; ++y)
+            GrayToRgba(reduced_.data() + stride * static_cast<std::size_t>(y), 1, image.width,
+                       out + stride * static_cast<std::size_t>(y));
+        return image;
+    }
+    // 1:1, or N × N blocks that the page enlarges the image into.
+    image.width = width;
+    image.height = height;
+    image.blockFactor = view.zoom.num / std::max(view.zoom.den, 1);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    screen_.resize(pixels * 4);
+    auto* out = reinterpret_cast<std::uint32_t*>(screen_.data());
+    std::fill(out, out + pixels, Opaque(0xFF));
+    for (int y = top; y < bottom; ++y) {
+        GrayToRgba(
+            preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3, 3, right - left,
+            out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left));
+    }
+    return image;
+}
+
+CreateResult WebEditor::Create() const {
+    CreateResult result;
+    std::error_code error;
+    fs::remove_all(kScratchCard, error);
+    fs::create_directories(kScratchCard, error);
+    result.messages = editor_->Create(kScratchCard);
+    const fs::path shown[] = {kLogoBinShownPath, kLogoMd5ShownPath, kPackageFileName};
+    for (const fs::path& relative : shown) {
+        const fs::path path = kScratchCard / relative;
+        if (fs::is_regular_file(path, error)) result.files.push_back({relative.generic_string(), ReadWholeFile(path)});
+    }
+    fs::remove_all(kScratchCard, error);
+    return result;
+}
+
+}  // namespace tavolet::web

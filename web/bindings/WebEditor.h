@@ -1,0 +1,86 @@
+#pragma once
+
+#include "catalogue/DeviceInfo.h"
+#include "session/LogoEditor.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavolet::web {
+
+// What the page hands over and gets back, in plain values; WebBindings.cpp
+// turns them into JavaScript objects.
+
+// The outcome of reading a catalogue: the names for the list, in order, and
+// the texts to show (already in the page's language).
+struct CatalogueResult {
+    std::vector<std::string> names;  // UTF-8
+    std::string fatal;
+    std::string warning;
+};
+
+// One file the create command wrote, relative to the card's root.
+struct CardFile {
+    std::string path;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct CreateResult {
+    UserMessages messages;
+    std::vector<CardFile> files;  // empty unless the logo was written
+};
+
+// The page's view of the reader screen: the whole screen in the reader's
+// gray levels at the zoom shown, RGBA, the preview at its place on white.
+// Magnified views are drawn 1:1 and enlarged by the page in whole blocks.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    int blockFactor = 1;  // view pixels per image pixel
+};
+
+// LogoEditor for the page: the same commands, plus the buffers the page
+// reads pictures from and draws the screen with.
+class WebEditor {
+public:
+    WebEditor();
+
+    // Reads `bytes` as a devices.ini named `shownName` and starts a fresh
+    // editor over its models. The old models stay when nothing could be read.
+    CatalogueResult LoadCatalogue(const std::string& bytes, const std::string& shownName);
+
+    LogoEditor& Editor() { return *editor_; }
+    const LogoEditor& Editor() const { return *editor_; }
+
+    // Room for a decoded picture of width × height RGBA pixels, or the
+    // reason it is refused (too large, no pixels); the pixels go to
+    // PictureBuffer() and PutPicture() then takes them.
+    std::string ReservePicture(int width, int height);
+    std::uint8_t* PictureBuffer() { return rgba_.data(); }
+    std::size_t PictureBufferSize() const { return rgba_.size(); }
+    // The reserved picture, on white where it is transparent, into the
+    // current slot; the buffer is given back.
+    bool PutPicture();
+
+    // Draws the current slot's screen at the view's zoom into ScreenPixels().
+    ScreenImage DrawScreen();
+    const std::vector<std::uint8_t>& ScreenPixels() const { return screen_; }
+
+    // Writes the logo of what is shown into a scratch folder by the same
+    // writers as the desktop, and returns the files' bytes.
+    CreateResult Create() const;
+
+private:
+    std::unique_ptr<LogoEditor> editor_;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    Bitmap composed_;
+    std::vector<std::uint8_t> reduced_;
+    ReduceScratch reduceScratch_;
+    std::vector<std::uint8_t> screen_;
+};
+
+}  // namespace tavolet::web

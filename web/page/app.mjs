@@ -1,0 +1,597 @@
+// The page: a third front end over the core's LogoEditor. It only passes the
+// user's wishes to the editor and shows the view the editor returns; pictures
+// come decoded by the browser, the card is written through the File System
+// Access API, and everything that decides bytes or pixels runs in the core.
+// A module script, inlined; texts.js has set T and the core TavoletCore.
+
+const englishTexts = typeof TAVOLET_ENGLISH === "object" ? TAVOLET_ENGLISH : {};
+// Russian where the browser prefers it, English otherwise.
+const pageLanguage = (function () {
+    const forced = new URLSearchParams(location.search).get("lang");
+    if (forced === "ru" || forced === "en") return forced;
+    const preferred = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    return preferred.toLowerCase().startsWith("ru") ? "ru" : "en";
+})();
+
+function tr(text) {
+    if (pageLanguage !== "en") return text;
+    return Object.prototype.hasOwnProperty.call(englishTexts, text) ? englishTexts[text] : text;
+}
+
+// %1 .. %9 filled in order, as the core's FillText does.
+function fill(pattern, ...args) {
+    return pattern.replace(/%([1-9])/g, function (whole, n) { return n <= args.length ? String(args[n - 1]) : whole; });
+}
+
+// "262 144" in Russian, "262,144" in English, as the window writes numbers.
+function number(value) {
+    const digits = String(Math.round(value));
+    if (pageLanguage === "en") return digits.replace(/\B(?=(\d{3})+$)/g, ",");
+    return digits.replace(/\B(?=(\d{3})+$)/g, " ");
+}
+
+const $ = (id) => document.getElementById(id);
+const ui = {
+    model: $("model"), catalogue: $("catalogue"), exampleCatalogue: $("example-catalogue"),
+    instructions: $("instructions"), slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
+    markStartup: $("mark-startup"), markShutdown: $("mark-shutdown"), picture: $("picture"),
+    brightness: $("brightness"), brightnessValue: $("brightness-value"), contrast: $("contrast"),
+    contrastValue: $("contrast-value"), dither: $("dither"), fit: $("fit"), bestQuality: $("best-quality"),
+    smooth: $("smooth"), accurate: $("accurate"), turnLeft: $("turn-left"), turnRight: $("turn-right"),
+    write: $("write"), save: $("save"), messages: $("messages"), zoomFit: $("zoom-fit"), zoom1: $("zoom-1"),
+    zoomIn: $("zoom-in"), zoomOut: $("zoom-out"), zoomShown: $("zoom-shown"), scroller: $("scroller"),
+    stage: $("stage"), screen: $("screen"), messageArea: $("message-area"), emptyPreview: $("empty-preview"),
+    budget: $("budget"),
+};
+
+let core = null;
+let editor = null;
+let catalogueName = "devices.ini";
+let shown = null;  // the view last shown
+let drawnKey = "";
+let planKey = "";
+let busy = false;
+// Resolved after each repaint; the benchmark and the tests wait on it.
+const paintListeners = [];
+
+const questions = {
+    confirmClearPictures: () => window.confirm(tr(T.clearPictures)),
+    confirmDropShutdown: (name) => window.confirm(fill(tr(T.dropShutdown), name)),
+};
+
+// ---- messages ----
+
+function showMessages(messages) {
+    ui.messages.replaceChildren();
+    for (const message of messages) {
+        const p = document.createElement("p");
+        p.className = message.kind;
+        if (message.kind === "warning") p.setAttribute("role", "alert");
+        p.textContent = message.text;
+        ui.messages.append(p);
+    }
+}
+const info = (text) => ({ kind: "info", text });
+const warning = (text) => ({ kind: "warning", text });
+
+// ---- showing the view ----
+
+function setTexts() {
+    document.documentElement.lang = pageLanguage;
+    for (const element of document.querySelectorAll("[data-text]")) {
+        element.textContent = tr(T[element.dataset.text]).trim();
+    }
+    ui.scroller.setAttribute("aria-label", tr(T.view));
+    ui.scroller.title = tr(T.keys);
+    ui.zoomShown.setAttribute("aria-label", tr(T.zoomLabel));
+    if (!window.showDirectoryPicker) {
+        ui.write.hidden = true;
+    }
+}
+
+function fillModelList() {
+    const models = editor.models();
+    const options = [new Option(tr(T.placeholder), "0")];
+    models.forEach((model, i) => options.push(new Option(model.name, String(i + 1))));
+    ui.model.replaceChildren(...options);
+    ui.model.title = fill(tr(T.modelListTip), catalogueName);
+}
+
+function refresh() {
+    const view = editor.view();
+    shown = view;
+    ui.model.value = String(view.modelIndex);
+    ui.instructions.textContent = tr(view.instructions);
+    ui.slots.hidden = !view.twoLogos;
+    ui.slotStartup.checked = view.currentSlot === 0;
+    ui.slotShutdown.checked = view.currentSlot === 1;
+    ui.slotStartup.disabled = ui.slotShutdown.disabled = !view.twoLogos;
+    ui.markStartup.textContent = view.hasPicture[0] ? "✓" : "";
+    ui.markShutdown.textContent = view.hasPicture[1] ? "✓" : "";
+    ui.picture.disabled = !view.canOpen;
+    const settings = view.settings[view.currentSlot];
+    for (const control of [ui.brightness, ui.contrast, ui.dither]) control.disabled = !view.adjustable;
+    ui.brightness.value = settings.brightness;
+    ui.brightnessValue.textContent = settings.brightness;
+    ui.contrast.value = settings.contrast;
+    ui.contrastValue.textContent = settings.contrast;
+    ui.dither.checked = settings.dither;
+    for (const control of [ui.fit, ui.bestQuality, ui.smooth, ui.accurate]) control.disabled = !view.canChoose;
+    ui.fit.value = String(view.fit);
+    ui.bestQuality.checked = view.bestQuality === "on";
+    ui.bestQuality.indeterminate = view.bestQuality === "partly";
+    ui.smooth.checked = view.smooth;
+    ui.accurate.checked = view.accurate;
+    ui.turnLeft.disabled = ui.turnRight.disabled = !view.canTurn;
+    ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
+    for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
+    const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
+    ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
+    drawScreen(view);
+    showBudget(view);
+}
+
+function toView(reader, view) { return Math.floor((reader * view.zoomNum) / view.zoomDen); }
+function toReader(viewPixels, view) { return Math.floor((viewPixels * view.zoomDen) / view.zoomNum); }
+
+function drawScreen(view) {
+    ui.stage.hidden = !view.canvasShown;
+    if (!view.canvasShown) { drawnKey = ""; return; }
+    const key = [view.revision, view.currentSlot].join(":");
+    if (key !== drawnKey) {
+        drawnKey = key;
+        const image = editor.drawScreen();
+        if (image.width > 0) {
+            if (ui.screen.width !== image.width || ui.screen.height !== image.height) {
+                ui.screen.width = image.width;
+                ui.screen.height = image.height;
+            }
+            const pixels = new ImageData(new Uint8ClampedArray(image.pixels.buffer, image.pixels.byteOffset, image.pixels.length), image.width, image.height);
+            ui.screen.getContext("2d").putImageData(pixels, 0, 0);
+            ui.screen.style.width = image.width * image.blockFactor + "px";
+            ui.screen.style.height = image.height * image.blockFactor + "px";
+        }
+    }
+    const area = view.messageArea;
+    const margin = 5;
+    if (area && area.width > 0 && area.height > 0) {
+        Object.assign(ui.messageArea.style, {
+            display: "block", left: margin + toView(area.left, view) + "px", top: margin + toView(area.top, view) + "px",
+            width: toView(area.width, view) + "px", height: toView(area.height, view) + "px",
+        });
+        ui.messageArea.classList.toggle("covered", view.coversMessageArea);
+        ui.messageArea.firstElementChild.textContent = tr(view.coversMessageArea ? T.messageAreaCovered : T.messageArea);
+    } else {
+        ui.messageArea.style.display = "none";
+    }
+    const empty = !view.hasPicture[view.currentSlot];
+    Object.assign(ui.emptyPreview.style, {
+        display: empty ? "block" : "none", left: margin + toView(view.left, view) + "px", top: margin + toView(view.top, view) + "px",
+        width: toView(view.previewWidth, view) + "px", height: toView(view.previewHeight, view) + "px",
+    });
+    while (paintListeners.length) paintListeners.shift()();
+}
+
+function showBudget(view) {
+    const key = String(view.revision);
+    if (key === planKey) return;
+    planKey = key;
+    if (!view.canvasShown) { ui.budget.textContent = ""; return; }
+    const plan = editor.plan();
+    const oneLine = (text) => tr(text).replace(/\n/g, " ");
+    let text;
+    if (plan.package) {
+        const limit = number(Math.max(plan.limit, 0));
+        if (plan.tooLarge && plan.packageSize === 0) text = fill(tr(T.budgetTooLarge), limit);
+        else if (plan.problem && !plan.tooLarge) text = oneLine(plan.problem);
+        else text = fill(tr(T.budgetPackage), number(plan.packageSize), limit);
+    } else if (plan.problem) {
+        text = oneLine(plan.problem);
+    } else {
+        text = plan.files.map((file) => fill(tr(T.budgetFile), file.path.split("/").pop(), number(file.size))).join(", ");
+    }
+    ui.budget.textContent = text;
+    ui.budget.classList.toggle("too-large", plan.tooLarge);
+    ui.budget.title = plan.tooLarge ? tr(plan.problem) : "";
+}
+
+// ---- catalogue ----
+
+function bytesToBase64(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+}
+function base64ToBytes(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
+
+// Reads a catalogue; true when it gave models (they replace the list).
+function loadCatalogue(bytes, name, quiet) {
+    const result = editor.loadCatalogue(bytes, name);
+    const messages = [];
+    if (result.fatal) messages.push(warning(result.fatal));
+    if (result.warning) messages.push(warning(result.warning));
+    if (result.names.length > 0) {
+        // A fresh editor: it learns the view's room again.
+        catalogueName = name;
+        editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
+        fillModelList();
+    }
+    if (messages.length || !quiet) showMessages(messages);
+    refresh();
+    return result.names.length > 0;
+}
+
+async function openCatalogueFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (loadCatalogue(bytes, file.name, false)) {
+        try {
+            localStorage.setItem("tavolet.catalogue", JSON.stringify({ name: file.name, bytes: bytesToBase64(bytes) }));
+            if (!ui.messages.querySelector(".warning")) showMessages([info(fill(tr(T.catalogueRemembered), file.name))]);
+        } catch (e) { /* a browser that keeps nothing still shows the list */ }
+    }
+}
+
+function loadStartCatalogue() {
+    try {
+        const kept = JSON.parse(localStorage.getItem("tavolet.catalogue") || "null");
+        if (kept && loadCatalogue(base64ToBytes(kept.bytes), kept.name, true)) return;
+    } catch (e) { /* fall back to the example */ }
+    loadCatalogue(base64ToBytes(TAVOLET_EXAMPLE_CATALOGUE), "devices.ini", true);
+}
+
+// ---- pictures ----
+
+// The picture's size from its header, before its pixels are decoded.
+function pictureSize(blob) {
+    return new Promise((resolve, reject) => {
+        const image = new Image();
+        const url = URL.createObjectURL(blob);
+        image.onload = () => { URL.revokeObjectURL(url); resolve({ width: image.naturalWidth, height: image.naturalHeight }); };
+        image.onerror = () => { URL.revokeObjectURL(url); reject(new Error("undecodable")); };
+        image.src = url;
+    });
+}
+
+// Decoded by the browser: upright by its orientation, in sRGB. Hands the
+// RGBA pixels to the core, which puts them on white paper.
+async function openPicture(blob) {
+    if (!shown || !shown.canOpen || busy) return false;
+    const failed = (reason) => { showMessages([warning(fill(tr(T.pictureFailed), reason))]); return false; };
+    busy = true;
+    try {
+        let size;
+        try { size = await pictureSize(blob); } catch (e) { return failed(tr(T.notDecoded)); }
+        const refusal = editor.reservePicture(size.width, size.height);
+        if (refusal) return failed(refusal);
+        let bitmap;
+        try {
+            bitmap = await createImageBitmap(blob, { imageOrientation: "from-image", premultiplyAlpha: "none", colorSpaceConversion: "default" });
+        } catch (e) {
+            editor.reservePicture(0, 0);
+            return failed(tr(T.notDecoded));
+        }
+        if (bitmap.width !== size.width || bitmap.height !== size.height) {
+            const again = editor.reservePicture(bitmap.width, bitmap.height);
+            if (again) { bitmap.close(); return failed(again); }
+        }
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext("2d", { willReadFrequently: true, alpha: true });
+        context.drawImage(bitmap, 0, 0);
+        bitmap.close();
+        const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+        editor.pictureBuffer().set(pixels);
+        canvas.width = canvas.height = 1;
+        if (!editor.putPicture()) return failed(tr(T.notDecoded));
+        showMessages([]);
+        return true;
+    } finally {
+        busy = false;
+        refresh();
+    }
+}
+
+function pictureFrom(items) {
+    for (const item of items) {
+        if (item.kind === "file" && item.type.startsWith("image/")) return item.getAsFile();
+    }
+    for (const item of items) if (item.kind === "file") return item.getAsFile();
+    return null;
+}
+
+// ---- the card ----
+
+function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+// The files of what is shown, made by the desktop's writers; or the
+// messages saying why none were made.
+function makeFiles() {
+    const made = editor.create();
+    const ok = made.files.length > 0 && made.messages.every((m) => m.kind === "info");
+    return { ok, files: made.files, messages: made.messages.map((m) => ({ kind: m.kind, text: tr(m.text) })) };
+}
+
+function saveFiles() {
+    const made = makeFiles();
+    if (!made.ok) { showMessages(made.messages); return; }
+    for (const file of made.files) download(file.path.split("/").pop(), file.bytes);
+    const where = made.files.some((f) => f.path === "ZOVIDERE.PAK") ? T.savedWherePackage : T.savedWhereFiles;
+    const hint = window.showDirectoryPicker ? [] : [info(tr(T.noPickerHint))];
+    showMessages([info(tr(where))].concat(hint));
+}
+
+async function folderOf(root, path, create) {
+    let folder = root;
+    const parts = path.split("/");
+    for (const part of parts.slice(0, -1)) folder = await folder.getDirectoryHandle(part, { create });
+    return { folder, name: parts[parts.length - 1] };
+}
+
+async function readCardFile(root, path) {
+    try {
+        const { folder, name } = await folderOf(root, path, false);
+        const file = await (await folder.getFileHandle(name)).getFile();
+        return new Uint8Array(await file.arrayBuffer());
+    } catch (e) {
+        return null;
+    }
+}
+
+function sameBytes(a, b) {
+    if (!a || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+}
+
+async function removeCardFile(root, name) {
+    try { await root.removeEntry(name); return true; } catch (e) { return e.name === "NotFoundError"; }
+}
+
+// Writes the logo onto the card whose root folder is `root` (a directory
+// handle: the user's pick, or the origin-private file system in tests).
+// Each file is replaced only when its writer closes; logo.bin and logo.md5
+// are both written whole before either is closed. Every file is read back.
+async function writeToCard(root) {
+    const made = makeFiles();
+    if (!made.ok) { showMessages(made.messages); return made.messages; }
+    const messages = [];
+    const old = [];
+    for (const file of made.files) {
+        const bytes = await readCardFile(root, file.path);
+        if (bytes) old.push({ name: file.path.split("/").pop(), bytes });
+    }
+    if (old.length && window.confirm(tr(T.keepOldLogo))) {
+        for (const file of old) download("old-" + file.name, file.bytes);
+    }
+    const isPackage = made.files.some((f) => f.path === "ZOVIDERE.PAK");
+    const writers = [];
+    try {
+        // The list would point the reader at the old package.
+        if (isPackage) await removeCardFile(root, "ZOVIDERE.LST");
+        for (const file of made.files) {
+            const { folder, name } = await folderOf(root, file.path, true);
+            const handle = await folder.getFileHandle(name, { create: true });
+            writers.push(await handle.createWritable({ keepExistingData: false }));
+        }
+    } catch (e) {
+        for (const writer of writers) await writer.abort().catch(() => {});
+        return finishWrite([warning(tr(T.createFailed))]);
+    }
+    try {
+        for (let i = 0; i < writers.length; ++i) await writers[i].write(made.files[i].bytes);
+    } catch (e) {
+        for (const writer of writers) await writer.abort().catch(() => {});
+        return finishWrite([warning(tr(T.writeFailed))]);
+    }
+    try {
+        for (const writer of writers) await writer.close();
+    } catch (e) {
+        return finishWrite([warning(tr(T.writeFailed))]);
+    }
+    for (const file of made.files) {
+        const back = await readCardFile(root, file.path);
+        if (back === null) return finishWrite([warning(tr(T.verifyUnreadable))]);
+        if (!sameBytes(back, file.bytes)) return finishWrite([warning(tr(T.verifyFailed))]);
+    }
+    messages.push(info(tr(T.written)));
+    if (!isPackage && (await readCardFile(root, "ZOVIDERE.PAK"))) {
+        messages.push(info(tr(T.oldPackageLeft)));
+        if (window.confirm(tr(T.removeOldPackage))) {
+            const removed = (await removeCardFile(root, "ZOVIDERE.LST")) && (await removeCardFile(root, "ZOVIDERE.PAK"));
+            messages.push(removed ? info(tr(T.oldPackageRemoved)) : warning(tr(T.oldPackageNotRemoved)));
+        }
+    }
+    return finishWrite(messages);
+}
+
+function finishWrite(messages) {
+    showMessages(messages);
+    return messages;
+}
+
+async function pickCardAndWrite() {
+    let root;
+    try {
+        root = await window.showDirectoryPicker({ id: "tavolet-card", mode: "readwrite" });
+    } catch (e) {
+        return;  // the user cancelled
+    }
+    busy = true;
+    refresh();
+    try { await writeToCard(root); } finally { busy = false; refresh(); }
+}
+
+// ---- input ----
+
+function command(action) {
+    return function (event) {
+        action(event);
+        refresh();
+    };
+}
+
+function wire() {
+    ui.model.addEventListener("change", () => {
+        editor.chooseModel(Number(ui.model.value), questions);
+        refresh();
+    });
+    ui.catalogue.addEventListener("change", () => {
+        const file = ui.catalogue.files[0];
+        ui.catalogue.value = "";
+        if (file) openCatalogueFile(file);
+    });
+    ui.exampleCatalogue.addEventListener("click", () => {
+        try { localStorage.removeItem("tavolet.catalogue"); } catch (e) { /* nothing kept */ }
+        loadCatalogue(base64ToBytes(TAVOLET_EXAMPLE_CATALOGUE), "devices.ini", false);
+    });
+    ui.slotStartup.addEventListener("change", command(() => editor.selectSlot(0)));
+    ui.slotShutdown.addEventListener("change", command(() => editor.selectSlot(1)));
+    ui.picture.addEventListener("change", () => {
+        const file = ui.picture.files[0];
+        ui.picture.value = "";
+        if (file) openPicture(file);
+    });
+    ui.brightness.addEventListener("input", command(() => editor.set("brightness", Number(ui.brightness.value))));
+    ui.contrast.addEventListener("input", command(() => editor.set("contrast", Number(ui.contrast.value))));
+    ui.dither.addEventListener("change", command(() => editor.set("dither", ui.dither.checked ? 1 : 0)));
+    ui.fit.addEventListener("change", command(() => editor.set("fit", Number(ui.fit.value))));
+    ui.bestQuality.addEventListener("change", command(() => editor.toggleBestQuality()));
+    ui.smooth.addEventListener("change", command(() => editor.set("smooth", ui.smooth.checked ? 1 : 0)));
+    ui.accurate.addEventListener("change", command(() => editor.set("accurate", ui.accurate.checked ? 1 : 0)));
+    ui.turnLeft.addEventListener("click", command(() => editor.turn(-1)));
+    ui.turnRight.addEventListener("click", command(() => editor.turn(1)));
+    ui.zoomFit.addEventListener("click", command(() => editor.zoomFit()));
+    ui.zoom1.addEventListener("click", command(() => editor.zoomTo(1, 1)));
+    ui.zoomIn.addEventListener("click", command(() => editor.zoomIn()));
+    ui.zoomOut.addEventListener("click", command(() => editor.zoomOut()));
+    ui.save.addEventListener("click", () => saveFiles());
+    ui.write.addEventListener("click", () => pickCardAndWrite());
+
+    // Dragging with the mouse or a finger: reader pixels relative to the
+    // preview's top left corner, as the window passes them.
+    const readerOffset = (event) => {
+        const box = ui.screen.getBoundingClientRect();
+        const x = toReader(Math.floor(event.clientX - box.left), shown);
+        const y = toReader(Math.floor(event.clientY - box.top), shown);
+        return { x: x - shown.left, y: y - shown.top };
+    };
+    let dragging = false;
+    ui.screen.addEventListener("pointerdown", (event) => {
+        if (!shown || !shown.canvasShown) return;
+        const at = readerOffset(event);
+        if (at.x < 0 || at.y < 0 || at.x >= shown.previewWidth || at.y >= shown.previewHeight) return;
+        dragging = true;
+        ui.screen.setPointerCapture(event.pointerId);
+        editor.dragPress(event.button === 0, at.x, at.y);
+        event.preventDefault();
+        ui.scroller.focus({ preventScroll: true });
+    });
+    ui.screen.addEventListener("pointermove", (event) => {
+        if (!dragging) return;
+        const at = readerOffset(event);
+        if (editor.dragMove(at.x, at.y)) refresh();
+    });
+    const release = () => {
+        if (!dragging) return;
+        dragging = false;
+        editor.dragRelease();
+        refresh();
+    };
+    ui.screen.addEventListener("pointerup", release);
+    ui.screen.addEventListener("pointercancel", release);
+
+    ui.scroller.addEventListener("keydown", (event) => {
+        const step = event.shiftKey ? 10 : 1;
+        const moves = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
+        if (moves[event.key] && !event.ctrlKey && !event.altKey && !event.metaKey) {
+            editor.moveBy(moves[event.key][0], moves[event.key][1]);
+        } else if (event.key === "+" || event.key === "=") {
+            editor.zoomIn();
+        } else if (event.key === "-") {
+            editor.zoomOut();
+        } else if (event.key === "0") {
+            editor.zoomFit();
+        } else if (event.key === "1") {
+            editor.zoomTo(1, 1);
+        } else {
+            return;
+        }
+        event.preventDefault();
+        refresh();
+    });
+    ui.scroller.addEventListener("wheel", (event) => {
+        if (!event.ctrlKey) return;
+        event.preventDefault();
+        editor.zoomWheel(event.deltaY < 0 ? 1 : -1);
+        refresh();
+    }, { passive: false });
+    document.addEventListener("keydown", (event) => {
+        if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+        const key = event.key.toLowerCase();
+        if (key === "d" || key === "в") {
+            editor.set("dither", shown.settings[shown.currentSlot].dither ? 0 : 1);
+        } else if (key === "o" || key === "щ") {
+            if (!ui.picture.disabled) ui.picture.click();
+        } else if (event.key === "Tab" && shown.twoLogos) {
+            editor.switchSlot();
+        } else {
+            return;
+        }
+        event.preventDefault();
+        refresh();
+    });
+
+    // Dropped and pasted pictures.
+    const column = $("view-column");
+    column.addEventListener("dragover", (event) => { event.preventDefault(); });
+    column.addEventListener("drop", (event) => {
+        event.preventDefault();
+        const file = pictureFrom(event.dataTransfer.items);
+        if (file) openPicture(file);
+    });
+    document.addEventListener("paste", (event) => {
+        if (event.target instanceof HTMLInputElement && event.target.type === "text") return;
+        const file = pictureFrom(event.clipboardData.items);
+        if (file) { event.preventDefault(); openPicture(file); } else if (shown && shown.canOpen) showMessages([info(tr(T.nothingToPaste))]);
+    });
+
+    new ResizeObserver(() => {
+        editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
+        refresh();
+    }).observe(ui.scroller);
+}
+
+// ---- start ----
+
+async function start() {
+    setTexts();
+    core = await TavoletCore();
+    if (pageLanguage === "en") {
+        for (const source of Object.keys(englishTexts)) core.setTranslation(source, englishTexts[source]);
+    }
+    editor = new core.Editor();
+    editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
+    loadStartCatalogue();
+    wire();
+    refresh();
+    document.body.dataset.ready = "true";
+}
+
+// For the tests and the benchmark page: the same commands the controls give.
+window.tavolet = {
+    openPicture,
+    writeToCard,
+    view: () => editor.view(),
+    nextPaint: () => new Promise((resolve) => paintListeners.push(resolve)),
+    makeFiles: () => makeFiles(),
+};
+
+start();

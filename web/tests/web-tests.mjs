@@ -1,0 +1,474 @@
+// The page in a real browser: headless Chromium (Debian's) driven by
+// playwright-core, the page served on 127.0.0.1. Prints one line per test
+// and "web: N passed, M failed" last; exits non-zero on a failure.
+//   node web-tests.mjs --root REPO --page DIR --cli TAVOLET_CLI [--only NAME]
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { bmp, noise, pattern, png } from "./fixtures.mjs";
+
+const args = Object.fromEntries(
+    process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith("--") ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
+const root = path.resolve(args.root);
+const pageDir = path.resolve(args.page);
+const cli = path.resolve(args.cli);
+const catalogue = path.join(root, "examples/devices.ini");
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "tavolet-web-"));
+const shots = path.join(pageDir, "screenshots");
+fs.mkdirSync(shots, { recursive: true });
+
+// ---- fixtures ----
+const fixtures = path.join(work, "fixtures");
+fs.mkdirSync(fixtures);
+const fixture = (name, bytes) => { const file = path.join(fixtures, name); fs.writeFileSync(file, bytes); return file; };
+const pictures = {
+    png: fixture("ramp.png", png(900, 700, pattern)),
+    bmp: fixture("ramp.bmp", bmp(500, 380, pattern)),
+    exampleBmp: path.join(root, "examples/example-shutdown.bmp"),
+    noisy: fixture("noise.png", png(700, 900, noise)),
+    photo: path.join(root, "examples/example-startup.jpg"),
+    garbage: fixture("damaged.png", Buffer.from("this is not a picture at all, only some words in a file")),
+    truncated: fixture("truncated.png", png(300, 200, pattern).subarray(0, 90)),
+    // 20000 × 18000 points, above the desktop's limit of (2^30)/3, as a
+    // small black and white file.
+    huge: fixture("huge.png", png(20000, 18000, null, { colourType: 0, bitDepth: 1 })),
+};
+const tinyPackage = fixture("devices.ini", "Tiny package 600x800:600:800:2:1:40000:0:770:600:30\n");
+const badCatalogue = fixture("bad-devices.ini",
+    "Good one:600:800:4:0:0:0:760:600:40\nBroken line:600:800\nNot numbers:wide:800:4:0:0:0:0:0:0\n");
+
+// ---- the page, served ----
+const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".png": "image/png" };
+const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://x").pathname).replace(/^\/+/, "");
+    const file = path.join(pageDir, path.normalize(name));
+    if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        response.writeHead(404).end();
+        return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const base = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--no-sandbox"] });
+
+// ---- harness ----
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+function check(condition, what) { if (!condition) throw new Error(what); }
+function equalBytes(a, b) { return Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0; }
+
+async function openPage({ locale = "en-US", viewport = { width: 1280, height: 800 }, url = base + "tavolet.html", ready = true } = {}) {
+    const context = await browser.newContext({ locale, viewport, acceptDownloads: true });
+    const page = await context.newPage();
+    const problems = [];
+    page.on("pageerror", (error) => problems.push(String(error)));
+    page.on("dialog", (dialog) => dialog.accept());
+    await page.goto(url);
+    if (ready) await page.waitForSelector("body[data-ready=true]", { timeout: 20000 });
+    page.problems = problems;
+    return { context, page };
+}
+
+const view = (page) => page.evaluate(() => window.tavolet.view());
+
+async function chooseModel(page, index) {
+    await page.selectOption("#model", String(index));
+    check((await view(page)).modelIndex === index, `model ${index} not chosen`);
+}
+
+async function openPicture(page, file, slot = 0) {
+    await page.setInputFiles("#picture", file);
+    await page.waitForFunction((s) => window.tavolet.view().hasPicture[s], slot, { timeout: 20000 });
+}
+
+// Drags the current preview by (dx, dy) view pixels with the mouse.
+async function drag(page, dx, dy) {
+    const v = await view(page);
+    const box = await page.locator("#screen").boundingBox();
+    const toView = (r) => Math.floor((r * v.zoomNum) / v.zoomDen);
+    const x = box.x + toView(v.left + v.previewWidth / 2);
+    const y = box.y + toView(v.top + v.previewHeight / 2);
+    await page.mouse.move(x, y);
+    await page.mouse.down();
+    await page.mouse.move(x + dx / 2, y + dy / 2, { steps: 3 });
+    await page.mouse.move(x + dx, y + dy, { steps: 3 });
+    await page.mouse.up();
+}
+
+function runCli(cardArgs) {
+    const card = fs.mkdtempSync(path.join(work, "card-"));
+    execFileSync(cli, ["make", "--catalogue", catalogue, "--card", card, ...cardArgs],
+        { env: { ...process.env, TAVOLET_LANG: "en" }, stdio: ["ignore", "ignore", "pipe"] });
+    const files = {};
+    for (const name of ["jinke/logo/logo.bin", "jinke/logo/logo.md5", "ZOVIDERE.PAK"]) {
+        const file = path.join(card, name);
+        if (fs.existsSync(file)) files[name] = fs.readFileSync(file);
+    }
+    return files;
+}
+
+// The writer through the "Write to card" button, onto a folder of the
+// origin-private file system standing in for the card's root.
+async function writeThroughPicker(page, folder) {
+    await page.evaluate(async (name) => {
+        const opfs = await navigator.storage.getDirectory();
+        window.showDirectoryPicker = async () => opfs.getDirectoryHandle(name, { create: true });
+    }, folder);
+    await page.click("#write");
+    await page.waitForFunction(() => document.querySelector("#messages p"), null, { timeout: 20000 });
+    return page.evaluate(async (name) => {
+        const opfs = await navigator.storage.getDirectory();
+        const card = await opfs.getDirectoryHandle(name, { create: true });
+        const files = {};
+        async function walk(folder, prefix) {
+            for await (const [entry, handle] of folder.entries()) {
+                if (handle.kind === "directory") await walk(handle, prefix + entry + "/");
+                else {
+                    // As base64: a long array of numbers crosses into Node slowly.
+                    const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+                    let text = "";
+                    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                    files[prefix + entry] = btoa(text);
+                }
+            }
+        }
+        await walk(card, "");
+        const messages = Array.from(document.querySelectorAll("#messages p"), (p) => ({ kind: p.className, text: p.textContent }));
+        return { files, messages };
+    }, folder).then((result) => ({
+        messages: result.messages,
+        files: Object.fromEntries(Object.entries(result.files).map(([name, text]) => [name, Buffer.from(text, "base64")])),
+    }));
+}
+
+async function saveThroughDownloads(page, count) {
+    const downloads = [];
+    const collected = new Promise((resolve) => {
+        page.on("download", async function onDownload(download) {
+            downloads.push({ name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) });
+            if (downloads.length === count) { page.off("download", onDownload); resolve(); }
+        });
+    });
+    await page.click("#save");
+    await Promise.race([collected, new Promise((_, reject) => setTimeout(() => reject(new Error("downloads missing")), 15000))]);
+    return downloads;
+}
+
+function compareFiles(expected, got, how) {
+    const names = Object.keys(expected).sort();
+    check(names.length > 0, "the command line wrote nothing");
+    check(JSON.stringify(Object.keys(got).sort()) === JSON.stringify(names), `${how}: files ${Object.keys(got)} instead of ${names}`);
+    for (const name of names) check(equalBytes(expected[name], got[name]), `${how}: ${name} differs from tavolet-cli's`);
+}
+
+// ---- same bytes as the command line ----
+// model (1-based, examples/devices.ini), slots: picture, dither, drag by view pixels.
+const table = [
+    { model: 1, startup: { picture: "png", dither: false }, shutdown: { picture: "bmp", dither: true, drag: [40, -25] } },
+    { model: 1, startup: { picture: "bmp", dither: true, drag: [-60, 30] } },
+    { model: 2, startup: { picture: "png", dither: true } },
+    { model: 2, startup: { picture: "bmp", dither: false, drag: [35, 50] } },
+    { model: 3, startup: { picture: "exampleBmp", dither: true, drag: [120, 200] }, shutdown: { picture: "png", dither: false } },
+    { model: 4, startup: { picture: "png", dither: true, drag: [15, 90] } },
+    { model: 5, startup: { picture: "png", dither: false, drag: [-20, 10] } },
+    { model: 5, startup: { picture: "bmp", dither: true } },
+    { model: 6, startup: { picture: "bmp", dither: true, drag: [300, 400] }, shutdown: { picture: "png", dither: true } },
+];
+table.forEach((row, i) => {
+    const describe = ["startup", "shutdown"].filter((s) => row[s])
+        .map((s) => `${s} ${row[s].picture}${row[s].dither ? " dithered" : ""}${row[s].drag ? " dragged" : ""}`).join(", ");
+    test(`same bytes: model ${row.model}, ${describe}`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, row.model);
+            const cliArgs = ["--model-index", String(row.model)];
+            for (const [slotIndex, slot] of [[0, "startup"], [1, "shutdown"]]) {
+                const wish = row[slot];
+                if (!wish) continue;
+                if (slotIndex === 1) await page.check("#slot-shutdown");
+                await openPicture(page, pictures[wish.picture], slotIndex);
+                if (wish.dither) await page.check("#dither");
+                if (wish.drag) await drag(page, wish.drag[0], wish.drag[1]);
+                const v = await view(page);
+                cliArgs.push(`--${slot}`, pictures[wish.picture], `--${slot}-pos`, `${v.left},${v.top}`);
+                if (wish.dither) cliArgs.push(`--${slot}-dither`);
+                if (wish.drag) check(v.left !== 0 || v.top !== 0, "the drag did not move the picture");
+            }
+            const expected = runCli(cliArgs);
+            const written = await writeThroughPicker(page, `card-${i}`);
+            check(written.messages.every((m) => m.kind === "info"), "writer: " + JSON.stringify(written.messages));
+            compareFiles(expected, written.files, "writer");
+            const saved = await saveThroughDownloads(page, Object.keys(expected).length);
+            compareFiles(
+                Object.fromEntries(Object.entries(expected).map(([k, v]) => [k.split("/").pop(), v])),
+                Object.fromEntries(saved.map((d) => [d.name, d.bytes])), "Save files");
+            check(page.problems.length === 0, page.problems.join("; "));
+        } finally {
+            await context.close();
+        }
+    });
+});
+
+test("writer: an old logo on the card is offered first, and an old package beside new logo files is named and removed", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.png);
+        await page.evaluate(async () => {
+            const card = await (await navigator.storage.getDirectory()).getDirectoryHandle("old-card", { create: true });
+            const logo = await (await card.getDirectoryHandle("jinke", { create: true })).getDirectoryHandle("logo", { create: true });
+            for (const [folder, name] of [[logo, "logo.bin"], [logo, "logo.md5"], [card, "ZOVIDERE.PAK"], [card, "ZOVIDERE.LST"]]) {
+                const writer = await (await folder.getFileHandle(name, { create: true })).createWritable();
+                await writer.write(new TextEncoder().encode("old " + name));
+                await writer.close();
+            }
+        });
+        const oldOffered = [];
+        page.on("download", (d) => oldOffered.push(d.suggestedFilename()));
+        const written = await writeThroughPicker(page, "old-card");
+        check(oldOffered.sort().join() === "old-logo.bin,old-logo.md5", "old logo offered: " + oldOffered);
+        const texts = written.messages.map((m) => m.text).join(" | ");
+        check(/written/.test(texts) && /ZOVIDERE\.PAK is still/.test(texts) && /deleted from the card/.test(texts), texts);
+        check(!written.files["ZOVIDERE.PAK"] && !written.files["ZOVIDERE.LST"], "old package still there");
+        check(written.files["jinke/logo/logo.bin"].length === 2 * 600 * 800 / 2, "logo.bin not replaced");
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- opened from disk ----
+test("opened from disk: file:// loads and lists the models", async () => {
+    const { context, page } = await openPage({ url: "file://" + path.join(pageDir, "tavolet.html") });
+    try {
+        const names = await page.$$eval("#model option", (options) => options.map((o) => o.textContent));
+        const expected = fs.readFileSync(catalogue, "latin1").split("\n").filter(Boolean).map((l) => l.split(":")[0]);
+        check(JSON.stringify(names.slice(1)) === JSON.stringify(expected), "models: " + names);
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- bad input ----
+for (const [name, file, pattern_] of [
+    ["a damaged picture", "garbage", /could not read it/],
+    ["a truncated picture", "truncated", /could not read it/],
+    ["a picture above the size limit", "huge", /too large: 20000 × 18000/],
+]) {
+    test(`bad input: ${name} gives a clear message and nothing is taken`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, 1);
+            await page.setInputFiles("#picture", pictures[file]);
+            await page.waitForSelector("#messages p.warning", { timeout: 20000 });
+            const text = await page.textContent("#messages");
+            check(pattern_.test(text), "message: " + text);
+            const v = await view(page);
+            check(!v.hasPicture[0] && !v.canCreate, "a picture was taken");
+            check(await page.isDisabled("#write") && await page.isDisabled("#save"), "writing is offered");
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test("bad input: a bad catalogue line is named and its model left out", async () => {
+    const { context, page } = await openPage();
+    try {
+        await page.setInputFiles("#catalogue", badCatalogue);
+        await page.waitForSelector("#messages p.warning");
+        const text = await page.textContent("#messages");
+        check(/line 2/i.test(text) && /line 3/i.test(text), "message: " + text);
+        const names = await page.$$eval("#model option", (options) => options.map((o) => o.textContent));
+        check(JSON.stringify(names.slice(1)) === '["Good one"]', "models: " + names);
+    } finally {
+        await context.close();
+    }
+});
+
+test("bad input: a package over its limit is refused and nothing is written", async () => {
+    const { context, page } = await openPage();
+    try {
+        await page.setInputFiles("#catalogue", tinyPackage);
+        await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.noisy);
+        await page.check("#dither");
+        check(await page.locator("#budget.too-large").count() === 1, "budget line not red: " + await page.textContent("#budget"));
+        const written = await writeThroughPicker(page, "full-card");
+        check(Object.keys(written.files).length === 0, "written: " + Object.keys(written.files));
+        check(written.messages.some((m) => m.kind === "warning" && /memory/.test(m.text)), JSON.stringify(written.messages));
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- language, names, keyboard ----
+test("accessible names in English, every control labelled, and Russian for a Russian browser", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        const names = [["combobox", "Reader model"], ["button", "Open picture"], ["radio", "Startup logo"], ["radio", "Shutdown logo"],
+            ["slider", "Brightness"], ["slider", "Contrast"], ["checkbox", "Dithering"], ["button", "Write to card"], ["button", "Save files"]];
+        for (const [role, name] of names) {
+            const count = role === "button" && name === "Open picture"
+                ? await page.getByLabel(name, { exact: true }).count()
+                : await page.getByRole(role, { name, exact: true }).count();
+            check(count === 1, `no ${role} named "${name}"`);
+        }
+        check(await page.getByLabel("Open picture", { exact: true }).getAttribute("type") === "file", "Open picture is no file input");
+        const unlabelled = await page.evaluate(() => Array.from(document.querySelectorAll("input, select, button"))
+            .filter((e) => !e.hidden && !(e.labels && e.labels.length && e.labels[0].textContent.trim()) && !e.textContent.trim() && !e.getAttribute("aria-label"))
+            .map((e) => e.id));
+        check(unlabelled.length === 0, "unlabelled: " + unlabelled);
+    } finally {
+        await context.close();
+    }
+    const russian = await openPage({ locale: "ru-RU" });
+    try {
+        check(await russian.page.getByRole("combobox", { name: "Модель книги" }).count() === 1, "no Russian model list");
+        check(await russian.page.textContent("#save") === "Сохранить файлы", "save button not Russian");
+    } finally {
+        await russian.context.close();
+    }
+});
+
+test("keyboard: Tab reaches every control; arrows move, keys zoom", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 6);
+        await openPicture(page, pictures.png);
+        const wanted = ["model", "catalogue", "example-catalogue", "slot-startup", "picture", "brightness", "contrast", "dither", "fit",
+            "best-quality", "smooth", "accurate", "turn-left", "turn-right", "write", "save", "zoom-fit", "zoom-1", "zoom-in", "zoom-out", "scroller"];
+        await page.focus("#model");
+        const reached = new Set();
+        for (let i = 0; i < 40; ++i) {
+            reached.add(await page.evaluate(() => document.activeElement.id));
+            await page.keyboard.press("Tab");
+        }
+        const missing = wanted.filter((id) => !reached.has(id));
+        check(missing.length === 0, "not reached: " + missing);
+        await page.focus("#scroller");
+        const before = await view(page);
+        await page.keyboard.press("ArrowRight");
+        await page.keyboard.press("ArrowRight");
+        await page.keyboard.press("Shift+ArrowDown");
+        await page.keyboard.press("ArrowUp");
+        const after = await view(page);
+        check(after.left === before.left + 2 && after.top === before.top + 9, `moved to ${after.left},${after.top} from ${before.left},${before.top}`);
+        await page.keyboard.press("1");
+        check((await view(page)).zoomNum === (await view(page)).zoomDen, "1 is not 1:1");
+        await page.keyboard.press("+");
+        check((await view(page)).zoomNum === 2, "+ is not the next step");
+        await page.keyboard.press("0");
+        check((await view(page)).zoomFits, "0 does not fit");
+        await page.keyboard.press("Control+d");
+        check((await view(page)).settings[0].dither, "Ctrl+D does not dither");
+    } finally {
+        await context.close();
+    }
+});
+
+test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the zoom", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.bmp);
+        await page.click("#zoom-1");
+        let v = await view(page);
+        check(v.zoomNum === 1 && v.zoomDen === 1 && !v.zoomFits, "1:1 button");
+        await page.click("#zoom-in");
+        await page.click("#zoom-in");
+        v = await view(page);
+        check(v.zoomNum === 3 && v.zoomDen === 1, `zoom in twice gave ${v.zoomNum}/${v.zoomDen}`);
+        const css = await page.$eval("#screen", (c) => [c.width, c.style.width]);
+        check(css[0] === 600 && css[1] === "1800px", "canvas not 3 × 3 blocks: " + css);
+        await page.click("#zoom-out");
+        await page.click("#zoom-out");
+        await page.click("#zoom-out");
+        v = await view(page);
+        check(v.zoomNum * 3 === v.zoomDen * 2, `zoom out thrice gave ${v.zoomNum}/${v.zoomDen}`);
+        const width = await page.$eval("#screen", (c) => c.width);
+        check(width === 400, "reduced canvas width " + width);
+        const start = { left: v.left, top: v.top };
+        await drag(page, 30, 60);
+        v = await view(page);
+        check(v.left === start.left + 45 && v.top === start.top + 90, `drag at 2/3 moved to ${v.left},${v.top} from ${start.left},${start.top}`);
+        await page.click("#zoom-fit");
+        check((await view(page)).zoomFits, "fit button");
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- screenshots ----
+for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["390x844", { width: 390, height: 844 }]]) {
+    test(`screenshots at ${label}: start, a photo on the 10-inch model, a package over its limit`, async () => {
+        const { context, page } = await openPage({ viewport });
+        try {
+            await page.screenshot({ path: path.join(shots, `start-${label}.png`) });
+            await chooseModel(page, 6);
+            await openPicture(page, pictures.photo);
+            await page.click("#zoom-fit");
+            await page.check("#dither");
+            await page.locator("#view-column").scrollIntoViewIfNeeded();
+            await page.screenshot({ path: path.join(shots, `photo-10inch-${label}.png`) });
+            await page.setInputFiles("#catalogue", tinyPackage);
+            await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
+            await chooseModel(page, 1);
+            await openPicture(page, pictures.noisy);
+            await page.check("#dither");
+            await page.locator("#budget").scrollIntoViewIfNeeded();
+            await page.screenshot({ path: path.join(shots, `package-over-limit-${label}.png`) });
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+// ---- size ----
+test("tavolet.html is at most 2 MB", async () => {
+    const size = fs.statSync(path.join(pageDir, "tavolet.html")).size;
+    console.log(`  tavolet.html: ${size} bytes`);
+    check(size <= 2 * 1024 * 1024, `${size} bytes`);
+});
+
+// ---- the benchmark page ----
+test("benchmark page: 24 MP JPEG to first preview, slider steps at 1404 × 1872 with dithering", async () => {
+    const { context, page } = await openPage({ url: base + "bench.html", ready: false });
+    try {
+        await page.waitForFunction(() => document.title === "done" || document.title === "failed", null, { timeout: 120000 });
+        const figures = JSON.parse(await page.textContent("#results"));
+        for (const [key, value] of Object.entries(figures)) console.log(`  ${key}: ${value}`);
+        check(figures.firstPreviewMs <= 1500, `first preview ${figures.firstPreviewMs} ms`);
+        check(figures.sliderStepMedianMs <= 16, `slider step ${figures.sliderStepMedianMs} ms`);
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- run ----
+let passed = 0;
+let failed = 0;
+for (const { name, body } of tests) {
+    if (args.only && !name.includes(args.only)) continue;
+    const started = Date.now();
+    try {
+        await body();
+        ++passed;
+        console.log(`ok    ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+        ++failed;
+        console.log(`FAIL  ${name}: ${error.message}`);
+    }
+}
+await browser.close();
+server.close();
+fs.rmSync(work, { recursive: true, force: true });
+console.log(`web: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 && passed > 0 ? 0 : 1);
