@@ -213,6 +213,7 @@ function loadCatalogue(bytes, name, quiet) {
     if (result.names.length > 0) {
         // A fresh editor: it learns the view's room again.
         catalogueName = name;
+        drawnKey = planKey = "";  // its revisions start again
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
         fillModelList();
     }

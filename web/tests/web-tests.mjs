@@ -406,25 +406,68 @@ test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the
     }
 });
 
+test("pictures dropped and pasted go into the current slot", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        const bytes = fs.readFileSync(pictures.png).toString("base64");
+        const send = (kind) => page.evaluate(([data, how]) => {
+            const file = new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], "dropped.png", { type: "image/png" });
+            const transfer = new DataTransfer();
+            transfer.items.add(file);
+            if (how === "drop") document.getElementById("scroller").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+            else document.dispatchEvent(new ClipboardEvent("paste", { clipboardData: transfer, bubbles: true, cancelable: true }));
+        }, [bytes, kind]);
+        await send("drop");
+        await page.waitForFunction(() => window.tavolet.view().hasPicture[0]);
+        await page.check("#slot-shutdown");
+        await send("paste");
+        await page.waitForFunction(() => window.tavolet.view().hasPicture[1]);
+    } finally {
+        await context.close();
+    }
+});
+
+test("a catalogue the user opens is remembered by the browser", async () => {
+    const { context, page } = await openPage();
+    try {
+        await page.setInputFiles("#catalogue", tinyPackage);
+        await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]");
+        const names = await page.$$eval("#model option", (options) => options.map((o) => o.textContent));
+        check(JSON.stringify(names.slice(1)) === '["Tiny package 600x800"]', "after a reload: " + names);
+        await page.click("#example-catalogue");
+        check(await page.locator("#model option").count() === 7, "the built-in list did not come back");
+    } finally {
+        await context.close();
+    }
+});
+
 // ---- screenshots ----
+// After two frames, so that the marks over the canvas are painted too.
+async function screenshot(page, file) {
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await page.screenshot({ path: path.join(shots, file) });
+}
 for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["390x844", { width: 390, height: 844 }]]) {
     test(`screenshots at ${label}: start, a photo on the 10-inch model, a package over its limit`, async () => {
         const { context, page } = await openPage({ viewport });
         try {
-            await page.screenshot({ path: path.join(shots, `start-${label}.png`) });
+            await screenshot(page, `start-${label}.png`);
             await chooseModel(page, 6);
             await openPicture(page, pictures.photo);
             await page.click("#zoom-fit");
             await page.check("#dither");
             await page.locator("#view-column").scrollIntoViewIfNeeded();
-            await page.screenshot({ path: path.join(shots, `photo-10inch-${label}.png`) });
+            await screenshot(page, `photo-10inch-${label}.png`);
             await page.setInputFiles("#catalogue", tinyPackage);
             await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
             await chooseModel(page, 1);
             await openPicture(page, pictures.noisy);
             await page.check("#dither");
             await page.locator("#budget").scrollIntoViewIfNeeded();
-            await page.screenshot({ path: path.join(shots, `package-over-limit-${label}.png`) });
+            await screenshot(page, `package-over-limit-${label}.png`);
         } finally {
             await context.close();
         }
