@@ -54,6 +54,9 @@ export root objects cxxflags_text="${cxxflags[*]}"
 jobs="$(nproc)"; [ "$jobs" -gt 4 ] && jobs=4
 mapfile -t objectFiles < <(printf '%s\n' "${sources[@]}" | xargs -P "$jobs" -I{} bash -c 'compile_one "$1"' _ {})
 [ ${#objectFiles[@]} -eq ${#sources[@]} ] || { echo "build-web: compiling failed" >&2; exit 1; }
+# In one order whatever order they were finished in: the same sources give
+# the same file.
+mapfile -t objectFiles < <(printf '%s\n' "${objectFiles[@]}" | LC_ALL=C sort)
 
 core="$objects/tavolet-core.js"
 em++ -O2 "${objectFiles[@]}" -lembind -o "$core" \

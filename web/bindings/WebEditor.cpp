@@ -133,20 +133,26 @@ ScreenImage WebEditor::DrawScreen() {
 
     ScreenImage image;
     if (view.zoom.Reduces()) {
-        // Area average down, as the window shows it: from the whole screen.
-        composed_.resize(width, height);
-        std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
-        for (int y = top; y < bottom; ++y) {
-            std::memcpy(composed_.row(y) + static_cast<std::size_t>(left) * 3,
-                        preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3,
-                        static_cast<std::size_t>(right - left) * 3);
+        // Area average down, as the window shows it: from the whole screen,
+        // which a picture covering it already is.
+        const bool coversScreen =
+            place.left == 0 && place.top == 0 && preview.width() == width && preview.height() == height;
+        if (!coversScreen) {
+            composed_.resize(width, height);
+            std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
+            for (int y = top; y < bottom; ++y) {
+                std::memcpy(composed_.row(y) + static_cast<std::size_t>(left) * 3,
+                            preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3,
+                            static_cast<std::size_t>(right - left) * 3);
+            }
         }
+        const Bitmap& screen = coversScreen ? preview : composed_;
         image.width = static_cast<int>(ToView(width, view.zoom));
         image.height = static_cast<int>(ToView(height, view.zoom));
         const std::size_t stride = static_cast<std::size_t>(image.width);
         reduced_.resize(stride * static_cast<std::size_t>(image.height));
         screen_.resize(reduced_.size() * 4);
-        if (!reduced_.empty()) ReduceGray(composed_, view.zoom, reduced_.data(), stride, reduceScratch_);
+        if (!reduced_.empty()) ReduceGray(screen, view.zoom, reduced_.data(), stride, reduceScratch_);
         auto* out = reinterpret_cast<std::uint32_t*>(screen_.data());
         for (int y = 0; y < image.height; ++y)
             GrayToRgba(reduced_.data() + stride * static_cast<std::size_t>(y), 1, image.width,

@@ -23,7 +23,8 @@ function chunk(type, data) {
     return out;
 }
 
-// colourType 2: RGB rows of `pixel(x, y) -> [r, g, b]`; 0 with bitDepth 1:
+// colourType 2: RGB rows of `pixel(x, y) -> [r, g, b]`, 6: RGBA rows of
+// `pixel(x, y) -> [r, g, b, a]`; 0 with bitDepth 1:
 // a black and white picture given only by its size (all white).
 export function png(width, height, pixel, { colourType = 2, bitDepth = 8 } = {}) {
     const header = Buffer.alloc(13);
@@ -32,15 +33,14 @@ export function png(width, height, pixel, { colourType = 2, bitDepth = 8 } = {})
     header[8] = bitDepth;
     header[9] = colourType;
     let raw;
-    if (colourType === 2) {
-        const row = 1 + width * 3;
+    if (colourType === 2 || colourType === 6) {
+        const channels = colourType === 6 ? 4 : 3;
+        const row = 1 + width * channels;
         raw = Buffer.alloc(row * height);
         for (let y = 0; y < height; ++y) {
             for (let x = 0; x < width; ++x) {
-                const [r, g, b] = pixel(x, y);
-                raw[y * row + 1 + 3 * x] = r;
-                raw[y * row + 2 + 3 * x] = g;
-                raw[y * row + 3 + 3 * x] = b;
+                const values = pixel(x, y);
+                for (let c = 0; c < channels; ++c) raw[y * row + 1 + channels * x + c] = values[c];
             }
         }
     } else {
@@ -91,4 +91,9 @@ export function pattern(x, y) {
 export function noise(x, y) {
     const h = Math.imul(x * 73856093 ^ y * 19349663, 0x9e3779b1) >>> 24;
     return [h, (h * 3 + x) & 255, (h * 5 + y) & 255];
+}
+
+// The pattern over every transparency from clear to opaque.
+export function seeThrough(x, y) {
+    return [...pattern(x, y), (x * 5 + y) & 255];
 }

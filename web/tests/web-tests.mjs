@@ -8,7 +8,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { bmp, noise, pattern, png } from "./fixtures.mjs";
+import { bmp, noise, pattern, png, seeThrough } from "./fixtures.mjs";
 
 const args = Object.fromEntries(
     process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith("--") ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
@@ -28,6 +28,7 @@ const pictures = {
     png: fixture("ramp.png", png(900, 700, pattern)),
     bmp: fixture("ramp.bmp", bmp(500, 380, pattern)),
     exampleBmp: path.join(root, "examples/example-shutdown.bmp"),
+    alpha: fixture("see-through.png", png(640, 480, seeThrough, { colourType: 6 })),
     noisy: fixture("noise.png", png(700, 900, noise)),
     photo: path.join(root, "examples/example-startup.jpg"),
     garbage: fixture("damaged.png", Buffer.from("this is not a picture at all, only some words in a file")),
@@ -176,13 +177,18 @@ const table = [
     { model: 2, startup: { picture: "bmp", dither: false, drag: [35, 50] } },
     { model: 3, startup: { picture: "exampleBmp", dither: true, drag: [120, 200] }, shutdown: { picture: "png", dither: false } },
     { model: 4, startup: { picture: "png", dither: true, drag: [15, 90] } },
+    { model: 4, startup: { picture: "alpha", dither: false } },
+    { model: 1, startup: { picture: "alpha", dither: true, drag: [10, 10] } },
+    { model: 6, startup: { picture: "png", dither: true, best: true, fit: "whole", turn: 1 }, shutdown: { picture: "bmp", dither: false, fit: "fill", turn: -1 } },
+    { model: 2, startup: { picture: "alpha", dither: true, best: true, fit: "fill" } },
     { model: 5, startup: { picture: "png", dither: false, drag: [-20, 10] } },
     { model: 5, startup: { picture: "bmp", dither: true } },
     { model: 6, startup: { picture: "bmp", dither: true, drag: [300, 400] }, shutdown: { picture: "png", dither: true } },
 ];
 table.forEach((row, i) => {
     const describe = ["startup", "shutdown"].filter((s) => row[s])
-        .map((s) => `${s} ${row[s].picture}${row[s].dither ? " dithered" : ""}${row[s].drag ? " dragged" : ""}`).join(", ");
+        .map((s) => `${s} ${row[s].picture}${row[s].dither ? " dithered" : ""}${row[s].drag ? " dragged" : ""}` +
+            `${row[s].best ? " best quality" : ""}${row[s].fit ? " fit " + row[s].fit : ""}${row[s].turn ? " turned" : ""}`).join(", ");
     test(`same bytes: model ${row.model}, ${describe}`, async () => {
         const { context, page } = await openPage();
         try {
@@ -194,10 +200,16 @@ table.forEach((row, i) => {
                 if (slotIndex === 1) await page.check("#slot-shutdown");
                 await openPicture(page, pictures[wish.picture], slotIndex);
                 if (wish.dither) await page.check("#dither");
+                if (wish.best) await page.check("#best-quality");
+                if (wish.fit) await page.selectOption("#fit", String(["width", "whole", "fill"].indexOf(wish.fit)));
+                if (wish.turn) await page.click(wish.turn > 0 ? "#turn-right" : "#turn-left");
                 if (wish.drag) await drag(page, wish.drag[0], wish.drag[1]);
                 const v = await view(page);
                 cliArgs.push(`--${slot}`, pictures[wish.picture], `--${slot}-pos`, `${v.left},${v.top}`);
                 if (wish.dither) cliArgs.push(`--${slot}-dither`);
+                if (wish.best) cliArgs.push(`--${slot}-scale`, "smooth", `--${slot}-tone`, "accurate");
+                if (wish.fit) cliArgs.push(`--${slot}-fit`, wish.fit);
+                if (wish.turn) cliArgs.push(`--${slot}-rotate`, String((wish.turn + 4) % 4 * 90));
                 if (wish.drag) check(v.left !== 0 || v.top !== 0, "the drag did not move the picture");
             }
             const expected = runCli(cliArgs);
