@@ -739,5 +739,9 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <source>Список моделей из %1 запомнен браузером.</source>
         <translation>The browser remembers the model list from %1.</translation>
     </message>
+    <message>
+        <source>Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly.</source>
+        <translation>This browser cannot run Tavolet: it needs a browser that runs WebAssembly.</translation>
+    </message>
 </context>
 </TS>

@@ -595,4 +595,4 @@ window.tavolet = {
     makeFiles: () => makeFiles(),
 };
 
-start();
+start().catch(() => showMessages([warning(tr(T.cannotStart))]));

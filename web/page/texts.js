@@ -60,4 +60,5 @@ const T = {
     savedWherePackage: QT_TRANSLATE_NOOP("web", "Скопируйте ZOVIDERE.PAK в корневую папку SD-карты и удалите оттуда ZOVIDERE.LST, если он есть."),
     noPickerHint: QT_TRANSLATE_NOOP("web", "Этот браузер не может писать на карту сам: сохраните файлы и скопируйте их на карту."),
     catalogueRemembered: QT_TRANSLATE_NOOP("web", "Список моделей из %1 запомнен браузером."),
+    cannotStart: QT_TRANSLATE_NOOP("web", "Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly."),
 };
