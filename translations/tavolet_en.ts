@@ -740,6 +740,10 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <translation>The browser remembers the model list from %1.</translation>
     </message>
     <message>
+        <source>На этой странице кнопка «Открыть файл» называется «Открыть картинку», а вместо «Создать заставку» — «Записать на карту» или «Сохранить файлы».</source>
+        <translation>On this page the &quot;Open file&quot; button is called &quot;Open picture&quot;, and &quot;Write to card&quot; or &quot;Save files&quot; stand for &quot;Create logo&quot;.</translation>
+    </message>
+    <message>
         <source>Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly.</source>
         <translation>This browser cannot run Tavolet: it needs a browser that runs WebAssembly.</translation>
     </message>

@@ -33,7 +33,7 @@ function number(value) {
 const $ = (id) => document.getElementById(id);
 const ui = {
     model: $("model"), catalogue: $("catalogue"), exampleCatalogue: $("example-catalogue"),
-    instructions: $("instructions"), slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
+    instructions: $("instructions"), buttonNames: $("button-names"), slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
     markStartup: $("mark-startup"), markShutdown: $("mark-shutdown"), picture: $("picture"),
     brightness: $("brightness"), brightnessValue: $("brightness-value"), contrast: $("contrast"),
     contrastValue: $("contrast-value"), dither: $("dither"), fit: $("fit"), bestQuality: $("best-quality"),
@@ -102,6 +102,8 @@ function refresh() {
     shown = view;
     ui.model.value = String(view.modelIndex);
     ui.instructions.textContent = tr(view.instructions);
+    // The instructions name the window's buttons.
+    ui.buttonNames.hidden = !view.canvasShown;
     ui.slots.hidden = !view.twoLogos;
     ui.slotStartup.checked = view.currentSlot === 0;
     ui.slotShutdown.checked = view.currentSlot === 1;

@@ -60,5 +60,6 @@ const T = {
     savedWherePackage: QT_TRANSLATE_NOOP("web", "Скопируйте ZOVIDERE.PAK в корневую папку SD-карты и удалите оттуда ZOVIDERE.LST, если он есть."),
     noPickerHint: QT_TRANSLATE_NOOP("web", "Этот браузер не может писать на карту сам: сохраните файлы и скопируйте их на карту."),
     catalogueRemembered: QT_TRANSLATE_NOOP("web", "Список моделей из %1 запомнен браузером."),
+    buttonNames: QT_TRANSLATE_NOOP("web", "На этой странице кнопка «Открыть файл» называется «Открыть картинку», а вместо «Создать заставку» — «Записать на карту» или «Сохранить файлы»."),
     cannotStart: QT_TRANSLATE_NOOP("web", "Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly."),
 };
