@@ -97,3 +97,15 @@ export function noise(x, y) {
 export function seeThrough(x, y) {
     return [...pattern(x, y), (x * 5 + y) & 255];
 }
+
+// A JPEG with an EXIF block saying how it is to be turned (6: a quarter
+// turn clockwise), put right after its start marker.
+export function withOrientation(jpeg, orientation) {
+    const tiff = Buffer.from([0x49, 0x49, 0x2a, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01, 0x00,
+        0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, orientation, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00]);
+    const body = Buffer.concat([Buffer.from("Exif\0\0", "latin1"), tiff]);
+    const segment = Buffer.alloc(4);
+    segment.writeUInt16BE(0xffe1, 0);
+    segment.writeUInt16BE(body.length + 2, 2);
+    return Buffer.concat([jpeg.subarray(0, 2), segment, body, jpeg.subarray(2)]);
+}

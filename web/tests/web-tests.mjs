@@ -8,7 +8,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { bmp, noise, pattern, png, seeThrough } from "./fixtures.mjs";
+import { bmp, noise, pattern, png, seeThrough, withOrientation } from "./fixtures.mjs";
 
 const args = Object.fromEntries(
     process.argv.slice(2).reduce((pairs, arg, i, all) => (arg.startsWith("--") ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
@@ -31,6 +31,7 @@ const pictures = {
     alpha: fixture("see-through.png", png(640, 480, seeThrough, { colourType: 6 })),
     noisy: fixture("noise.png", png(700, 900, noise)),
     photo: path.join(root, "examples/example-startup.jpg"),
+    turnedPhoto: fixture("turned.jpg", withOrientation(fs.readFileSync(path.join(root, "examples/example-startup.jpg")), 6)),
     garbage: fixture("damaged.png", Buffer.from("this is not a picture at all, only some words in a file")),
     truncated: fixture("truncated.png", png(300, 200, pattern).subarray(0, 90)),
     // 20000 × 18000 points, above the desktop's limit of (2^30)/3, as a
@@ -64,8 +65,8 @@ const test = (name, body) => tests.push({ name, body });
 function check(condition, what) { if (!condition) throw new Error(what); }
 function equalBytes(a, b) { return Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0; }
 
-async function openPage({ locale = "en-US", viewport = { width: 1280, height: 800 }, url = base + "tavolet.html", ready = true } = {}) {
-    const context = await browser.newContext({ locale, viewport, acceptDownloads: true });
+async function openPage({ locale = "en-US", viewport = { width: 1280, height: 800 }, url = base + "tavolet.html", ready = true, hasTouch = false } = {}) {
+    const context = await browser.newContext({ locale, viewport, acceptDownloads: true, hasTouch });
     const page = await context.newPage();
     const problems = [];
     page.on("pageerror", (error) => problems.push(String(error)));
@@ -254,10 +255,28 @@ test("writer: an old logo on the card is offered first, and an old package besid
     }
 });
 
-// ---- opened from disk ----
-test("opened from disk: file:// loads and lists the models", async () => {
-    const { context, page } = await openPage({ url: "file://" + path.join(pageDir, "tavolet.html") });
+test("a phone photo comes upright by its orientation", async () => {
+    const { context, page } = await openPage();
     try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.turnedPhoto);
+        const v = await view(page);
+        // 900 × 1200 turned to 1200 × 900, then fitted to the width of 600.
+        check(v.previewWidth === 600 && v.previewHeight === 450, `fitted to ${v.previewWidth} x ${v.previewHeight}`);
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- opened from disk ----
+test("opened from disk: file:// loads and lists the models, asking for nothing else", async () => {
+    const { context, page } = await openPage({ url: "file://" + path.join(pageDir, "tavolet.html") });
+    const requests = [];
+    page.on("request", (request) => requests.push(request.url()));
+    await page.reload();
+    await page.waitForSelector("body[data-ready=true]");
+    try {
+        check(requests.every((url) => url.startsWith("file:") || url.startsWith("data:") || url.startsWith("blob:")), "fetched: " + requests);
         const names = await page.$$eval("#model option", (options) => options.map((o) => o.textContent));
         const expected = fs.readFileSync(catalogue, "latin1").split("\n").filter(Boolean).map((l) => l.split(":")[0]);
         check(JSON.stringify(names.slice(1)) === JSON.stringify(expected), "models: " + names);
@@ -417,6 +436,37 @@ test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the
         await context.close();
     }
 });
+
+test("drag by touch: a finger moves the picture as the mouse does", async () => {
+    const { context, page } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.bmp);
+        await page.locator("#scroller").scrollIntoViewIfNeeded();
+        const v = await view(page);
+        const box = await page.locator("#screen").boundingBox();
+        const toView = (r) => (r * v.zoomNum) / v.zoomDen;
+        const x = Math.round(box.x + toView(v.left + v.previewWidth / 2));
+        const y = Math.round(box.y + toView(v.top + v.previewHeight / 2));
+        const cdp = await context.newCDPSession(page);
+        const touch = (type, points) => cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points });
+        await touch("touchStart", [{ x, y }]);
+        for (let step = 1; step <= 4; ++step) await touch("touchMove", [{ x: x + 5 * step, y: y + 15 * step }]);
+        await touch("touchEnd", []);
+        const after = await view(page);
+        const dx = after.left - v.left;
+        const dy = after.top - v.top;
+        check(Math.abs(dx - toReaderDelta(20, v)) <= 1 && Math.abs(dy - toReaderDelta(60, v)) <= 1, `moved by ${dx},${dy}`);
+    } finally {
+        await context.close();
+    }
+});
+
+// A drag of `viewPixels` as reader pixels at the view's zoom; the grab
+// point's rounding may give one pixel more or less.
+function toReaderDelta(viewPixels, v) {
+    return Math.round((viewPixels * v.zoomDen) / v.zoomNum);
+}
 
 test("pictures dropped and pasted go into the current slot", async () => {
     const { context, page } = await openPage();
