@@ -268,6 +268,54 @@ test("a phone photo comes upright by its orientation", async () => {
     }
 });
 
+// A card that fails in one way, as a directory handle of the page's own
+// making: the writer's message for each, and no file reported as written.
+for (const [fault, expected] of [
+    ["create", /Cannot create the file/],
+    ["write", /Cannot write the file/],
+    ["alter", /differs from what was written/],
+]) {
+    test(`writer: a card that fails to ${fault} gets its own message`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, 2);
+            await openPicture(page, pictures.png);
+            const messages = await page.evaluate(async (how) => {
+                const stored = {};
+                const file = (name) => ({
+                    kind: "file",
+                    async createWritable() {
+                        if (how === "create") throw new DOMException("protected", "NotAllowedError");
+                        const parts = [];
+                        return {
+                            async write(bytes) { if (how === "write") throw new DOMException("full", "QuotaExceededError"); parts.push(bytes); },
+                            async close() { stored[name] = new Uint8Array(parts[0]); if (how === "alter") stored[name][0] ^= 1; },
+                            async abort() {},
+                        };
+                    },
+                    async getFile() {
+                        if (!stored[name]) throw new DOMException("missing", "NotFoundError");
+                        return new Blob([stored[name]]);
+                    },
+                });
+                const card = {
+                    kind: "directory",
+                    async getDirectoryHandle() { return card; },
+                    async getFileHandle(name, options) {
+                        if (!stored[name] && !(options && options.create)) throw new DOMException("missing", "NotFoundError");
+                        return file(name);
+                    },
+                    async removeEntry() {},
+                };
+                return window.tavolet.writeToCard(card);
+            }, fault);
+            check(messages.length === 1 && messages[0].kind === "warning" && expected.test(messages[0].text), JSON.stringify(messages));
+        } finally {
+            await context.close();
+        }
+    });
+}
+
 // ---- opened from disk ----
 test("opened from disk: file:// loads and lists the models, asking for nothing else", async () => {
     const { context, page } = await openPage({ url: "file://" + path.join(pageDir, "tavolet.html") });
