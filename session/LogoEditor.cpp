@@ -235,6 +235,11 @@ TextOutcome LogoEditor::SetText(const TextSettings& settings) {
     return session_.SetText(*slot, settings);
 }
 
+void LogoEditor::SetTextRasterizer(TextRasterizer* rasterizer) {
+    session_.SetTextRasterizer(rasterizer);
+    Touch();
+}
+
 // ---- the view ----
 
 ViewScale LogoEditor::FittingScale() const {

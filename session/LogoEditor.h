@@ -129,6 +129,8 @@ public:
     // ---- the text layer of the current slot ----
     // Replaces its settings (LogoSession::SetText); nothing without a slot.
     TextOutcome SetText(const TextSettings& settings);
+    // The front end's rasteriser (LogoSession::SetTextRasterizer).
+    void SetTextRasterizer(TextRasterizer* rasterizer);
 
     // ---- the view ----
     // The room the canvas has, in view pixels (the margins are inside it).
