@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace tavolet {
@@ -40,7 +42,18 @@ struct LaidOutLine {
 
 }  // namespace
 
+// Qt's own notes while it starts without a desktop (no runtime folder, and
+// the like) are not the command line's business.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    std::abort();
+}
+
 struct QtTextRasterizer::OwnApplication {
+    OwnApplication() : previous(qInstallMessageHandler(QuietMessages)) {}
+    ~OwnApplication() { qInstallMessageHandler(previous); }
+    QtMessageHandler previous;
     int argc = 3;
     char name[12] = "tavolet-cli";
     char option[10] = "-platform";
