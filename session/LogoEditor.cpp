@@ -232,7 +232,12 @@ bool LogoEditor::MoveTextBy(int dx, int dy) {
 TextOutcome LogoEditor::SetText(const TextSettings& settings) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return {};
-    return session_.SetText(*slot, settings);
+    TextSettings wanted = settings;
+    // Choosing an explicit place keeps the text where it is now.
+    if (wanted.anchor == TextAnchor::free && session_.Text(*slot).anchor != TextAnchor::free) {
+        wanted.position = session_.TextPosition(*slot);
+    }
+    return session_.SetText(*slot, wanted);
 }
 
 void LogoEditor::SetTextRasterizer(TextRasterizer* rasterizer) {

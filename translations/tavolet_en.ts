@@ -669,6 +669,22 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <source>Удалить его с карты сейчас?</source>
         <translation>Delete it from the card now?</translation>
     </message>
+    <message>
+        <source>Текст не помещается на экране: уменьшите размер или сократите текст</source>
+        <translation>The text does not fit on the screen: make it smaller or shorter</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8</source>
+        <translation>The text is not UTF-8</translation>
+    </message>
+    <message>
+        <source>Размер текста должен быть от 6 до 400 точек</source>
+        <translation>The text size must be from 6 to 400 pixels</translation>
+    </message>
+    <message>
+        <source>Текст нельзя нарисовать: нет шрифтов</source>
+        <translation>The text cannot be drawn: no fonts</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>
