@@ -69,8 +69,7 @@ void ShowChoice(QComboBox* list, const Choices& choices, Value value) {
 template <typename Choices>
 auto ChosenOf(const QComboBox* list, const Choices& choices) {
     const int index = list->currentIndex();
-    return choices[index >= 0 && static_cast<std::size_t>(index) < choices.size() ? static_cast<std::size_t>(index)
-                                                                                   : 0]
+    return choices[index >= 0 && static_cast<std::size_t>(index) < choices.size() ? static_cast<std::size_t>(index) : 0]
         .first;
 }
 
@@ -126,7 +125,8 @@ TextPanel::TextPanel(QWidget* parent) : QWidget(parent) {
     connect(family_, &QFontComboBox::currentTextChanged, this, &TextPanel::Report);
     connect(size_, &QSpinBox::valueChanged, this, &TextPanel::Report);
     connect(bold_, &QCheckBox::toggled, this, &TextPanel::Report);
-    for (QComboBox* list : {align_, colour_, plate_, place_}) connect(list, &QComboBox::activated, this, &TextPanel::Report);
+    for (QComboBox* list : {align_, colour_, plate_, place_})
+        connect(list, &QComboBox::activated, this, &TextPanel::Report);
     connect(close, &QPushButton::clicked, this, &TextPanel::closeRequested);
 }
 
@@ -148,8 +148,8 @@ void TextPanel::Show(const EditorView& view) {
     showing_ = false;
     setEnabled(view.canEditText);
     status_->setText(view.textProblem != nullptr ? CoreText(view.textProblem)
-                     : view.textFamilyMissing   ? CoreText(kFamilyMissingText)
-                                                : QString());
+                     : view.textFamilyMissing    ? CoreText(kFamilyMissingText)
+                                                 : QString());
     status_->setVisible(!status_->text().isEmpty());
 }
 

@@ -80,7 +80,8 @@ private slots:
         auto* layer = named<PreviewImage>("startupText");
         QVERIFY(layer->isVisible());
         const Bitmap& box = Session().TextPreview(kStartup);
-        QCOMPARE(layer->geometry().topLeft(), named<PreviewCanvas>("previewCanvas")->ToView(Session().TextPosition(kStartup)));
+        QCOMPARE(layer->geometry().topLeft(),
+                 named<PreviewCanvas>("previewCanvas")->ToView(Session().TextPosition(kStartup)));
         QVERIFY(box.width() > 40 && box.height() > 60);
         // Just above the message area (its top at 700).
         QCOMPARE(Session().TextPosition(kStartup).top + box.height(), 700 - kTextMargin);
@@ -107,7 +108,7 @@ private slots:
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         OpenTextPanel();
         Type(QStringLiteral("Ivan"));
-        Choose(named<QComboBox>("textPlace"), 1);  // at the top
+        Choose(named<QComboBox>("textPlace"), 1);                                // at the top
         form().findChild<QAction*>(QStringLiteral("zoom100Action"))->trigger();  // a view pixel per reader pixel
         const Placement picture = Session().Position(kStartup);
         const Placement start = Session().TextPosition(kStartup);
@@ -115,8 +116,9 @@ private slots:
         auto* layer = named<PreviewImage>("startupText");
         const QPoint grab(4, 4);
         QTest::mousePress(layer, Qt::LeftButton, Qt::NoModifier, grab);
-        QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(30, 50)), layer->mapToGlobal(QPointF(grab + QPoint(30, 50))),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grab + QPoint(30, 50)),
+                         layer->mapToGlobal(QPointF(grab + QPoint(30, 50))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(layer, &move);
         QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 50));
         QCOMPARE(Session().TextPosition(kStartup), (Placement{start.left + 30, start.top + 50}));
@@ -162,7 +164,8 @@ private slots:
             presenter().answer = true;
             ChooseModel(form(), model);
             OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
-            if (!Session().Settings(kStartup).dither) form().findChild<QAction*>(QStringLiteral("ditherAction"))->trigger();
+            if (!Session().Settings(kStartup).dither)
+                form().findChild<QAction*>(QStringLiteral("ditherAction"))->trigger();
             QVERIFY(Session().Settings(kStartup).dither);
             if (!named("textPanel")->isVisible()) OpenTextPanel();
             auto* edit = named<QPlainTextEdit>("textEdit");

@@ -174,18 +174,23 @@ TEST_F(CliText, TextOverAPictureAndInTheDryRun) {
     const CliRun plain = Make({"--startup", "photo.jpg", "--startup-dither"});
     ASSERT_EQ(plain.exitCode, 0);
     EXPECT_NE(StartupFrame(), frame);
-    // A package's size in the dry run counts the text.
-    const auto dry = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args = {"make", "--model-index", "2", "--dry-run", "--startup", "photo.jpg"};
-        args.insert(args.end(), extra.begin(), extra.end());
+    // A package's size in the dry run is that of the package written, text and all.
+    const std::vector<std::string> text = {
+        "--startup-dither",     "--startup-text", "Иван\nПетров\n8 912", "--startup-text-size", "14",
+        "--startup-text-plate", "white"};
+    const auto package = [&](const std::vector<std::string>& head, bool withText) {
+        std::vector<std::string> args = head;
+        args.insert(args.end(), {"--model-index", "2", "--startup", "photo.jpg"});
+        if (withText) args.insert(args.end(), text.begin(), text.end());
         return RunCli(args, work_.path(), testsupport::English());
     };
-    const CliRun without = dry({});
-    const CliRun with =
-        dry({"--startup-text", "Иван Петров", "--startup-text-size", "14", "--startup-text-plate", "white"});
-    ASSERT_EQ(with.exitCode, 0) << with.err;
-    EXPECT_NE(with.out, without.out);
-    EXPECT_TRUE(Contains(with.out, "ZOVIDERE.PAK: ")) << with.out;
+    const CliRun dry = package({"make", "--dry-run"}, true);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err;
+    ASSERT_EQ(package({"make", "--card", card_.string()}, true).exitCode, 0);
+    const std::vector<std::uint8_t> withText = ReadBytes(card_ / "ZOVIDERE.PAK");
+    EXPECT_EQ(dry.out, "ZOVIDERE.PAK: " + std::to_string(withText.size()) + " of 65536 bytes\n");
+    ASSERT_EQ(package({"make", "--card", card_.string()}, false).exitCode, 0);
+    EXPECT_NE(ReadBytes(card_ / "ZOVIDERE.PAK"), withText);
 }
 
 }  // namespace
