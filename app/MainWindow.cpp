@@ -609,7 +609,7 @@ void MainWindow::ShowShortcuts() {
         for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
         lines << QStringLiteral("%1 — %2").arg(names.join(QStringLiteral(", ")), action->text());
     }
-    lines << CoreText(kCanvasKeysTip) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
+    lines << CoreText(kCanvasKeysTip) << CoreText(kTextKeysText) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
     ShowInfo(*services_.messages, lines.join(QLatin1Char('\n')));
 }
 

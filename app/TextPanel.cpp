@@ -31,8 +31,6 @@ constexpr const char* kAlignLabel = TAVOLET_TR_NOOP("core", "Строки:");
 constexpr const char* kColourLabel = TAVOLET_TR_NOOP("core", "Цвет:");
 constexpr const char* kPlateLabel = TAVOLET_TR_NOOP("core", "Подложка:");
 constexpr const char* kPlaceLabel = TAVOLET_TR_NOOP("core", "Место:");
-constexpr const char* kPlaceTip = TAVOLET_TR_NOOP(
-    "core", "Текст можно перетащить на экране мышью или сдвигать клавишами Alt+стрелки (Alt+Shift — на 10 точек)");
 constexpr const char* kCloseText = TAVOLET_TR_NOOP("core", "Закрыть");
 constexpr const char* kFamilyMissingText =
     TAVOLET_TR_NOOP("core", "Такого шрифта нет: текст нарисован шрифтом DejaVu Sans");
@@ -107,7 +105,7 @@ TextPanel::TextPanel(QWidget* parent) : QWidget(parent) {
     plate_ = ChoiceList(this, "textPlate", kPlates);
     form->addRow(CoreText(kPlateLabel), plate_);
     place_ = ChoiceList(this, "textPlace", kAnchors);
-    place_->setToolTip(CoreText(kPlaceTip));
+    place_->setToolTip(CoreText(kTextKeysText));
     form->addRow(CoreText(kPlaceLabel), place_);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("textStatus"));

@@ -15,6 +15,9 @@ namespace tavolet {
 
 // The menu command that shows the panel.
 inline constexpr const char* kTextActionText = TAVOLET_TR_NOOP("core", "Текст…");
+// How the text layer moves, for the panel and the list of keys.
+inline constexpr const char* kTextKeysText = TAVOLET_TR_NOOP(
+    "core", "Текст можно перетащить на экране мышью или сдвигать клавишами Alt+стрелки (Alt+Shift — на 10 точек)");
 
 // The current slot's text layer beside the canvas: the text, its font, size,
 // alignment, colour, plate and place. It shows what the editor's view holds
