@@ -277,7 +277,11 @@ void LogoSession::DrawText(Slot& s) {
     s.stamp.reset();
     s.textOutcome = {};
     const TextSettings& t = s.text;
-    if (!t.text.empty() && !IsValidUtf8(t.text)) {
+    // Far more than any screen holds: not worth shaping.
+    constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    if (t.text.size() > kMaxTextBytes) {
+        s.textOutcome.problem = kTextTextTooLarge;
+    } else if (!t.text.empty() && !IsValidUtf8(t.text)) {
         s.textOutcome.problem = kTextTextInvalid;
     } else if (!t.text.empty() && (t.size < kMinTextSize || t.size > kMaxTextSize)) {
         s.textOutcome.problem = kTextTextSize;
