@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QtTest>
@@ -173,7 +174,11 @@ private slots:
             named<QSpinBox>("textSize")->setValue(model == kTwo ? 28 : 14);
             Type(QStringLiteral("Эта книга принадлежит\nИвану Петрову\nтел. +7 912 345-67-89"));
             Choose(named<QComboBox>("textPlate"), 1);  // white
+            Choose(named<QComboBox>("textPlace"), 2);  // in the middle, over the photo and in view at 1:1
             QVERIFY(Session().TextLayer(kStartup) != nullptr);
+            // Pixel for pixel, so that the dithering shows beside the crisp text.
+            form().findChild<QAction*>(QStringLiteral("zoom100Action"))->trigger();
+            QTRY_VERIFY(named<QLabel>("budgetLine")->text().contains(model == kTwo ? "logo.bin" : "ZOVIDERE.PAK"));
             QVERIFY(SaveScreenshot(window.get(), QString::fromLatin1(name)));
         }
         QVERIFY(SaveScreenshot(named("textPanel"), QStringLiteral("text_panel.png")));
