@@ -296,8 +296,13 @@ void LogoSession::DrawText(Slot& s) {
         request.bold = t.bold;
         request.align = t.align;
         request.antialiased = device_->bitsPerPixel != 1;
-        request.maxWidth = std::max(device_->width - 2 * padding, 0);
-        request.maxHeight = std::max(device_->height - 2 * padding, 0);
+        // The room inside the padding; the catalogue's numbers are arbitrary.
+        const auto room = [padding](std::int32_t side) {
+            return static_cast<int>(
+                std::clamp<std::int64_t>(std::int64_t{side} - 2 * padding, 0, std::numeric_limits<int>::max()));
+        };
+        request.maxWidth = room(device_->width);
+        request.maxHeight = room(device_->height);
         const RasterizedText drawn = rasterizer_->Rasterize(request);
         s.textOutcome.familyMissing = drawn.familyMissing;
         const TextCoverage& glyphs = drawn.coverage;

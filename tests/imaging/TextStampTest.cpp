@@ -10,9 +10,7 @@
 namespace tavolet {
 namespace {
 
-TextStamp Stamp(TextInk ink, TextPlate plate) {
-    return MakeTextStamp(TextCoverage{1, 1, {255}}, 0, ink, plate);
-}
+TextStamp Stamp(TextInk ink, TextPlate plate) { return MakeTextStamp(TextCoverage{1, 1, {255}}, 0, ink, plate); }
 
 TEST(StampedLevel, EdgesGoToTheNearestLevelAndCoresToTheInk) {
     const struct {
@@ -43,8 +41,7 @@ TEST(StampedLevel, EdgesGoToTheNearestLevelAndCoresToTheInk) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, coverage " << c.coverage);
-        EXPECT_EQ(StampedLevel(Stamp(c.ink, c.plate), static_cast<std::uint8_t>(c.coverage), c.under, c.bits),
-                  c.level);
+        EXPECT_EQ(StampedLevel(Stamp(c.ink, c.plate), static_cast<std::uint8_t>(c.coverage), c.under, c.bits), c.level);
     }
 }
 
@@ -62,10 +59,7 @@ TEST(StampText, OnlyTheBoxOnTheScreenChanges) {
         Placement at;
         std::vector<std::uint64_t> black;
     } cases[] = {
-        {{-3, -2}, {}},
-        {{8, 2}, {3 * 10 + 9}},
-        {{-100, 100}, {}},
-        {{7, 1}, {2 * 10 + 8, 2 * 10 + 9}},
+        {{-3, -2}, {}},          {{8, 2}, {3 * 10 + 9}}, {{-100, 100}, {}}, {{7, 1}, {2 * 10 + 8, 2 * 10 + 9}},
         {{-2, 0}, {1 * 10 + 0}},
     };
     for (const auto& c : cases) {
