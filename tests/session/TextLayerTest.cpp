@@ -226,6 +226,12 @@ TEST(TextLayer, EachKeystrokeRedrawsThePreviewAndTheWrittenFrameHoldsIt) {
     };
     EXPECT_EQ(pixel(at.left + 10, at.top + 10), 0);
     EXPECT_EQ(pixel(at.left + 2, at.top + 2), 15);  // the padding, no plate
+    // The shutdown slot's own text goes into its own job.
+    t.editor.SelectSlot(LogoSlot::shutdown);
+    t.editor.SetText(Ivan());
+    ASSERT_NE(t.session().Jobs()[1].text, nullptr);
+    EXPECT_EQ(t.session().Jobs()[1].textPlace, t.session().TextPosition(LogoSlot::shutdown));
+    t.editor.SelectSlot(S);
     typed.plate = TextPlate::black;
     typed.ink = TextInk::white;
     t.editor.SetText(typed);

@@ -82,6 +82,16 @@ TEST(TextRaster, KnownStringHasItsExtent) {
     EXPECT_NEAR(four.width() - ink.width(), 60, 2);
 }
 
+TEST(TextRaster, BoldInksMore) {
+    const auto inked = [](const TextCoverage& c) {
+        return std::count_if(c.alpha.begin(), c.alpha.end(), [](int a) { return a >= 128; });
+    };
+    TextRequest bold = Request("Иван Петров", 24);
+    bold.bold = true;
+    EXPECT_GT(inked(Rasterizer().Rasterize(bold).coverage),
+              inked(Rasterizer().Rasterize(Request("Иван Петров", 24)).coverage) * 6 / 5);
+}
+
 TEST(TextRaster, CyrillicAndLatinBothDraw) {
     for (const char* text : {"Эта книга принадлежит Ивану", "This book belongs to Ivan", "тел. +7 912 345-67-89"}) {
         const RasterizedText drawn = Rasterizer().Rasterize(Request(text));
