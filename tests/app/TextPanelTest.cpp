@@ -84,6 +84,13 @@ private slots:
         QCOMPARE(layer->geometry().topLeft(),
                  named<PreviewCanvas>("previewCanvas")->ToView(Session().TextPosition(kStartup)));
         QVERIFY(box.width() > 40 && box.height() > 60);
+        // The canvas paints the glyphs: black on the white screen.
+        const QImage painted = layer->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        int black = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) black += painted.constScanLine(y)[x] < 64;
+        }
+        QVERIFY(black > 50);
         // Just above the message area (its top at 700).
         QCOMPARE(Session().TextPosition(kStartup).top + box.height(), 700 - kTextMargin);
         // A text alone can be written.
