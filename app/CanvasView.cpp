@@ -90,7 +90,10 @@ CanvasScrollArea::CanvasScrollArea(QWidget* parent) : QScrollArea(parent), focus
 }
 
 void CanvasScrollArea::keyPressEvent(QKeyEvent* event) {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers all = event->modifiers() & ~Qt::KeypadModifier;
+    // Alt moves the text layer as the plain keys move the picture.
+    const bool text = all.testFlag(Qt::AltModifier);
+    const Qt::KeyboardModifiers modifiers = all & ~Qt::AltModifier;
     if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
         const int step = modifiers == Qt::ShiftModifier ? kShiftArrowStep : kArrowStep;
         int dx = 0, dy = 0;
@@ -102,7 +105,11 @@ void CanvasScrollArea::keyPressEvent(QKeyEvent* event) {
         default: break;
         }
         if (dx != 0 || dy != 0) {
-            emit moveRequested(dx, dy);
+            if (text) {
+                emit textMoveRequested(dx, dy);
+            } else {
+                emit moveRequested(dx, dy);
+            }
             event->accept();
             return;
         }
@@ -168,8 +175,8 @@ CanvasView::CanvasView(const LogoSession& session, QAction* turnLeft, QAction* t
     MakeWhite(canvas_);
     canvas_->move(kCanvasMargin, kCanvasMargin);
     canvas_->hide();
-    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
-        PreviewImage* image = canvas_->SlotImage(slot);
+    for (PreviewImage* image : {canvas_->SlotImage(LogoSlot::startup), canvas_->SlotImage(LogoSlot::shutdown),
+                                canvas_->TextImage(LogoSlot::startup), canvas_->TextImage(LogoSlot::shutdown)}) {
         // x and y are in reader pixels relative to the preview, whatever the scale.
         connect(image, &PreviewImage::mouseDown, this, [this](Qt::MouseButton button, int x, int y) {
             emit dragPressed(button == Qt::LeftButton ? DragButton::left : DragButton::other, x, y);
@@ -184,6 +191,7 @@ CanvasView::CanvasView(const LogoSession& session, QAction* turnLeft, QAction* t
 
     connect(scroll_, &CanvasScrollArea::zoomWheel, this, &CanvasView::zoomWheel);
     connect(scroll_, &CanvasScrollArea::moveRequested, this, &CanvasView::moveRequested);
+    connect(scroll_, &CanvasScrollArea::textMoveRequested, this, &CanvasView::textMoveRequested);
     connect(scroll_, &CanvasScrollArea::menuRequested, this, &CanvasView::menuRequested);
     connect(scroll_, &CanvasScrollArea::viewportResized, this, [this] { emit viewRoomChanged(ViewRoom()); });
 }
@@ -285,7 +293,10 @@ void CanvasView::Show(const EditorView& view) {
     if (!view.canvasShown) {
         canvas_->hide();
         UpdateScrollRange();
-        for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) canvas_->SlotImage(slot)->hide();
+        for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+            canvas_->SlotImage(slot)->hide();
+            canvas_->TextImage(slot)->hide();
+        }
         canvas_->CheckMessageArea();
         // Without a model there is nothing to account for.
         budget_->clear();
@@ -305,6 +316,10 @@ void CanvasView::Show(const EditorView& view) {
             shownPreviews_[index] = view.previewRevisions[index];
             canvas_->PlaceImage(slot);
             canvas_->SlotImage(slot)->setVisible(slot == view.currentSlot);
+            if (modelChanged || view.textRevisions[index] != shownTexts_[index]) canvas_->TextChanged(slot);
+            shownTexts_[index] = view.textRevisions[index];
+            canvas_->PlaceText(slot);
+            canvas_->TextImage(slot)->setVisible(slot == view.currentSlot && view.hasText[index]);
         }
         if (budgetAskedFor_ != view.sessionRevision) {
             budgetAskedFor_ = view.sessionRevision;

@@ -41,6 +41,8 @@ signals:
     void viewportResized();
     // An arrow key: move the picture by (dx, dy) reader pixels.
     void moveRequested(int dx, int dy);
+    // Alt with an arrow key: move the text layer.
+    void textMoveRequested(int dx, int dy);
     // The context menu asked for, on the canvas or beside it (screen coordinates).
     void menuRequested(QPoint global);
 
@@ -85,6 +87,7 @@ signals:
     void zoomChosen(int index);
     void zoomWheel(int steps, QPoint at);
     void moveRequested(int dx, int dy);
+    void textMoveRequested(int dx, int dy);
     void dragPressed(DragButton button, int x, int y);
     void dragMoved(int x, int y);
     void dragReleased();
@@ -113,6 +116,7 @@ private:
     // the state the budget line was asked for.
     std::size_t shownModel_ = 0;
     std::array<std::uint64_t, kSlotCount> shownPreviews_{};
+    std::array<std::uint64_t, kSlotCount> shownTexts_{};
     std::optional<std::uint64_t> budgetAskedFor_;
 };
 

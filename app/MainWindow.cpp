@@ -7,11 +7,13 @@
 #include "app/MessageBoxes.h"
 #include "app/ModelStrip.h"
 #include "app/SlotAdjustments.h"
+#include "app/TextPanel.h"
 #include "app/Texts.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
 #include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/text/QtTextRasterizer.h"
 #include "output/CardWriters.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
@@ -169,6 +171,8 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     setAcceptDrops(true);
     questions_ = std::make_unique<Questions>(*services_.messages);
     editor_ = std::make_unique<LogoEditor>(LoadCatalogue());
+    fonts_ = std::make_unique<QtTextRasterizer>();
+    editor_->SetTextRasterizer(fonts_.get());
     CreateActions();
     CreateParts();
     CreateMenus();
@@ -266,6 +270,10 @@ void MainWindow::CreateActions() {
     ditherAction_->setCheckable(true);
     connect(ditherAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ToggleDither(); }); });
 
+    textAction_ = AddAction("textAction", kTextActionText);
+    textAction_->setCheckable(true);
+    connect(textAction_, &QAction::toggled, this, [this](bool on) { textPanel_->setVisible(on); });
+
     aboutAction_ = AddAction("aboutAction", kAboutText);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
     aboutQtAction_ = AddAction("aboutQtAction", kAboutQtText);
@@ -303,6 +311,8 @@ void MainWindow::CreateMenus() {
     picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
     picture->addSeparator();
     picture->addAction(ditherAction_);
+    picture->addSeparator();
+    picture->addAction(textAction_);
     QMenu* card = menu("cardMenu", kCardMenuText);
     card->addAction(createAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
@@ -340,10 +350,15 @@ void MainWindow::CreateParts() {
     columnLayout->addWidget(instructions_, 1);
     canvas_ = new CanvasView(editor_->Session(), turnLeftAction_, turnRightAction_, splitter_);
     canvas_->setObjectName(QStringLiteral("canvasView"));
+    textPanel_ = new TextPanel(splitter_);
+    textPanel_->setObjectName(QStringLiteral("textPanel"));
+    textPanel_->hide();
     splitter_->addWidget(column);
     splitter_->addWidget(canvas_);
+    splitter_->addWidget(textPanel_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
+    splitter_->setStretchFactor(2, 0);
     splitter_->setSizes({kColumnWidth, kSmallestFirstSize.width() - kColumnWidth});
     setCentralWidget(splitter_);
 
@@ -394,6 +409,12 @@ void MainWindow::ConnectParts() {
         ShowView();
         canvas_->FollowMove(dx, dy);
     });
+    connect(canvas_, &CanvasView::textMoveRequested, this, [this](int dx, int dy) {
+        if (editor_->MoveTextBy(dx, dy)) ShowView();
+    });
+    connect(textPanel_, &TextPanel::settingsChanged, this,
+            [this](const TextSettings& settings) { Do([&settings](LogoEditor& e) { e.SetText(settings); }); });
+    connect(textPanel_, &TextPanel::closeRequested, textAction_, [this] { textAction_->setChecked(false); });
     connect(canvas_, &CanvasView::dragPressed, this,
             [this](DragButton button, int x, int y) { editor_->DragPress(button, x, y); });
     connect(canvas_, &CanvasView::dragMoved, this, [this](int x, int y) {
@@ -446,6 +467,8 @@ void MainWindow::ShowView() {
         ->setChecked(true);
     ditherAction_->setEnabled(view.canvasShown && view.AdjustmentsEnabled());
     ditherAction_->setChecked(view.settings[SlotIndex(view.currentSlot)].dither);
+    textAction_->setEnabled(view.canEditText);
+    textPanel_->Show(view);
 }
 
 void MainWindow::ChooseModel(int index) {
@@ -586,7 +609,7 @@ void MainWindow::ShowShortcuts() {
         for (const QKeySequence& key : keys) names << key.toString(QKeySequence::NativeText);
         lines << QStringLiteral("%1 — %2").arg(names.join(QStringLiteral(", ")), action->text());
     }
-    lines << CoreText(kCanvasKeysTip) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
+    lines << CoreText(kCanvasKeysTip) << CoreText(kTextKeysText) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
     ShowInfo(*services_.messages, lines.join(QLatin1Char('\n')));
 }
 

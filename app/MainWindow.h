@@ -21,6 +21,8 @@ struct PictureResult;
 class CanvasView;
 class InstructionPanel;
 class ModelStrip;
+class QtTextRasterizer;
+class TextPanel;
 
 // The main window: the left column (ModelStrip over the InstructionPanel)
 // beside the CanvasView, and every command as an action in the menu bar.
@@ -84,6 +86,8 @@ private:
     WindowServices services_;
     QString catalogueFile_;
     bool startFailed_ = false;
+    // Before the editor, which draws its text layers with it.
+    std::unique_ptr<QtTextRasterizer> fonts_;
     std::unique_ptr<LogoEditor> editor_;
     std::unique_ptr<Questions> questions_;
 
@@ -91,6 +95,7 @@ private:
     ModelStrip* strip_ = nullptr;
     InstructionPanel* instructions_ = nullptr;
     CanvasView* canvas_ = nullptr;
+    TextPanel* textPanel_ = nullptr;
     QFileDialog* openDialog_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
 
@@ -112,6 +117,7 @@ private:
     QAction* fitWholeAction_ = nullptr;
     QAction* fitFillAction_ = nullptr;
     QAction* ditherAction_ = nullptr;
+    QAction* textAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* aboutQtAction_ = nullptr;
     QAction* shortcutsAction_ = nullptr;

@@ -35,13 +35,18 @@ int Floor(qreal value) { return static_cast<int>(std::floor(value)); }
 
 }  // namespace
 
-PreviewImage::PreviewImage(PreviewCanvas& canvas, LogoSlot slot) : QWidget(&canvas), canvas_(canvas), slot_(slot) {
+PreviewImage::PreviewImage(PreviewCanvas& canvas, LogoSlot slot, PreviewLayer layer)
+    : QWidget(&canvas), canvas_(canvas), slot_(slot), layer_(layer) {
     setCursor(Qt::SizeAllCursor);
 }
 
-const Bitmap& PreviewImage::bitmap() const { return canvas_.session().Preview(slot_); }
+const Bitmap& PreviewImage::bitmap() const {
+    return layer_ == PreviewLayer::text ? canvas_.session().TextPreview(slot_) : canvas_.session().Preview(slot_);
+}
 
-Placement PreviewImage::placement() const { return canvas_.session().Position(slot_); }
+Placement PreviewImage::placement() const {
+    return layer_ == PreviewLayer::text ? canvas_.session().TextPosition(slot_) : canvas_.session().Position(slot_);
+}
 
 void PreviewImage::paintEvent(QPaintEvent* event) {
     const Bitmap& pixels = bitmap();
@@ -50,7 +55,7 @@ void PreviewImage::paintEvent(QPaintEvent* event) {
     painter.setClipRegion(event->region());
     const ViewScale scale = canvas_.scale();
     if (scale.Reduces()) {
-        painter.drawImage(0, 0, canvas_.ReducedView(slot_));
+        painter.drawImage(0, 0, canvas_.ReducedView(slot_, layer_));
         return;
     }
     if (!scale.Magnifies()) {
@@ -77,7 +82,8 @@ QPoint PreviewImage::ReaderOffset(const QPointF& local) const {
     // Where the pointer is on the reader's screen, relative to the preview.
     const QPoint view(Floor(local.x()) + x(), Floor(local.y()) + y());
     const Placement reader = canvas_.ToReader(view);
-    const Placement place = placement();
+    // The session tells the layers apart by where the press lands.
+    const Placement place = canvas_.session().Position(slot_);
     return {ToCoordinate(std::int64_t{reader.left} - place.left), ToCoordinate(std::int64_t{reader.top} - place.top)};
 }
 
@@ -120,6 +126,13 @@ PreviewCanvas::PreviewCanvas(QWidget* parent, const LogoSession& session) : QWid
     messageFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     messageFrame_->setLineWidth(1);
     messageFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The text lies over the picture and the message marks.
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        auto* text = new PreviewImage(*this, slot, PreviewLayer::text);
+        text->setObjectName(slot == LogoSlot::startup ? QStringLiteral("startupText") : QStringLiteral("shutdownText"));
+        text->hide();
+        textImages_[SlotIndex(slot)] = text;
+    }
     PlaceImage(LogoSlot::startup);
     PlaceImage(LogoSlot::shutdown);
 }
@@ -136,9 +149,12 @@ void PreviewCanvas::setScale(ViewScale scale) {
     if (scale == scale_) return;
     scale_ = scale;
     for (Reduced& reduced : reduced_) reduced.valid = false;
+    for (Reduced& reduced : reducedText_) reduced.valid = false;
     LayOutModel();
     PlaceImage(LogoSlot::startup);
     PlaceImage(LogoSlot::shutdown);
+    PlaceText(LogoSlot::startup);
+    PlaceText(LogoSlot::shutdown);
     update();
 }
 
@@ -203,6 +219,20 @@ void PreviewCanvas::PlaceImage(LogoSlot slot) {
     CheckMessageArea();
 }
 
+void PreviewCanvas::PlaceText(LogoSlot slot) {
+    const Bitmap& box = session_.TextPreview(slot);
+    const QPoint place = ToView(session_.TextPosition(slot));
+    TextImage(slot)->setGeometry(place.x(), place.y(), ToExtent(tavolet::ToView(box.width(), scale_)),
+                                 ToExtent(tavolet::ToView(box.height(), scale_)));
+}
+
+void PreviewCanvas::TextChanged(LogoSlot slot) {
+    reducedText_[SlotIndex(slot)].valid = false;
+    PlaceText(slot);
+    TextImage(slot)->update();
+    CheckMessageArea();
+}
+
 void PreviewCanvas::PreviewChanged(LogoSlot slot) {
     reduced_[SlotIndex(slot)].valid = false;
     SlotImage(slot)->update();
@@ -228,10 +258,11 @@ void PreviewCanvas::CheckMessageArea() {
     emit messageAreaCoveredChanged(covered);
 }
 
-const QImage& PreviewCanvas::ReducedView(LogoSlot slot) {
-    Reduced& reduced = reduced_[SlotIndex(slot)];
+const QImage& PreviewCanvas::ReducedView(LogoSlot slot, PreviewLayer layer) {
+    const bool text = layer == PreviewLayer::text;
+    Reduced& reduced = (text ? reducedText_ : reduced_)[SlotIndex(slot)];
     if (reduced.valid) return reduced.image;
-    const Bitmap& preview = session_.Preview(slot);
+    const Bitmap& preview = text ? session_.TextPreview(slot) : session_.Preview(slot);
     const QSize size(static_cast<int>(tavolet::ToView(preview.width(), scale_)),
                      static_cast<int>(tavolet::ToView(preview.height(), scale_)));
     // Reused while the size stays, as it does for every slider step.

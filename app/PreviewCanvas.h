@@ -19,19 +19,23 @@ namespace tavolet {
 class DottedShape;
 class PreviewCanvas;
 
-// One slot's preview on the canvas: shows the session's preview of its slot
-// at the canvas's scale and reports the mouse in screen pixels relative to
-// the preview's top left corner.
+// What a PreviewImage shows of its slot: the picture, or the text layer over it.
+enum class PreviewLayer { picture, text };
+
+// One slot's preview (or its text layer) on the canvas: shows the session's
+// pixels of its slot at the canvas's scale and reports the mouse in screen
+// pixels relative to the slot's picture's top left corner, for both layers.
 class PreviewImage : public QWidget {
     Q_OBJECT
 public:
-    PreviewImage(PreviewCanvas& canvas, LogoSlot slot);
+    PreviewImage(PreviewCanvas& canvas, LogoSlot slot, PreviewLayer layer = PreviewLayer::picture);
 
     // The preview in the reader's gray levels, as the session keeps it.
     const Bitmap& bitmap() const;
     // Its place on the reader's screen, as the session keeps it.
     Placement placement() const;
     LogoSlot slot() const { return slot_; }
+    PreviewLayer layer() const { return layer_; }
 
 signals:
     void mouseDown(Qt::MouseButton button, int x, int y);
@@ -49,6 +53,7 @@ private:
 
     PreviewCanvas& canvas_;
     LogoSlot slot_;
+    PreviewLayer layer_;
     // The magnified part being painted, kept for the next paint.
     std::vector<std::uint8_t> blocks_;
 };
@@ -67,6 +72,8 @@ public:
     PreviewCanvas(QWidget* parent, const LogoSession& session);
 
     PreviewImage* SlotImage(LogoSlot slot) const { return slot == LogoSlot::startup ? startup_ : shutdown_; }
+    // The slot's text layer, above its picture.
+    PreviewImage* TextImage(LogoSlot slot) const { return textImages_[SlotIndex(slot)]; }
     const LogoSession& session() const { return session_; }
 
     ViewScale scale() const { return scale_; }
@@ -83,6 +90,9 @@ public:
     void PlaceImage(LogoSlot slot);
     // The slot's preview pixels changed: drops what was made from them.
     void PreviewChanged(LogoSlot slot);
+    // The same for the slot's text layer: placed again and redrawn.
+    void TextChanged(LogoSlot slot);
+    void PlaceText(LogoSlot slot);
     // The message area's marks turn red while the current slot's picture
     // covers the area (LogoSession::CoversMessageArea). Checked again at
     // each layout, placing and preview change.
@@ -90,7 +100,7 @@ public:
     bool MessageAreaCovered() const { return messageAreaCovered_; }
 
     // The preview reduced to the scale, made again only after a change.
-    const QImage& ReducedView(LogoSlot slot);
+    const QImage& ReducedView(LogoSlot slot, PreviewLayer layer = PreviewLayer::picture);
 
 signals:
     void messageAreaCoveredChanged(bool covered);
@@ -111,12 +121,14 @@ private:
     QLabel* caption_ = nullptr;
     PreviewImage* shutdown_ = nullptr;
     QFrame* messageFrame_ = nullptr;
+    std::array<PreviewImage*, kSlotCount> textImages_{};
     ViewScale scale_;
     struct Reduced {
         QImage image;
         bool valid = false;
     };
     std::array<Reduced, kSlotCount> reduced_;
+    std::array<Reduced, kSlotCount> reducedText_;
     ReduceScratch scratch_;
     bool messageAreaCovered_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "app/PreviewCanvas.h"
 #include "bench/BenchScreens.h"
+#include "imaging/text/QtTextRasterizer.h"
 #include "session/LogoSession.h"
 
 #include <QApplication>
@@ -95,11 +96,36 @@ void BM_ZoomChange(benchmark::State& state) {
     }
 }
 
+// A keystroke in the text panel: the session draws the text layer again
+// (three lines over the dithered photo, in the middle of the screen) and the
+// canvas paints it.
+void BM_TextKeystroke(benchmark::State& state) {
+    static QtTextRasterizer fonts;
+    Scene scene(ScaleOf(state.range(0)));
+    scene.session.SetTextRasterizer(&fonts);
+    TextSettings text;
+    text.plate = TextPlate::white;
+    text.anchor = TextAnchor::middle;
+    const std::string typed = "Эта книга принадлежит\nИвану Петровичу Сидорову\nтел. +7 912 345-67-89";
+    std::size_t length = typed.size() / 2;
+    scene.canvas->TextImage(LogoSlot::startup)->show();
+    for (auto _ : state) {
+        length = length == typed.size() ? typed.size() / 2 : length + 1;
+        while (length < typed.size() && (static_cast<unsigned char>(typed[length]) & 0xC0) == 0x80) ++length;
+        text.text = typed.substr(0, length);
+        scene.session.SetText(LogoSlot::startup, text);
+        scene.canvas->TextChanged(LogoSlot::startup);
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.target.constBits());
+    }
+}
+
 // 0: fit; 1..11: 1/8, 1/4, 1/3, 1/2, 2/3, 1, 2, 3, 4, 6, 8.
 #define SCALES ->DenseRange(0, 11)->ArgName("scale")->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SliderStep) SCALES;
 BENCHMARK(BM_DragStep) SCALES;
 BENCHMARK(BM_ZoomChange) SCALES;
+BENCHMARK(BM_TextKeystroke) SCALES;
 
 }  // namespace
 

@@ -136,6 +136,29 @@ auto Rotation(std::optional<int> Owner::*field) {
     };
 }
 
+// The text's pixel size.
+template <typename Owner>
+auto TextSize(std::optional<int> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        const auto number = ParseInteger(value, false, kMinTextSize, kMaxTextSize);
+        if (!number) {
+            return Say(TAVOLET_EN_NOOP("core", "%1 must be a whole number of pixels from %2 to %3, not %4"),
+                       {name, std::to_string(kMinTextSize), std::to_string(kMaxTextSize), Echo(value)});
+        }
+        return StoreOnce(owner.*field, *number, name);
+    };
+}
+
+// Text as given, which must be something.
+template <typename Owner>
+auto NonEmptyText(std::optional<std::string> Owner::*field) {
+    return [field](Owner& owner, const std::string& value, const std::string& name) {
+        if (value.empty()) return Say(TAVOLET_EN_NOOP("core", "%1 needs a text, not an empty one"), {name});
+        if (!IsValidUtf8(value)) return Say(TAVOLET_EN_NOOP("core", "%1 is not UTF-8 text"), {name});
+        return StoreOnce(owner.*field, value, name);
+    };
+}
+
 std::string StoreCatalogue(Arguments& a, const std::string& value, const std::string& name) {
     if (a.catalogueGiven) return Say(TAVOLET_EN_NOOP("core", "%1 is given twice"), {name});
     a.catalogue = value;
@@ -262,6 +285,48 @@ const std::vector<OptionRow>& OptionRows() {
                   TAVOLET_EN_NOOP("core",
                                   "move the picture's top left corner there, as dragging it would: "
                                   "it stays on the screen (default: centred)")),
+        BothSlots("-text", "TEXT", NonEmptyText(&SlotOptions::text),
+                  TAVOLET_EN_NOOP("core",
+                                  "a text over the picture, such as the owner's name and phone, drawn "
+                                  "crisp at the screen's resolution, never dithered; newlines in TEXT "
+                                  "break lines")),
+        BothSlots("-text-file", "FILE", Text(&SlotOptions::textFile),
+                  TAVOLET_EN_NOOP("core", "the text from a UTF-8 file instead")),
+        BothSlots("-text-font", "FAMILY", NonEmptyText(&SlotOptions::textFont),
+                  TAVOLET_EN_NOOP("core",
+                                  "the text's font family (default DejaVu Sans; a missing one is "
+                                  "replaced by it, with a warning)")),
+        BothSlots("-text-size", "PX", TextSize(&SlotOptions::textSize),
+                  TAVOLET_EN_NOOP("core", "the font's size in screen pixels, 6 to 400 (default 32)")),
+        BothSlots("-text-bold", "", Switch(&SlotOptions::textBold), TAVOLET_EN_NOOP("core", "bold text")),
+        BothSlots("-text-align", "left|center|right",
+                  Choice(&SlotOptions::textAlign,
+                         std::vector<std::pair<std::string, TextAlign>>{
+                             {"left", TextAlign::left}, {"center", TextAlign::center}, {"right", TextAlign::right}}),
+                  TAVOLET_EN_NOOP("core", "how the text's lines are aligned with each other (default center)")),
+        BothSlots("-text-place", "top|middle|bottom",
+                  Choice(&SlotOptions::textPlace,
+                         std::vector<std::pair<std::string, TextAnchor>>{
+                             {"top", TextAnchor::top}, {"middle", TextAnchor::middle}, {"bottom", TextAnchor::bottom}}),
+                  TAVOLET_EN_NOOP("core",
+                                  "the text centred across the screen at its top, middle or bottom "
+                                  "(default: just above the model's message area, else at the bottom)")),
+        BothSlots("-text-pos", "LEFT,TOP", Position(&SlotOptions::textPosition),
+                  TAVOLET_EN_NOOP("core",
+                                  "the top left corner of the text's box (with its padding) there "
+                                  "instead, kept on the screen")),
+        BothSlots(
+            "-text-color", "black|white",
+            Choice(&SlotOptions::textColor,
+                   std::vector<std::pair<std::string, TextInk>>{{"black", TextInk::black}, {"white", TextInk::white}}),
+            TAVOLET_EN_NOOP("core", "the text's colour (default black)")),
+        BothSlots("-text-plate", "none|white|black",
+                  Choice(&SlotOptions::textPlate,
+                         std::vector<std::pair<std::string, TextPlate>>{
+                             {"none", TextPlate::none}, {"white", TextPlate::white}, {"black", TextPlate::black}}),
+                  TAVOLET_EN_NOOP("core",
+                                  "a plate behind the text with a small padding, so that it stays "
+                                  "readable over a photo (default none)")),
         {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
          TAVOLET_EN_NOOP("core",
                          "also write DIR/startup.png (and shutdown.png): the whole screen as "
@@ -360,8 +425,17 @@ std::string CheckCombination(const Arguments& a) {
             return Translated(TAVOLET_EN_NOOP("core", "--preview shows the files written: not with --dry-run"));
         if (a.removePackage && a.dryRun)
             return Translated(TAVOLET_EN_NOOP("core", "--remove-package deletes files: not with --dry-run"));
-        if (!a.startup.picture && !a.shutdown.picture)
+        if (!a.startup.picture && !a.shutdown.picture && !a.startup.anyText() && !a.shutdown.anyText())
             return Translated(TAVOLET_EN_NOOP("core", "make needs a picture: --startup or --shutdown"));
+        for (const auto& [slot, options] : {std::pair{"--startup", &a.startup}, std::pair{"--shutdown", &a.shutdown}}) {
+            if (options->text && options->textFile)
+                return Say(TAVOLET_EN_NOOP("core", "give either %1-text or %1-text-file, not both"), {slot});
+            if (options->anyText() && !options->text && !options->textFile)
+                return Say(TAVOLET_EN_NOOP("core", "the %1-text-* settings need %1-text TEXT or %1-text-file FILE"),
+                           {slot});
+            if (options->textPlace && options->textPosition)
+                return Say(TAVOLET_EN_NOOP("core", "give either %1-text-place or %1-text-pos, not both"), {slot});
+        }
         if (!a.startup.picture && a.startup.anyAdjustment())
             return Translated(TAVOLET_EN_NOOP("core", "the --startup-* settings need --startup PICTURE"));
         if (!a.shutdown.picture && a.shutdown.anyAdjustment()) {
@@ -391,6 +465,22 @@ RenderSettings SlotOptions::settings() const {
     settings.dither = dither;
     if (tone) settings.tone = *tone;
     return settings;
+}
+
+TextSettings SlotOptions::textSettings() const {
+    TextSettings t;
+    if (textFont) t.family = *textFont;
+    if (textSize) t.size = *textSize;
+    t.bold = textBold;
+    if (textAlign) t.align = *textAlign;
+    if (textPlace) t.anchor = *textPlace;
+    if (textPosition) {
+        t.anchor = TextAnchor::free;
+        t.position = *textPosition;
+    }
+    if (textColor) t.ink = *textColor;
+    if (textPlate) t.plate = *textPlate;
+    return t;
 }
 
 FitOptions SlotOptions::fitOptions() const {

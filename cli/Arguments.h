@@ -2,6 +2,8 @@
 
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
+#include "imaging/TextLayer.h"
+#include "session/LogoSession.h"
 
 #include <functional>
 #include <optional>
@@ -21,12 +23,30 @@ struct SlotOptions {
     std::optional<ScaleMethod> scale;
     std::optional<Tone> tone;
     std::optional<FitMode> fit;
+    // The text layer: the text itself or a UTF-8 file holding it, then how it looks.
+    std::optional<std::string> text;
+    std::optional<std::string> textFile;
+    std::optional<std::string> textFont;
+    std::optional<int> textSize;
+    bool textBold = false;
+    std::optional<TextAlign> textAlign;
+    std::optional<TextAnchor> textPlace;
+    std::optional<Placement> textPosition;
+    std::optional<TextInk> textColor;
+    std::optional<TextPlate> textPlate;
 
-    // Any adjustment given, picture aside.
+    // Any adjustment of the picture given, picture aside.
     bool anyAdjustment() const {
         return brightness || contrast || dither || position || quarterTurns || scale || tone || fit;
     }
-    bool any() const { return picture || anyAdjustment(); }
+    // Any text option given; a text alone makes a logo too.
+    bool anyText() const {
+        return text || textFile || textFont || textSize || textBold || textAlign || textPlace || textPosition ||
+               textColor || textPlate;
+    }
+    bool any() const { return picture || anyAdjustment() || anyText(); }
+    // The text settings asked for, the text itself aside (read by the command).
+    TextSettings textSettings() const;
     RenderSettings settings() const;
     FitOptions fitOptions() const;
 };

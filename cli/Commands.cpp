@@ -10,17 +10,20 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
+#include "imaging/text/QtTextRasterizer.h"
 #include "output/CardFileCheck.h"
 #include "output/CardRoom.h"
 #include "output/CardWriters.h"
 #include "output/OutputPlan.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
+#include "platform/BoundedRead.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -143,6 +146,59 @@ int RunModels(const Arguments& arguments) {
     return kExitOk;
 }
 
+// A text file larger than this is no name and phone.
+constexpr std::uint64_t kTextFileLimit = 64 * 1024;
+
+// The text of --<slot>-text or --<slot>-text-file; the error to show otherwise.
+struct SlotText {
+    std::string text;
+    std::string error;
+};
+
+SlotText ReadSlotText(const SlotOptions& options) {
+    if (options.text) return {*options.text, {}};
+    const std::filesystem::path path(*options.textFile);
+    const platform::BoundedRead read = platform::ReadBoundedFile(path, kTextFileLimit);
+    const std::string shown = PrintablePath(path);
+    switch (read.outcome) {
+    case platform::BoundedRead::Outcome::Read: break;
+    case platform::BoundedRead::Outcome::Missing:
+        return {{}, FillText(Tr(TAVOLET_EN_NOOP("core", "the text file %1 does not exist")), {shown})};
+    case platform::BoundedRead::Outcome::TooLarge:
+        return {{},
+                FillText(Tr(TAVOLET_EN_NOOP("core", "the text file %1 is larger than %2 bytes: not a text to draw")),
+                         {shown, std::to_string(kTextFileLimit)})};
+    default: return {{}, FillText(Tr(TAVOLET_EN_NOOP("core", "cannot read the text file %1")), {shown})};
+    }
+    std::string text(read.bytes.begin(), read.bytes.end());
+    // A BOM is no part of the text; the file's last line break ends its last line.
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!IsValidUtf8(text))
+        return {{}, FillText(Tr(TAVOLET_EN_NOOP("core", "the text file %1 is not UTF-8 text")), {shown})};
+    if (text.empty()) return {{}, FillText(Tr(TAVOLET_EN_NOOP("core", "the text file %1 is empty")), {shown})};
+    return {std::move(text), {}};
+}
+
+// The slot's text layer as the options ask; the refusal otherwise. A missing
+// family is a warning: the default one is drawn instead.
+std::optional<std::string> PrepareText(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
+    if (!options.text && !options.textFile) return std::nullopt;
+    SlotText read = ReadSlotText(options);
+    if (!read.error.empty()) return read.error;
+    TextSettings settings = options.textSettings();
+    settings.text = std::move(read.text);
+    const TextOutcome outcome = session.SetText(slot, settings);
+    if (outcome.familyMissing) {
+        std::cerr << FillText(
+                         Tr(TAVOLET_EN_NOOP("core", "font family \"%1\" is not installed: the text is drawn in %2")),
+                         {PrintableText(settings.family), kDefaultTextFamily})
+                  << '\n';
+    }
+    if (outcome.problem) return Translated(outcome.problem);
+    return std::nullopt;
+}
+
 // Fills a slot of the session as the window would: the settings, then the
 // picture (centred by the session), then the place, within the same clamps
 // as a drag. Nothing changes the picture afterwards, so it is loaded already
@@ -154,7 +210,7 @@ int RunModels(const Arguments& arguments) {
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
     session.SetFit(slot, options.fitOptions());
-    if (!options.picture) return std::nullopt;
+    if (!options.picture) return PrepareText(options, slot, session);
     const DeviceInfo* device = session.Device();
     const std::filesystem::path path(*options.picture);
     const int turns = options.quarterTurns.value_or(0);
@@ -163,7 +219,7 @@ std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot
     if (!picture.ok()) return picture.error;
     session.PutPicture(slot, std::move(picture.bitmap));
     if (options.position) session.MoveTo(slot, *options.position);
-    return std::nullopt;
+    return PrepareText(options, slot, session);
 }
 
 // --dry-run: every file the writers would make, with its size, and nothing
@@ -254,7 +310,13 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
+    // Fonts only when a text is asked for: they cost a start of Qt's GUI.
+    std::unique_ptr<QtTextRasterizer> fonts;
     LogoSession session;
+    if (arguments.startup.anyText() || arguments.shutdown.anyText()) {
+        fonts = std::make_unique<QtTextRasterizer>();
+        session.SetTextRasterizer(fonts.get());
+    }
     session.ChooseModel(device);
     for (auto [options, slot] :
          {std::pair{&arguments.startup, LogoSlot::startup}, std::pair{&arguments.shutdown, LogoSlot::shutdown}}) {

@@ -29,11 +29,9 @@ bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
     return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
 }
 
-// Packs one slot into `frame` (already filled with 0xFF). The render pass
-// also draws a preview, which the writer does not need.
+// Packs one slot into `frame` (already filled with 0xFF).
 void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame) {
-    Bitmap scratch;
-    RenderLogo(job.settings, job.source, scratch, job.place, device, frame);
+    RenderJob(job, device, frame);
 }
 
 // Reads a finished file back from the card; the warning to show when it does

@@ -34,11 +34,7 @@ OutputPlan PlanLogo(const DeviceInfo& device, std::span<const LogoJob> jobs) {
     plan.limit = device.maxPackageSize;
     try {
         std::vector<std::uint8_t> frame(static_cast<std::size_t>(*frameSize), 0xFF);
-        if (!jobs.empty()) {
-            Bitmap scratch;
-            const LogoJob& startup = jobs.front();
-            RenderLogo(startup.settings, startup.source, scratch, startup.place, device, frame);
-        }
+        if (!jobs.empty()) RenderJob(jobs.front(), device, frame);
         const std::unique_ptr<std::uint8_t[]> area(new std::uint8_t[kWorkingAreaSize]());
         std::uint32_t payloadLength = 0;
         const std::optional<std::string> problem =

@@ -49,9 +49,17 @@ EditorView LogoEditor::View() const {
         view.hasPicture[SlotIndex(each)] = session_.HasPicture(each);
         view.settings[SlotIndex(each)] = session_.Settings(each);
         view.previewRevisions[SlotIndex(each)] = session_.PreviewRevision(each);
+        view.text[SlotIndex(each)] = session_.Text(each);
+        view.hasText[SlotIndex(each)] = session_.TextLayer(each) != nullptr;
+        view.textRevisions[SlotIndex(each)] = session_.TextRevision(each);
     }
+    if (slot) {
+        view.textProblem = session_.TextState(*slot).problem;
+        view.textFamilyMissing = session_.TextState(*slot).familyMissing;
+    }
+    view.canEditText = device != nullptr && slot.has_value();
     view.canOpen = device != nullptr && slot.has_value();
-    view.canCreate = device != nullptr && session_.HoldsPictures();
+    view.canCreate = device != nullptr && (session_.HoldsPictures() || session_.HoldsText());
     view.canTurn = slot && session_.HasPicture(*slot);
     view.canChoose = slot.has_value();
     const FitOptions fit = slot ? session_.FitChoice(*slot) : FitOptions{};
@@ -212,6 +220,31 @@ bool LogoEditor::MoveBy(int dx, int dy) {
     return session_.MoveTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
 }
 
+bool LogoEditor::MoveTextBy(int dx, int dy) {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot || session_.TextLayer(*slot) == nullptr) return false;
+    const Placement at = session_.TextPosition(*slot);
+    return session_.MoveTextTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
+}
+
+// ---- the text layer ----
+
+TextOutcome LogoEditor::SetText(const TextSettings& settings) {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return {};
+    TextSettings wanted = settings;
+    // Choosing an explicit place keeps the text where it is now.
+    if (wanted.anchor == TextAnchor::free && session_.Text(*slot).anchor != TextAnchor::free) {
+        wanted.position = session_.TextPosition(*slot);
+    }
+    return session_.SetText(*slot, wanted);
+}
+
+void LogoEditor::SetTextRasterizer(TextRasterizer* rasterizer) {
+    session_.SetTextRasterizer(rasterizer);
+    Touch();
+}
+
 // ---- the view ----
 
 ViewScale LogoEditor::FittingScale() const {
@@ -301,6 +334,10 @@ void LogoEditor::RestoreZoom(std::string_view setting) {
 const char* LogoEditor::CreateRefusal() const {
     const DeviceInfo* device = session_.Device();
     if (device == nullptr || !CanWriteLogo(*device)) return kTextNoScreenLayout;
+    // A text that cannot be drawn is not left out silently.
+    for (std::size_t i = 0; i < OutputSlotCount(*device); ++i) {
+        if (const char* problem = session_.TextState(static_cast<LogoSlot>(i)).problem) return problem;
+    }
     return nullptr;
 }
 

@@ -46,6 +46,16 @@ struct EditorView {
     std::array<RenderSettings, kSlotCount> settings{};
     // Each slot's LogoSession::PreviewRevision: its pixels changed when this does.
     std::array<std::uint64_t, kSlotCount> previewRevisions{};
+    // Each slot's text layer: its settings, whether it is drawn, and
+    // LogoSession::TextRevision.
+    std::array<TextSettings, kSlotCount> text{};
+    std::array<bool, kSlotCount> hasText{};
+    std::array<std::uint64_t, kSlotCount> textRevisions{};
+    // The current slot's text: why it is not drawn (a text id, or null), and
+    // whether its family was missing and the default one drawn instead.
+    const char* textProblem = nullptr;
+    bool textFamilyMissing = false;
+    bool canEditText = false;  // a model is chosen
     // The session's revision: anything written would differ when this does.
     std::uint64_t sessionRevision = 0;
     bool canOpen = false;    // open, paste, drop
@@ -113,6 +123,14 @@ public:
     void DragRelease();
     // The arrow keys: by (dx, dy) reader pixels within the clamps; true when it moved.
     bool MoveBy(int dx, int dy);
+    // Alt with the arrow keys: the current slot's text layer, likewise.
+    bool MoveTextBy(int dx, int dy);
+
+    // ---- the text layer of the current slot ----
+    // Replaces its settings (LogoSession::SetText); nothing without a slot.
+    TextOutcome SetText(const TextSettings& settings);
+    // The front end's rasteriser (LogoSession::SetTextRasterizer).
+    void SetTextRasterizer(TextRasterizer* rasterizer);
 
     // ---- the view ----
     // The room the canvas has, in view pixels (the margins are inside it).

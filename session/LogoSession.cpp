@@ -2,6 +2,7 @@
 
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
+#include "text/NameText.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +31,30 @@ int ScreenWhite(int bitsPerPixel) {
     return PreviewGray((1 << bitsPerPixel) - 1, bitsPerPixel);
 }
 
+// True when a pixel of `pixels` (a preview in grays, its top left corner at
+// `place` on the screen) inside the model's message area is not the screen's
+// white.
+bool AnyMarkIn(const Bitmap& pixels, Placement place, const DeviceInfo& d) {
+    // The overlap of the area and the pixels, in their own coordinates; 64
+    // bits, as the catalogue's numbers are arbitrary.
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{d.messageLeft} - place.left, 0);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{d.messageTop} - place.top, 0);
+    const std::int64_t right =
+        std::min<std::int64_t>(std::int64_t{d.messageLeft} + d.messageWidth - place.left, pixels.width());
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{d.messageTop} + d.messageHeight - place.top, pixels.height());
+    if (left >= right || top >= bottom) return false;
+    const auto white = static_cast<std::uint8_t>(ScreenWhite(d.bitsPerPixel));
+    for (auto y = static_cast<int>(top); y < bottom; ++y) {
+        const std::uint8_t* row = pixels.row(y);
+        const auto end = static_cast<std::size_t>(right) * 3;
+        for (auto i = static_cast<std::size_t>(left) * 3; i < end; ++i) {
+            if (row[i] != white) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::size_t OutputSlotCount(const DeviceInfo& device) {
@@ -46,9 +71,12 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     // The pictures were fitted to the old screen: each is fitted again from
     // its source, as opening it on this model would.
     for (Slot& s : slots_) {
-        if (!s.source) continue;
-        Fit(s);
-        Render(s);
+        if (s.source) {
+            Fit(s);
+            Render(s);
+        }
+        // The depth decides the glyphs' edges, the screen the place.
+        DrawText(s);
     }
     SelectSlot(LogoSlot::startup);
     ++revision_;
@@ -71,6 +99,7 @@ void LogoSession::ClearModel() {
     device_.reset();
     currentSlot_.reset();
     dragging_ = false;
+    for (Slot& s : slots_) DrawText(s);
     ++revision_;
 }
 
@@ -87,11 +116,13 @@ void LogoSession::Empty(LogoSlot slot) {
     ++s.previewRevision;
     s.quarterTurns = 0;
     s.place = StartPlace(slot);
+    ComposeText(s);
 }
 
 void LogoSession::SelectSlot(LogoSlot slot) {
     currentSlot_ = slot;
     dragging_ = false;
+    draggingText_ = false;
 }
 
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
@@ -152,6 +183,7 @@ void LogoSession::Render(Slot& slot) {
     if (!device_ || !slot.working) return;
     RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
     ++slot.previewRevision;
+    ComposeText(slot);
 }
 
 Extent LogoSession::PreviewExtent(LogoSlot slot) const {
@@ -164,25 +196,10 @@ bool LogoSession::CoversMessageArea(LogoSlot slot) const {
     if (!device_) return false;
     const Slot& s = slots_[SlotIndex(slot)];
     const DeviceInfo& d = *device_;
-    if (!s.working || d.messageWidth <= 0 || d.messageHeight <= 0) return false;
-    // The overlap of the area and the preview, in preview pixels; 64 bits, as
-    // the catalogue's numbers are arbitrary.
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t{d.messageLeft} - s.place.left, 0);
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{d.messageTop} - s.place.top, 0);
-    const std::int64_t right =
-        std::min<std::int64_t>(std::int64_t{d.messageLeft} + d.messageWidth - s.place.left, s.preview.width());
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{d.messageTop} + d.messageHeight - s.place.top, s.preview.height());
-    if (left >= right || top >= bottom) return false;
-    const auto white = static_cast<std::uint8_t>(ScreenWhite(d.bitsPerPixel));
-    for (auto y = static_cast<int>(top); y < bottom; ++y) {
-        const std::uint8_t* row = s.preview.row(y);
-        const auto end = static_cast<std::size_t>(right) * 3;
-        for (auto i = static_cast<std::size_t>(left) * 3; i < end; ++i) {
-            if (row[i] != white) return true;
-        }
-    }
-    return false;
+    if (d.messageWidth <= 0 || d.messageHeight <= 0) return false;
+    if (s.stamp && AnyMarkIn(s.textPreview, s.textPlace, d)) return true;
+    if (!s.working) return false;
+    return AnyMarkIn(s.preview, s.place, d);
 }
 
 Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
@@ -192,6 +209,7 @@ Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
     const Placement place = ClampPlacement(wanted, extent.width, extent.height, *device_);
     if (place != s.place) {
         s.place = place;
+        ComposeText(s);
         ++revision_;
     }
     return s.place;
@@ -200,11 +218,31 @@ Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
 void LogoSession::DragPress(DragButton button, int x, int y) {
     dragOriginX_ = x;
     dragOriginY_ = y;
+    draggingText_ = false;
+    if (currentSlot_) {
+        // The text lies over the picture: a press on its box takes the text.
+        const Slot& s = At(*currentSlot_);
+        const std::int64_t screenX = std::int64_t{s.place.left} + x - s.textPlace.left;
+        const std::int64_t screenY = std::int64_t{s.place.top} + y - s.textPlace.top;
+        if (s.stamp && screenX >= 0 && screenX < s.stamp->width && screenY >= 0 && screenY < s.stamp->height) {
+            draggingText_ = true;
+            // Kept relative to the box, so that the grabbed point stays under the pointer.
+            dragOriginX_ = static_cast<int>(screenX);
+            dragOriginY_ = static_cast<int>(screenY);
+        }
+    }
     if (button == DragButton::left) dragging_ = true;
 }
 
 bool LogoSession::DragMove(int x, int y) {
     if (!dragging_ || !currentSlot_ || !device_) return false;
+    if (draggingText_) {
+        const Slot& s = At(*currentSlot_);
+        const Placement before = s.textPlace;
+        const Placement wanted{ToCoordinate(std::int64_t{s.place.left} + x - dragOriginX_),
+                               ToCoordinate(std::int64_t{s.place.top} + y - dragOriginY_)};
+        return MoveTextTo(*currentSlot_, wanted) != before;
+    }
     const Placement before = Position(*currentSlot_);
     // The preview moves with the pointer, so the grabbed point stays under it.
     const Placement wanted{ToCoordinate(std::int64_t{before.left} + x - dragOriginX_),
@@ -212,7 +250,128 @@ bool LogoSession::DragMove(int x, int y) {
     return MoveTo(*currentSlot_, wanted) != before;
 }
 
-void LogoSession::DragRelease() { dragging_ = false; }
+void LogoSession::DragRelease() {
+    dragging_ = false;
+    draggingText_ = false;
+}
+
+// ---- the text layer ----
+
+void LogoSession::SetTextRasterizer(TextRasterizer* rasterizer) {
+    rasterizer_ = rasterizer;
+    for (Slot& s : slots_) DrawText(s);
+    ++revision_;
+}
+
+TextOutcome LogoSession::SetText(LogoSlot slot, const TextSettings& settings) {
+    Slot& s = At(slot);
+    if (s.text == settings) return s.textOutcome;
+    s.text = settings;
+    DrawText(s);
+    ++revision_;
+    return s.textOutcome;
+}
+
+void LogoSession::DrawText(Slot& s) {
+    const bool had = s.stamp != nullptr;
+    s.stamp.reset();
+    s.textOutcome = {};
+    const TextSettings& t = s.text;
+    // Far more than any screen holds: not worth shaping.
+    constexpr std::size_t kMaxTextBytes = 64 * 1024;
+    if (t.text.size() > kMaxTextBytes) {
+        s.textOutcome.problem = kTextTextTooLarge;
+    } else if (!t.text.empty() && !IsValidUtf8(t.text)) {
+        s.textOutcome.problem = kTextTextInvalid;
+    } else if (!t.text.empty() && (t.size < kMinTextSize || t.size > kMaxTextSize)) {
+        s.textOutcome.problem = kTextTextSize;
+    } else if (!t.text.empty() && device_ && rasterizer_ == nullptr) {
+        s.textOutcome.problem = kTextNoFonts;
+    } else if (!t.text.empty() && device_) {
+        const int padding = TextPadding(t.size);
+        TextRequest request;
+        request.utf8 = t.text;
+        request.family = t.family.empty() ? kDefaultTextFamily : t.family;
+        request.pixelSize = t.size;
+        request.bold = t.bold;
+        request.align = t.align;
+        request.antialiased = device_->bitsPerPixel != 1;
+        // The room inside the padding; the catalogue's numbers are arbitrary.
+        const auto room = [padding](std::int32_t side) {
+            return static_cast<int>(
+                std::clamp<std::int64_t>(std::int64_t{side} - 2 * padding, 0, std::numeric_limits<int>::max()));
+        };
+        request.maxWidth = room(device_->width);
+        request.maxHeight = room(device_->height);
+        const RasterizedText drawn = rasterizer_->Rasterize(request);
+        s.textOutcome.familyMissing = drawn.familyMissing;
+        const TextCoverage& glyphs = drawn.coverage;
+        // Never cut: a layer either fits on the screen whole or is refused.
+        if (drawn.tooLarge || glyphs.width > request.maxWidth || glyphs.height > request.maxHeight) {
+            s.textOutcome.problem = kTextTextTooLarge;
+        } else if (glyphs.width > 0 && glyphs.height > 0) {
+            s.stamp = std::make_shared<const TextStamp>(MakeTextStamp(glyphs, padding, t.ink, t.plate));
+        }
+    }
+    PlaceText(s);
+    if (had || s.stamp) ComposeText(s);
+}
+
+void LogoSession::PlaceText(Slot& s) {
+    if (!device_ || !s.stamp) return;
+    const DeviceInfo& d = *device_;
+    const std::int64_t w = s.stamp->width;
+    const std::int64_t h = s.stamp->height;
+    const std::int64_t centredLeft = (std::int64_t{d.width} - w) / 2;
+    const std::int64_t bottom = std::int64_t{d.height} - h - kTextMargin;
+    std::int64_t top = bottom;
+    switch (s.text.anchor) {
+    case TextAnchor::top: top = kTextMargin; break;
+    case TextAnchor::middle: top = (std::int64_t{d.height} - h) / 2; break;
+    case TextAnchor::bottom: top = bottom; break;
+    case TextAnchor::standard:
+        if (d.messageWidth > 0 && d.messageHeight > 0) top = std::int64_t{d.messageTop} - h - kTextMargin;
+        break;
+    case TextAnchor::free: break;
+    }
+    const Placement wanted =
+        s.text.anchor == TextAnchor::free ? s.text.position : Placement{ToCoordinate(centredLeft), ToCoordinate(top)};
+    s.textPlace = ClampPlacement(wanted, s.stamp->width, s.stamp->height, d);
+}
+
+Placement LogoSession::MoveTextTo(LogoSlot slot, Placement wanted) {
+    Slot& s = At(slot);
+    if (!device_ || !s.stamp) return s.textPlace;
+    const Placement place = ClampPlacement(wanted, s.stamp->width, s.stamp->height, *device_);
+    s.text.anchor = TextAnchor::free;
+    s.text.position = place;
+    if (place != s.textPlace) {
+        s.textPlace = place;
+        ComposeText(s);
+        ++revision_;
+    }
+    return s.textPlace;
+}
+
+void LogoSession::ComposeText(Slot& s) {
+    if (!device_ || !s.stamp) {
+        if (!s.textPreview.empty()) {
+            s.textPreview = Bitmap();
+            ++s.textRevision;
+        }
+        return;
+    }
+    ComposeTextPreview(*s.stamp, s.textPlace, s.preview, s.place, device_->bitsPerPixel, s.textPreview);
+    ++s.textRevision;
+}
+
+bool LogoSession::HoldsText() const {
+    if (!device_) return false;
+    for (std::size_t i = 0; i < OutputSlotCount(*device_); ++i) {
+        if (slots_[i].stamp) return true;
+    }
+    return false;
+}
 
 std::vector<LogoJob> LogoSession::Jobs() const {
     std::vector<LogoJob> jobs;
@@ -220,7 +379,7 @@ std::vector<LogoJob> LogoSession::Jobs() const {
     const std::size_t count = OutputSlotCount(*device_);
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& s = slots_[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place});
+        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.stamp.get(), s.textPlace});
     }
     return jobs;
 }
@@ -230,7 +389,8 @@ SessionSnapshot LogoSession::Snapshot() const {
     snapshot.revision = revision_;
     snapshot.device = device_;
     for (std::size_t i = 0; i < kSlotCount; ++i) {
-        snapshot.slotStates[i] = SlotSnapshot{slots_[i].working, slots_[i].settings, slots_[i].place};
+        const Slot& s = slots_[i];
+        snapshot.slotStates[i] = SlotSnapshot{s.working, s.settings, s.place, s.stamp, s.textPlace};
     }
     return snapshot;
 }
@@ -240,7 +400,8 @@ std::vector<LogoJob> SessionSnapshot::Jobs() const {
     if (!device) return jobs;
     const std::size_t count = OutputSlotCount(*device);
     for (std::size_t i = 0; i < count; ++i) {
-        jobs.push_back(LogoJob{slotStates[i].settings, slotStates[i].working.get(), slotStates[i].place});
+        const SlotSnapshot& s = slotStates[i];
+        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.text.get(), s.textPlace});
     }
     return jobs;
 }

@@ -5,12 +5,15 @@
 #include "imaging/Fit.h"
 #include "imaging/LogoJob.h"
 #include "imaging/Render.h"
+#include "imaging/TextLayer.h"
+#include "text/UserText.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavolet {
@@ -32,6 +35,44 @@ inline constexpr Extent kEmptyPreviewExtent{105, 105};
 inline constexpr Placement kStartupStartPlace{48, 32};
 inline constexpr Placement kShutdownStartPlace{168, 32};
 
+// Where a slot's text layer lies: centred across the screen at the top, the
+// middle or the bottom, or by default just above the model's message area
+// (at the bottom when it has none); or at an explicit place (dragged, moved
+// with the keys, or given).
+enum class TextAnchor { standard, top, middle, bottom, free };
+
+// Room between a text layer and the screen's edge or the message area.
+inline constexpr int kTextMargin = 8;
+inline constexpr int kDefaultTextSize = 32;
+
+// A slot's text layer as the user set it. An empty text is no layer.
+struct TextSettings {
+    std::string text;  // UTF-8, lines broken at '\n'
+    std::string family = kDefaultTextFamily;
+    int size = kDefaultTextSize;  // the font's pixel size on the reader's screen
+    bool bold = false;
+    TextAlign align = TextAlign::center;
+    TextInk ink = TextInk::black;
+    TextPlate plate = TextPlate::none;
+    TextAnchor anchor = TextAnchor::standard;
+    Placement position;  // the box's top left corner, for TextAnchor::free
+    friend bool operator==(const TextSettings&, const TextSettings&) = default;
+};
+
+// What became of a slot's text settings: the text id of the refusal (the
+// layer is then not drawn nor written), and whether the family was missing
+// and the default one drawn instead.
+struct TextOutcome {
+    const char* problem = nullptr;
+    bool familyMissing = false;
+};
+
+inline constexpr const char* kTextTextTooLarge =
+    TAVOLET_TR_NOOP("core", "Текст не помещается на экране: уменьшите размер или сократите текст");
+inline constexpr const char* kTextTextInvalid = TAVOLET_TR_NOOP("core", "Текст не в кодировке UTF-8");
+inline constexpr const char* kTextTextSize = TAVOLET_TR_NOOP("core", "Размер текста должен быть от 6 до 400 точек");
+inline constexpr const char* kTextNoFonts = TAVOLET_TR_NOOP("core", "Текст нельзя нарисовать: нет шрифтов");
+
 // Which mouse button a drag event comes from: only the left one drags.
 enum class DragButton { left, other };
 
@@ -41,6 +82,8 @@ struct SlotSnapshot {
     std::shared_ptr<const Bitmap> working;  // null when no picture was opened
     RenderSettings settings;
     Placement place;
+    std::shared_ptr<const TextStamp> text;  // null without a text layer
+    Placement textPlace;
 };
 
 struct SessionSnapshot {
@@ -124,11 +167,37 @@ public:
     // the screen around the picture. The reader writes its messages there.
     bool CoversMessageArea(LogoSlot slot) const;
 
+    // ---- the text layer ----
+    // The rasteriser the text layers are drawn with (the front end's; it
+    // must outlive the session). Without one no text is drawn.
+    void SetTextRasterizer(TextRasterizer* rasterizer);
+    // Changes a slot's text layer: drawn again and placed by its anchor (an
+    // explicit place within the clamps). Settings that cannot be drawn are
+    // kept, with the refusal, and leave no layer.
+    TextOutcome SetText(LogoSlot slot, const TextSettings& settings);
+    const TextSettings& Text(LogoSlot slot) const { return slots_[SlotIndex(slot)].text; }
+    const TextOutcome& TextState(LogoSlot slot) const { return slots_[SlotIndex(slot)].textOutcome; }
+    // The layer as laid onto the screen; null without one.
+    const TextStamp* TextLayer(LogoSlot slot) const { return slots_[SlotIndex(slot)].stamp.get(); }
+    // The box's top left corner on the screen.
+    Placement TextPosition(LogoSlot slot) const { return slots_[SlotIndex(slot)].textPlace; }
+    // Puts the layer's box at `wanted` after the picture's clamps; the anchor
+    // becomes that explicit place. Returns where it went.
+    Placement MoveTextTo(LogoSlot slot, Placement wanted);
+    // The box as the reader shows it (the picture and the screen under it
+    // with the text laid on), in preview grays; empty without a layer.
+    const Bitmap& TextPreview(LogoSlot slot) const { return slots_[SlotIndex(slot)].textPreview; }
+    // Changes whenever TextPreview's pixels do.
+    std::uint64_t TextRevision(LogoSlot slot) const { return slots_[SlotIndex(slot)].textRevision; }
+    // True while a slot the model's output takes holds a text layer.
+    bool HoldsText() const;
+
     // The drag rules on the current slot's preview. x and y are in screen
     // pixels relative to the preview's top left corner. A press of any button
     // sets the grab point, the left one starts a drag; a move while dragging
     // puts the grabbed point at (x, y) within the clamps; a release of any
-    // button ends the drag. Return true when the preview moved.
+    // button ends the drag. A press on the current slot's text layer drags
+    // the layer instead. Return true when the preview moved.
     void DragPress(DragButton button, int x, int y);
     bool DragMove(int x, int y);
     void DragRelease();
@@ -167,6 +236,12 @@ private:
         Placement place;
         int quarterTurns = 0;
         std::uint64_t previewRevision = 0;
+        TextSettings text;
+        TextOutcome textOutcome;
+        std::shared_ptr<const TextStamp> stamp;
+        Placement textPlace;
+        Bitmap textPreview;
+        std::uint64_t textRevision = 0;
     };
 
     void Render(Slot& slot);
@@ -174,8 +249,15 @@ private:
     // Gives up the slot's picture; the empty preview goes back to its start place.
     void Empty(LogoSlot slot);
     Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
+    // Draws the slot's text layer again for the model, then places it.
+    void DrawText(Slot& slot);
+    void PlaceText(Slot& slot);
+    // The text's box over the picture under it, in preview grays.
+    void ComposeText(Slot& slot);
 
     std::optional<DeviceInfo> device_;
+    TextRasterizer* rasterizer_ = nullptr;
+    bool draggingText_ = false;
     std::optional<LogoSlot> currentSlot_;
     std::array<Slot, kSlotCount> slots_;
     bool dragging_ = false;

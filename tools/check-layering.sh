@@ -2,8 +2,8 @@
 # Fails when a source file includes a header from a layer above its own, or
 # when the core includes Qt. The layers: app, cli -> translations, session -> output ->
 # imaging -> catalogue, platform -> text; Qt, libjpeg and lcms2 only in
-# imaging/loading/ and the front ends; web/ (the browser page's bindings) sits
-# over the session as cli/ does.
+# imaging/loading/, imaging/text/ (the text rasteriser) and the front ends;
+# web/ (the browser page's bindings) sits over the session as cli/ does.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -14,6 +14,7 @@ declare -A allowed=(
     [catalogue/]="text catalogue"
     [platform/]="text platform"
     [imaging/loading/]="text catalogue imaging"
+    [imaging/text/]="text catalogue imaging"
     [imaging/]="text catalogue imaging"
     [session/]="text catalogue imaging output session"
     [output/]="text catalogue imaging platform output"
@@ -22,13 +23,13 @@ declare -A allowed=(
     [web/]="text catalogue imaging output session web"
 )
 # folders whose files may include third-party headers other than the standard library's
-third_party_ok="imaging/loading/ cli/ app/ translations/"
+third_party_ok="imaging/loading/ imaging/text/ cli/ app/ translations/"
 core_foreign='^\s*#\s*include\s*[<"](Q[A-Za-z]|jpeglib|lcms2)'
 
 status=0
 for file in $(git ls-files '*.cpp' '*.h'); do
     folder=""
-    for prefix in imaging/loading/ "${!allowed[@]}"; do
+    for prefix in "${!allowed[@]}"; do
         if [[ "$file" == "$prefix"* ]] && [ ${#prefix} -gt ${#folder} ]; then folder="$prefix"; fi
     done
     [ -n "$folder" ] || continue
@@ -36,7 +37,7 @@ for file in $(git ls-files '*.cpp' '*.h'); do
         top="${include%%/*}"
         ok=0
         for layer in ${allowed[$folder]}; do [ "$top" = "$layer" ] && ok=1; done
-        if [ "$folder" = "imaging/" ] && [[ "$include" == imaging/loading/* ]]; then ok=0; fi
+        if [ "$folder" = "imaging/" ] && [[ "$include" == imaging/loading/* || "$include" == imaging/text/* ]]; then ok=0; fi
         if [ $ok -eq 0 ]; then
             echo "$file:$line: includes \"$include\", which is outside its layer"
             status=1

@@ -669,6 +669,130 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <source>Удалить его с карты сейчас?</source>
         <translation>Delete it from the card now?</translation>
     </message>
+    <message>
+        <source>Текст не помещается на экране: уменьшите размер или сократите текст</source>
+        <translation>The text does not fit on the screen: make it smaller or shorter</translation>
+    </message>
+    <message>
+        <source>Текст не в кодировке UTF-8</source>
+        <translation>The text is not UTF-8</translation>
+    </message>
+    <message>
+        <source>Размер текста должен быть от 6 до 400 точек</source>
+        <translation>The text size must be from 6 to 400 pixels</translation>
+    </message>
+    <message>
+        <source>Текст нельзя нарисовать: нет шрифтов</source>
+        <translation>The text cannot be drawn: no fonts</translation>
+    </message>
+    <message>
+        <source>Текст:</source>
+        <translation>Text:</translation>
+    </message>
+    <message>
+        <source>Например, имя и телефон владельца. Enter начинает новую строку.</source>
+        <translation>For instance the owner&apos;s name and phone. Enter starts a new line.</translation>
+    </message>
+    <message>
+        <source>Шрифт:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>Размер:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Высота шрифта в точках экрана книги</source>
+        <translation>The font&apos;s size in pixels of the reader&apos;s screen</translation>
+    </message>
+    <message>
+        <source>Полужирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Строки:</source>
+        <translation>Lines:</translation>
+    </message>
+    <message>
+        <source>Цвет:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>Подложка:</source>
+        <translation>Plate:</translation>
+    </message>
+    <message>
+        <source>Место:</source>
+        <translation>Place:</translation>
+    </message>
+    <message>
+        <source>Текст можно перетащить на экране мышью или сдвигать клавишами Alt+стрелки (Alt+Shift — на 10 точек)</source>
+        <translation>The text can be dragged on the screen with the mouse or moved with Alt+arrows (Alt+Shift: by 10 pixels)</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Такого шрифта нет: текст нарисован шрифтом DejaVu Sans</source>
+        <translation>No such font: the text is drawn in DejaVu Sans</translation>
+    </message>
+    <message>
+        <source>влево</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>по центру</source>
+        <translation>centred</translation>
+    </message>
+    <message>
+        <source>вправо</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>чёрный</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>белый</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>белая</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>чёрная</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>над местом для сообщений</source>
+        <translation>above the message area</translation>
+    </message>
+    <message>
+        <source>вверху</source>
+        <translation>at the top</translation>
+    </message>
+    <message>
+        <source>посередине</source>
+        <translation>in the middle</translation>
+    </message>
+    <message>
+        <source>внизу</source>
+        <translation>at the bottom</translation>
+    </message>
+    <message>
+        <source>своё (перетащено)</source>
+        <translation>its own (dragged)</translation>
+    </message>
+    <message>
+        <source>Текст…</source>
+        <translation>Text…</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

@@ -615,5 +615,93 @@
         <source>the card holds both kinds: a card logo file model may install %1 instead of %2</source>
         <translation>на карте оба вида файлов: модель с файлами заставок может установить %1 вместо %2</translation>
     </message>
+    <message>
+        <source>%1 must be a whole number of pixels from %2 to %3, not %4</source>
+        <translation>%1: нужно целое число точек от %2 до %3, а не %4</translation>
+    </message>
+    <message>
+        <source>%1 needs a text, not an empty one</source>
+        <translation>%1: нужен текст, а не пустая строка</translation>
+    </message>
+    <message>
+        <source>%1 is not UTF-8 text</source>
+        <translation>%1: текст не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>a text over the picture, such as the owner&apos;s name and phone, drawn crisp at the screen&apos;s resolution, never dithered; newlines in TEXT break lines</source>
+        <translation>текст поверх картинки, например имя и телефон владельца: рисуется чётко, в разрешении экрана, без растрирования; переводы строки в TEXT начинают новую строку</translation>
+    </message>
+    <message>
+        <source>the text from a UTF-8 file instead</source>
+        <translation>текст из файла в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>the text&apos;s font family (default DejaVu Sans; a missing one is replaced by it, with a warning)</source>
+        <translation>семейство шрифта текста (по умолчанию DejaVu Sans; отсутствующее заменяется им, с предупреждением)</translation>
+    </message>
+    <message>
+        <source>the font&apos;s size in screen pixels, 6 to 400 (default 32)</source>
+        <translation>размер шрифта в точках экрана, от 6 до 400 (по умолчанию 32)</translation>
+    </message>
+    <message>
+        <source>bold text</source>
+        <translation>полужирный текст</translation>
+    </message>
+    <message>
+        <source>how the text&apos;s lines are aligned with each other (default center)</source>
+        <translation>выравнивание строк текста (по умолчанию center — по центру)</translation>
+    </message>
+    <message>
+        <source>the text centred across the screen at its top, middle or bottom (default: just above the model&apos;s message area, else at the bottom)</source>
+        <translation>текст по центру экрана вверху, посередине или внизу (по умолчанию — сразу над областью сообщений модели, а без неё — внизу)</translation>
+    </message>
+    <message>
+        <source>the top left corner of the text&apos;s box (with its padding) there instead, kept on the screen</source>
+        <translation>вместо этого левый верхний угол рамки текста (с полями) в этой точке, в пределах экрана</translation>
+    </message>
+    <message>
+        <source>the text&apos;s colour (default black)</source>
+        <translation>цвет текста (по умолчанию чёрный)</translation>
+    </message>
+    <message>
+        <source>a plate behind the text with a small padding, so that it stays readable over a photo (default none)</source>
+        <translation>подложка под текстом с небольшими полями, чтобы он читался поверх фотографии (по умолчанию нет)</translation>
+    </message>
+    <message>
+        <source>give either %1-text or %1-text-file, not both</source>
+        <translation>укажите либо %1-text, либо %1-text-file, но не оба</translation>
+    </message>
+    <message>
+        <source>the %1-text-* settings need %1-text TEXT or %1-text-file FILE</source>
+        <translation>для настроек %1-text-* нужен %1-text ТЕКСТ или %1-text-file ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>give either %1-text-place or %1-text-pos, not both</source>
+        <translation>укажите либо %1-text-place, либо %1-text-pos, но не оба</translation>
+    </message>
+    <message>
+        <source>the text file %1 does not exist</source>
+        <translation>файла текста %1 нет</translation>
+    </message>
+    <message>
+        <source>the text file %1 is larger than %2 bytes: not a text to draw</source>
+        <translation>файл текста %1 больше %2 байт: это не текст для заставки</translation>
+    </message>
+    <message>
+        <source>cannot read the text file %1</source>
+        <translation>не удаётся прочитать файл текста %1</translation>
+    </message>
+    <message>
+        <source>the text file %1 is not UTF-8 text</source>
+        <translation>файл текста %1 не в кодировке UTF-8</translation>
+    </message>
+    <message>
+        <source>the text file %1 is empty</source>
+        <translation>файл текста %1 пуст</translation>
+    </message>
+    <message>
+        <source>font family &quot;%1&quot; is not installed: the text is drawn in %2</source>
+        <translation>шрифт «%1» не установлен: текст нарисован шрифтом %2</translation>
+    </message>
 </context>
 </TS>

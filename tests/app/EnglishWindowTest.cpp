@@ -197,6 +197,8 @@ private slots:
                                            "Ctrl+D — Smooth colours (dithering)\n"
                                            "F1 — Keyboard shortcuts\n"
                                            "Arrow keys move the picture by 1 pixel, Shift+arrows by 10\n"
+                                           "The text can be dragged on the screen with the mouse or moved with "
+                                           "Alt+arrows (Alt+Shift: by 10 pixels)\n"
                                            "Ctrl+mouse wheel — zoom in or out\n"
                                            "Tab — to the next control"));
     }

@@ -380,8 +380,9 @@ private slots:
         }
     }
 
-    // Arrows with Ctrl or Alt, and keys other than arrows, are the scroll
-    // area's as before; without a model the arrows move nothing.
+    // Arrows with Ctrl, and keys other than arrows, are the scroll area's as
+    // before; with Alt they move only a text layer (none here); without a
+    // model the arrows move nothing.
     void otherKeysStayTheScrollAreas() {
         Activate();
         Canvas()->setFocus(Qt::TabFocusReason);

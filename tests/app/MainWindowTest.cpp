@@ -65,6 +65,7 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "fitWholeAction", ""},
     {"pictureMenu", "fitFillAction", ""},
     {"pictureMenu", "ditherAction", "Ctrl+D"},
+    {"pictureMenu", "textAction", ""},
     {"cardMenu", "createAction", "Ctrl+S"},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
@@ -328,7 +329,9 @@ private slots:
         for (QObject* child : named("previewCanvas")->children()) {
             if (auto* widget = qobject_cast<QWidget*>(child)) order.append(widget);
         }
-        const QList<QWidget*> expected = {preview(kStartup), caption, preview(kShutdown), named("messageFrame")};
+        const QList<QWidget*> expected = {preview(kStartup),    caption,
+                                          preview(kShutdown),   named("messageFrame"),
+                                          named("startupText"), named("shutdownText")};
         QCOMPARE(order, expected);
 
         QVERIFY(session().Device() == nullptr);
@@ -383,7 +386,7 @@ private slots:
         Choose(kTwo);
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "nextSlotAction", "smoothAction", "accurateAction",
-                         "fitWidthAction", "fitWholeAction", "fitFillAction"});
+                         "fitWidthAction", "fitWholeAction", "fitFillAction", "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
