@@ -32,7 +32,7 @@ for folder in text catalogue imaging output session platform; do
     for file in "$root/$folder"/*.cpp; do sources+=("$file"); done
 done
 sources+=("$root/imaging/loading/Transparency.cpp" "$root/imaging/loading/LoadText.cpp"
-    "$root/web/bindings/WebEditor.cpp" "$root/web/bindings/WebBindings.cpp")
+    "$root/web/bindings/WebEditor.cpp" "$root/web/bindings/PageTextRasterizer.cpp" "$root/web/bindings/WebBindings.cpp")
 
 # One object per source, rebuilt when the source or a header it read is newer.
 compile_one() {

@@ -871,5 +871,9 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <source>Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly.</source>
         <translation>This browser cannot run Tavolet: it needs a browser that runs WebAssembly.</translation>
     </message>
+    <message>
+        <source>В этом браузере нет такого шрифта: текст нарисован шрифтом по умолчанию</source>
+        <translation>This browser does not have that font: the text is drawn in the default font</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 // as JavaScript values. A setting is one row of kSettings, so that a new
 // control needs a row here and a control on the page.
 
+#include "web/bindings/PageTextRasterizer.h"
 #include "web/bindings/WebEditor.h"
 
 #include "catalogue/OutputKind.h"
@@ -13,8 +14,11 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-
+#include <array>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <unordered_map>
 
 namespace tavolet::web {
@@ -43,6 +47,10 @@ void SetTranslation(const std::string& source, const std::string& translation) {
 void ClearTranslations() { TranslationTable().clear(); }
 
 std::string Translate(const std::string& source) { return TranslateFromTable(source.c_str()); }
+
+// The family a text layer starts with; the page's rasteriser draws it in a
+// sans font the browser has when the browser lacks it.
+std::string DefaultTextFamily() { return kDefaultTextFamily; }
 
 val Bytes(const std::vector<std::uint8_t>& bytes) {
     // A copy the page owns: the module's memory may move when it grows.
@@ -83,6 +91,48 @@ const SettingRow kSettings[] = {
     {"accurate", [](LogoEditor& e, int v) { e.SetAccurate(v != 0); }},
     {"fit", [](LogoEditor& e, int v) { e.SetFitMode(static_cast<FitMode>(std::clamp(v, 0, 2))); }},
 };
+
+// The text layer's choices as the page names them.
+constexpr std::array kAlignNames{std::pair{TextAlign::left, "left"}, std::pair{TextAlign::center, "center"},
+                                 std::pair{TextAlign::right, "right"}};
+constexpr std::array kInkNames{std::pair{TextInk::black, "black"}, std::pair{TextInk::white, "white"}};
+constexpr std::array kPlateNames{std::pair{TextPlate::none, "none"}, std::pair{TextPlate::white, "white"},
+                                 std::pair{TextPlate::black, "black"}};
+constexpr std::array kAnchorNames{std::pair{TextAnchor::standard, "standard"}, std::pair{TextAnchor::top, "top"},
+                                  std::pair{TextAnchor::middle, "middle"}, std::pair{TextAnchor::bottom, "bottom"},
+                                  std::pair{TextAnchor::free, "free"}};
+
+template <typename Names, typename Value>
+const char* NameOf(const Names& names, Value value) {
+    for (const auto& [each, name] : names) {
+        if (each == value) return name;
+    }
+    return names[0].second;
+}
+
+// A name the page gave; `fallback` (what was set before) for one it does not know.
+template <typename Names, typename Value>
+Value ValueOf(const Names& names, const val& name, Value fallback) {
+    if (!name.isString()) return fallback;
+    const std::string given = name.as<std::string>();
+    for (const auto& [each, known] : names) {
+        if (given == known) return each;
+    }
+    return fallback;
+}
+
+val Text(const TextSettings& text) {
+    val item = val::object();
+    item.set("text", text.text);
+    item.set("family", text.family);
+    item.set("size", text.size);
+    item.set("bold", text.bold);
+    item.set("align", NameOf(kAlignNames, text.align));
+    item.set("ink", NameOf(kInkNames, text.ink));
+    item.set("plate", NameOf(kPlateNames, text.plate));
+    item.set("anchor", NameOf(kAnchorNames, text.anchor));
+    return item;
+}
 
 // The page answers the editor's questions with its own dialogs.
 class PageQuestions : public EditorQuestions {
@@ -175,6 +225,17 @@ public:
             area.set("height", device->messageHeight);
             out.set("messageArea", area);
         }
+        out.set("text", Text(view.text[SlotIndex(view.currentSlot)]));
+        out.set("hasText", view.hasText[SlotIndex(view.currentSlot)]);
+        out.set("canEditText", view.canEditText);
+        out.set("textProblem", std::string(view.textProblem ? Translated(view.textProblem) : ""));
+        out.set("textFamilyMissing", view.textFamilyMissing);
+        const Placement textPlace = session.TextPosition(view.currentSlot);
+        const Bitmap& textBox = session.TextPreview(view.currentSlot);
+        out.set("textLeft", textPlace.left);
+        out.set("textTop", textPlace.top);
+        out.set("textWidth", textBox.width());
+        out.set("textHeight", textBox.height());
         const char* refusal = web_.Editor().CreateRefusal();
         out.set("createRefusal", std::string(refusal ? refusal : ""));
         return out;
@@ -201,6 +262,46 @@ public:
             }
         }
         return false;
+    }
+
+    // The current slot's text layer: the fields the page shows, over what
+    // the slot holds (an explicit place stays).
+    val SetText(val wanted) {
+        const EditorView view = web_.Editor().View();
+        TextSettings text = view.text[SlotIndex(view.currentSlot)];
+        if (wanted["text"].isString()) text.text = wanted["text"].as<std::string>();
+        if (wanted["family"].isString()) text.family = wanted["family"].as<std::string>();
+        if (wanted["size"].isNumber()) {
+            const double size = wanted["size"].as<double>();
+            // Out of range stays out of range, for the editor to refuse.
+            text.size = std::isfinite(size) ? static_cast<int>(std::clamp(size, -1.0, 1e6)) : 0;
+        }
+        text.bold = wanted["bold"].isTrue();
+        text.align = ValueOf(kAlignNames, wanted["align"], text.align);
+        text.ink = ValueOf(kInkNames, wanted["ink"], text.ink);
+        text.plate = ValueOf(kPlateNames, wanted["plate"], text.plate);
+        text.anchor = ValueOf(kAnchorNames, wanted["anchor"], text.anchor);
+        web_.Editor().SetText(text);
+        return View();
+    }
+    bool MoveTextBy(int dx, int dy) { return web_.Editor().MoveTextBy(dx, dy); }
+    void SetTextRasterizer(val page) { web_.SetTextRasterizer(std::make_unique<PageTextRasterizer>(std::move(page))); }
+
+    // The current slot's text layer as laid onto the screen: its coverage
+    // and place, for the tests to find the glyphs in the written frame.
+    val TextLayer() const {
+        const LogoSession& session = web_.Editor().Session();
+        const EditorView view = web_.Editor().View();
+        val out = val::object();
+        const TextStamp* stamp = session.TextLayer(view.currentSlot);
+        if (stamp == nullptr) return out;
+        const Placement place = session.TextPosition(view.currentSlot);
+        out.set("left", place.left);
+        out.set("top", place.top);
+        out.set("width", stamp->width);
+        out.set("height", stamp->height);
+        out.set("coverage", Bytes(stamp->coverage));
+        return out;
     }
 
     void DragPress(bool left, int x, int y) {
@@ -279,6 +380,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("setTranslation", &SetTranslation);
     emscripten::function("clearTranslations", &ClearTranslations);
     emscripten::function("translate", &Translate);
+    emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::class_<PageEditor>("Editor")
         .constructor<>()
         .function("loadCatalogue", &PageEditor::LoadCatalogue)
@@ -293,6 +395,10 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("turn", &PageEditor::Turn)
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)
+        .function("setText", &PageEditor::SetText)
+        .function("moveTextBy", &PageEditor::MoveTextBy)
+        .function("setTextRasterizer", &PageEditor::SetTextRasterizer)
+        .function("textLayer", &PageEditor::TextLayer)
         .function("dragPress", &PageEditor::DragPress)
         .function("dragMove", &PageEditor::DragMove)
         .function("dragRelease", &PageEditor::DragRelease)

@@ -50,6 +50,43 @@ void GrayToRgba(const std::uint8_t* gray, int step, int width, std::uint32_t* ou
     for (int x = 0; x < width; ++x) out[x] = Opaque(gray[static_cast<std::ptrdiff_t>(x) * step]);
 }
 
+// The part of `image`, placed at `place`, that lies on a screen of
+// width × height, in screen pixels.
+struct OnScreen {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+OnScreen ClipToScreen(Placement place, const Bitmap& image, int width, int height) {
+    const auto clamp = [](std::int64_t value, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit));
+    };
+    return {clamp(place.left, width), clamp(place.top, height), clamp(std::int64_t{place.left} + image.width(), width),
+            clamp(std::int64_t{place.top} + image.height(), height)};
+}
+
+// Copies the part of `image` at `place` that lies on `screen` (the whole screen).
+void CopyOnto(const Bitmap& image, Placement place, Bitmap& screen) {
+    const OnScreen part = ClipToScreen(place, image, screen.width(), screen.height());
+    if (part.right <= part.left) return;
+    for (int y = part.top; y < part.bottom; ++y) {
+        std::memcpy(screen.row(y) + static_cast<std::size_t>(part.left) * 3,
+                    image.row(y - place.top) + static_cast<std::size_t>(part.left - place.left) * 3,
+                    static_cast<std::size_t>(part.right - part.left) * 3);
+    }
+}
+
+// Paints the part of the gray `image` at `place` that lies on the RGBA screen
+// `out` of width × height.
+void PaintOnto(const Bitmap& image, Placement place, int width, int height, std::uint32_t* out) {
+    const OnScreen part = ClipToScreen(place, image, width, height);
+    if (part.right <= part.left) return;
+    for (int y = part.top; y < part.bottom; ++y) {
+        GrayToRgba(
+            image.row(y - place.top) + static_cast<std::size_t>(part.left - place.left) * 3, 3, part.right - part.left,
+            out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(part.left));
+    }
+}
+
 }  // namespace
 
 WebEditor::WebEditor() : editor_(std::make_unique<LogoEditor>(std::vector<DeviceInfo>{})) {}
@@ -67,8 +104,17 @@ CatalogueResult WebEditor::LoadCatalogue(const std::string& bytes, const std::st
     }
     ReadDeviceCatalogue(file, table, sink, shownName);
     std::fclose(file);
-    if (!table.empty()) editor_ = std::make_unique<LogoEditor>(std::move(table));
+    if (!table.empty()) {
+        editor_ = std::make_unique<LogoEditor>(std::move(table));
+        editor_->SetTextRasterizer(rasterizer_.get());
+    }
     return result;
+}
+
+void WebEditor::SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
+    // The editor lets go of the old one before it goes.
+    editor_->SetTextRasterizer(rasterizer.get());
+    rasterizer_ = std::move(rasterizer);
 }
 
 std::string WebEditor::ReservePicture(int width, int height) {
@@ -121,30 +167,22 @@ ScreenImage WebEditor::DrawScreen() {
     const EditorView view = editor_->View();
     const Bitmap& preview = session.Preview(view.currentSlot);
     const Placement place = session.Position(view.currentSlot);
+    const Bitmap& text = session.TextPreview(view.currentSlot);
+    const Placement textPlace = session.TextPosition(view.currentSlot);
     const int width = device->width;
     const int height = device->height;
-    // The part of the preview on the screen.
-    const int left = std::clamp(place.left, 0, width);
-    const int top = std::clamp(place.top, 0, height);
-    const int right = std::clamp(
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{place.left} + preview.width(), width)), 0, width);
-    const int bottom = std::clamp(
-        static_cast<int>(std::min<std::int64_t>(std::int64_t{place.top} + preview.height(), height)), 0, height);
 
     ScreenImage image;
     if (view.zoom.Reduces()) {
         // Area average down, as the window shows it: from the whole screen,
         // which a picture covering it already is.
         const bool coversScreen =
-            place.left == 0 && place.top == 0 && preview.width() == width && preview.height() == height;
+            text.empty() && place.left == 0 && place.top == 0 && preview.width() == width && preview.height() == height;
         if (!coversScreen) {
             composed_.resize(width, height);
             std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
-            for (int y = top; y < bottom; ++y) {
-                std::memcpy(composed_.row(y) + static_cast<std::size_t>(left) * 3,
-                            preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3,
-                            static_cast<std::size_t>(right - left) * 3);
-            }
+            CopyOnto(preview, place, composed_);
+            if (!text.empty()) CopyOnto(text, textPlace, composed_);
         }
         const Bitmap& screen = coversScreen ? preview : composed_;
         image.width = static_cast<int>(ToView(width, view.zoom));
@@ -167,11 +205,9 @@ ScreenImage WebEditor::DrawScreen() {
     screen_.resize(pixels * 4);
     auto* out = reinterpret_cast<std::uint32_t*>(screen_.data());
     std::fill(out, out + pixels, Opaque(0xFF));
-    for (int y = top; y < bottom; ++y) {
-        GrayToRgba(
-            preview.row(y - place.top) + static_cast<std::size_t>(left - place.left) * 3, 3, right - left,
-            out + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(left));
-    }
+    PaintOnto(preview, place, width, height, out);
+    // The text layer's box already holds what lies under it.
+    if (!text.empty()) PaintOnto(text, textPlace, width, height, out);
     return image;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/DeviceInfo.h"
+#include "imaging/TextLayer.h"
 #include "session/LogoEditor.h"
 
 #include <cstdint>
@@ -51,6 +52,10 @@ public:
     // editor over its models. The old models stay when nothing could be read.
     CatalogueResult LoadCatalogue(const std::string& bytes, const std::string& shownName);
 
+    // The rasteriser every editor draws its text layers with, kept across
+    // catalogues.
+    void SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer);
+
     LogoEditor& Editor() { return *editor_; }
     const LogoEditor& Editor() const { return *editor_; }
 
@@ -64,7 +69,8 @@ public:
     // current slot; the buffer is given back.
     bool PutPicture();
 
-    // Draws the current slot's screen at the view's zoom into ScreenPixels().
+    // Draws the current slot's screen, its text layer included, at the
+    // view's zoom into ScreenPixels().
     ScreenImage DrawScreen();
     const std::vector<std::uint8_t>& ScreenPixels() const { return screen_; }
 
@@ -73,6 +79,7 @@ public:
     CreateResult Create() const;
 
 private:
+    std::unique_ptr<TextRasterizer> rasterizer_;
     std::unique_ptr<LogoEditor> editor_;
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;

@@ -41,11 +41,16 @@ const ui = {
     write: $("write"), save: $("save"), messages: $("messages"), zoomFit: $("zoom-fit"), zoom1: $("zoom-1"),
     zoomIn: $("zoom-in"), zoomOut: $("zoom-out"), zoomShown: $("zoom-shown"), scroller: $("scroller"),
     stage: $("stage"), screen: $("screen"), messageArea: $("message-area"), emptyPreview: $("empty-preview"),
-    budget: $("budget"),
+    budget: $("budget"), textPanel: $("text-panel"), textText: $("text-text"), textFont: $("text-font"),
+    textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
+    textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
+    textKeysHint: $("text-keys-hint"),
 };
+const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
 
 let core = null;
 let editor = null;
+let textRasterizer = null;
 let catalogueName = "devices.ini";
 let shown = null;  // the view last shown
 let drawnKey = "";
@@ -84,6 +89,9 @@ function setTexts() {
     ui.scroller.setAttribute("aria-label", tr(T.view));
     ui.scroller.title = tr(T.keys);
     ui.zoomShown.setAttribute("aria-label", tr(T.zoomLabel));
+    ui.textText.title = tr(T.textTip);
+    ui.textSize.title = tr(T.textSizeTip);
+    ui.textPlace.title = tr(T.textKeys);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -126,11 +134,47 @@ function refresh() {
     ui.accurate.checked = view.accurate;
     ui.turnLeft.disabled = ui.turnRight.disabled = !view.canTurn;
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
+    showText(view);
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
     const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
     ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
     drawScreen(view);
     showBudget(view);
+}
+
+// The current slot's text layer in the panel, as the view holds it.
+function showText(view) {
+    const text = view.text;
+    for (const field of textFields) field.disabled = !view.canEditText;
+    // Setting the same text again would move the caret to the end.
+    if (ui.textText.value !== text.text) ui.textText.value = text.text;
+    if (![...ui.textFont.options].some((o) => o.value === text.family)) ui.textFont.append(new Option(text.family, text.family));
+    ui.textFont.value = text.family;
+    // A field being typed into keeps what it shows while it says the same.
+    if (Number(ui.textSize.value) !== text.size) ui.textSize.value = text.size;
+    ui.textBold.checked = text.bold;
+    ui.textAlign.value = text.align;
+    ui.textInk.value = text.ink;
+    ui.textPlate.value = text.plate;
+    ui.textPlace.value = text.anchor;
+    const status = view.textProblem || (view.textFamilyMissing ? tr(T.textFamilyMissing) : "");
+    ui.textStatus.textContent = status;
+    ui.textStatus.hidden = !status;
+    ui.textKeysHint.hidden = !view.hasText;
+}
+
+// The panel's fields, as the user left them, to the editor.
+function reportText() {
+    editor.setText({
+        text: ui.textText.value, family: ui.textFont.value, size: ui.textSize.value === "" ? 0 : Number(ui.textSize.value),
+        bold: ui.textBold.checked, align: ui.textAlign.value, ink: ui.textInk.value, plate: ui.textPlate.value,
+        anchor: ui.textPlace.value,
+    });
+    refresh();
+}
+
+function fillFontList() {
+    ui.textFont.replaceChildren(...textRasterizer.families().map((f) => new Option(f.shown, f.value)));
 }
 
 function toView(reader, view) { return Math.floor((reader * view.zoomNum) / view.zoomDen); }
@@ -166,6 +210,10 @@ function drawScreen(view) {
     } else {
         ui.messageArea.style.display = "none";
     }
+    Object.assign(ui.textBox.style, {
+        display: view.hasText ? "block" : "none", left: margin + toView(view.textLeft, view) + "px", top: margin + toView(view.textTop, view) + "px",
+        width: toView(view.textWidth, view) + "px", height: toView(view.textHeight, view) + "px",
+    });
     const empty = !view.hasPicture[view.currentSlot];
     Object.assign(ui.emptyPreview.style, {
         display: empty ? "block" : "none", left: margin + toView(view.left, view) + "px", top: margin + toView(view.top, view) + "px",
@@ -476,6 +524,9 @@ function wire() {
     ui.zoomIn.addEventListener("click", command(() => editor.zoomIn()));
     ui.zoomOut.addEventListener("click", command(() => editor.zoomOut()));
     ui.save.addEventListener("click", () => saveFiles());
+    ui.textText.addEventListener("input", reportText);
+    ui.textSize.addEventListener("input", reportText);
+    for (const field of [ui.textFont, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace]) field.addEventListener("change", reportText);
     ui.write.addEventListener("click", () => pickCardAndWrite());
 
     // Dragging with the mouse or a finger: reader pixels relative to the
@@ -490,7 +541,12 @@ function wire() {
     ui.screen.addEventListener("pointerdown", (event) => {
         if (!shown || !shown.canvasShown) return;
         const at = readerOffset(event);
-        if (at.x < 0 || at.y < 0 || at.x >= shown.previewWidth || at.y >= shown.previewHeight) return;
+        const onPicture = at.x >= 0 && at.y >= 0 && at.x < shown.previewWidth && at.y < shown.previewHeight;
+        // The text's box, which may lie beside the picture, takes the press first.
+        const x = at.x + shown.left - shown.textLeft;
+        const y = at.y + shown.top - shown.textTop;
+        const onText = shown.hasText && x >= 0 && y >= 0 && x < shown.textWidth && y < shown.textHeight;
+        if (!onPicture && !onText) return;
         dragging = true;
         ui.screen.setPointerCapture(event.pointerId);
         editor.dragPress(event.button === 0, at.x, at.y);
@@ -514,8 +570,10 @@ function wire() {
     ui.scroller.addEventListener("keydown", (event) => {
         const step = event.shiftKey ? 10 : 1;
         const moves = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
-        if (moves[event.key] && !event.ctrlKey && !event.altKey && !event.metaKey) {
-            editor.moveBy(moves[event.key][0], moves[event.key][1]);
+        if (moves[event.key] && !event.ctrlKey && !event.metaKey) {
+            // Alt moves the text layer, as in the window.
+            if (event.altKey) editor.moveTextBy(moves[event.key][0], moves[event.key][1]);
+            else editor.moveBy(moves[event.key][0], moves[event.key][1]);
         } else if (event.key === "+" || event.key === "=") {
             editor.zoomIn();
         } else if (event.key === "-") {
@@ -561,7 +619,8 @@ function wire() {
         if (file) openPicture(file);
     });
     document.addEventListener("paste", (event) => {
-        if (event.target instanceof HTMLInputElement && event.target.type === "text") return;
+        // Text pasted into the text layer's field is the field's.
+        if (event.target instanceof HTMLTextAreaElement || (event.target instanceof HTMLInputElement && event.target.type === "text")) return;
         const file = pictureFrom(event.clipboardData.items);
         if (file) { event.preventDefault(); openPicture(file); } else if (shown && shown.canOpen) showMessages([info(tr(T.nothingToPaste))]);
     });
@@ -581,6 +640,9 @@ async function start() {
         for (const source of Object.keys(englishTexts)) core.setTranslation(source, englishTexts[source]);
     }
     editor = new core.Editor();
+    textRasterizer = makeTextRasterizer(core.defaultTextFamily());
+    editor.setTextRasterizer(textRasterizer);
+    fillFontList();
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
     wire();
@@ -595,6 +657,7 @@ window.tavolet = {
     view: () => editor.view(),
     nextPaint: () => new Promise((resolve) => paintListeners.push(resolve)),
     makeFiles: () => makeFiles(),
+    textLayer: () => editor.textLayer(),
 };
 
 start().catch(() => showMessages([warning(tr(T.cannotStart))]));

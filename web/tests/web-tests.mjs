@@ -39,6 +39,8 @@ const pictures = {
     huge: fixture("huge.png", png(20000, 18000, null, { colourType: 0, bitDepth: 1 })),
 };
 const tinyPackage = fixture("devices.ini", "Tiny package 600x800:600:800:2:1:40000:0:770:600:30\n");
+// Four depths, each writing logo.bin, whose frames the tests read directly.
+const depthsCatalogue = fixture("depths.ini", [1, 2, 4, 8].map((bits) => `Depth ${bits}:480:640:${bits}:0:0:0:600:480:40`).join("\n") + "\n");
 const badCatalogue = fixture("bad-devices.ini",
     "Good one:600:800:4:0:0:0:760:600:40\nBroken line:600:800\nNot numbers:wide:800:4:0:0:0:0:0:0\n");
 
@@ -401,7 +403,7 @@ test("accessible names in English, every control labelled, and Russian for a Rus
             check(count === 1, `no ${role} named "${name}"`);
         }
         check(await page.getByLabel("Open picture", { exact: true }).getAttribute("type") === "file", "Open picture is no file input");
-        const unlabelled = await page.evaluate(() => Array.from(document.querySelectorAll("input, select, button"))
+        const unlabelled = await page.evaluate(() => Array.from(document.querySelectorAll("input, select, button, textarea"))
             .filter((e) => !e.hidden && !(e.labels && e.labels.length && e.labels[0].textContent.trim()) && !e.textContent.trim() && !e.getAttribute("aria-label"))
             .map((e) => e.id));
         check(unlabelled.length === 0, "unlabelled: " + unlabelled);
@@ -423,10 +425,15 @@ test("keyboard: Tab reaches every control; arrows move, keys zoom", async () => 
         await chooseModel(page, 6);
         await openPicture(page, pictures.png);
         const wanted = ["model", "catalogue", "example-catalogue", "slot-startup", "picture", "brightness", "contrast", "dither", "fit",
-            "best-quality", "smooth", "accurate", "turn-left", "turn-right", "write", "save", "zoom-fit", "zoom-1", "zoom-in", "zoom-out", "scroller"];
+            "best-quality", "smooth", "accurate", "turn-left", "turn-right", "text-toggle", "text-text", "text-font", "text-size", "text-bold",
+            "text-align", "text-ink", "text-plate", "text-place", "write", "save", "zoom-fit", "zoom-1", "zoom-in", "zoom-out", "scroller"];
+        // The text panel opens from the keyboard.
+        await page.focus("#text-toggle");
+        await page.keyboard.press("Enter");
+        check(await page.$eval("#text-panel", (d) => d.open), "Enter does not open the text panel");
         await page.focus("#model");
         const reached = new Set();
-        for (let i = 0; i < 40; ++i) {
+        for (let i = 0; i < 60; ++i) {
             reached.add(await page.evaluate(() => document.activeElement.id));
             await page.keyboard.press("Tab");
         }
@@ -554,14 +561,157 @@ test("a catalogue the user opens is remembered by the browser", async () => {
     }
 });
 
+// ---- the text layer ----
+// The level of pixel (x, y) of the first frame of logo.bin, `bits` per pixel,
+// the first pixel of a byte in its high bits.
+function levelAt(frame, width, bits, x, y) {
+    const position = y * width + x;
+    const perByte = 8 / bits;
+    const shift = (perByte - 1 - (position % perByte)) * bits;
+    return (frame[Math.floor(position / perByte)] >> shift) & ((1 << bits) - 1);
+}
+
+async function openTextPanel(page) {
+    if (!(await page.$eval("#text-panel", (d) => d.open))) await page.click("#text-toggle");
+}
+
+const screenPixels = (page) => page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data.filter((_, i) => i % 4 === 0)).join("");
+});
+
+// depth, ink, plate: the written frame holds the ink's exact level on every
+// glyph core, the plate's level around the glyphs, and at one bit only the
+// two levels in the box.
+for (const [bits, ink, plate] of [[1, "black", "white"], [2, "white", "black"], [4, "black", "none"], [8, "white", "black"], [1, "black", "none"]]) {
+    test(`text layer at ${bits} bit(s), ${ink} on ${plate}: typing redraws the preview, the glyph cores are the ink's level in the written frame`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await page.setInputFiles("#catalogue", depthsCatalogue);
+            await page.waitForFunction(() => document.querySelectorAll("#model option").length === 5);
+            await chooseModel(page, [1, 2, 4, 8].indexOf(bits) + 1);
+            await openPicture(page, pictures.photo);
+            await page.check("#dither");
+            await openTextPanel(page);
+            await page.selectOption("#text-ink", ink);
+            await page.selectOption("#text-plate", plate);
+            let before = await screenPixels(page);
+            for (const key of "Тел. +7 900 Ivan") {
+                await page.type("#text-text", key);
+                const now = await screenPixels(page);
+                if (key !== " ") check(now !== before, `typing "${key}" left the preview as it was`);
+                before = now;
+            }
+            const v = await view(page);
+            check(v.hasText && v.text.text === "Тел. +7 900 Ivan" && !v.textProblem, "text layer: " + JSON.stringify(v.text));
+            const layer = await page.evaluate(() => window.tavolet.textLayer());
+            const coverage = Buffer.from(Object.values(layer.coverage));
+            const saved = await saveThroughDownloads(page, 2);
+            const frame = saved.find((d) => d.name === "logo.bin").bytes;
+            const top = (1 << bits) - 1;
+            const inkLevel = ink === "black" ? 0 : top;
+            const plateLevel = plate === "white" ? top : plate === "black" ? 0 : null;
+            let cores = 0;
+            const levels = new Set();
+            for (let y = 0; y < layer.height; ++y) {
+                for (let x = 0; x < layer.width; ++x) {
+                    const c = coverage[y * layer.width + x];
+                    const level = levelAt(frame, 480, bits, layer.left + x, layer.top + y);
+                    levels.add(level);
+                    if (bits === 1) check(c === 0 || c === 255, `coverage ${c} at one bit`);
+                    if (c === 255) {
+                        ++cores;
+                        check(level === inkLevel, `core pixel ${x},${y} is level ${level}, not ${inkLevel}`);
+                    } else if (c === 0 && plateLevel !== null) {
+                        check(level === plateLevel, `plate pixel ${x},${y} is level ${level}, not ${plateLevel}`);
+                    }
+                }
+            }
+            check(cores > 300, `only ${cores} core pixels`);
+            if (bits === 1 && plate !== "none") check(levels.size === 2, `levels in the box: ${[...levels]}`);
+            check(page.problems.length === 0, page.problems.join("; "));
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test("text layer: a text typed and taken away again leaves tavolet-cli's bytes", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.png);
+        await page.check("#dither");
+        await openTextPanel(page);
+        await page.fill("#text-text", "Ivan\n+7 900");
+        await page.selectOption("#text-plate", "white");
+        check((await view(page)).hasText, "no text layer");
+        await page.fill("#text-text", "");
+        const v = await view(page);
+        check(!v.hasText, "the text layer stayed");
+        const expected = runCli(["--model-index", "1", "--startup", pictures.png, "--startup-pos", `${v.left},${v.top}`, "--startup-dither"]);
+        const saved = await saveThroughDownloads(page, 2);
+        compareFiles(Object.fromEntries(Object.entries(expected).map(([k, b]) => [k.split("/").pop(), b])),
+            Object.fromEntries(saved.map((d) => [d.name, d.bytes])), "Save files");
+    } finally {
+        await context.close();
+    }
+});
+
+test("text layer: dragged on the canvas and moved with Alt+arrows within the clamps; a text too large is refused", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.bmp);
+        await page.click("#zoom-1");
+        await openTextPanel(page);
+        await page.fill("#text-text", "Ivan");
+        let v = await view(page);
+        check(v.text.anchor === "standard" && v.textTop + v.textHeight + 8 === 760, `placed at ${v.textLeft},${v.textTop}`);
+        const picture = { left: v.left, top: v.top };
+        await page.locator("#scroller").evaluate((s) => { s.scrollTop = s.scrollHeight; });
+        const box = await page.locator("#screen").boundingBox();
+        const x = box.x + v.textLeft + v.textWidth / 2;
+        const y = box.y + v.textTop + v.textHeight / 2;
+        await page.mouse.move(x, y);
+        await page.mouse.down();
+        await page.mouse.move(x - 20, y - 15, { steps: 3 });
+        await page.mouse.move(x - 40, y - 30, { steps: 3 });
+        await page.mouse.up();
+        const dragged = await view(page);
+        check(dragged.textLeft === v.textLeft - 40 && dragged.textTop === v.textTop - 30, `dragged to ${dragged.textLeft},${dragged.textTop}`);
+        check(dragged.left === picture.left && dragged.top === picture.top, "the picture moved with the text");
+        check(await page.inputValue("#text-place") === "free", "the place does not say it was dragged");
+        await page.focus("#scroller");
+        await page.keyboard.press("Alt+ArrowRight");
+        await page.keyboard.press("Alt+Shift+ArrowUp");
+        v = await view(page);
+        check(v.textLeft === dragged.textLeft + 1 && v.textTop === dragged.textTop - 10, `Alt+arrows moved to ${v.textLeft},${v.textTop}`);
+        await page.keyboard.press("ArrowDown");
+        const after = await view(page);
+        check(after.top === picture.top + 1 && after.textTop === v.textTop, "a plain arrow did not move only the picture");
+        for (let i = 0; i < 80; ++i) await page.keyboard.press("Alt+Shift+ArrowLeft");
+        check((await view(page)).textLeft === 0, "the text went past the left edge");
+        await page.selectOption("#text-place", "top");
+        check((await view(page)).textTop === 8, "top does not place the text at the top");
+        await page.fill("#text-size", "400");
+        await page.fill("#text-text", "A line far too long for any reader's screen");
+        v = await view(page);
+        check(!v.hasText && /does not fit/.test(await page.textContent("#text-status")), "too large: " + await page.textContent("#text-status"));
+        check(await page.isVisible("#text-status"), "the refusal is not shown");
+    } finally {
+        await context.close();
+    }
+});
+
 // ---- screenshots ----
 // After two frames, so that the marks over the canvas are painted too.
-async function screenshot(page, file) {
+async function screenshot(page, file, fullPage = false) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    await page.screenshot({ path: path.join(shots, file) });
+    await page.screenshot({ path: path.join(shots, file), fullPage });
 }
 for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["390x844", { width: 390, height: 844 }]]) {
-    test(`screenshots at ${label}: start, a photo on the 10-inch model, a package over its limit`, async () => {
+    test(`screenshots at ${label}: start, a photo on the 10-inch model, a text on it, a package over its limit`, async () => {
         const { context, page } = await openPage({ viewport });
         try {
             await screenshot(page, `start-${label}.png`);
@@ -571,6 +721,14 @@ for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["3
             await page.check("#dither");
             await page.locator("#view-column").scrollIntoViewIfNeeded();
             await screenshot(page, `photo-10inch-${label}.png`);
+            await openTextPanel(page);
+            await page.fill("#text-text", "Эта книга принадлежит\nИвану Петрову, +7 900 123-45-67");
+            await page.fill("#text-size", "64");
+            await page.check("#text-bold");
+            await page.selectOption("#text-plate", "white");
+            await page.selectOption("#text-place", "middle");
+            await page.locator("#text-panel").scrollIntoViewIfNeeded();
+            await screenshot(page, `text-photo-${label}.png`, label === "390x844");
             await page.setInputFiles("#catalogue", tinyPackage);
             await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
             await chooseModel(page, 1);

@@ -1,7 +1,7 @@
 // Puts the page together into one file that works from disk, from any
 // static host and offline: the style, the compiled core (its WebAssembly
 // already inlined by Emscripten), the English texts taken from
-// translations/tavolet_en.ts, the example catalogue and the page's script.
+// translations/tavolet_en.ts, the example catalogue and the page's scripts.
 //   node assemble.mjs ROOT CORE_JS OUTPUT_HTML
 import fs from "node:fs";
 import path from "node:path";
@@ -46,7 +46,7 @@ const pieces = {
         "const TAVOLET_EXAMPLE_CATALOGUE = \"" +
         fs.readFileSync(path.join(root, "examples/devices.ini")).toString("base64") + "\";\n" +
         read("web/page/texts.js")),
-    APP: scriptSafe(read("web/page/app.mjs")),
+    APP: scriptSafe(read("web/page/textRasterizer.mjs") + read("web/page/app.mjs")),
 };
 let html = read("web/page/index.html");
 for (const [name, text] of Object.entries(pieces)) {
