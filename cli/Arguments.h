@@ -21,17 +21,18 @@ struct SlotOptions {
     std::optional<ScaleMethod> scale;
     std::optional<Tone> tone;
     std::optional<FitMode> fit;
+    bool pattern = false;  // the model's test pattern instead of a picture
 
     // Any adjustment given, picture aside.
     bool anyAdjustment() const {
         return brightness || contrast || dither || position || quarterTurns || scale || tone || fit;
     }
-    bool any() const { return picture || anyAdjustment(); }
+    bool any() const { return picture || pattern || anyAdjustment(); }
     RenderSettings settings() const;
     FitOptions fitOptions() const;
 };
 
-enum class Command { Help, Version, Models, Make, Inspect };
+enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore };
 
 struct Arguments {
     Command command = Command::Help;
@@ -46,6 +47,8 @@ struct Arguments {
     bool dryRun = false;
     bool removePackage = false;
     std::optional<std::string> inspectPath;
+    std::optional<std::string> restoreFrom;  // a backup's number in `backups`, or its folder
+    bool noBackup = false;
     std::optional<std::string> png;
 };
 
