@@ -97,7 +97,14 @@ BackupListDialog::BackupListDialog(std::vector<BackupEntry> backups, const QStri
         if (backup.damaged()) text += QLatin1Char('\n') + CoreText(kBackupDamagedMark);
         auto* item = new QListWidgetItem(text, list_);
         const QImage thumbnail = BackupThumbnail(backup, kThumbnailHeight);
-        if (!thumbnail.isNull()) item->setIcon(QPixmap::fromImage(thumbnail));
+        if (!thumbnail.isNull()) {
+            // The frames keep their grays when the line is chosen.
+            QIcon icon;
+            const QPixmap pixmap = QPixmap::fromImage(thumbnail);
+            icon.addPixmap(pixmap, QIcon::Normal);
+            icon.addPixmap(pixmap, QIcon::Selected);
+            item->setIcon(icon);
+        }
         item->setToolTip(QDir::toNativeSeparators(QString::fromStdU16String(backup.folder.u16string())));
         // Listed, so that the user sees it, but never written.
         if (backup.damaged()) item->setFlags(Qt::NoItemFlags);

@@ -256,6 +256,8 @@ std::optional<TestPattern> DrawTestPattern(const DeviceInfo& device) {
         const int right = clip(std::int64_t{device.messageLeft} + device.messageWidth, width);
         const int bottom = clip(std::int64_t{device.messageTop} + device.messageHeight, height);
         if (right > left && bottom > top) {
+            // Kept clear of the grid, as the reader keeps it for its own text.
+            paint.fill(left, top, right - left, bottom - top, paint.white());
             paint.outline(left, top, right - left, bottom - top, kBlack);
             if (right - left > 4 && bottom - top > 4)
                 paint.outline(left + 2, top + 2, right - left - 4, bottom - top - 4, kBlack);
