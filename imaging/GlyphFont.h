@@ -15,8 +15,8 @@ inline constexpr int kGlyphWidth = 5;
 inline constexpr int kGlyphHeight = 7;
 inline constexpr int kGlyphAdvance = kGlyphWidth + 1;  // one blank column between letters
 
-// The seven rows of a character's glyph (printable ASCII); any other
-// character gets a hollow box.
+// The seven rows of a character's glyph: printable ASCII and the Cyrillic
+// letters (small ones as capitals); any other character gets a hollow box.
 const std::uint8_t* GlyphRows(char32_t c);
 
 // Width of UTF-8 `text` drawn at `scale` (each font pixel a scale × scale square).

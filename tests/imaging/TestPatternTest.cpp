@@ -109,15 +109,16 @@ TEST(TestPatternDrawing, IsRefusedWhereThereIsNoLayout) {
     EXPECT_TRUE(DrawTestPattern(wild));
 }
 
-TEST(GlyphFont, DrawsPrintableAsciiAndBoxesTheRest) {
+TEST(GlyphFont, DrawsAsciiAndCyrillicAndBoxesTheRest) {
     LevelPicture picture{40, 9, 1, std::vector<std::uint8_t>(360, 1)};
     EXPECT_EQ(TextWidth("A1", 1), 11);
     EXPECT_EQ(TextWidth("Ж", 2), 10);  // one character of two bytes
     DrawGlyphs(picture, 1, 1, "I", 1, 0);
     // The I's stem runs down column 3 of its cell.
     for (int y = 1; y < 8; ++y) EXPECT_EQ(picture.At(3, y), 0) << y;
-    EXPECT_NE(GlyphRows(U'Ж'), GlyphRows(U'A'));
-    EXPECT_EQ(GlyphRows(U'Ж'), GlyphRows(U'€'));
+    EXPECT_NE(GlyphRows(U'Ж'), GlyphRows(U'€'));
+    EXPECT_EQ(GlyphRows(U'ж'), GlyphRows(U'Ж'));
+    EXPECT_EQ(GlyphRows(U'€'), GlyphRows(U'\u4E00'));  // both the box
     // Nothing is drawn outside the picture.
     DrawGlyphs(picture, -3, -3, "WWWWWWWWWW", 3, 0);
 }
