@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/BackupListDialog.h"
 #include "app/CanvasView.h"
 #include "app/CardDriveDialog.h"
 #include "app/Controls.h"
@@ -157,6 +158,9 @@ public:
     bool ConfirmDropShutdown(const std::string& modelName) override {
         return AskYesNo(messages_, CoreText(kDropShutdownText).arg(QString::fromStdString(modelName)));
     }
+    bool ConfirmWriteWithoutBackup(const std::string& problem) override {
+        return AskYesNo(messages_, CoreText(problem) + QStringLiteral("\n\n") + CoreText(kWriteWithoutBackupText));
+    }
 
 private:
     MessagePresenter& messages_;
@@ -220,6 +224,13 @@ void MainWindow::CreateActions() {
     createAction_ = AddAction("createAction", kCreateTip, QKeySequence(Qt::CTRL | Qt::Key_S));
     createAction_->setIcon(QIcon(QStringLiteral(":/icons/gear.png")));
     connect(createAction_, &QAction::triggered, this, &MainWindow::CreateLogo);
+    openCardLogoAction_ = AddAction("openCardLogoAction", kOpenCardLogoText);
+    connect(openCardLogoAction_, &QAction::triggered, this, &MainWindow::OpenCardLogo);
+    testPatternAction_ = AddAction("testPatternAction", kTestPatternText);
+    testPatternAction_->setToolTip(CoreText(kTestPatternTip));
+    connect(testPatternAction_, &QAction::triggered, this, &MainWindow::PutTestPattern);
+    restoreAction_ = AddAction("restoreAction", kRestoreText);
+    connect(restoreAction_, &QAction::triggered, this, &MainWindow::RestoreLogo);
 
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomFit(); }); });
@@ -298,6 +309,8 @@ void MainWindow::CreateMenus() {
     QMenu* file = menu("fileMenu", kFileMenuText);
     file->addActions({openAction_, pasteAction_});
     file->addSeparator();
+    file->addActions({openCardLogoAction_, testPatternAction_});
+    file->addSeparator();
     file->addAction(quitAction_);
     QMenu* view = menu("viewMenu", kViewMenuText);
     view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
@@ -315,6 +328,7 @@ void MainWindow::CreateMenus() {
     picture->addAction(textAction_);
     QMenu* card = menu("cardMenu", kCardMenuText);
     card->addAction(createAction_);
+    card->addAction(restoreAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
     help->addAction(shortcutsAction_);
     help->addSeparator();
@@ -453,6 +467,8 @@ void MainWindow::ShowView() {
     openAction_->setEnabled(view.canOpen);
     pasteAction_->setEnabled(view.canOpen);
     createAction_->setEnabled(view.canCreate);
+    openCardLogoAction_->setEnabled(view.canOpen);
+    testPatternAction_->setEnabled(view.canOpen);
     nextSlotAction_->setEnabled(view.twoLogos);
     for (QAction* turn : {turnRightAction_, turnLeftAction_, turn180Action_}) turn->setEnabled(view.canTurn);
     // The choices can be made before a picture, for the next one.
@@ -565,14 +581,23 @@ void MainWindow::CreateLogo() {
         ShowWarning(*services_.messages, CoreText(refusal));
         return;
     }
+    const std::optional<platform::DriveLine> drive = AskForCard();
+    if (!drive) return;
+    ShowWriteResult(editor_->Create(drive->root, questions_.get(), drive->label), *drive);
+}
+
+std::optional<platform::DriveLine> MainWindow::AskForCard() {
     CardDriveDialog dialog(services_.listDrives, *services_.messages, this);
-    if (services_.runModal(dialog) != QDialog::Accepted) return;
+    if (services_.runModal(dialog) != QDialog::Accepted) return std::nullopt;
     const platform::DriveLine* drive = dialog.SelectedDrive();
     if (!drive || drive->root.empty() || CardWasUnmounted(*drive)) {
         ShowWarning(*services_.messages, CoreText(kNoCardText));
-        return;
+        return std::nullopt;
     }
-    UserMessages messages = editor_->Create(drive->root);
+    return *drive;
+}
+
+void MainWindow::ShowWriteResult(UserMessages messages, const platform::DriveLine& drive) {
     // An old package left beside the new logo files: the reader may install
     // it instead, so the user is offered its removal rather than told only.
     const UserMessage oldPackage{UserMessage::Kind::Info, kTextOldPackageLeft};
@@ -581,19 +606,57 @@ void MainWindow::CreateLogo() {
     if (packageLeft) {
         const QString question =
             CoreText(kTextOldPackageLeft) + QStringLiteral("\n\n") + CoreText(kRemoveOldPackageQuestion);
-        if (AskYesNo(*services_.messages, question)) ShowMessages(RemoveOldPackage(drive->root));
+        if (AskYesNo(*services_.messages, question)) ShowMessages(RemoveOldPackage(drive.root));
     }
     ShowView();
 }
 
+void MainWindow::OpenCardLogo() {
+    if (creating_ || !editor_->View().canOpen) return;
+    creating_ = true;
+    const auto done = qScopeGuard([this] { creating_ = false; });
+    const std::optional<platform::DriveLine> drive = AskForCard();
+    if (!drive) return;
+    ShowMessages(editor_->OpenCardLogo(drive->root));
+    ShowView();
+}
+
+void MainWindow::PutTestPattern() {
+    if (!editor_->View().canOpen) return;
+    if (!editor_->PutTestPattern()) ShowWarning(*services_.messages, CoreText(kNoTestPatternText));
+    ShowView();
+}
+
+void MainWindow::RestoreLogo() {
+    if (creating_) return;
+    creating_ = true;
+    const auto done = qScopeGuard([this] { creating_ = false; });
+    const std::filesystem::path folder = editor_->BackupsFolder();
+    BackupListDialog list(ListBackups(folder), QString::fromStdU16String(folder.u16string()), this);
+    if (services_.runModal(list) != QDialog::Accepted || list.SelectedBackup() == nullptr) return;
+    const BackupEntry backup = *list.SelectedBackup();
+    const std::optional<platform::DriveLine> drive = AskForCard();
+    if (!drive) return;
+    ShowWriteResult(editor_->Restore(backup, drive->root, questions_.get(), drive->label), *drive);
+}
+
 void MainWindow::ShowMessages(const UserMessages& messages) {
+    // Reports that follow one another (the success text and the backup's
+    // folder) share a box.
+    QStringList infos;
+    const auto showInfos = [&] {
+        if (!infos.isEmpty()) ShowInfo(*services_.messages, infos.join(QStringLiteral("\n\n")));
+        infos.clear();
+    };
     for (const UserMessage& message : messages) {
         if (message.kind == UserMessage::Kind::Info) {
-            ShowInfo(*services_.messages, CoreText(message.text));
+            infos << CoreText(message.text);
         } else {
+            showInfos();
             ShowWarning(*services_.messages, CoreText(message.text));
         }
     }
+    showInfos();
 }
 
 void MainWindow::ShowAbout() {

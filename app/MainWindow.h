@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -73,7 +74,15 @@ private:
     bool TakeOfferedPicture(const QMimeData& offered);
     void Paste();
     void CreateLogo();
-    // The writer's messages, one box each.
+    // The card drive dialog as the create command shows it; the chosen drive,
+    // none when the user left it or the card has gone (said in a box).
+    std::optional<platform::DriveLine> AskForCard();
+    // What a write onto `drive` said, with the old package's removal offered.
+    void ShowWriteResult(UserMessages messages, const platform::DriveLine& drive);
+    void OpenCardLogo();
+    void PutTestPattern();
+    void RestoreLogo();
+    // The writer's messages: a box each, reports that follow one another in one.
     void ShowMessages(const UserMessages& messages);
     void ShowAbout();
     void ShowShortcuts();
@@ -103,6 +112,9 @@ private:
     QAction* pasteAction_ = nullptr;
     QAction* quitAction_ = nullptr;
     QAction* createAction_ = nullptr;
+    QAction* openCardLogoAction_ = nullptr;
+    QAction* testPatternAction_ = nullptr;
+    QAction* restoreAction_ = nullptr;
     QAction* zoomFitAction_ = nullptr;
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;

@@ -142,4 +142,27 @@ inline constexpr const char* kShortcutsHeading = TAVOLET_TR_NOOP("core", "Кла
 inline constexpr const char* kWheelKeysText = TAVOLET_TR_NOOP("core", "Ctrl+колесо мыши — крупнее или мельче");
 inline constexpr const char* kTabKeysText = TAVOLET_TR_NOOP("core", "Tab — к следующему регулятору");
 
+// The card tools: the card's logo opened, the test pattern, a backup
+// written back.
+inline constexpr const char* kOpenCardLogoText = TAVOLET_TR_NOOP("core", "Открыть заставку с карты…");
+inline constexpr const char* kTestPatternText = TAVOLET_TR_NOOP("core", "Проверочная таблица");
+inline constexpr const char* kTestPatternTip = TAVOLET_TR_NOOP(
+    "core",
+    "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для "
+    "сообщений. Записывается точка в точку");
+inline constexpr const char* kNoTestPatternText =
+    TAVOLET_TR_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать");
+inline constexpr const char* kRestoreText = TAVOLET_TR_NOOP("core", "Вернуть прежнюю заставку…");
+// Asked after the backup's refusal (its text first): writing goes on only on a yes.
+inline constexpr const char* kWriteWithoutBackupText =
+    TAVOLET_TR_NOOP("core", "Всё равно записать на карту? Прежняя заставка будет потеряна.");
+// The backup list.
+inline constexpr const char* kBackupListTitle = TAVOLET_TR_NOOP("core", "Прежние заставки");
+inline constexpr const char* kBackupListPrompt =
+    TAVOLET_TR_NOOP("core", "Копии заставок, снятые с карты перед записью (новые сверху). Папка: %1");
+inline constexpr const char* kNoBackupsText = TAVOLET_TR_NOOP("core", "Копий прежних заставок пока нет.\nПапка: %1");
+inline constexpr const char* kBackupDamagedMark =
+    TAVOLET_TR_NOOP("core", "ПОВРЕЖДЕНА: файлы не совпадают с backup.ini");
+inline constexpr const char* kRestoreButtonText = TAVOLET_TR_NOOP("core", "Записать на карту…");
+
 }  // namespace tavolet

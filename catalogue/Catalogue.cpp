@@ -251,4 +251,25 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
     if (!message.empty()) sink.warning(message);
 }
 
+std::string CatalogueLineOf(const DeviceInfo& device) {
+    std::string line = device.name;
+    for (const std::int32_t number :
+         {device.width, device.height, device.bitsPerPixel, device.packageFlag, device.maxPackageSize,
+          device.messageLeft, device.messageTop, device.messageWidth, device.messageHeight}) {
+        line += ':' + std::to_string(number);
+    }
+    return line;
+}
+
+std::optional<DeviceInfo> ModelOfCatalogueLine(std::string_view line) {
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back('\0');
+    char* fields[kMaxFields];
+    if (SplitFields(buffer.data(), fields) < kFieldsPerModel) return std::nullopt;
+    DeviceInfo device;
+    std::vector<std::string> reasons;
+    if (!ReadModel(fields, device, reasons) || !reasons.empty()) return std::nullopt;
+    return device;
+}
+
 }  // namespace tavolet

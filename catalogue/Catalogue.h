@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavolet {
@@ -74,5 +76,14 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
 // is the file's name in the texts.
 void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink,
                          const std::string& shownName = kCatalogueFileName);
+
+// The catalogue line of `device`: its name as stored and the nine numbers in
+// decimal, colon-separated (the line a backup names its model by).
+std::string CatalogueLineOf(const DeviceInfo& device);
+
+// The model of one catalogue line, as the catalogue reads it; empty when the
+// line holds too few fields, a field that is no number or a screen that
+// cannot be made.
+std::optional<DeviceInfo> ModelOfCatalogueLine(std::string_view line);
 
 }  // namespace tavolet

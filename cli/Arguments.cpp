@@ -223,7 +223,8 @@ OptionRow BothSlots(const std::string& suffix, const std::string& valueName, con
             std::move(help)};
 }
 
-constexpr CommandSet kAllCommands = For(Command::Models, Command::Make, Command::Inspect);
+constexpr CommandSet kAllCommands =
+    For(Command::Models, Command::Make, Command::Inspect, Command::Backups, Command::Restore);
 
 }  // namespace
 
@@ -232,7 +233,7 @@ constexpr CommandSet kAllCommands = For(Command::Models, Command::Make, Command:
 const std::vector<OptionRow>& OptionRows() {
     using enum Command;
     static const std::vector<OptionRow> rows = {
-        {{Option("--catalogue", "FILE", kAllCommands, StoreCatalogue)},
+        {{Option("--catalogue", "FILE", For(Models, Make, Inspect), StoreCatalogue)},
          TAVOLET_EN_NOOP("core",
                          "model catalogue (default: the first devices.ini of: the current folder, "
                          "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)")},
@@ -240,7 +241,7 @@ const std::vector<OptionRow>& OptionRows() {
          TAVOLET_EN_NOOP("core", "the model with exactly this name (the first, if several share it)")},
         {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
          TAVOLET_EN_NOOP("core", "the N-th model of the list, as `models` numbers them (1 = first)")},
-        {{Option("--card", "DIR", For(Make), Text(&Arguments::card))},
+        {{Option("--card", "DIR", For(Make, Restore), Text(&Arguments::card))},
          TAVOLET_EN_NOOP("core", "the card's root folder; it must exist")},
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core",
@@ -248,6 +249,11 @@ const std::vector<OptionRow>& OptionRows() {
                          "content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says")},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core", "picture of the shutdown logo (card logo file models only)")},
+        BothSlots("-pattern", "", Switch(&SlotOptions::pattern),
+                  TAVOLET_EN_NOOP("core",
+                                  "instead of a picture, the model's test pattern, drawn in its own levels and "
+                                  "written pixel for pixel: frame, grid, every gray level, fine lines, the message "
+                                  "area and the catalogue line, to check a new model")),
         BothSlots("-brightness", "N", Setting(&SlotOptions::brightness),
                   TAVOLET_EN_NOOP("core", "brightness 0 to 30 (default 15)")),
         BothSlots("-contrast", "N", Setting(&SlotOptions::contrast),
@@ -339,6 +345,10 @@ const std::vector<OptionRow>& OptionRows() {
          TAVOLET_EN_NOOP("core",
                          "card logo file models: after the logo is written, delete an old ZOVIDERE.PAK and "
                          "ZOVIDERE.LST from the card (the reader may install that package instead)")},
+        {{Option("--no-backup", "", For(Make, Restore), Switch(&Arguments::noBackup))},
+         TAVOLET_EN_NOOP("core",
+                         "write without first copying the card's old logo into the backups folder "
+                         "($XDG_DATA_HOME/tavolet/backups, by default ~/.local/share/tavolet/backups)")},
         {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
          TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
         {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
@@ -362,6 +372,15 @@ const std::vector<CommandSpec>& CommandSpecs() {
          TAVOLET_EN_NOOP("core",
                          "Check card files and tell what they hold. PATH is a card folder, a logo.bin "
                          "or a ZOVIDERE.PAK. With a model, also check the sizes and frames against it.")},
+        {Command::Backups, "backups", "",
+         TAVOLET_EN_NOOP("core",
+                         "List the card logos kept before each write, newest first: number, date, model, "
+                         "and each file with its size and whether its SHA-256 still matches.")},
+        {Command::Restore, "restore", "(N | FOLDER) --card",
+         TAVOLET_EN_NOOP("core",
+                         "Write backup N of the list (or the backup in FOLDER) back onto the card folder DIR, "
+                         "as make writes, with read-back; the card's present logo is backed up first. A "
+                         "damaged backup is refused.")},
     };
     return commands;
 }
@@ -425,8 +444,11 @@ std::string CheckCombination(const Arguments& a) {
             return Translated(TAVOLET_EN_NOOP("core", "--preview shows the files written: not with --dry-run"));
         if (a.removePackage && a.dryRun)
             return Translated(TAVOLET_EN_NOOP("core", "--remove-package deletes files: not with --dry-run"));
-        if (!a.startup.picture && !a.shutdown.picture && !a.startup.anyText() && !a.shutdown.anyText())
+        if (!a.startup.picture && !a.shutdown.picture && !a.startup.pattern && !a.shutdown.pattern &&
+            !a.startup.anyText() && !a.shutdown.anyText())
             return Translated(TAVOLET_EN_NOOP("core", "make needs a picture: --startup or --shutdown"));
+        if ((a.startup.picture && a.startup.pattern) || (a.shutdown.picture && a.shutdown.pattern))
+            return Translated(TAVOLET_EN_NOOP("core", "a test pattern takes the place of a picture: give one of them"));
         for (const auto& [slot, options] : {std::pair{"--startup", &a.startup}, std::pair{"--shutdown", &a.shutdown}}) {
             if (options->text && options->textFile)
                 return Say(TAVOLET_EN_NOOP("core", "give either %1-text or %1-text-file, not both"), {slot});
@@ -451,6 +473,12 @@ std::string CheckCombination(const Arguments& a) {
         if (a.catalogueGiven && !a.modelName && !a.modelIndex) {
             return Translated(TAVOLET_EN_NOOP("core", "--catalogue is only read for --model or --model-index"));
         }
+        return {};
+    case Command::Restore:
+        if (!a.restoreFrom)
+            return Translated(
+                TAVOLET_EN_NOOP("core", "restore needs a backup: its number in 'tavolet-cli backups', or its folder"));
+        if (!a.card) return Translated(TAVOLET_EN_NOOP("core", "restore needs --card DIR, the card's root folder"));
         return {};
     default: return {};
     }
@@ -518,15 +546,21 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!looksLikeOption) {
-            if (a.command != Command::Inspect) {
+            std::optional<std::string>* operand = a.command == Command::Inspect   ? &a.inspectPath
+                                                  : a.command == Command::Restore ? &a.restoreFrom
+                                                                                  : nullptr;
+            if (operand == nullptr) {
                 parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 takes no argument %2"), {NameOf(a.command), Echo(arg)});
                 return parsed;
             }
-            if (a.inspectPath) {
-                parsed.error = Say(TAVOLET_EN_NOOP("core", "inspect takes one PATH, %1 is a second one"), {Echo(arg)});
+            if (*operand) {
+                parsed.error =
+                    a.command == Command::Inspect
+                        ? Say(TAVOLET_EN_NOOP("core", "inspect takes one PATH, %1 is a second one"), {Echo(arg)})
+                        : Say(TAVOLET_EN_NOOP("core", "restore takes one backup, %1 is a second one"), {Echo(arg)});
                 return parsed;
             }
-            a.inspectPath = arg;
+            *operand = arg;
             continue;
         }
         if (arg == "--") {

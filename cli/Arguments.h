@@ -34,6 +34,7 @@ struct SlotOptions {
     std::optional<Placement> textPosition;
     std::optional<TextInk> textColor;
     std::optional<TextPlate> textPlate;
+    bool pattern = false;  // the model's test pattern instead of a picture
 
     // Any adjustment of the picture given, picture aside.
     bool anyAdjustment() const {
@@ -44,14 +45,14 @@ struct SlotOptions {
         return text || textFile || textFont || textSize || textBold || textAlign || textPlace || textPosition ||
                textColor || textPlate;
     }
-    bool any() const { return picture || anyAdjustment() || anyText(); }
+    bool any() const { return picture || pattern || anyAdjustment() || anyText(); }
     // The text settings asked for, the text itself aside (read by the command).
     TextSettings textSettings() const;
     RenderSettings settings() const;
     FitOptions fitOptions() const;
 };
 
-enum class Command { Help, Version, Models, Make, Inspect };
+enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore };
 
 struct Arguments {
     Command command = Command::Help;
@@ -66,6 +67,8 @@ struct Arguments {
     bool dryRun = false;
     bool removePackage = false;
     std::optional<std::string> inspectPath;
+    std::optional<std::string> restoreFrom;  // a backup's number in `backups`, or its folder
+    bool noBackup = false;
     std::optional<std::string> png;
 };
 

@@ -13,7 +13,12 @@
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardFileCheck.h"
 #include "output/CardRoom.h"
+#include "output/Backup.h"
 #include "output/CardWriters.h"
+#include "output/Restore.h"
+#include "imaging/TestPattern.h"
+#include "platform/Drives.h"
+#include "platform/UserFolders.h"
 #include "output/OutputPlan.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
@@ -210,6 +215,12 @@ std::optional<std::string> PrepareText(const SlotOptions& options, LogoSlot slot
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
     session.SetFit(slot, options.fitOptions());
+    if (options.pattern && session.Device() != nullptr) {
+        const std::optional<TestPattern> pattern = DrawTestPattern(*session.Device());
+        if (!pattern || !session.PutLevels(slot, pattern->picture))
+            return Tr(TAVOLET_EN_NOOP("core", "no test pattern can be drawn for this model's screen"));
+        return PrepareText(options, slot, session);
+    }
     if (!options.picture) return PrepareText(options, slot, session);
     const DeviceInfo* device = session.Device();
     const std::filesystem::path path(*options.picture);
@@ -277,6 +288,34 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
     return status;
 }
 
+// The window's messages: the success texts on standard output, warnings on
+// standard error. True when there was a warning.
+bool PrintMessages(const UserMessages& messages) {
+    bool warned = false;
+    for (const UserMessage& message : messages) {
+        if (message.kind == UserMessage::Kind::Info) {
+            std::cout << Translated(message.text.c_str()) << '\n';
+        } else {
+            std::cerr << Translated(message.text.c_str()) << '\n';
+            warned = true;
+        }
+    }
+    std::cout.flush();
+    return warned;
+}
+
+// Whether a card folder given on the command line is there to be written;
+// the message when not.
+std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRoot) {
+    std::error_code error;
+    const auto cardStatus = std::filesystem::status(cardRoot, error);
+    if (!std::filesystem::exists(cardStatus))
+        return FillText(Tr(TAVOLET_EN_NOOP("core", "the card folder %1 does not exist")), {PrintablePath(cardRoot)});
+    if (!std::filesystem::is_directory(cardStatus))
+        return FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is not a folder")), {PrintablePath(cardRoot)});
+    return std::nullopt;
+}
+
 int RunMake(const Arguments& arguments) {
     std::string catalogueFile;
     const auto table = LoadCatalogue(arguments, &catalogueFile);
@@ -297,17 +336,12 @@ int RunMake(const Arguments& arguments) {
 
     // The card comes first, as the window asks for the drive before it writes.
     const std::filesystem::path cardRoot(arguments.card.value_or(std::string()));
-    std::error_code error;
-    const auto cardStatus = std::filesystem::status(cardRoot, error);
     // Only a dry run goes without a card.
-    if (arguments.card && !std::filesystem::exists(cardStatus)) {
-        PrintError(
-            FillText(Tr(TAVOLET_EN_NOOP("core", "the card folder %1 does not exist")), {PrintablePath(cardRoot)}));
-        return kExitFailed;
-    }
-    if (arguments.card && !std::filesystem::is_directory(cardStatus)) {
-        PrintError(FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is not a folder")), {PrintablePath(cardRoot)}));
-        return kExitFailed;
+    if (arguments.card) {
+        if (const std::optional<std::string> problem = CardFolderProblem(cardRoot)) {
+            PrintError(*problem);
+            return kExitFailed;
+        }
     }
 
     // Fonts only when a text is asked for: they cost a start of Qt's GUI.
@@ -339,7 +373,10 @@ int RunMake(const Arguments& arguments) {
     if (arguments.dryRun) return PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
 
     const std::vector<LogoJob> jobs = session.Jobs();
-    UserMessages messages = WriteLogo(cardRoot, device, jobs);
+    const BackupRequest request{
+        platform::BackupsFolder(), CatalogueLineOf(device), platform::VolumeLabelOf(cardRoot), {}};
+    UserMessages messages = WriteWithBackup(cardRoot, arguments.noBackup ? nullptr : &request, {},
+                                            [&] { return WriteLogo(cardRoot, device, jobs); });
     // Asked to remove the old package: that is said instead of the advice to.
     const auto left =
         std::find(messages.begin(), messages.end(), UserMessage{UserMessage::Kind::Info, kTextOldPackageLeft});
@@ -348,17 +385,7 @@ int RunMake(const Arguments& arguments) {
     if (arguments.removePackage && logoWritten) {
         for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
     }
-    bool warned = false;
-    for (const UserMessage& message : messages) {
-        if (message.kind == UserMessage::Kind::Info) {
-            std::cout << Translated(message.text.c_str()) << '\n';
-        } else {
-            std::cerr << Translated(message.text.c_str()) << '\n';
-            warned = true;
-        }
-    }
-    std::cout.flush();
-    if (warned) return kExitFailed;
+    if (PrintMessages(messages)) return kExitFailed;
 
     if (!arguments.preview) return kExitOk;
     // The preview shows what reached the card, read back from the files.
@@ -416,6 +443,97 @@ int RunInspect(const Arguments& arguments) {
     return status;
 }
 
+const char* StateText(BackupFile::State state) {
+    switch (state) {
+    case BackupFile::State::Whole: return TAVOLET_EN_NOOP("core", "ok");
+    case BackupFile::State::Changed: return TAVOLET_EN_NOOP("core", "CHANGED: its SHA-256 does not match");
+    case BackupFile::State::Missing: break;
+    }
+    return TAVOLET_EN_NOOP("core", "MISSING");
+}
+
+// The model a backup names, as `models` shows it; the line itself when it
+// is no model.
+std::string BackupModelText(const BackupEntry& entry) {
+    const std::optional<DeviceInfo> model = ModelOfCatalogueLine(entry.modelLine);
+    if (!model) return PrintableText(entry.modelLine);
+    return FillText(Tr(TAVOLET_EN_NOOP("core", "%1 (%2 × %3, %4 bpp)")),
+                    {ShownName(*model), std::to_string(model->width), std::to_string(model->height),
+                     std::to_string(model->bitsPerPixel)});
+}
+
+int RunBackups() {
+    const std::filesystem::path root = platform::BackupsFolder();
+    const std::vector<BackupEntry> entries = ListBackups(root);
+    if (entries.empty()) {
+        std::cout << FillText(Tr(TAVOLET_EN_NOOP("core", "No backups in %1")), {PrintablePath(root)}) << '\n';
+        return kExitOk;
+    }
+    const std::size_t indexWidth = std::to_string(entries.size()).size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const BackupEntry& entry = entries[i];
+        const std::string index = std::to_string(i + 1);
+        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << PrintableText(entry.date) << "  "
+                  << BackupModelText(entry);
+        if (entry.damaged()) std::cout << "  " << Tr(TAVOLET_EN_NOOP("core", "DAMAGED"));
+        std::cout << '\n';
+        const std::string indent(indexWidth + 2, ' ');
+        std::cout << indent << PrintablePath(entry.folder) << '\n';
+        if (!entry.problem.empty()) std::cout << indent << PrintableText(entry.problem) << '\n';
+        for (const BackupFile& file : entry.files) {
+            std::cout << indent << "  " << PrintableText(file.name) << "  "
+                      << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bytes")), {std::to_string(file.size)}) << "  "
+                      << Tr(StateText(file.state)) << '\n';
+        }
+    }
+    return kExitOk;
+}
+
+// "3" is the third backup `backups` lists; anything else is a folder.
+std::optional<BackupEntry> ChooseBackup(const std::string& given, std::string& error) {
+    const bool number = !given.empty() && given.size() < 10 &&
+                        std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (number) {
+        const std::vector<BackupEntry> entries = ListBackups(platform::BackupsFolder());
+        const std::size_t index = std::stoul(given);
+        if (index == 0 || index > entries.size()) {
+            error =
+                FillText(Tr(TAVOLET_EN_NOOP("core", "there is no backup %1: %2 lists %3 (see '%4 backups')")),
+                         {given, PrintablePath(platform::BackupsFolder()), std::to_string(entries.size()), kProgram});
+            return std::nullopt;
+        }
+        return entries[index - 1];
+    }
+    const std::filesystem::path folder(given);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        error = FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is neither a backup number nor a backup folder")),
+                         {PrintablePath(folder)});
+        return std::nullopt;
+    }
+    return ReadBackup(folder);
+}
+
+int RunRestore(const Arguments& arguments) {
+    std::string error;
+    const std::optional<BackupEntry> backup = ChooseBackup(*arguments.restoreFrom, error);
+    if (!backup) return UsageError(error);
+    const std::filesystem::path cardRoot(*arguments.card);
+    if (const std::optional<std::string> problem = CardFolderProblem(cardRoot)) {
+        PrintError(*problem);
+        return kExitFailed;
+    }
+    if (backup->damaged()) {
+        std::cerr << Translated(kTextBackupDamaged) << '\n';
+        if (!backup->problem.empty()) PrintError(PrintableText(backup->problem));
+        return kExitFailed;
+    }
+    const BackupRequest request{platform::BackupsFolder(), backup->modelLine, platform::VolumeLabelOf(cardRoot), {}};
+    const UserMessages messages = WriteWithBackup(cardRoot, arguments.noBackup ? nullptr : &request, {},
+                                                  [&] { return RestoreBackup(*backup, cardRoot); });
+    return PrintMessages(messages) ? kExitFailed : kExitOk;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args) {
@@ -428,6 +546,8 @@ int RunCli(const std::vector<std::string>& args) {
     case Command::Models: return RunModels(arguments);
     case Command::Make: return RunMake(arguments);
     case Command::Inspect: return RunInspect(arguments);
+    case Command::Backups: return RunBackups();
+    case Command::Restore: return RunRestore(arguments);
     }
     return kExitUsage;
 }

@@ -98,6 +98,9 @@ std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const 
     return done.check;
 }
 
+UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
+                            std::span<const std::uint8_t> digest);
+
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
@@ -106,7 +109,12 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     RenderSlot(startup, device, frames.first(slotSize));
     RenderSlot(shutdown, device, frames.subspan(slotSize));
     const std::string digest = Md5Hex(logo.data(), logo.size());
+    return PlaceLogoFiles(cardRoot, logo, BytesOf(digest));
+}
 
+// Stages both card logo files and moves them into place.
+UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
+                            std::span<const std::uint8_t> digest) {
     const fs::path folder = CardLogoFolder(cardRoot);
     const fs::path binPath = CardLogoBinPath(cardRoot);
     const fs::path md5Path = CardLogoMd5Path(cardRoot);
@@ -122,7 +130,7 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     // file replaces the old one until both new ones are whole on the card:
     // a full, protected or faulty card keeps its old logo untouched.
     if (const std::optional<UserMessage> problem = StageFile(binTemporary, logo)) return {*problem};
-    if (const std::optional<UserMessage> problem = StageFile(md5Temporary, BytesOf(digest))) {
+    if (const std::optional<UserMessage> problem = StageFile(md5Temporary, digest)) {
         platform::DeleteFileQuietly(binTemporary);
         return {*problem};
     }
@@ -186,6 +194,21 @@ UserMessages WriteFirmwarePackageToCard(const fs::path& cardRoot, const DeviceIn
     } catch (const std::bad_alloc&) {
         return {Warning(kTextOutOfMemory)};
     }
+}
+
+UserMessages WriteCardLogoBytes(const fs::path& cardRoot, std::span<const std::uint8_t> logoBin,
+                                std::span<const std::uint8_t> logoMd5) {
+    return PlaceLogoFiles(cardRoot, logoBin, logoMd5);
+}
+
+UserMessages WritePackageBytes(const fs::path& cardRoot, std::span<const std::uint8_t> package) {
+    const fs::path packagePath = CardPackagePath(cardRoot);
+    const fs::path packageTemporary = CardTemporaryPath(packagePath);
+    platform::DeleteFileQuietly(CardPackageListPath(cardRoot));
+    platform::DeleteFileQuietly(packageTemporary);
+    if (const std::optional<UserMessage> problem = StageFile(packageTemporary, package)) return {*problem};
+    if (!PlaceFile(packageTemporary, packagePath)) return {Warning(kTextCreateFailed)};
+    return {Info(kTextWritten)};
 }
 
 bool HasOldPackage(const fs::path& cardRoot) {

@@ -41,6 +41,14 @@ UserMessages WriteCardLogoFiles(const std::filesystem::path& cardRoot, const Dev
 UserMessages WriteFirmwarePackageToCard(const std::filesystem::path& cardRoot, const DeviceInfo& device,
                                         std::int32_t frameSize, const LogoJob& startup);
 
+// The same steps for files given as they are (a backup written back):
+// logo.bin and logo.md5 staged, read back and moved into place as
+// WriteCardLogoFiles does; ZOVIDERE.PAK as WriteFirmwarePackageToCard does,
+// ZOVIDERE.LST deleted first.
+UserMessages WriteCardLogoBytes(const std::filesystem::path& cardRoot, std::span<const std::uint8_t> logoBin,
+                                std::span<const std::uint8_t> logoMd5);
+UserMessages WritePackageBytes(const std::filesystem::path& cardRoot, std::span<const std::uint8_t> package);
+
 // True when <cardRoot>/ZOVIDERE.PAK is there (a file, not a folder).
 bool HasOldPackage(const std::filesystem::path& cardRoot);
 

@@ -98,4 +98,14 @@ std::vector<DriveLine> ListDrives() {
 #endif
 }
 
+std::string VolumeLabelOf(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(folder, error);
+    if (error) return {};
+    for (const DriveLine& line : ListDrives()) {
+        if (std::filesystem::weakly_canonical(line.root, error) == wanted && !error) return line.label;
+    }
+    return {};
+}
+
 }  // namespace tavolet::platform

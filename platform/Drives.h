@@ -61,4 +61,8 @@ std::vector<DriveLine> BuildDriveLines(const std::array<unsigned, 26>& types);
 // read-only, removable ones first.
 std::vector<DriveLine> ListDrives();
 
+// The volume label of the drive ListDrives lists with `folder` as its root;
+// empty when it is not listed or has none.
+std::string VolumeLabelOf(const std::filesystem::path& folder);
+
 }  // namespace tavolet::platform

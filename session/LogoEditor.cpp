@@ -3,7 +3,11 @@
 #include "text/NameText.h"
 #include "catalogue/OutputKind.h"
 #include "text/UserText.h"
+#include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
+#include "output/Restore.h"
+#include "catalogue/Catalogue.h"
+#include "imaging/TestPattern.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,7 +38,13 @@ std::optional<int> PositiveNumber(std::string_view text) {
 
 }  // namespace
 
-LogoEditor::LogoEditor(std::vector<DeviceInfo> models) : models_(std::move(models)) {}
+// The card's logo does not fit the model: the check's own words follow.
+constexpr const char* kTextCardLogoRefused =
+    TAVOLET_TR_NOOP("core", "Заставку с карты нельзя открыть для этой модели:");
+constexpr const char* kTextNoCardLogo = TAVOLET_TR_NOOP("core", "На карте нет заставки для этой модели: нет файла %1");
+
+LogoEditor::LogoEditor(std::vector<DeviceInfo> models)
+    : models_(std::move(models)), backupsFolder_(UserBackupsFolder()) {}
 
 EditorView LogoEditor::View() const {
     EditorView view;
@@ -60,7 +70,7 @@ EditorView LogoEditor::View() const {
     view.canEditText = device != nullptr && slot.has_value();
     view.canOpen = device != nullptr && slot.has_value();
     view.canCreate = device != nullptr && (session_.HoldsPictures() || session_.HoldsText());
-    view.canTurn = slot && session_.HasPicture(*slot);
+    view.canTurn = slot && session_.HasPicture(*slot) && !session_.HoldsLevels(*slot);
     view.canChoose = slot.has_value();
     const FitOptions fit = slot ? session_.FitChoice(*slot) : FitOptions{};
     const Tone tone = slot ? session_.Settings(*slot).tone : Tone::classic;
@@ -126,6 +136,48 @@ bool LogoEditor::PutPicture(Bitmap picture) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot || session_.Device() == nullptr) return false;
     return session_.PutPicture(*slot, std::move(picture));
+}
+
+bool LogoEditor::PutLevels(const LevelPicture& picture) {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return false;
+    return session_.PutLevels(*slot, picture);
+}
+
+bool LogoEditor::PutTestPattern() {
+    const DeviceInfo* device = session_.Device();
+    if (device == nullptr) return false;
+    const std::optional<TestPattern> pattern = DrawTestPattern(*device);
+    return pattern && PutLevels(pattern->picture);
+}
+
+UserMessages LogoEditor::OpenCardLogo(const std::filesystem::path& cardRoot) {
+    const DeviceInfo* device = session_.Device();
+    if (device == nullptr) return {{UserMessage::Kind::Warning, kTextNoScreenLayout}};
+    const bool package = device->kind == OutputKind::FirmwarePackage;
+    const std::filesystem::path file = package ? CardPackagePath(cardRoot) : CardLogoBinPath(cardRoot);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return {{UserMessage::Kind::Warning,
+                 FillText(Translated(kTextNoCardLogo), {package ? kPackageFileName : kLogoBinShownPath})}};
+    }
+    const InspectionReport report = InspectCardPath(file, device);
+    const std::size_t slots = OutputSlotCount(*device);
+    if (!report.ok() || report.frames.size() < slots) {
+        std::string text = Translated(kTextCardLogoRefused);
+        for (const std::string& failure : report.failures()) text += "\n" + failure;
+        return {{UserMessage::Kind::Warning, text}};
+    }
+    std::vector<LevelPicture> frames;
+    for (std::size_t i = 0; i < slots; ++i) {
+        const InspectedFrame& frame = report.frames[i];
+        frames.push_back(LevelsOfFrame(frame.bytes, frame.width, frame.height, frame.bitsPerPixel));
+        if (!FitsScreen(frames.back(), *device))
+            return {{UserMessage::Kind::Warning, Translated(kTextCardLogoRefused)}};
+    }
+    for (std::size_t i = 0; i < slots; ++i) session_.PutLevels(static_cast<LogoSlot>(i), frames[i]);
+    Touch();
+    return {};
 }
 
 void LogoEditor::Turn(int quarterTurns) {
@@ -341,10 +393,31 @@ const char* LogoEditor::CreateRefusal() const {
     return nullptr;
 }
 
-UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot) const {
+namespace {
+
+std::function<bool(const std::string&)> AskToWriteAnyway(EditorQuestions* questions) {
+    if (questions == nullptr) return {};
+    return [questions](const std::string& problem) { return questions->ConfirmWriteWithoutBackup(problem); };
+}
+
+}  // namespace
+
+UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,
+                                const std::string& volumeLabel) const {
     const DeviceInfo* device = session_.Device();
     if (device == nullptr) return {{UserMessage::Kind::Warning, kTextNoScreenLayout}};
-    return WriteLogo(cardRoot, *device, session_.Jobs());
+    if (!CanWriteLogo(*device)) return WriteLogo(cardRoot, *device, session_.Jobs());
+    const BackupRequest request{backupsFolder_, CatalogueLineOf(*device), volumeLabel, {}};
+    return WriteWithBackup(cardRoot, &request, AskToWriteAnyway(questions),
+                           [&] { return WriteLogo(cardRoot, *device, session_.Jobs()); });
+}
+
+UserMessages LogoEditor::Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,
+                                 EditorQuestions* questions, const std::string& volumeLabel) const {
+    if (backup.damaged()) return {{UserMessage::Kind::Warning, kTextBackupDamaged}};
+    const BackupRequest request{backupsFolder_, backup.modelLine, volumeLabel, {}};
+    return WriteWithBackup(cardRoot, &request, AskToWriteAnyway(questions),
+                           [&] { return RestoreBackup(backup, cardRoot); });
 }
 
 }  // namespace tavolet

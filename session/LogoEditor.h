@@ -4,6 +4,7 @@
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
 #include "imaging/ViewScale.h"
+#include "output/Backup.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
 
@@ -28,6 +29,12 @@ public:
     virtual bool ConfirmClearPictures() = 0;
     // The model `modelName` (UTF-8) takes no shutdown logo: its picture goes.
     virtual bool ConfirmDropShutdown(const std::string& modelName) = 0;
+    // The card's old logo could not be kept (`problem`, filled in): write
+    // over it anyway? No, unless the front end asks.
+    virtual bool ConfirmWriteWithoutBackup(const std::string& problem) {
+        (void)problem;
+        return false;
+    }
 };
 
 // Smooth scaling and accurate tone together: the best-quality toggle.
@@ -102,6 +109,18 @@ public:
     // Puts an opened picture into the current slot; false when no picture
     // can be taken now (see EditorView::canOpen).
     bool PutPicture(Bitmap picture);
+    // Puts a whole screen in the model's levels into the current slot, to
+    // reach the card exactly (LogoSession::PutLevels); false when it cannot.
+    bool PutLevels(const LevelPicture& picture);
+    // The model's test pattern into the current slot; false without a model
+    // or for a screen the pattern cannot be drawn for.
+    bool PutTestPattern();
+    // Reads the card's logo for the current model (the frames of logo.bin,
+    // or the screen in ZOVIDERE.PAK) and puts each frame into its slot,
+    // exactly. A file that does not fit the model gives the check's own
+    // words and changes nothing. No messages when it worked.
+    UserMessages OpenCardLogo(const std::filesystem::path& cardRoot);
+
     // The current slot's picture turned by quarterTurns × 90° clockwise.
     void Turn(int quarterTurns);
     void SetSmooth(bool on);
@@ -152,8 +171,20 @@ public:
     // card is asked for; none when it can.
     const char* CreateRefusal() const;
     // Writes the logo of what is shown onto the card at `cardRoot`; the
-    // messages to show, in order.
-    UserMessages Create(const std::filesystem::path& cardRoot) const;
+    // messages to show, in order. The card's old logo is backed up first
+    // (BackUpCardLogo); when that fails nothing is written unless
+    // `questions` (if given) says to write anyway. `volumeLabel` is the
+    // card's, for backup.ini, where known.
+    UserMessages Create(const std::filesystem::path& cardRoot, EditorQuestions* questions = nullptr,
+                        const std::string& volumeLabel = {}) const;
+    // Writes a backup back onto the card, after backing up what the card
+    // holds now, as Create does; a damaged backup is refused.
+    UserMessages Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,
+                         EditorQuestions* questions = nullptr, const std::string& volumeLabel = {}) const;
+    // Where the backups go and are listed from; the user's data folder
+    // (UserBackupsFolder) unless set.
+    const std::filesystem::path& BackupsFolder() const { return backupsFolder_; }
+    void SetBackupsFolder(std::filesystem::path folder) { backupsFolder_ = std::move(folder); }
 
 private:
     void Touch() { ++revision_; }
@@ -179,6 +210,7 @@ private:
     bool openingZoomPending_ = false;
     ViewScale zoom_;
     std::uint64_t revision_ = 0;
+    std::filesystem::path backupsFolder_;
 };
 
 }  // namespace tavolet

@@ -67,6 +67,9 @@ LogoSession::LogoSession() {
 
 void LogoSession::ChooseModel(const DeviceInfo& device) {
     for (const LogoSlot lost : SlotsLostTo(device)) Empty(lost);
+    const bool sameScreen = device_ && device_->width == device.width && device_->height == device.height &&
+                            device_->bitsPerPixel == device.bitsPerPixel;
+    for (Slot& s : slots_) s.exact = s.exact && sameScreen;
     device_ = device;
     // The pictures were fitted to the old screen: each is fitted again from
     // its source, as opening it on this model would.
@@ -115,6 +118,7 @@ void LogoSession::Empty(LogoSlot slot) {
     s.preview = Bitmap();
     ++s.previewRevision;
     s.quarterTurns = 0;
+    s.exact = false;
     s.place = StartPlace(slot);
     ComposeText(s);
 }
@@ -130,6 +134,20 @@ bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     Slot& s = At(slot);
     s.source = std::make_shared<const Bitmap>(std::move(source));
     s.quarterTurns = 0;
+    s.exact = false;
+    Fit(s);
+    Render(s);
+    ++revision_;
+    return true;
+}
+
+bool LogoSession::PutLevels(LogoSlot slot, const LevelPicture& picture) {
+    if (!device_ || !FitsScreen(picture, *device_)) return false;
+    Slot& s = At(slot);
+    s.source = std::make_shared<const Bitmap>(GraysOfLevels(picture));
+    s.quarterTurns = 0;
+    s.exact = true;
+    s.settings = kLevelSettings;
     Fit(s);
     Render(s);
     ++revision_;
@@ -138,7 +156,7 @@ bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
 
 bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
     Slot& s = At(slot);
-    if (!device_ || !s.source) return false;
+    if (!device_ || !s.source || s.exact) return false;
     s.quarterTurns = ((s.quarterTurns + quarterTurns) % 4 + 4) % 4;
     Fit(s);
     Render(s);
@@ -147,6 +165,11 @@ bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
 }
 
 void LogoSession::Fit(Slot& s) {
+    if (s.exact) {
+        s.working = s.source;
+        s.place = Placement{0, 0};
+        return;
+    }
     const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
     std::shared_ptr<const Bitmap> working;
     if (s.fit == FitOptions{}) {

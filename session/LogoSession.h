@@ -3,6 +3,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Fit.h"
+#include "imaging/LevelPicture.h"
 #include "imaging/LogoJob.h"
 #include "imaging/Render.h"
 #include "imaging/TextLayer.h"
@@ -72,6 +73,10 @@ inline constexpr const char* kTextTextTooLarge =
 inline constexpr const char* kTextTextInvalid = TAVOLET_TR_NOOP("core", "Текст не в кодировке UTF-8");
 inline constexpr const char* kTextTextSize = TAVOLET_TR_NOOP("core", "Размер текста должен быть от 6 до 400 точек");
 inline constexpr const char* kTextNoFonts = TAVOLET_TR_NOOP("core", "Текст нельзя нарисовать: нет шрифтов");
+// The settings under which every level's preview gray renders to that level
+// at every depth: neutral brightness and contrast, no dithering, the
+// nearest level (the classic rule is no identity at some depths).
+inline constexpr RenderSettings kLevelSettings{15, 15, false, Tone::accurate};
 
 // Which mouse button a drag event comes from: only the left one drags.
 enum class DragButton { left, other };
@@ -135,10 +140,24 @@ public:
     // renders the preview with the slot's settings, which stay as they were.
     bool PutPicture(LogoSlot slot, Bitmap source);
 
+    // Puts a whole screen given in the model's levels into `slot` (the
+    // card's logo read back, the test pattern): it covers the screen at 0,0
+    // and is neither scaled nor turned, and the slot's settings become
+    // kLevelSettings, under which every gray renders to its own level, so
+    // the card gets the levels exactly, whatever the settings were. False, and
+    // nothing changes, without a model or when the picture does not fit its
+    // screen (FitsScreen). Settings changed afterwards apply as to any
+    // picture; choosing another model keeps it exact only when the screen
+    // and depth stay the same, else it is fitted as any picture.
+    bool PutLevels(LogoSlot slot, const LevelPicture& picture);
+    // True while the slot holds such a picture.
+    bool HoldsLevels(LogoSlot slot) const { return slots_[SlotIndex(slot)].exact; }
+
     // Turns a slot's picture by `quarterTurns` × 90° clockwise (negative:
     // counter-clockwise) on top of its present turn, and re-fits it from its
     // source as PutPicture does: centred again, with the slot's settings.
-    // False, and nothing changes, when the slot has no picture.
+    // False, and nothing changes, when the slot has no picture or holds
+    // levels (PutLevels).
     bool Rotate(LogoSlot slot, int quarterTurns);
     // The slot's turn: 0 to 3 quarter turns clockwise. A new picture starts
     // at 0.
@@ -242,6 +261,7 @@ private:
         Placement textPlace;
         Bitmap textPreview;
         std::uint64_t textRevision = 0;
+        bool exact = false;  // the source is a screen in levels, used as it is
     };
 
     void Render(Slot& slot);

@@ -793,6 +793,100 @@ The SD card may be write-protected. Delete it by hand, or the reader may install
         <source>Текст…</source>
         <translation>Text…</translation>
     </message>
+    <message>
+        <source>Открыть заставку с карты…</source>
+        <translation>Open the card’s logo…</translation>
+    </message>
+    <message>
+        <source>Проверочная таблица</source>
+        <translation>Test pattern</translation>
+    </message>
+    <message>
+        <source>Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для сообщений. Записывается точка в точку</source>
+        <translation>A pattern to check a model with: a frame on the screen’s edge, a grid, every gray level, fine lines, the message area. Written pixel for pixel</translation>
+    </message>
+    <message>
+        <source>Для экрана этой модели проверочную таблицу не нарисовать</source>
+        <translation>No test pattern can be drawn for this model’s screen</translation>
+    </message>
+    <message>
+        <source>Вернуть прежнюю заставку…</source>
+        <translation>Bring back an earlier logo…</translation>
+    </message>
+    <message>
+        <source>Всё равно записать на карту? Прежняя заставка будет потеряна.</source>
+        <translation>Write to the card all the same? The logo it holds now will be lost.</translation>
+    </message>
+    <message>
+        <source>Прежние заставки</source>
+        <translation>Earlier logos</translation>
+    </message>
+    <message>
+        <source>Копии заставок, снятые с карты перед записью (новые сверху). Папка: %1</source>
+        <translation>Copies of the logos taken from the card before each write (newest first). Folder: %1</translation>
+    </message>
+    <message>
+        <source>Копий прежних заставок пока нет.
+Папка: %1</source>
+        <translation>No earlier logos have been kept yet.
+Folder: %1</translation>
+    </message>
+    <message>
+        <source>ПОВРЕЖДЕНА: файлы не совпадают с backup.ini</source>
+        <translation>DAMAGED: the files do not match backup.ini</translation>
+    </message>
+    <message>
+        <source>Записать на карту…</source>
+        <translation>Write to the card…</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка с карты не сохранена, поэтому на карту ничего не записано.
+%1</source>
+        <translation>The card’s old logo could not be kept, so nothing was written to the card.
+%1</translation>
+    </message>
+    <message>
+        <source>Не найдена папка для копий: не задана домашняя папка пользователя</source>
+        <translation>No folder for the copies: the user’s home folder is not set</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1: нет места на диске или нет прав на запись</source>
+        <translation>Cannot write %1: the disk is full or the folder is not writable</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка сохранена в папке:
+%1</source>
+        <translation>The card’s old logo has been kept in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка уже была сохранена в папке:
+%1</source>
+        <translation>The card’s old logo was already kept in the folder:
+%1</translation>
+    </message>
+    <message>
+        <source>backup.ini называет файл %1, которого не бывает на карте</source>
+        <translation>backup.ini names a file %1 that no card holds</translation>
+    </message>
+    <message>
+        <source>Эта копия повреждена: её файлы не совпадают с записанными в backup.ini.
+На карту ничего не записано</source>
+        <translation>This copy is damaged: its files do not match those listed in backup.ini.
+Nothing was written to the card</translation>
+    </message>
+    <message>
+        <source>Заставку с карты нельзя открыть для этой модели:</source>
+        <translation>The card’s logo cannot be opened for this model:</translation>
+    </message>
+    <message>
+        <source>На карте нет заставки для этой модели: нет файла %1</source>
+        <translation>The card holds no logo for this model: there is no %1</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

@@ -703,5 +703,77 @@
         <source>font family &quot;%1&quot; is not installed: the text is drawn in %2</source>
         <translation>шрифт «%1» не установлен: текст нарисован шрифтом %2</translation>
     </message>
+    <message>
+        <source>instead of a picture, the model&apos;s test pattern, drawn in its own levels and written pixel for pixel: frame, grid, every gray level, fine lines, the message area and the catalogue line, to check a new model</source>
+        <translation>вместо картинки — проверочная таблица модели, нарисованная в её собственных уровнях и записанная точка в точку: рамка, сетка, все уровни серого, тонкие линии, место для сообщений и строка каталога, чтобы проверить новую модель</translation>
+    </message>
+    <message>
+        <source>write without first copying the card&apos;s old logo into the backups folder ($XDG_DATA_HOME/tavolet/backups, by default ~/.local/share/tavolet/backups)</source>
+        <translation>записать, не копируя прежде старую заставку с карты в папку копий ($XDG_DATA_HOME/tavolet/backups, по умолчанию ~/.local/share/tavolet/backups)</translation>
+    </message>
+    <message>
+        <source>List the card logos kept before each write, newest first: number, date, model, and each file with its size and whether its SHA-256 still matches.</source>
+        <translation>Показать заставки, сохранённые с карты перед каждой записью, новые сверху: номер, дату, модель и каждый файл с размером и отметкой, совпадает ли ещё его SHA-256.</translation>
+    </message>
+    <message>
+        <source>Write backup N of the list (or the backup in FOLDER) back onto the card folder DIR, as make writes, with read-back; the card&apos;s present logo is backed up first. A damaged backup is refused.</source>
+        <translation>Записать копию номер N из списка (или копию из папки FOLDER) обратно в папку карты DIR так же, как пишет make, с проверочным чтением; заставка, которая сейчас на карте, сначала сохраняется. Повреждённая копия не записывается.</translation>
+    </message>
+    <message>
+        <source>a test pattern takes the place of a picture: give one of them</source>
+        <translation>проверочная таблица заменяет картинку: укажите что-то одно</translation>
+    </message>
+    <message>
+        <source>restore needs a backup: its number in &apos;tavolet-cli backups&apos;, or its folder</source>
+        <translation>restore нужна копия: её номер в &apos;tavolet-cli backups&apos; или её папка</translation>
+    </message>
+    <message>
+        <source>restore needs --card DIR, the card&apos;s root folder</source>
+        <translation>restore нужен --card DIR, корневая папка карты</translation>
+    </message>
+    <message>
+        <source>restore takes one backup, %1 is a second one</source>
+        <translation>restore принимает одну копию, %1 — уже вторая</translation>
+    </message>
+    <message>
+        <source>no test pattern can be drawn for this model&apos;s screen</source>
+        <translation>для экрана этой модели проверочную таблицу не нарисовать</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>в порядке</translation>
+    </message>
+    <message>
+        <source>CHANGED: its SHA-256 does not match</source>
+        <translation>ИЗМЕНЁН: SHA-256 не совпадает</translation>
+    </message>
+    <message>
+        <source>MISSING</source>
+        <translation>НЕТ ФАЙЛА</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3, %4 bpp)</source>
+        <translation>%1 (%2 × %3, %4 бит)</translation>
+    </message>
+    <message>
+        <source>No backups in %1</source>
+        <translation>В %1 нет копий</translation>
+    </message>
+    <message>
+        <source>DAMAGED</source>
+        <translation>ПОВРЕЖДЕНА</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 байт</translation>
+    </message>
+    <message>
+        <source>there is no backup %1: %2 lists %3 (see &apos;%4 backups&apos;)</source>
+        <translation>копии %1 нет: в %2 их %3 (см. &apos;%4 backups&apos;)</translation>
+    </message>
+    <message>
+        <source>%1 is neither a backup number nor a backup folder</source>
+        <translation>%1 — не номер копии и не папка копии</translation>
+    </message>
 </context>
 </TS>

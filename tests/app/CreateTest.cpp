@@ -82,7 +82,8 @@ private slots:
         Create();
         QCOMPARE(presenter().questions.size(), std::size_t{1});
         QVERIFY(presenter().questions[0].text.startsWith(CoreText(kTextOldPackageLeft)));
-        QCOMPARE(presenter().boxes.front().text, CoreText(kTextWritten));
+        // The old package was backed up first; the box names the folder too.
+        QVERIFY(presenter().boxes.front().text.startsWith(CoreText(kTextWritten)));
         QCOMPARE(fs::exists(card / "ZOVIDERE.PAK"), !answer);
         QCOMPARE(fs::exists(card / "ZOVIDERE.LST"), !answer);
         QCOMPARE(presenter().boxes.size(), answer ? std::size_t{2} : std::size_t{1});

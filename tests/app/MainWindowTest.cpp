@@ -50,6 +50,8 @@ struct MenuCommand {
 const MenuCommand kMenuCommands[] = {
     {"fileMenu", "openAction", "Ctrl+O"},
     {"fileMenu", "pasteAction", "Ctrl+V"},
+    {"fileMenu", "openCardLogoAction", ""},
+    {"fileMenu", "testPatternAction", ""},
     {"fileMenu", "quitAction", "Ctrl+Q"},
     {"viewMenu", "zoomFitAction", "Ctrl+0"},
     {"viewMenu", "zoom100Action", "Ctrl+1"},
@@ -67,6 +69,7 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "ditherAction", "Ctrl+D"},
     {"pictureMenu", "textAction", ""},
     {"cardMenu", "createAction", "Ctrl+S"},
+    {"cardMenu", "restoreAction", ""},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
     {"helpMenu", "aboutQtAction", ""},
@@ -375,7 +378,8 @@ private slots:
                 const QString name = QLatin1String(command.action);
                 if (action(command.action)->isEnabled()) on << name;
                 if (extra.contains(name) || name.startsWith(QStringLiteral("zoom")) ||
-                    QStringList({"quitAction", "shortcutsAction", "aboutAction", "aboutQtAction"}).contains(name)) {
+                    QStringList({"quitAction", "restoreAction", "shortcutsAction", "aboutAction", "aboutQtAction"})
+                        .contains(name)) {
                     wanted << name;
                 }
             }
@@ -385,8 +389,9 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         Choose(kTwo);
         // The choices can be made before a picture, for the next one.
-        wrong = enabled({"openAction", "pasteAction", "nextSlotAction", "smoothAction", "accurateAction",
-                         "fitWidthAction", "fitWholeAction", "fitFillAction", "textAction"});
+        wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "nextSlotAction",
+                         "smoothAction", "accurateAction", "fitWidthAction", "fitWholeAction", "fitFillAction",
+                         "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);

@@ -598,6 +598,7 @@ TEST_F(CliFixture, InspectOfAPictureSaysItIsNoCardFile) {
 }
 
 // ---- an old package beside new card logo files ------------------------------
+// Without backups, which add their own line (see CliBackupTest.cpp).
 
 const char* const kWritten = "The firmware file has been written\n";
 const char* const kOldPackageLeft =
@@ -611,7 +612,8 @@ const char* const kOldPackageNotRemoved =
 TEST_F(CliFixture, MakeSaysThatAnOldPackageIsLeftOnTheCard) {
     WriteText(card_ / "ZOVIDERE.PAK", "old package");
     WriteText(card_ / "ZOVIDERE.LST", "ZOVIDERE.PAK");
-    const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
+    const CliRun run =
+        RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--no-backup"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageLeft);
     EXPECT_TRUE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
@@ -620,8 +622,8 @@ TEST_F(CliFixture, MakeSaysThatAnOldPackageIsLeftOnTheCard) {
 TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
     WriteText(card_ / "ZOVIDERE.PAK", "old package");
     WriteText(card_ / "ZOVIDERE.LST", "ZOVIDERE.PAK");
-    const CliRun run = RunEnglish(
-        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
+                                   "--remove-package", "--no-backup"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageRemoved);
     EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
@@ -629,8 +631,8 @@ TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
     EXPECT_TRUE(std::filesystem::exists(card_ / "jinke/logo/logo.bin"));
 
     // Nothing to remove: nothing said about it.
-    const CliRun again = RunEnglish(
-        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    const CliRun again = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
+                                     "--remove-package", "--no-backup"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(again.out, kWritten);
 }
@@ -638,8 +640,8 @@ TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
 TEST_F(CliFixture, ARemovalThatFailsIsReportedAndFails) {
     WriteText(card_ / "ZOVIDERE.PAK", "old package");
     std::filesystem::create_directories(card_ / "ZOVIDERE.LST" / "inside");  // cannot be removed as a file
-    const CliRun run = RunEnglish(
-        {"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--remove-package"});
+    const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
+                                   "--remove-package", "--no-backup"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kWritten);
     EXPECT_EQ(run.err, kOldPackageNotRemoved);

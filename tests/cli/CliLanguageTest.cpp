@@ -154,7 +154,9 @@ TEST_F(CliLanguage, OneLanguagePerRun) {
         EXPECT_NE(dry.out.find(english ? " of 262144 bytes\n" : " из 262144 байт\n"), std::string::npos) << dry.out;
         const CliRun make = Run({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg"});
         EXPECT_EQ(make.exitCode, 0) << make.err;
-        EXPECT_EQ(make.out, c.written);
+        // The second run also names the backup of the first one's logo.
+        EXPECT_TRUE(make.out.starts_with(c.written)) << make.out;
+        EXPECT_EQ(HasCyrillic(make.out), !english) << make.out;
         // Every line of the report is in the run's language, the tags aside.
         const CliRun inspect = Run({"inspect", card_.string(), "--model-index", "1"});
         EXPECT_EQ(inspect.exitCode, 0) << inspect.out << inspect.err;

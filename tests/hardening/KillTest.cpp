@@ -1,5 +1,6 @@
-// The real tavolet-cli killed (SIGKILL) at every call it makes on the card,
-// one run per call, over a card that already holds a complete older logo:
+// The real tavolet-cli killed (SIGKILL) at every call it makes on the card
+// (make, and restore of a backup), one run per call, over a card that
+// already holds a complete older logo:
 // after each kill every final name holds the whole old file or the whole new
 // one, and the next run ends as an uninterrupted one would and leaves no
 // temporary file. The calls are counted by a preloaded shim (KillShim.cpp).
@@ -53,9 +54,9 @@ struct Outcome {
     std::vector<std::string> steps;  // the shim's log: "N call path"
 };
 
-// One `tavolet-cli make` onto `card`, killed before its `killAt`-th call on
-// the card (0: not killed).
-Outcome Make(const std::vector<std::string>& settings, const fs::path& card, const fs::path& work, long killAt) {
+// One run of tavolet-cli with `args` writing onto `card`, killed before its
+// `killAt`-th call on the card (0: not killed).
+Outcome RunOnCard(const std::vector<std::string>& args, const fs::path& card, const fs::path& work, long killAt) {
     const fs::path log = work / "calls.log";
     fs::remove(log);
     setenv("LD_PRELOAD", TAVOLET_KILL_SHIM, 1);
@@ -66,9 +67,6 @@ Outcome Make(const std::vector<std::string>& settings, const fs::path& card, con
     const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
     const std::string keptOptions = sanitizerOptions != nullptr ? sanitizerOptions : "";
     setenv("ASAN_OPTIONS", (keptOptions + ":verify_asan_link_order=0").c_str(), 1);
-    std::vector<std::string> args = {"make", "--catalogue", (kExamples / "devices.ini").string()};
-    args.insert(args.end(), settings.begin(), settings.end());
-    args.insert(args.end(), {"--card", card.string()});
     const testsupport::CliRun run = testsupport::RunCli(args, work);
     for (const char* name : {"LD_PRELOAD", "TAVOLET_KILL_CARD", "TAVOLET_KILL_AT", "TAVOLET_KILL_LOG"}) unsetenv(name);
     if (sanitizerOptions != nullptr)
@@ -80,6 +78,18 @@ Outcome Make(const std::vector<std::string>& settings, const fs::path& card, con
     for (std::string line; std::getline(in, line);) outcome.steps.push_back(line);
     return outcome;
 }
+
+// `tavolet-cli make` with `settings` onto `card`.
+Outcome Make(const std::vector<std::string>& settings, const fs::path& card, const fs::path& work, long killAt) {
+    std::vector<std::string> args = {"make", "--catalogue", (kExamples / "devices.ini").string()};
+    args.insert(args.end(), settings.begin(), settings.end());
+    args.insert(args.end(), {"--card", card.string()});
+    return RunOnCard(args, card, work, killAt);
+}
+
+// The write that is killed: a make with the case's newer settings, unless
+// the test gives another (a restore).
+using Writing = std::function<Outcome(const fs::path& card, const fs::path& work, long killAt)>;
 
 bool IsTemporary(const std::string& name) { return name.ends_with(".tavolet.tmp"); }
 
@@ -176,7 +186,12 @@ std::string RoomFor(const CardFiles& files, std::uintmax_t extra) {
 // `mustReach` and `mustNotReach`, if given, are calls the uninterrupted
 // run makes and does not make.
 void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::string(const CardFiles&)>& sizeFor,
-                     const std::string& mustReach = "", const std::string& mustNotReach = "") {
+                     const std::string& mustReach = "", const std::string& mustNotReach = "", Writing write = {}) {
+    if (!write) {
+        write = [&c](const fs::path& card, const fs::path& work, long killAt) {
+            return Make(c.newer, card, work, killAt);
+        };
+    }
     testsupport::TempFolder work;
     // The old logo, as an earlier run left it.
     const fs::path oldCard = work.path() / "old";
@@ -194,7 +209,7 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::
     {
         Card card(cardPath, kind, older, size);
         if (!card.reason().empty()) GTEST_SKIP() << card.reason() << "; run as root or under 'unshare -rm'";
-        whole = Make(c.newer, cardPath, work.path(), 0);
+        whole = write(cardPath, work.path(), 0);
         expectedAfter = FilesUnder(cardPath);
     }
     ASSERT_FALSE(whole.steps.empty());
@@ -247,7 +262,7 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::
             std::string(c.name) + ", killed at " + whole.steps[static_cast<std::size_t>(at - 1)];
         Card card(cardPath, kind, older, size);
         ASSERT_TRUE(card.reason().empty()) << card.reason();
-        const Outcome killed = Make(c.newer, cardPath, work.path(), at);
+        const Outcome killed = write(cardPath, work.path(), at);
         EXPECT_EQ(killed.exitCode, 128 + SIGKILL) << context;
         const CardFiles left = FilesUnder(cardPath);
         int oldOnes = 0;
@@ -265,7 +280,7 @@ void KillAtEveryCall(const KillCase& c, CardKind kind, const std::function<std::
             EXPECT_TRUE(InspectPasses(c, cardPath, work.path())) << context;
         }
         // The next run ends as the uninterrupted one did.
-        const Outcome next = Make(c.newer, cardPath, work.path(), 0);
+        const Outcome next = write(cardPath, work.path(), 0);
         EXPECT_EQ(next.exitCode, whole.exitCode) << context << "\n" << next.err;
         const CardFiles after = FilesUnder(cardPath);
         EXPECT_TRUE(after == expectedAfter) << context;
@@ -311,6 +326,28 @@ TEST(KillTest, CardLogoFilesOnFullCards) {
 
 TEST_P(KillTest, OnAReadOnlyCard) {
     KillAtEveryCall(KillCases()[static_cast<std::size_t>(GetParam())], CardKind::ReadOnly, Fixed("1m"));
+}
+
+// A restore writes through the same steps: killed at any of them, the card
+// holds the old files or the restored ones, whole.
+TEST_P(KillTest, RestoreOnAHealthyCard) {
+    const KillCase c = KillCases()[static_cast<std::size_t>(GetParam())];
+    testsupport::TempFolder data("data");
+    const char* kept = std::getenv("XDG_DATA_HOME");
+    const std::string keptValue = kept != nullptr ? kept : "";
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    // A backup of the newer logo, made by a write over it.
+    testsupport::TempFolder scratch("scratch");
+    ASSERT_EQ(Make(c.newer, scratch.path(), data.path(), 0).exitCode, 0);
+    ASSERT_EQ(Make(c.older, scratch.path(), data.path(), 0).exitCode, 0);
+    const fs::path backup = fs::directory_iterator(data.path() / "tavolet" / "backups")->path();
+    KillAtEveryCall(c, CardKind::Folder, Fixed(""), "", "", [&](const fs::path& card, const fs::path& work, long at) {
+        return RunOnCard({"restore", backup.string(), "--card", card.string()}, card, work, at);
+    });
+    if (kept != nullptr)
+        setenv("XDG_DATA_HOME", keptValue.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KillTest, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& param) {
