@@ -23,8 +23,10 @@ objects="$out/obj"
 mkdir -p "$objects"
 # The main build's warnings with clang's exceptions; on this 32-bit target
 # the core's 64-bit sizes narrow to size_t where its limits keep them small.
+# The core names UTF-8 paths with std::filesystem::u8path, which C++20
+# deprecates and only libc++ warns about.
 cxxflags=(-std=c++20 -O2 -I"$root" -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    -Wno-shorten-64-to-32 -Werror)
+    -Wno-shorten-64-to-32 -Wno-deprecated-declarations -Werror)
 # The core without picture loading (the browser decodes), plus the
 # Qt-free pieces of loading that give the desktop's limits and texts.
 sources=()

@@ -6,6 +6,7 @@
 #include "web/bindings/WebEditor.h"
 
 #include "catalogue/OutputKind.h"
+#include "output/CardFileCheck.h"
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
@@ -251,6 +252,19 @@ public:
     std::string ReservePicture(int width, int height) { return web_.ReservePicture(width, height); }
     val PictureBuffer() { return val(emscripten::typed_memory_view(web_.PictureBufferSize(), web_.PictureBuffer())); }
     bool PutPicture() { return web_.PutPicture(); }
+    bool PutTestPattern() { return web_.Editor().PutTestPattern(); }
+    // `files`: [{ path, bytes }] read from the card's folder.
+    val OpenCardLogo(val files) {
+        std::vector<CardFile> read;
+        const int count = files.isArray() ? files["length"].as<int>() : 0;
+        for (int i = 0; i < count; ++i) {
+            const val file = files[i];
+            if (!file["path"].isString() || !file["bytes"].instanceof (val::global("Uint8Array"))) continue;
+            read.push_back({file["path"].as<std::string>(),
+                            emscripten::convertJSArrayToNumberVector<std::uint8_t>(file["bytes"])});
+        }
+        return Messages(web_.OpenCardLogo(read));
+    }
     void Turn(int quarterTurns) { web_.Editor().Turn(quarterTurns); }
     void ToggleBestQuality() { web_.Editor().ToggleBestQuality(); }
 
@@ -381,6 +395,9 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("clearTranslations", &ClearTranslations);
     emscripten::function("translate", &Translate);
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
+    // Card files larger than this are not read: the core refuses them unread.
+    emscripten::function(
+        "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
     emscripten::class_<PageEditor>("Editor")
         .constructor<>()
         .function("loadCatalogue", &PageEditor::LoadCatalogue)
@@ -392,6 +409,8 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("reservePicture", &PageEditor::ReservePicture)
         .function("pictureBuffer", &PageEditor::PictureBuffer)
         .function("putPicture", &PageEditor::PutPicture)
+        .function("putTestPattern", &PageEditor::PutTestPattern)
+        .function("openCardLogo", &PageEditor::OpenCardLogo)
         .function("turn", &PageEditor::Turn)
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)

@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 // The card the writers write onto: a folder in the module's memory, emptied
 // before each write, so that every write starts from a blank card.
 const fs::path kScratchCard = "/card";
+// The card the page read a logo from, likewise.
+const fs::path kOpenedCard = "/opened";
+// The files a card's logo is made of, as Create() hands them over.
+const fs::path kCardLogoFiles[] = {kLogoBinShownPath, kLogoMd5ShownPath, kPackageFileName};
 
 class CollectingSink : public CatalogueSink {
 public:
@@ -211,14 +215,30 @@ ScreenImage WebEditor::DrawScreen() {
     return image;
 }
 
+UserMessages WebEditor::OpenCardLogo(const std::vector<CardFile>& files) {
+    std::error_code error;
+    fs::remove_all(kOpenedCard, error);
+    for (const CardFile& file : files) {
+        const fs::path relative = fs::path(file.path).lexically_normal();
+        if (std::find(std::begin(kCardLogoFiles), std::end(kCardLogoFiles), relative) == std::end(kCardLogoFiles))
+            continue;
+        const fs::path path = kOpenedCard / relative;
+        fs::create_directories(path.parent_path(), error);
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    }
+    UserMessages messages = editor_->OpenCardLogo(kOpenedCard);
+    fs::remove_all(kOpenedCard, error);
+    return messages;
+}
+
 CreateResult WebEditor::Create() const {
     CreateResult result;
     std::error_code error;
     fs::remove_all(kScratchCard, error);
     fs::create_directories(kScratchCard, error);
     result.messages = editor_->Create(kScratchCard);
-    const fs::path shown[] = {kLogoBinShownPath, kLogoMd5ShownPath, kPackageFileName};
-    for (const fs::path& relative : shown) {
+    for (const fs::path& relative : kCardLogoFiles) {
         const fs::path path = kScratchCard / relative;
         if (fs::is_regular_file(path, error)) result.files.push_back({relative.generic_string(), ReadWholeFile(path)});
     }

@@ -74,6 +74,11 @@ public:
     ScreenImage DrawScreen();
     const std::vector<std::uint8_t>& ScreenPixels() const { return screen_; }
 
+    // The card's logo, from the files the page read out of the folder the
+    // user picked (paths relative to the card's root; others are passed
+    // over), into the slots as LogoEditor::OpenCardLogo does.
+    UserMessages OpenCardLogo(const std::vector<CardFile>& files);
+
     // Writes the logo of what is shown into a scratch folder by the same
     // writers as the desktop, and returns the files' bytes.
     CreateResult Create() const;

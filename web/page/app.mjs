@@ -44,7 +44,8 @@ const ui = {
     budget: $("budget"), textPanel: $("text-panel"), textText: $("text-text"), textFont: $("text-font"),
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
-    textKeysHint: $("text-keys-hint"),
+    textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
+    cardFolder: $("card-folder"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
 
@@ -92,6 +93,7 @@ function setTexts() {
     ui.textText.title = tr(T.textTip);
     ui.textSize.title = tr(T.textSizeTip);
     ui.textPlace.title = tr(T.textKeys);
+    ui.testPattern.title = tr(T.testPatternTip);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -118,7 +120,8 @@ function refresh() {
     ui.slotStartup.disabled = ui.slotShutdown.disabled = !view.twoLogos;
     ui.markStartup.textContent = view.hasPicture[0] ? "✓" : "";
     ui.markShutdown.textContent = view.hasPicture[1] ? "✓" : "";
-    ui.picture.disabled = !view.canOpen;
+    ui.picture.disabled = ui.testPattern.disabled = !view.canOpen;
+    ui.openCardLogo.disabled = !view.canOpen || busy;
     const settings = view.settings[view.currentSlot];
     for (const control of [ui.brightness, ui.contrast, ui.dither]) control.disabled = !view.adjustable;
     ui.brightness.value = settings.brightness;
@@ -351,6 +354,59 @@ function pictureFrom(items) {
 
 // ---- the card ----
 
+// The card's logo for the current model, from `read(path)` (a card-relative
+// path to its bytes, or null), into the slots exactly as the reader shows it.
+async function openCardLogo(read) {
+    const files = [];
+    for (const path of ["jinke/logo/logo.bin", "jinke/logo/logo.md5", "ZOVIDERE.PAK"]) {
+        const bytes = await read(path);
+        if (bytes) files.push({ path, bytes });
+    }
+    const messages = editor.openCardLogo(files).map((m) => ({ kind: m.kind, text: tr(m.text) }));
+    showMessages(messages);
+    refresh();
+    return messages;
+}
+
+// A card file's bytes; past the core's limit only enough for it to refuse the file.
+async function fileBytes(file) {
+    return new Uint8Array(await file.slice(0, core.cardFileLimit() + 1).arrayBuffer());
+}
+
+async function pickCardAndOpen() {
+    if (!window.showDirectoryPicker) { ui.cardFolder.click(); return; }
+    let root;
+    try {
+        root = await window.showDirectoryPicker({ id: "tavolet-card", mode: "read" });
+    } catch (e) {
+        return;  // the user cancelled
+    }
+    busy = true;
+    refresh();
+    try {
+        await openCardLogo(async (path) => {
+            try {
+                const { folder, name } = await folderOf(root, path, false);
+                return await fileBytes(await (await folder.getFileHandle(name)).getFile());
+            } catch (e) {
+                return null;
+            }
+        });
+    } finally { busy = false; refresh(); }
+}
+
+// The folder picked where no directory picker exists: its files, each
+// path starting with the folder's own name.
+async function openCardFolder(fileList) {
+    const byPath = new Map();
+    for (const file of fileList) byPath.set(file.webkitRelativePath.split("/").slice(1).join("/"), file);
+    busy = true;
+    refresh();
+    try {
+        await openCardLogo(async (path) => (byPath.has(path) ? fileBytes(byPath.get(path)) : null));
+    } finally { busy = false; refresh(); }
+}
+
 function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
     const link = document.createElement("a");
@@ -517,6 +573,15 @@ function wire() {
     ui.bestQuality.addEventListener("change", command(() => editor.toggleBestQuality()));
     ui.smooth.addEventListener("change", command(() => editor.set("smooth", ui.smooth.checked ? 1 : 0)));
     ui.accurate.addEventListener("change", command(() => editor.set("accurate", ui.accurate.checked ? 1 : 0)));
+    ui.testPattern.addEventListener("click", command(() => {
+        showMessages(editor.putTestPattern() ? [] : [warning(tr(T.noTestPattern))]);
+    }));
+    ui.openCardLogo.addEventListener("click", () => pickCardAndOpen());
+    ui.cardFolder.addEventListener("change", () => {
+        const files = Array.from(ui.cardFolder.files);
+        ui.cardFolder.value = "";
+        if (files.length) openCardFolder(files);
+    });
     ui.turnLeft.addEventListener("click", command(() => editor.turn(-1)));
     ui.turnRight.addEventListener("click", command(() => editor.turn(1)));
     ui.zoomFit.addEventListener("click", command(() => editor.zoomFit()));
@@ -654,6 +719,7 @@ async function start() {
 window.tavolet = {
     openPicture,
     writeToCard,
+    openCardLogo,
     view: () => editor.view(),
     nextPaint: () => new Promise((resolve) => paintListeners.push(resolve)),
     makeFiles: () => makeFiles(),

@@ -87,5 +87,9 @@ const T = {
     placeFree: QT_TRANSLATE_NOOP("core", "своё (перетащено)"),
     textKeys: QT_TRANSLATE_NOOP("core", "Текст можно перетащить на экране мышью или сдвигать клавишами Alt+стрелки (Alt+Shift — на 10 точек)"),
     textFamilyMissing: QT_TRANSLATE_NOOP("web", "В этом браузере нет такого шрифта: текст нарисован шрифтом по умолчанию"),
+    testPattern: QT_TRANSLATE_NOOP("core", "Проверочная таблица"),
+    testPatternTip: QT_TRANSLATE_NOOP("core", "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для сообщений. Записывается точка в точку"),
+    noTestPattern: QT_TRANSLATE_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать"),
+    openCardLogo: QT_TRANSLATE_NOOP("core", "Открыть заставку с карты…"),
     cannotStart: QT_TRANSLATE_NOOP("web", "Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly."),
 };

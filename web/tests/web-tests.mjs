@@ -425,7 +425,7 @@ test("keyboard: Tab reaches every control; arrows move, keys zoom", async () => 
         await chooseModel(page, 6);
         await openPicture(page, pictures.png);
         const wanted = ["model", "catalogue", "example-catalogue", "slot-startup", "picture", "brightness", "contrast", "dither", "fit",
-            "best-quality", "smooth", "accurate", "turn-left", "turn-right", "text-toggle", "text-text", "text-font", "text-size", "text-bold",
+            "best-quality", "smooth", "accurate", "test-pattern", "open-card-logo", "turn-left", "turn-right", "text-toggle", "text-text", "text-font", "text-size", "text-bold",
             "text-align", "text-ink", "text-plate", "text-place", "write", "save", "zoom-fit", "zoom-1", "zoom-in", "zoom-out", "scroller"];
         // The text panel opens from the keyboard.
         await page.focus("#text-toggle");
@@ -704,6 +704,123 @@ test("text layer: dragged on the canvas and moved with Alt+arrows within the cla
     }
 });
 
+// ---- card tools ----
+// model, slots given the pattern: the files equal tavolet-cli's with --SLOT-pattern.
+for (const [model, slots] of [[1, ["startup", "shutdown"]], [3, ["shutdown"]], [4, ["startup"]], [5, ["startup"]], [6, ["startup"]]]) {
+    test(`test pattern: model ${model}, ${slots.join(" and ")}: the same bytes as tavolet-cli's`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, model);
+            const cliArgs = ["--model-index", String(model)];
+            for (const slot of slots) {
+                if (slot === "shutdown") await page.check("#slot-shutdown");
+                await page.click("#test-pattern");
+                check((await view(page)).hasPicture[slot === "startup" ? 0 : 1], "no pattern in the " + slot + " slot");
+                cliArgs.push(`--${slot}-pattern`);
+            }
+            check(await page.isDisabled("#turn-left"), "a pattern can be turned");
+            const expected = runCli(cliArgs);
+            const saved = await saveThroughDownloads(page, Object.keys(expected).length);
+            compareFiles(Object.fromEntries(Object.entries(expected).map(([k, b]) => [k.split("/").pop(), b])),
+                Object.fromEntries(saved.map((d) => [d.name, d.bytes])), "Save files");
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+// Puts `files` (card path -> bytes) onto a folder of the origin-private file system.
+async function fillCard(page, folder, files) {
+    await page.evaluate(async ([name, entries]) => {
+        const card = await (await navigator.storage.getDirectory()).getDirectoryHandle(name, { create: true });
+        for (const [path, text] of entries) {
+            let at = card;
+            const parts = path.split("/");
+            for (const part of parts.slice(0, -1)) at = await at.getDirectoryHandle(part, { create: true });
+            const writer = await (await at.getFileHandle(parts[parts.length - 1], { create: true })).createWritable();
+            await writer.write(Uint8Array.from(atob(text), (c) => c.charCodeAt(0)));
+            await writer.close();
+        }
+    }, [folder, Object.entries(files).map(([k, b]) => [k, Buffer.from(b).toString("base64")])]);
+}
+
+async function openCardThroughPicker(page, folder) {
+    await page.evaluate((name) => {
+        window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle(name, { create: true });
+    }, folder);
+    const before = [(await view(page)).revision, await page.textContent("#messages")];
+    await page.click("#open-card-logo");
+    await page.waitForFunction(([r, text]) => window.tavolet.view().revision !== r || document.getElementById("messages").textContent !== text, before);
+}
+
+// model, pictures per slot: the logo tavolet-cli makes, opened from the card,
+// written again byte for byte. The 3-bit model's pictures fill the screen:
+// its writer leaves the white around a picture as the field 15, which reads
+// back as level 7 and is written again as 14.
+for (const [model, slots, fit] of [[1, { startup: "png", shutdown: "bmp" }], [3, { startup: "bmp", shutdown: "png" }, "fill"], [2, { startup: "png" }], [5, { startup: "bmp" }]]) {
+    test(`the card's logo opened: model ${model}, written again gives the same files`, async () => {
+        const { context, page } = await openPage();
+        try {
+            const cliArgs = ["--model-index", String(model)];
+            for (const [slot, picture] of Object.entries(slots)) {
+                cliArgs.push(`--${slot}`, pictures[picture], `--${slot}-dither`);
+                if (fit) cliArgs.push(`--${slot}-fit`, fit);
+            }
+            const made = runCli(cliArgs);
+            await chooseModel(page, model);
+            await fillCard(page, `opened-${model}`, made);
+            await openCardThroughPicker(page, `opened-${model}`);
+            const v = await view(page);
+            check(Object.keys(slots).every((slot, i) => v.hasPicture[i]), "slots not filled: " + v.hasPicture);
+            check(v.left === 0 && v.top === 0 && v.previewWidth === v.screenWidth && v.previewHeight === v.screenHeight, "not the whole screen at 0,0");
+            const saved = await saveThroughDownloads(page, Object.keys(made).length);
+            compareFiles(Object.fromEntries(Object.entries(made).map(([k, b]) => [k.split("/").pop(), b])),
+                Object.fromEntries(saved.map((d) => [d.name, d.bytes])), "written again");
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test("the card's logo opened: a folder picked where the browser has no directory picker", async () => {
+    const { context, page } = await openPage();
+    try {
+        await page.evaluate(() => { delete window.showDirectoryPicker; delete Window.prototype.showDirectoryPicker; });
+        const made = runCli(["--model-index", "1", "--startup", pictures.png]);
+        const folder = fs.mkdtempSync(path.join(work, "picked-"));
+        for (const [name, bytes] of Object.entries(made)) {
+            fs.mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
+            fs.writeFileSync(path.join(folder, name), bytes);
+        }
+        await chooseModel(page, 1);
+        const chooser = page.waitForEvent("filechooser");
+        await page.click("#open-card-logo");
+        await (await chooser).setFiles(folder);
+        await page.waitForFunction(() => window.tavolet.view().hasPicture[0]);
+        const saved = await saveThroughDownloads(page, 2);
+        compareFiles({ "logo.bin": made["jinke/logo/logo.bin"], "logo.md5": made["jinke/logo/logo.md5"] },
+            Object.fromEntries(saved.map((d) => [d.name, d.bytes])), "written again");
+    } finally {
+        await context.close();
+    }
+});
+
+test("the card's logo opened: a file that does not fit the model is refused with the checker's words, and nothing changes", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await fillCard(page, "short-card", { "jinke/logo/logo.bin": Buffer.alloc(1000, 0x55), "jinke/logo/logo.md5": Buffer.from("0".repeat(32)) });
+        await openCardThroughPicker(page, "short-card");
+        const text = await page.textContent("#messages");
+        check(/cannot be opened for this model/i.test(text) && /1,?000/.test(text), "message: " + text);
+        check(!(await view(page)).hasPicture[0], "a picture was taken");
+        await openCardThroughPicker(page, "empty-card");
+        check(/no logo for this model/i.test(await page.textContent("#messages")), "empty card: " + await page.textContent("#messages"));
+    } finally {
+        await context.close();
+    }
+});
+
 // ---- screenshots ----
 // After two frames, so that the marks over the canvas are painted too.
 async function screenshot(page, file, fullPage = false) {
@@ -711,7 +828,7 @@ async function screenshot(page, file, fullPage = false) {
     await page.screenshot({ path: path.join(shots, file), fullPage });
 }
 for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["390x844", { width: 390, height: 844 }]]) {
-    test(`screenshots at ${label}: start, a photo on the 10-inch model, a text on it, a package over its limit`, async () => {
+    test(`screenshots at ${label}: start, a photo on the 10-inch model, a text on it, a package over its limit, the test pattern`, async () => {
         const { context, page } = await openPage({ viewport });
         try {
             await screenshot(page, `start-${label}.png`);
@@ -736,6 +853,10 @@ for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["3
             await page.check("#dither");
             await page.locator("#budget").scrollIntoViewIfNeeded();
             await screenshot(page, `package-over-limit-${label}.png`);
+            await page.click("#test-pattern");
+            await page.click("#zoom-fit");
+            await page.locator("#view-column").scrollIntoViewIfNeeded();
+            await screenshot(page, `test-pattern-${label}.png`);
         } finally {
             await context.close();
         }
