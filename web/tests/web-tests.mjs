@@ -871,7 +871,7 @@ test("tavolet.html is at most 2 MB", async () => {
 });
 
 // ---- the benchmark page ----
-test("benchmark page: 24 MP JPEG to first preview, slider steps at 1404 × 1872 with dithering", async () => {
+test("benchmark page: 24 MP JPEG to first preview, slider steps and text keystrokes at 1404 × 1872 with dithering", async () => {
     const { context, page } = await openPage({ url: base + "bench.html", ready: false });
     try {
         await page.waitForFunction(() => document.title === "done" || document.title === "failed", null, { timeout: 120000 });
@@ -879,6 +879,7 @@ test("benchmark page: 24 MP JPEG to first preview, slider steps at 1404 × 1872 
         for (const [key, value] of Object.entries(figures)) console.log(`  ${key}: ${value}`);
         check(figures.firstPreviewMs <= 1500, `first preview ${figures.firstPreviewMs} ms`);
         check(figures.sliderStepMedianMs <= 16, `slider step ${figures.sliderStepMedianMs} ms`);
+        check(figures.textDrawn && figures.textKeystrokeMedianMs <= 16, `text keystroke ${figures.textKeystrokeMedianMs} ms`);
     } finally {
         await context.close();
     }
