@@ -1,7 +1,6 @@
 #include "session/LogoSession.h"
 
 #include "imaging/Fit.h"
-#include "imaging/Orientation.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,7 +35,7 @@ std::size_t OutputSlotCount(const DeviceInfo& device) {
     return static_cast<std::size_t>(KindInfo(device.kind).logoCount);
 }
 
-LogoSession::LogoSession() {
+LogoSession::LogoSession(Previews previews) : previews_(previews) {
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) At(slot).place = StartPlace(slot);
 }
 
@@ -45,9 +44,13 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     device_ = device;
     // The pictures were fitted to the old screen: each is fitted again from
     // its source, as opening it on this model would.
-    for (Slot& s : slots_) {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        Slot& s = slots_[i];
         if (!s.source) continue;
-        Fit(s);
+        if (!Fit(s, s.quarterTurns, s.fit)) {
+            Empty(static_cast<LogoSlot>(i));
+            continue;
+        }
         Render(s);
     }
     SelectSlot(LogoSlot::startup);
@@ -96,38 +99,43 @@ void LogoSession::SelectSlot(LogoSlot slot) {
 
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     if (!device_) return false;
+    return !PutPicture(slot, std::make_shared<const HeldPicture>(std::move(source)));
+}
+
+std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_ptr<const PictureSource> source,
+                                                   int quarterTurns) {
+    if (!device_ || !source) return std::string();
     Slot& s = At(slot);
-    s.source = std::make_shared<const Bitmap>(std::move(source));
-    s.quarterTurns = 0;
-    Fit(s);
+    std::shared_ptr<const PictureSource> before = std::exchange(s.source, std::move(source));
+    if (!Fit(s, ((quarterTurns % 4) + 4) % 4, s.fit)) {
+        s.source = std::move(before);
+        return TakeFitFailure();
+    }
     Render(s);
     ++revision_;
-    return true;
+    return std::nullopt;
 }
 
 bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
     Slot& s = At(slot);
     if (!device_ || !s.source) return false;
-    s.quarterTurns = ((s.quarterTurns + quarterTurns) % 4 + 4) % 4;
-    Fit(s);
+    if (!Fit(s, ((s.quarterTurns + quarterTurns) % 4 + 4) % 4, s.fit)) return false;
     Render(s);
     ++revision_;
     return true;
 }
 
-void LogoSession::Fit(Slot& s) {
-    const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
-    std::shared_ptr<const Bitmap> working;
-    if (s.fit == FitOptions{}) {
-        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, turn));
-    } else if (turn == Orientation{}) {
-        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, s.fit));
-    } else {
-        // Any other fit than the default works on the turned picture itself.
-        working = std::make_shared<const Bitmap>(FitPicture(Upright(*s.source, turn), *device_, s.fit));
+bool LogoSession::Fit(Slot& s, int quarterTurns, const FitOptions& options) {
+    FittedPicture fitted = s.source->Fit(*device_, options, quarterTurns);
+    if (!fitted.ok()) {
+        fitFailure_ = std::move(fitted.error);
+        return false;
     }
-    s.place = CenteredPlacement(working->width(), working->height(), *device_);
-    s.working = std::move(working);
+    s.quarterTurns = quarterTurns;
+    s.fit = options;
+    s.place = CenteredPlacement(fitted.bitmap.width(), fitted.bitmap.height(), *device_);
+    s.working = std::make_shared<const Bitmap>(std::move(fitted.bitmap));
+    return true;
 }
 
 void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
@@ -141,15 +149,16 @@ void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
 void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
     Slot& s = At(slot);
     if (s.fit == options) return;
+    if (device_ && s.source) {
+        if (!Fit(s, s.quarterTurns, options)) return;
+        Render(s);
+    }
     s.fit = options;
     ++revision_;
-    if (!device_ || !s.source) return;
-    Fit(s);
-    Render(s);
 }
 
 void LogoSession::Render(Slot& slot) {
-    if (!device_ || !slot.working) return;
+    if (!device_ || !slot.working || previews_ == Previews::skipped) return;
     RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
     ++slot.previewRevision;
 }

@@ -265,6 +265,11 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
     return Load(path, &device, options, quarterTurns);
 }
 
+FittedPicture PictureFileSource::Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const {
+    PictureResult loaded = LoadFittedPicture(path_, device, options, quarterTurns);
+    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error)};
+}
+
 PictureResult PictureFromImage(const QImage& image) {
     PictureResult result;
     std::string reason;

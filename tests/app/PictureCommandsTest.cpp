@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <array>
+#include <filesystem>
 
 using namespace tavolet;
 using namespace tavolet::testing;
@@ -48,7 +49,7 @@ struct Reference {
         session.ChooseModel(*from.Device());
         session.SetFit(slot, from.FitChoice(slot));
         session.SetSettings(slot, from.Settings(slot));
-        session.PutPicture(slot, *from.Source(slot));
+        session.PutPicture(slot, from.SourceOf(slot));
         if (from.QuarterTurns(slot) != 0) session.Rotate(slot, from.QuarterTurns(slot));
     }
 };
@@ -223,10 +224,14 @@ private slots:
                 slot == LogoSlot::startup ? picture : Picture(QStringLiteral("other drop.bmp"), 90, 200);
             QVERIFY(DropFile(path));
             QVERIFY(presenter().boxes.empty());
-            // As the open command: the whole picture is the source, fitted and centred.
-            const PictureResult loaded = LoadPictureFile(path.toStdString());
+            // As the open command: fitted from the file as the command line
+            // fits it, centred; the whole picture is not kept.
+            const PictureResult loaded = LoadFittedPicture(path.toStdString(), *session().Device());
             QVERIFY(loaded.ok());
-            QVERIFY(*session().Source(slot) == loaded.bitmap);
+            QVERIFY(*session().Working(slot) == loaded.bitmap);
+            QVERIFY(session().Source(slot) == nullptr);
+            const auto* file = dynamic_cast<const PictureFileSource*>(session().SourceOf(slot).get());
+            QVERIFY(file != nullptr && file->Path() == std::filesystem::path(path.toStdString()));
             CheckAgainstSession(slot);
             QVERIFY(!preview(slot)->isHidden());
             QVERIFY(named("createButton")->isEnabled());
@@ -306,7 +311,8 @@ private slots:
         Key(Qt::Key_V);
         QVERIFY(presenter().boxes.empty());
         QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 0);
-        QVERIFY(*session().Source(LogoSlot::shutdown) == LoadPictureFile(path.toStdString()).bitmap);
+        QVERIFY(*session().Working(LogoSlot::shutdown) ==
+                LoadFittedPicture(path.toStdString(), *session().Device()).bitmap);
 
         // Text is no picture: said so, and nothing changes.
         clipboard->setText(QStringLiteral("just words"));
