@@ -1,6 +1,7 @@
 #include "output/CardWriters.h"
 
 #include "imaging/Framebuffer.h"
+#include "imaging/WorkerThread.h"
 #include "output/CardPaths.h"
 #include "output/Md5.h"
 #include "output/OutputFile.h"
@@ -8,6 +9,7 @@
 #include "output/ReadBack.h"
 #include "platform/FileOps.h"
 
+#include <future>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -29,10 +31,11 @@ bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
     return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
 }
 
-// Packs one slot into `frame` (already filled with 0xFF). The render pass
-// also draws a preview, which the writer does not need.
-void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame) {
-    Bitmap scratch;
+// Packs one slot into `frame` (already filled with 0xFF); a slot without a
+// picture stays white. The render pass also draws a preview, which the
+// writer does not need: `scratch` takes it, one for all slots.
+void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame, Bitmap& scratch) {
+    if (job.source == nullptr) return;
     RenderLogo(job.settings, job.source, scratch, job.place, device, frame);
 }
 
@@ -100,14 +103,35 @@ std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const 
     return done.check;
 }
 
+// StageFile of `bytes` while their digest is taken on this thread: the
+// write, the sync and the read-back wait on the card, the digest on the
+// processor. Without a second thread one follows the other.
+std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, std::span<const std::uint8_t> bytes,
+                                             std::string& digest) {
+    std::future<std::optional<UserMessage>> staged;
+    try {
+        staged = std::async(std::launch::async, [&temporary, bytes, parent = CurrentProcessor()] {
+            MoveOffProcessor(parent);
+            return StageFile(temporary, bytes);
+        });
+    } catch (const std::system_error&) {
+        digest = Md5Hex(bytes.data(), bytes.size());
+        return StageFile(temporary, bytes);
+    }
+    digest = Md5Hex(bytes.data(), bytes.size());
+    return staged.get();
+}
+
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
     std::vector<std::uint8_t> logo(2 * slotSize, 0xFF);
     const std::span<std::uint8_t> frames(logo);
-    RenderSlot(startup, device, frames.first(slotSize));
-    RenderSlot(shutdown, device, frames.subspan(slotSize));
-    const std::string digest = Md5Hex(logo.data(), logo.size());
+    {
+        Bitmap scratch;
+        RenderSlot(startup, device, frames.first(slotSize), scratch);
+        RenderSlot(shutdown, device, frames.subspan(slotSize), scratch);
+    }
 
     const fs::path folder = CardLogoFolder(cardRoot);
     const fs::path binPath = CardLogoBinPath(cardRoot);
@@ -123,7 +147,8 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     // The reader takes logo.bin only with a matching logo.md5, so neither
     // file replaces the old one until both new ones are whole on the card:
     // a full, protected or faulty card keeps its old logo untouched.
-    if (const std::optional<UserMessage> problem = StageFile(binTemporary, logo)) return {*problem};
+    std::string digest;
+    if (const std::optional<UserMessage> problem = StageWhileHashing(binTemporary, logo, digest)) return {*problem};
     if (const std::optional<UserMessage> problem = StageFile(md5Temporary, BytesOf(digest))) {
         platform::DeleteFileQuietly(binTemporary);
         return {*problem};
@@ -142,7 +167,10 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
 UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                               const LogoJob& startup) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize), 0xFF);
-    RenderSlot(startup, device, frame);
+    {
+        Bitmap scratch;
+        RenderSlot(startup, device, frame, scratch);
+    }
 
     const fs::path packagePath = CardPackagePath(cardRoot);
     const fs::path packageTemporary = CardTemporaryPath(packagePath);
