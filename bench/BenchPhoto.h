@@ -51,18 +51,22 @@ inline int ValueNoise(int x, int y, int cell, std::uint32_t salt) {
 }
 
 // Sky-like gradient, clouds and hills of value noise at several scales,
-// a few hard-edged shapes, and sensor grain.
-inline void PhotoRow(int y, std::vector<JSAMPLE>& row) {
-    for (int x = 0; x < kPhotoWidth; ++x) {
+// a few hard-edged shapes, and sensor grain. The shapes and gradients are
+// laid out on the 6000 × 4000 frame and scaled to `width` × `height`; noise
+// and grain stay at pixel scale.
+inline void PhotoRow(int y, std::vector<JSAMPLE>& row, int width = kPhotoWidth, int height = kPhotoHeight) {
+    const int fy = static_cast<int>(static_cast<std::int64_t>(y) * kPhotoHeight / height);
+    for (int x = 0; x < width; ++x) {
+        const int fx = static_cast<int>(static_cast<std::int64_t>(x) * kPhotoWidth / width);
         const int texture = (ValueNoise(x, y, 400, 1) * 4 + ValueNoise(x, y, 90, 2) * 2 + ValueNoise(x, y, 17, 3)) / 7;
-        int r = 60 + y * 120 / kPhotoHeight + (texture - 128) / 2;
-        int g = 90 + x * 80 / kPhotoWidth + (texture - 128) * 2 / 3;
-        int b = 200 - y * 140 / kPhotoHeight + (texture - 128) / 3;
-        const int dx = x - 2000;
-        const int dy = y - 1800;
+        int r = 60 + fy * 120 / kPhotoHeight + (texture - 128) / 2;
+        int g = 90 + fx * 80 / kPhotoWidth + (texture - 128) * 2 / 3;
+        int b = 200 - fy * 140 / kPhotoHeight + (texture - 128) / 3;
+        const int dx = fx - 2000;
+        const int dy = fy - 1800;
         if (dx * dx + dy * dy < 900 * 900) r = 210 + texture / 8, g = 120 + texture / 6, b = 40;
-        if (x > 3800 && x < 5200 && y > 2500 && y < 3600) r = g = b = 30 + texture / 3;
-        if (y > 3000 + ValueNoise(x, 0, 300, 4) * 2) r = 50 + texture / 3, g = 110 + texture / 3, b = 45;
+        if (fx > 3800 && fx < 5200 && fy > 2500 && fy < 3600) r = g = b = 30 + texture / 3;
+        if (fy > 3000 + ValueNoise(fx, 0, 300, 4) * 2) r = 50 + texture / 3, g = 110 + texture / 3, b = 45;
         const int grain =
             static_cast<int>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 9) % 21) - 10;
         JSAMPLE* p = row.data() + static_cast<std::size_t>(x) * 3;
@@ -72,7 +76,7 @@ inline void PhotoRow(int y, std::vector<JSAMPLE>& row) {
     }
 }
 
-inline void WritePhoto(const std::filesystem::path& path) {
+inline void WritePhoto(const std::filesystem::path& path, int width, int height) {
     std::FILE* file = std::fopen(path.string().c_str(), "wb");
     if (!file) throw std::runtime_error("cannot write " + path.string());
     jpeg_compress_struct c;
@@ -80,16 +84,16 @@ inline void WritePhoto(const std::filesystem::path& path) {
     c.err = jpeg_std_error(&errors);
     jpeg_create_compress(&c);
     jpeg_stdio_dest(&c, file);
-    c.image_width = kPhotoWidth;
-    c.image_height = kPhotoHeight;
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
     c.input_components = 3;
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 90, TRUE);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(kPhotoWidth) * 3);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
     while (c.next_scanline < c.image_height) {
-        PhotoRow(static_cast<int>(c.next_scanline), row);
+        PhotoRow(static_cast<int>(c.next_scanline), row, width, height);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -98,19 +102,23 @@ inline void WritePhoto(const std::filesystem::path& path) {
     std::fclose(file);
 }
 
+// The photo at `width` × `height` in the temp folder, made on first use.
+inline std::filesystem::path PhotoOfSize(int width, int height) {
+    const auto p = std::filesystem::temp_directory_path() /
+                   ("tavolet-bench-photo-" + std::to_string(width) + "x" + std::to_string(height) + "-q90-v2.jpg");
+    std::error_code error;
+    if (!std::filesystem::exists(p, error) || std::filesystem::file_size(p, error) == 0) {
+        const auto partial = p.string() + ".part";
+        WritePhoto(partial, width, height);
+        std::filesystem::rename(partial, p);
+    }
+    std::fprintf(stderr, "photo: %s (%ju bytes)\n", p.string().c_str(),
+                 static_cast<std::uintmax_t>(std::filesystem::file_size(p)));
+    return p;
+}
+
 inline const std::filesystem::path& PhotoPath() {
-    static const std::filesystem::path path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "tavolet-bench-photo-6000x4000-q90-v2.jpg";
-        std::error_code error;
-        if (!std::filesystem::exists(p, error) || std::filesystem::file_size(p, error) == 0) {
-            const auto partial = p.string() + ".part";
-            WritePhoto(partial);
-            std::filesystem::rename(partial, p);
-        }
-        std::fprintf(stderr, "photo: %s (%ju bytes)\n", p.string().c_str(),
-                     static_cast<std::uintmax_t>(std::filesystem::file_size(p)));
-        return p;
-    }();
+    static const std::filesystem::path path = PhotoOfSize(kPhotoWidth, kPhotoHeight);
     return path;
 }
 

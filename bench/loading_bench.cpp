@@ -16,6 +16,7 @@
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/SmoothJpeg.h"
+#include "session/LogoSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -150,6 +153,31 @@ void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFittedTurnedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening a 12000 × 9000 photo in the window: the editor's session fits it
+// from the file through the same loader as the command line (range 0:
+// nearest, 1: smooth) and renders the preview, which is all the window
+// waits for before it paints. Targets: within 1 s, "peak_MB" (the growth of
+// the peak memory during one opening) at most 200.
+void BM_OpenHugePhoto(benchmark::State& state) {
+    static const std::filesystem::path path = bench::PhotoOfSize(12000, 9000);
+    const DeviceInfo screen = LargeScreen();
+    const bool smooth = state.range(0) != 0;
+    auto open = [&] {
+        LogoSession session;
+        session.ChooseModel(screen);
+        if (smooth) session.SetFit(LogoSlot::startup, {ScaleMethod::smooth, FitMode::width});
+        return session.PutPicture(LogoSlot::startup, std::make_shared<const PictureFileSource>(path));
+    };
+    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { open(); });
+    for (auto _ : state) {
+        if (const std::optional<std::string> failure = open()) {
+            state.SkipWithError(failure->c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenHugePhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The smooth fit: libjpeg decodes at a reduced DCT scale and the rows are
 // averaged in linear light as they come.
