@@ -487,6 +487,42 @@ private slots:
     }
 
     // The same commands in English: the texts are translated and fit their places.
+    // A re-fit reads the file again: when it is gone, a turn or a fit change
+    // says so and changes nothing; a model change says so and gives the
+    // picture up.
+    void refitOfARemovedFile() {
+        MainWindow& f = form();
+        ChooseModel(f, kTwo);
+        const QString path = Picture(QStringLiteral("gone.jpg"), 120, 60);
+        OpenPicture(path);
+        QVERIFY(presenter().boxes.empty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const Bitmap before = *session().Working(LogoSlot::startup);
+        QVERIFY(QFile::remove(path));
+        const QString reason = QString::fromStdString(LoadFittedPicture(ToFsPath(path), *session().Device()).error);
+        QVERIFY(!reason.isEmpty());
+
+        Key(Qt::Key_R);
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].text, reason);
+        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
+        QVERIFY(*session().Working(LogoSlot::startup) == before);
+        QVERIFY(!preview(LogoSlot::startup)->isHidden());
+        action("fitWholeAction")->trigger();
+        QCOMPARE(presenter().boxes.size(), std::size_t{2});
+        QVERIFY(session().FitChoice(LogoSlot::startup) == FitOptions{});
+        QVERIFY(action("fitWidthAction")->isChecked());
+        // The wait cursor is gone again after every command.
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+
+        ChooseModel(f, kSmall);
+        QCOMPARE(presenter().boxes.size(), std::size_t{3});
+        QCOMPARE(presenter().boxes[2].text, reason);
+        QVERIFY(!session().HasPicture(LogoSlot::startup));
+        QVERIFY(!named("createButton")->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     void inEnglish() {
         window.reset();
         InstallTranslations(platform::Language::English);
