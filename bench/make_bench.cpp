@@ -6,7 +6,8 @@
 // see the same machine; "ratio" is the median make time over the median djpeg
 // time. Targets: nearest onto 1404 × 1872 and the 600 × 800 package at most
 // 1.2 ×, smooth + accurate at most 1.0 ×, "peak_MB" (make's whole peak
-// resident memory) at most 40 for all three.
+// resident memory) at most 40 for all three. TAVOLET_BENCH_CLI may name
+// another tavolet-cli to time (an older build, for comparison).
 
 #include "bench/BenchPhoto.h"
 
@@ -49,11 +50,17 @@ void RunMake(benchmark::State& state, int modelIndex, std::vector<std::string> o
     bool onTmpfs = false;
     const std::filesystem::path card = CardFolder(onTmpfs);
     if (!onTmpfs) state.SetLabel("card not on tmpfs");
-    std::vector<std::string> make = {TAVOLET_CLI_PATH,  "make",
-                                     "--catalogue",     TAVOLET_SOURCE_DIR "/examples/devices.ini",
-                                     "--model-index",   std::to_string(modelIndex),
-                                     "--card",          card.string(),
-                                     "--startup",       bench::PhotoPath().string(),
+    const char* other = std::getenv("TAVOLET_BENCH_CLI");
+    std::vector<std::string> make = {other && *other ? other : TAVOLET_CLI_PATH,
+                                     "make",
+                                     "--catalogue",
+                                     TAVOLET_SOURCE_DIR "/examples/devices.ini",
+                                     "--model-index",
+                                     std::to_string(modelIndex),
+                                     "--card",
+                                     card.string(),
+                                     "--startup",
+                                     bench::PhotoPath().string(),
                                      "--startup-dither"};
     make.insert(make.end(), options.begin(), options.end());
     std::vector<double> djpegTimes, makeTimes;
