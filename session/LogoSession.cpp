@@ -47,7 +47,7 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         Slot& s = slots_[i];
         if (!s.source) continue;
-        if (!Fit(s, s.quarterTurns, s.fit)) {
+        if (!Fit(s, *s.source, s.quarterTurns, s.fit)) {
             Empty(static_cast<LogoSlot>(i));
             continue;
         }
@@ -106,11 +106,8 @@ std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_pt
                                                    int quarterTurns) {
     if (!device_ || !source) return std::string();
     Slot& s = At(slot);
-    std::shared_ptr<const PictureSource> before = std::exchange(s.source, std::move(source));
-    if (!Fit(s, ((quarterTurns % 4) + 4) % 4, s.fit)) {
-        s.source = std::move(before);
-        return TakeFitFailure();
-    }
+    if (!Fit(s, *source, ((quarterTurns % 4) + 4) % 4, s.fit)) return TakeFitFailure();
+    s.source = std::move(source);
     Render(s);
     ++revision_;
     return std::nullopt;
@@ -119,14 +116,14 @@ std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_pt
 bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
     Slot& s = At(slot);
     if (!device_ || !s.source) return false;
-    if (!Fit(s, ((s.quarterTurns + quarterTurns) % 4 + 4) % 4, s.fit)) return false;
+    if (!Fit(s, *s.source, ((s.quarterTurns + quarterTurns) % 4 + 4) % 4, s.fit)) return false;
     Render(s);
     ++revision_;
     return true;
 }
 
-bool LogoSession::Fit(Slot& s, int quarterTurns, const FitOptions& options) {
-    FittedPicture fitted = s.source->Fit(*device_, options, quarterTurns);
+bool LogoSession::Fit(Slot& s, const PictureSource& source, int quarterTurns, const FitOptions& options) {
+    FittedPicture fitted = source.Fit(*device_, options, quarterTurns);
     if (!fitted.ok()) {
         fitFailure_ = std::move(fitted.error);
         return false;
@@ -150,7 +147,7 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
     Slot& s = At(slot);
     if (s.fit == options) return;
     if (device_ && s.source) {
-        if (!Fit(s, s.quarterTurns, options)) return;
+        if (!Fit(s, *s.source, s.quarterTurns, options)) return;
         Render(s);
     }
     s.fit = options;

@@ -194,9 +194,9 @@ private:
     };
 
     void Render(Slot& slot);
-    // Fits the slot's source with its turn and fit choice and centres it;
+    // Fits `source` into the slot with this turn and fit choice, centred;
     // false, with the slot unchanged and the reason kept, when that fails.
-    bool Fit(Slot& slot, int quarterTurns, const FitOptions& options);
+    bool Fit(Slot& slot, const PictureSource& source, int quarterTurns, const FitOptions& options);
     // Gives up the slot's picture; the empty preview goes back to its start place.
     void Empty(LogoSlot slot);
     Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
