@@ -85,11 +85,11 @@ std::string DecodeLines(JpegReader& jpeg, const NearestLines& lines, int first, 
 // row read after passing over others is the row a full decoding gives).
 std::string DecodeNearestJpeg(JpegReader& jpeg, const Reopen& reopen, const NearestLines& lines) {
     if (lines.count <= 0) return {};
+    const int bands = JpegBands(jpeg);  // asked before the decoder starts
     if (std::string reason = jpeg.start(); !reason.empty()) return reason;
     const int count = lines.count;
-    const int split = JpegBands(jpeg) > 1 && count > 1
-                          ? std::clamp(static_cast<int>(count * kNearestUpperShare), 1, count - 1)
-                          : count;
+    const int split =
+        bands > 1 && count > 1 ? std::clamp(static_cast<int>(count * kNearestUpperShare), 1, count - 1) : count;
     if (split < count) {
         // The bands put disjoint lines, so disjoint bytes of the result.
         const BandWork upper = [&](JpegReader& reader) { return DecodeLines(reader, lines, 0, split); };
