@@ -538,7 +538,11 @@ bool MainWindow::TakeOfferedPicture(const QMimeData& offered) {
     if (!offered.hasImage()) return false;
     if (!editor_->View().canOpen) return true;
     // Picture data has no file to read again: its pixels are kept.
-    PictureResult picture = PictureFromImage(qvariant_cast<QImage>(offered.imageData()));
+    PictureResult picture;
+    {
+        const BusyCursor busy;
+        picture = PictureFromImage(qvariant_cast<QImage>(offered.imageData()));
+    }
     if (!picture.ok()) {
         ShowException(*services_.messages, CoreText(kPictureFailedText).arg(QString::fromStdString(picture.error)));
         return true;
