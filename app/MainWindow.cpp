@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 // Resources compiled into a static library are only linked when something
@@ -148,14 +149,36 @@ private:
     bool& failed_;
 };
 
+// The wait cursor while pictures are read and fitted; a box shown meanwhile
+// gets the ordinary pointer back (NormalCursor).
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+class NormalCursor {
+public:
+    NormalCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~NormalCursor() { QApplication::restoreOverrideCursor(); }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+};
+
 }  // namespace
 
 // The editor's questions, asked in boxes.
 class MainWindow::Questions final : public EditorQuestions {
 public:
     explicit Questions(MessagePresenter& messages) : messages_(messages) {}
-    bool ConfirmClearPictures() override { return AskYesNo(messages_, CoreText(kClearPicturesText)); }
+    bool ConfirmClearPictures() override {
+        const NormalCursor pointer;
+        return AskYesNo(messages_, CoreText(kClearPicturesText));
+    }
     bool ConfirmDropShutdown(const std::string& modelName) override {
+        const NormalCursor pointer;
         return AskYesNo(messages_, CoreText(kDropShutdownText).arg(QString::fromStdString(modelName)));
     }
     bool ConfirmWriteWithoutBackup(const std::string& problem) override {
@@ -251,13 +274,13 @@ void MainWindow::CreateActions() {
     turn180Action_ = AddAction("turn180Action", kTurn180Text);
     for (const auto& [action, turns] : {std::pair{turnRightAction_, 1}, {turnLeftAction_, -1}, {turn180Action_, 2}}) {
         connect(action, &QAction::triggered, this,
-                [this, turns = turns] { Do([turns](LogoEditor& e) { e.Turn(turns); }); });
+                [this, turns = turns] { DoFitting([turns](LogoEditor& e) { e.Turn(turns); }); });
     }
     smoothAction_ = AddAction("smoothAction", kSmoothText);
     smoothAction_->setCheckable(true);
     smoothAction_->setToolTip(CoreText(kSmoothTip));
     connect(smoothAction_, &QAction::triggered, this,
-            [this](bool on) { Do([on](LogoEditor& e) { e.SetSmooth(on); }); });
+            [this](bool on) { DoFitting([on](LogoEditor& e) { e.SetSmooth(on); }); });
     accurateAction_ = AddAction("accurateAction", kAccurateText);
     accurateAction_->setCheckable(true);
     accurateAction_->setToolTip(CoreText(kAccurateTip));
@@ -275,7 +298,7 @@ void MainWindow::CreateActions() {
         action->setToolTip(CoreText(kFitTip));
         fitGroup->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, mode = mode] { Do([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+                [this, mode = mode] { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
     }
     ditherAction_ = AddAction("ditherAction", kDitherTip, QKeySequence(Qt::CTRL | Qt::Key_D));
     ditherAction_->setCheckable(true);
@@ -436,9 +459,9 @@ void MainWindow::ConnectParts() {
     });
     connect(canvas_, &CanvasView::dragReleased, this, [this] { editor_->DragRelease(); });
     connect(canvas_, &CanvasView::bestQualityClicked, this,
-            [this] { Do([](LogoEditor& e) { e.ToggleBestQuality(); }); });
+            [this] { DoFitting([](LogoEditor& e) { e.ToggleBestQuality(); }); });
     connect(canvas_, &CanvasView::fitChosen, this,
-            [this](FitMode mode) { Do([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+            [this](FitMode mode) { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
     // Not exec(): the menu must not hold up the event loop it was asked from.
     connect(canvas_, &CanvasView::menuRequested, canvasMenu_, [this](QPoint global) { canvasMenu_->popup(global); });
 }
@@ -456,6 +479,21 @@ void MainWindow::SetUpKeyboard() {
 void MainWindow::Do(const std::function<void(LogoEditor&)>& command) {
     command(*editor_);
     ShowView();
+}
+
+void MainWindow::DoFitting(const std::function<void(LogoEditor&)>& command) {
+    {
+        const BusyCursor busy;
+        command(*editor_);
+    }
+    ShowView();
+    ShowFitFailure();
+}
+
+void MainWindow::ShowFitFailure() {
+    if (const std::optional<std::string> failure = editor_->TakeFitFailure()) {
+        ShowException(*services_.messages, QString::fromStdString(*failure));
+    }
 }
 
 void MainWindow::ShowView() {
@@ -488,9 +526,14 @@ void MainWindow::ShowView() {
 }
 
 void MainWindow::ChooseModel(int index) {
-    if (index >= 0) editor_->ChooseModel(static_cast<std::size_t>(index), *questions_);
+    if (index >= 0) {
+        // The pictures are fitted to the new screen again from their files.
+        const BusyCursor busy;
+        editor_->ChooseModel(static_cast<std::size_t>(index), *questions_);
+    }
     // A No puts the list back on the model shown.
     ShowView();
+    ShowFitFailure();
 }
 
 void MainWindow::OpenPicture() {
@@ -501,24 +544,28 @@ void MainWindow::OpenPicture() {
 }
 
 void MainWindow::OpenPictureFile(const QString& path) {
-    // The whole picture is kept as the slot's source; the session fits it.
-    if (!PutLoadedPicture([&path] { return LoadPictureFile(ToPath(path)); })) return;
+    // Fitted from the file as the command line does; only the fitted picture
+    // is kept, and a re-fit reads the file again.
+    if (!PutPictureSource(std::make_shared<const PictureFileSource>(ToPath(path)))) return;
     const QString folder = QFileInfo(path).absolutePath();
     Settings().setValue(QString::fromLatin1(kKeyOpenFolder), folder);
     openDialog_->setDirectory(folder);
 }
 
-bool MainWindow::PutLoadedPicture(const std::function<PictureResult()>& load) {
+bool MainWindow::PutPictureSource(std::shared_ptr<const PictureSource> source) {
     if (!editor_->View().canOpen) return false;
-    PictureResult picture = load();
-    if (!picture.ok()) {
+    std::optional<std::string> failure;
+    {
+        const BusyCursor busy;
+        failure = editor_->PutPicture(std::move(source));
+    }
+    if (failure) {
         // The slot keeps what it had.
-        ShowException(*services_.messages, QString::fromStdString(picture.error));
+        if (!failure->empty()) ShowException(*services_.messages, QString::fromStdString(*failure));
         return false;
     }
-    const bool put = editor_->PutPicture(std::move(picture.bitmap));
     ShowView();
-    return put;
+    return true;
 }
 
 bool MainWindow::TakeOfferedPicture(const QMimeData& offered) {
@@ -528,14 +575,18 @@ bool MainWindow::TakeOfferedPicture(const QMimeData& offered) {
         return true;
     }
     if (!offered.hasImage()) return false;
-    const QImage image = qvariant_cast<QImage>(offered.imageData());
-    PutLoadedPicture([&image] {
-        PictureResult picture = PictureFromImage(image);
-        if (!picture.ok()) {
-            picture.error = CoreText(kPictureFailedText).arg(QString::fromStdString(picture.error)).toStdString();
-        }
-        return picture;
-    });
+    if (!editor_->View().canOpen) return true;
+    // Picture data has no file to read again: its pixels are kept.
+    PictureResult picture;
+    {
+        const BusyCursor busy;
+        picture = PictureFromImage(qvariant_cast<QImage>(offered.imageData()));
+    }
+    if (!picture.ok()) {
+        ShowException(*services_.messages, CoreText(kPictureFailedText).arg(QString::fromStdString(picture.error)));
+        return true;
+    }
+    PutPictureSource(std::make_shared<const HeldPicture>(std::move(picture.bitmap)));
     return true;
 }
 

@@ -64,12 +64,17 @@ private:
     void ShowView();
     // Runs `command` on the editor, then shows the result.
     void Do(const std::function<void(LogoEditor&)>& command);
+    // Do for a command that fits pictures again, which reads their files:
+    // under the busy cursor, and a file that cannot be read is said.
+    void DoFitting(const std::function<void(LogoEditor&)>& command);
+    void ShowFitFailure();
 
     void ChooseModel(int index);
     void OpenPicture();
     void OpenPictureFile(const QString& path);
-    // The open command's steps around `load`, which gives the whole picture.
-    bool PutLoadedPicture(const std::function<PictureResult()>& load);
+    // The open command's steps around a picture's source: fitted under the
+    // busy cursor, or the reason shown.
+    bool PutPictureSource(std::shared_ptr<const PictureSource> source);
     // A dropped or pasted file, else picture data; false when there is neither.
     bool TakeOfferedPicture(const QMimeData& offered);
     void Paste();

@@ -10,11 +10,13 @@
 // cores; BM_SmoothOneBand shows the same work on one, and "cpu_ms" the
 // processor time of all threads per load.
 
+#include "bench/BenchPhoto.h"
 #include "bench/BenchScreens.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/SmoothJpeg.h"
+#include "session/LogoSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,96 +46,10 @@ namespace {
 
 using namespace tavolet;
 
-constexpr int kPhotoWidth = 6000;
-constexpr int kPhotoHeight = 4000;
-
+using bench::kPhotoHeight;
+using bench::kPhotoWidth;
 using bench::LargeScreen;
-
-std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t salt) {
-    std::uint32_t h = x * 0x9E3779B1u ^ (y + salt) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
-
-// Smooth value noise in 0..255 at one scale.
-int ValueNoise(int x, int y, int cell, std::uint32_t salt) {
-    const int cx = x / cell;
-    const int cy = y / cell;
-    const int fx = (x % cell) * 256 / cell;
-    const int fy = (y % cell) * 256 / cell;
-    auto at = [&](int i, int j) {
-        return static_cast<int>(Hash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j), salt) & 255);
-    };
-    const int top = at(cx, cy) * (256 - fx) + at(cx + 1, cy) * fx;
-    const int bottom = at(cx, cy + 1) * (256 - fx) + at(cx + 1, cy + 1) * fx;
-    return (top * (256 - fy) + bottom * fy) >> 16;
-}
-
-// Sky-like gradient, clouds and hills of value noise at several scales,
-// a few hard-edged shapes, and sensor grain.
-void PhotoRow(int y, std::vector<JSAMPLE>& row) {
-    for (int x = 0; x < kPhotoWidth; ++x) {
-        const int texture = (ValueNoise(x, y, 400, 1) * 4 + ValueNoise(x, y, 90, 2) * 2 + ValueNoise(x, y, 17, 3)) / 7;
-        int r = 60 + y * 120 / kPhotoHeight + (texture - 128) / 2;
-        int g = 90 + x * 80 / kPhotoWidth + (texture - 128) * 2 / 3;
-        int b = 200 - y * 140 / kPhotoHeight + (texture - 128) / 3;
-        const int dx = x - 2000;
-        const int dy = y - 1800;
-        if (dx * dx + dy * dy < 900 * 900) r = 210 + texture / 8, g = 120 + texture / 6, b = 40;
-        if (x > 3800 && x < 5200 && y > 2500 && y < 3600) r = g = b = 30 + texture / 3;
-        if (y > 3000 + ValueNoise(x, 0, 300, 4) * 2) r = 50 + texture / 3, g = 110 + texture / 3, b = 45;
-        const int grain =
-            static_cast<int>(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 9) % 21) - 10;
-        JSAMPLE* p = row.data() + static_cast<std::size_t>(x) * 3;
-        p[0] = static_cast<JSAMPLE>(std::clamp(r + grain, 0, 255));
-        p[1] = static_cast<JSAMPLE>(std::clamp(g + grain, 0, 255));
-        p[2] = static_cast<JSAMPLE>(std::clamp(b + grain, 0, 255));
-    }
-}
-
-void WritePhoto(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path.string());
-    jpeg_compress_struct c;
-    jpeg_error_mgr errors;
-    c.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&c);
-    jpeg_stdio_dest(&c, file);
-    c.image_width = kPhotoWidth;
-    c.image_height = kPhotoHeight;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(kPhotoWidth) * 3);
-    while (c.next_scanline < c.image_height) {
-        PhotoRow(static_cast<int>(c.next_scanline), row);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&c, rows, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(file);
-}
-
-const std::filesystem::path& PhotoPath() {
-    static const std::filesystem::path path = [] {
-        const auto p = std::filesystem::temp_directory_path() / "tavolet-bench-photo-6000x4000-q90-v2.jpg";
-        std::error_code error;
-        if (!std::filesystem::exists(p, error) || std::filesystem::file_size(p, error) == 0) {
-            const auto partial = p.string() + ".part";
-            WritePhoto(partial);
-            std::filesystem::rename(partial, p);
-        }
-        std::fprintf(stderr, "photo: %s (%ju bytes)\n", p.string().c_str(),
-                     static_cast<std::uintmax_t>(std::filesystem::file_size(p)));
-        return p;
-    }();
-    return path;
-}
+using bench::PhotoPath;
 
 void BM_LoadFittedPicture(benchmark::State& state) {
     const auto& path = PhotoPath();
@@ -236,6 +154,31 @@ void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFittedTurnedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Opening a 12000 × 9000 photo in the window: the editor's session fits it
+// from the file through the same loader as the command line (range 0:
+// nearest, 1: smooth) and renders the preview, which is all the window
+// waits for before it paints. Targets: within 1 s, "peak_MB" (the growth of
+// the peak memory during one opening) at most 200.
+void BM_OpenHugePhoto(benchmark::State& state) {
+    static const std::filesystem::path path = bench::PhotoOfSize(12000, 9000);
+    const DeviceInfo screen = LargeScreen();
+    const bool smooth = state.range(0) != 0;
+    auto open = [&] {
+        LogoSession session;
+        session.ChooseModel(screen);
+        if (smooth) session.SetFit(LogoSlot::startup, {ScaleMethod::smooth, FitMode::width});
+        return session.PutPicture(LogoSlot::startup, std::make_shared<const PictureFileSource>(path));
+    };
+    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { open(); });
+    for (auto _ : state) {
+        if (const std::optional<std::string> failure = open()) {
+            state.SkipWithError(failure->c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenHugePhoto)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The smooth fit: libjpeg decodes at a reduced DCT scale and the rows are
 // averaged in linear light as they come.
 void BM_LoadFittedSmooth(benchmark::State& state) {
@@ -281,30 +224,17 @@ void BM_SmoothOneBand(benchmark::State& state) {
 }
 BENCHMARK(BM_SmoothOneBand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-extern "C" char** environ;
-
 // `djpeg -outfile /dev/null` on the same photo, a process per iteration;
 // "peak_MB" is djpeg's whole peak resident memory.
 void BM_Djpeg(benchmark::State& state) {
-    const std::string file = PhotoPath().string();
-    std::vector<std::string> words = {"djpeg", "-outfile", "/dev/null", file};
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
     long peakKilobytes = 0;
     for (auto _ : state) {
-        pid_t child = 0;
-        if (::posix_spawnp(&child, "djpeg", nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("djpeg cannot be started (package libjpeg-turbo-progs)");
+        const bench::ChildRun run = bench::RunChild(bench::DjpegCommand());
+        if (!run.ok) {
+            state.SkipWithError(run.failure.c_str());
             break;
         }
-        int status = 0;
-        rusage usage{};
-        if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("djpeg failed");
-            break;
-        }
-        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+        peakKilobytes = std::max(peakKilobytes, run.peakKilobytes);
     }
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
 }

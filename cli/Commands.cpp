@@ -206,12 +206,9 @@ std::optional<std::string> PrepareText(const SlotOptions& options, LogoSlot slot
 
 // Fills a slot of the session as the window would: the settings, then the
 // picture (centred by the session), then the place, within the same clamps
-// as a drag. Nothing changes the picture afterwards, so it is loaded already
-// turned and fitted: a JPEG streams through the decoder and the whole picture
-// is never held (a 24-megapixel photo costs a few megabytes instead of 72).
-// The session fits it once more, which leaves a fitted picture as it is. The
-// default fit gives the window's bytes; a smooth fit of a JPEG may differ a
-// little, as libjpeg then decodes at a reduced scale.
+// as a drag. The picture is fitted from its file by the loader the window
+// uses too: a JPEG streams through the decoder and the whole picture is
+// never held (a 24-megapixel photo costs a few megabytes instead of 72).
 std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
     session.SetSettings(slot, options.settings());
     session.SetFit(slot, options.fitOptions());
@@ -222,13 +219,8 @@ std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot
         return PrepareText(options, slot, session);
     }
     if (!options.picture) return PrepareText(options, slot, session);
-    const DeviceInfo* device = session.Device();
-    const std::filesystem::path path(*options.picture);
-    const int turns = options.quarterTurns.value_or(0);
-    PictureResult picture =
-        device ? LoadFittedPicture(path, *device, options.fitOptions(), turns) : LoadPictureFile(path, turns);
-    if (!picture.ok()) return picture.error;
-    session.PutPicture(slot, std::move(picture.bitmap));
+    const auto source = std::make_shared<const PictureFileSource>(std::filesystem::path(*options.picture));
+    if (auto failure = session.PutPicture(slot, source, options.quarterTurns.value_or(0))) return failure;
     if (options.position) session.MoveTo(slot, *options.position);
     return PrepareText(options, slot, session);
 }
@@ -344,9 +336,10 @@ int RunMake(const Arguments& arguments) {
         }
     }
 
+    // Nothing here shows a preview: the writer's render is the only one.
+    LogoSession session(Previews::skipped);
     // Fonts only when a text is asked for: they cost a start of Qt's GUI.
     std::unique_ptr<QtTextRasterizer> fonts;
-    LogoSession session;
     if (arguments.startup.anyText() || arguments.shutdown.anyText()) {
         fonts = std::make_unique<QtTextRasterizer>();
         session.SetTextRasterizer(fonts.get());

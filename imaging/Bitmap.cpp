@@ -4,10 +4,8 @@
 
 namespace tavolet {
 
-Bitmap::Bitmap(int width, int height) {
-    resize(width, height);
-    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
-}
+// A new vector's elements are zero: ZeroedAllocator hands out cleared memory.
+Bitmap::Bitmap(int width, int height) { resize(width, height); }
 
 void Bitmap::resize(int width, int height) {
     width_ = std::max(width, 0);

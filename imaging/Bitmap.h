@@ -2,9 +2,39 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
+
+// Memory for pixels that is zero from the start and not written before use:
+// a large fresh block comes from the system already zero, so its pages are
+// first touched by whoever fills them (a decoder's threads, the render)
+// instead of by a clearing pass over the whole picture.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) {
+        if (void* memory = std::calloc(count, sizeof(T))) return static_cast<T*>(memory);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* memory, std::size_t) noexcept { std::free(memory); }
+    // Elements are left as the memory has them: zero when new.
+    template <typename U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
+};
 
 // 24-bit picture: rows top to bottom, three bytes per pixel in the order
 // blue, green, red, no row padding.
@@ -34,7 +64,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> pixels_;
 };
 
 }  // namespace tavolet

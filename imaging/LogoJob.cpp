@@ -2,11 +2,14 @@
 
 namespace tavolet {
 
-void RenderJob(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> framebuffer) {
-    // The render pass also draws a preview, which a writer does not need.
-    Bitmap scratch;
-    RenderLogo(job.settings, job.source, scratch, job.place, device, framebuffer);
+void RenderJob(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> framebuffer, Bitmap& scratch) {
+    if (job.source != nullptr) RenderLogo(job.settings, job.source, scratch, job.place, device, framebuffer);
     if (job.text != nullptr) StampText(*job.text, job.textPlace, device, framebuffer);
+}
+
+void RenderJob(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> framebuffer) {
+    Bitmap scratch;
+    RenderJob(job, device, framebuffer, scratch);
 }
 
 }  // namespace tavolet

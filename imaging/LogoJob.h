@@ -22,8 +22,11 @@ struct LogoJob {
     Placement textPlace{};
 };
 
-// Renders the job's picture into `framebuffer` (filled with 0xFF before),
-// then lays its text on top.
+// Renders the job's picture into `framebuffer` (filled with 0xFF before; a
+// job without a picture leaves it white), then lays its text on top. The
+// render pass also draws a preview, which a writer does not need: `scratch`
+// takes it, and can serve one job after another.
+void RenderJob(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> framebuffer, Bitmap& scratch);
 void RenderJob(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> framebuffer);
 
 }  // namespace tavolet

@@ -1,5 +1,7 @@
 #include "imaging/SmoothScale.h"
 
+#include "imaging/WorkerThread.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -230,7 +232,10 @@ Bitmap SmoothFit(const Bitmap& picture, const FitGeometry& geometry) {
     const int split = fitH / 2;
     std::future<void> lower;
     try {
-        lower = std::async(std::launch::async, band, split, fitH);
+        lower = std::async(std::launch::async, [&band, split, fitH, parent = CurrentProcessor()] {
+            MoveOffProcessor(parent);
+            band(split, fitH);
+        });
     } catch (const std::system_error&) {
         band(0, fitH);  // no thread to be had: one band
         return fitted;

@@ -1,6 +1,7 @@
 #include "output/CardWriters.h"
 
 #include "imaging/Framebuffer.h"
+#include "imaging/WorkerThread.h"
 #include "output/CardPaths.h"
 #include "output/Md5.h"
 #include "output/OutputFile.h"
@@ -8,6 +9,7 @@
 #include "output/ReadBack.h"
 #include "platform/FileOps.h"
 
+#include <future>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -29,9 +31,10 @@ bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
     return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
 }
 
-// Packs one slot into `frame` (already filled with 0xFF).
-void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame) {
-    RenderJob(job, device, frame);
+// Packs one slot into `frame` (already filled with 0xFF); `scratch` takes
+// the preview the render pass also draws, one for all slots.
+void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame, Bitmap& scratch) {
+    RenderJob(job, device, frame, scratch);
 }
 
 // Reads a finished file back from the card; the warning to show when it does
@@ -98,23 +101,46 @@ std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const 
     return done.check;
 }
 
+// StageFile of `bytes` while their digest is taken on this thread: the
+// write, the sync and the read-back wait on the card, the digest on the
+// processor. Without a second thread one follows the other.
+std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, std::span<const std::uint8_t> bytes,
+                                             std::string& digest) {
+    std::future<std::optional<UserMessage>> staged;
+    try {
+        staged = std::async(std::launch::async, [&temporary, bytes, parent = CurrentProcessor()] {
+            MoveOffProcessor(parent);
+            return StageFile(temporary, bytes);
+        });
+    } catch (const std::system_error&) {
+        digest = Md5Hex(bytes.data(), bytes.size());
+        return StageFile(temporary, bytes);
+    }
+    digest = Md5Hex(bytes.data(), bytes.size());
+    return staged.get();
+}
+
+// logo.md5's bytes as given (a restored backup), or none: then the MD5 of
+// logo.bin, taken while logo.bin is written.
 UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
-                            std::span<const std::uint8_t> digest);
+                            std::optional<std::span<const std::uint8_t>> givenDigest);
 
 UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                             const LogoJob& startup, const LogoJob& shutdown) {
     const std::size_t slotSize = static_cast<std::size_t>(frameSize);
     std::vector<std::uint8_t> logo(2 * slotSize, 0xFF);
     const std::span<std::uint8_t> frames(logo);
-    RenderSlot(startup, device, frames.first(slotSize));
-    RenderSlot(shutdown, device, frames.subspan(slotSize));
-    const std::string digest = Md5Hex(logo.data(), logo.size());
-    return PlaceLogoFiles(cardRoot, logo, BytesOf(digest));
+    {
+        Bitmap scratch;
+        RenderSlot(startup, device, frames.first(slotSize), scratch);
+        RenderSlot(shutdown, device, frames.subspan(slotSize), scratch);
+    }
+    return PlaceLogoFiles(cardRoot, logo, std::nullopt);
 }
 
 // Stages both card logo files and moves them into place.
 UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
-                            std::span<const std::uint8_t> digest) {
+                            std::optional<std::span<const std::uint8_t>> givenDigest) {
     const fs::path folder = CardLogoFolder(cardRoot);
     const fs::path binPath = CardLogoBinPath(cardRoot);
     const fs::path md5Path = CardLogoMd5Path(cardRoot);
@@ -129,8 +155,12 @@ UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8
     // The reader takes logo.bin only with a matching logo.md5, so neither
     // file replaces the old one until both new ones are whole on the card:
     // a full, protected or faulty card keeps its old logo untouched.
-    if (const std::optional<UserMessage> problem = StageFile(binTemporary, logo)) return {*problem};
-    if (const std::optional<UserMessage> problem = StageFile(md5Temporary, digest)) {
+    std::string digest;
+    const std::optional<UserMessage> staged =
+        givenDigest ? StageFile(binTemporary, logo) : StageWhileHashing(binTemporary, logo, digest);
+    if (staged) return {*staged};
+    if (const std::optional<UserMessage> problem =
+            StageFile(md5Temporary, givenDigest ? *givenDigest : BytesOf(digest))) {
         platform::DeleteFileQuietly(binTemporary);
         return {*problem};
     }
@@ -148,7 +178,10 @@ UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8
 UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                               const LogoJob& startup) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize), 0xFF);
-    RenderSlot(startup, device, frame);
+    {
+        Bitmap scratch;
+        RenderSlot(startup, device, frame, scratch);
+    }
 
     const fs::path packagePath = CardPackagePath(cardRoot);
     const fs::path packageTemporary = CardTemporaryPath(packagePath);

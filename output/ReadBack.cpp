@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #ifdef _WIN32
 #include <malloc.h>
@@ -48,6 +49,32 @@ AlignedBuffer TakeBuffer(std::size_t size) {
 #else
     return AlignedBuffer(static_cast<std::uint8_t*>(std::aligned_alloc(kAlignment, size)));
 #endif
+}
+
+// The one buffer every read-back reads into, kept between them: a fresh
+// megabyte costs its page faults each time. It only grows, to kChunkBytes.
+class SharedChunk {
+public:
+    // Locks the buffer for the caller and makes it at least `size` bytes;
+    // null when it cannot be had.
+    std::uint8_t* take(std::unique_lock<std::mutex>& lock, std::size_t size) {
+        lock = std::unique_lock<std::mutex>(mutex_);
+        if (size > size_ || !buffer_) {
+            buffer_ = TakeBuffer(size);
+            size_ = buffer_ ? size : 0;
+        }
+        return buffer_.get();
+    }
+
+private:
+    std::mutex mutex_;
+    AlignedBuffer buffer_;
+    std::size_t size_ = 0;
+};
+
+SharedChunk& ReadBackChunk() {
+    static SharedChunk chunk;
+    return chunk;
 }
 
 #ifdef _WIN32
@@ -159,13 +186,14 @@ ReadBackResult ReadBackAndCompare(const std::filesystem::path& path, std::span<c
     if (size != expected.size()) return ReadBackResult::Different;
 
     const std::size_t chunk = ChunkFor(expected.size());
-    const AlignedBuffer buffer = TakeBuffer(chunk);
+    std::unique_lock<std::mutex> held;
+    std::uint8_t* const buffer = ReadBackChunk().take(held, chunk);
     if (!buffer) return ReadBackResult::Unreadable;
 
     std::size_t done = 0;
     while (done < expected.size()) {
         bool refused = false;
-        const long long got = file.read(buffer.get(), chunk, refused);
+        const long long got = file.read(buffer, chunk, refused);
         if (got < 0 && refused) {
             if (!file.open(path, false) || !file.seek(done)) return ReadBackResult::Unreadable;
             continue;
@@ -173,7 +201,7 @@ ReadBackResult ReadBackAndCompare(const std::filesystem::path& path, std::span<c
         if (got < 0) return ReadBackResult::Unreadable;
         const auto count = static_cast<std::size_t>(got);
         if (count == 0 || count > expected.size() - done) return ReadBackResult::Different;  // shrank or grew
-        if (std::memcmp(buffer.get(), expected.data() + done, count) != 0) return ReadBackResult::Different;
+        if (std::memcmp(buffer, expected.data() + done, count) != 0) return ReadBackResult::Different;
         done += count;
         // An uncached read stops short only at the end; what follows the end
         // is not aligned, so go on through the cache.

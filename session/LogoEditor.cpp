@@ -180,6 +180,12 @@ UserMessages LogoEditor::OpenCardLogo(const std::filesystem::path& cardRoot) {
     return {};
 }
 
+std::optional<std::string> LogoEditor::PutPicture(std::shared_ptr<const PictureSource> source) {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot || session_.Device() == nullptr) return std::string();
+    return session_.PutPicture(*slot, std::move(source));
+}
+
 void LogoEditor::Turn(int quarterTurns) {
     if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) session_.Rotate(*slot, quarterTurns);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,13 @@ public:
     // Puts an opened picture into the current slot; false when no picture
     // can be taken now (see EditorView::canOpen).
     bool PutPicture(Bitmap picture);
+    // Puts a picture fitted from `source` (a file, read again for each later
+    // fit) into the current slot. The reason it could not be read, if any;
+    // the slot then keeps what it had. Empty when no picture can be taken now.
+    std::optional<std::string> PutPicture(std::shared_ptr<const PictureSource> source);
+    // Why a turn, a fit or a model change could not read the picture's file
+    // again, once; none when nothing failed since the last call.
+    std::optional<std::string> TakeFitFailure() { return session_.TakeFitFailure(); }
     // Puts a whole screen in the model's levels into the current slot, to
     // reach the card exactly (LogoSession::PutLevels); false when it cannot.
     bool PutLevels(const LevelPicture& picture);

@@ -1,7 +1,6 @@
 #include "session/LogoSession.h"
 
 #include "imaging/Fit.h"
-#include "imaging/Orientation.h"
 #include "text/NameText.h"
 
 #include <algorithm>
@@ -61,7 +60,7 @@ std::size_t OutputSlotCount(const DeviceInfo& device) {
     return static_cast<std::size_t>(KindInfo(device.kind).logoCount);
 }
 
-LogoSession::LogoSession() {
+LogoSession::LogoSession(Previews previews) : previews_(previews) {
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) At(slot).place = StartPlace(slot);
 }
 
@@ -73,10 +72,14 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     device_ = device;
     // The pictures were fitted to the old screen: each is fitted again from
     // its source, as opening it on this model would.
-    for (Slot& s : slots_) {
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        Slot& s = slots_[i];
         if (s.source) {
-            Fit(s);
-            Render(s);
+            if (Fit(s, *s.source, s.quarterTurns, s.fit)) {
+                Render(s);
+            } else {
+                Empty(static_cast<LogoSlot>(i));
+            }
         }
         // The depth decides the glyphs' edges, the screen the place.
         DrawText(s);
@@ -131,24 +134,32 @@ void LogoSession::SelectSlot(LogoSlot slot) {
 
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     if (!device_) return false;
+    return !PutPicture(slot, std::make_shared<const HeldPicture>(std::move(source)));
+}
+
+std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_ptr<const PictureSource> source,
+                                                   int quarterTurns) {
+    if (!device_ || !source) return std::string();
     Slot& s = At(slot);
-    s.source = std::make_shared<const Bitmap>(std::move(source));
-    s.quarterTurns = 0;
-    s.exact = false;
-    Fit(s);
+    // A failed fit leaves the slot as it was, exact or not.
+    const bool wasExact = std::exchange(s.exact, false);
+    if (!Fit(s, *source, ((quarterTurns % 4) + 4) % 4, s.fit)) {
+        s.exact = wasExact;
+        return TakeFitFailure();
+    }
+    s.source = std::move(source);
     Render(s);
     ++revision_;
-    return true;
+    return std::nullopt;
 }
 
 bool LogoSession::PutLevels(LogoSlot slot, const LevelPicture& picture) {
     if (!device_ || !FitsScreen(picture, *device_)) return false;
     Slot& s = At(slot);
-    s.source = std::make_shared<const Bitmap>(GraysOfLevels(picture));
-    s.quarterTurns = 0;
+    s.source = std::make_shared<const HeldPicture>(GraysOfLevels(picture));
     s.exact = true;
     s.settings = kLevelSettings;
-    Fit(s);
+    Fit(s, *s.source, 0, s.fit);
     Render(s);
     ++revision_;
     return true;
@@ -157,31 +168,31 @@ bool LogoSession::PutLevels(LogoSlot slot, const LevelPicture& picture) {
 bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
     Slot& s = At(slot);
     if (!device_ || !s.source || s.exact) return false;
-    s.quarterTurns = ((s.quarterTurns + quarterTurns) % 4 + 4) % 4;
-    Fit(s);
+    if (!Fit(s, *s.source, ((s.quarterTurns + quarterTurns) % 4 + 4) % 4, s.fit)) return false;
     Render(s);
     ++revision_;
     return true;
 }
 
-void LogoSession::Fit(Slot& s) {
-    if (s.exact) {
-        s.working = s.source;
+bool LogoSession::Fit(Slot& s, const PictureSource& source, int quarterTurns, const FitOptions& options) {
+    if (s.exact && source.Held() != nullptr) {
+        // A screen in levels is used as it is: no scaling, no turn.
+        s.quarterTurns = 0;
+        s.fit = options;
         s.place = Placement{0, 0};
-        return;
+        s.working = std::make_shared<const Bitmap>(*source.Held());
+        return true;
     }
-    const Orientation turn = TurnedClockwise(Orientation{}, s.quarterTurns);
-    std::shared_ptr<const Bitmap> working;
-    if (s.fit == FitOptions{}) {
-        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, turn));
-    } else if (turn == Orientation{}) {
-        working = std::make_shared<const Bitmap>(FitPicture(*s.source, *device_, s.fit));
-    } else {
-        // Any other fit than the default works on the turned picture itself.
-        working = std::make_shared<const Bitmap>(FitPicture(Upright(*s.source, turn), *device_, s.fit));
+    FittedPicture fitted = source.Fit(*device_, options, quarterTurns);
+    if (!fitted.ok()) {
+        fitFailure_ = std::move(fitted.error);
+        return false;
     }
-    s.place = CenteredPlacement(working->width(), working->height(), *device_);
-    s.working = std::move(working);
+    s.quarterTurns = quarterTurns;
+    s.fit = options;
+    s.place = CenteredPlacement(fitted.bitmap.width(), fitted.bitmap.height(), *device_);
+    s.working = std::make_shared<const Bitmap>(std::move(fitted.bitmap));
+    return true;
 }
 
 void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
@@ -195,15 +206,16 @@ void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
 void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
     Slot& s = At(slot);
     if (s.fit == options) return;
+    if (device_ && s.source) {
+        if (!Fit(s, *s.source, s.quarterTurns, options)) return;
+        Render(s);
+    }
     s.fit = options;
     ++revision_;
-    if (!device_ || !s.source) return;
-    Fit(s);
-    Render(s);
 }
 
 void LogoSession::Render(Slot& slot) {
-    if (!device_ || !slot.working) return;
+    if (!device_ || !slot.working || previews_ == Previews::skipped) return;
     RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
     ++slot.previewRevision;
     ComposeText(slot);

@@ -5,6 +5,7 @@
 #include "imaging/Fit.h"
 #include "imaging/LevelPicture.h"
 #include "imaging/LogoJob.h"
+#include "imaging/PictureSource.h"
 #include "imaging/Render.h"
 #include "imaging/TextLayer.h"
 #include "text/UserText.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -100,6 +102,10 @@ struct SessionSnapshot {
     std::vector<LogoJob> Jobs() const;
 };
 
+// Whether the session draws each slot's preview. The command line needs none:
+// the writer's pass is then the only render.
+enum class Previews { rendered, skipped };
+
 // What the user is working on: the chosen reader model, the slot being
 // edited, and per slot the picture as opened (its source), the working
 // picture fitted to the screen, the settings, the place on the screen and the
@@ -111,14 +117,15 @@ struct SessionSnapshot {
 // settings change allocates nothing once a slot has rendered.
 class LogoSession {
 public:
-    LogoSession();
+    explicit LogoSession(Previews previews = Previews::rendered);
 
     // The model; none until the first ChooseModel.
     const DeviceInfo* Device() const { return device_ ? &*device_ : nullptr; }
     // Makes `device` the model and the startup slot current, at any time.
     // Each slot's picture is fitted to the new screen again from its source,
     // with its turn and fit choice, centred and rendered with its settings,
-    // as opening it does. A slot the model's output does not take (the
+    // as opening it does; one whose source fails (a file gone) gives up its
+    // picture and leaves the reason for TakeFitFailure. A slot the model's output does not take (the
     // shutdown slot of a one-logo model) gives up its picture, its preview
     // going back to its start place; its settings and fit choice stay.
     void ChooseModel(const DeviceInfo& device);
@@ -139,6 +146,12 @@ public:
     // keeps it as the slot's source, fits it to the screen, centres it and
     // renders the preview with the slot's settings, which stay as they were.
     bool PutPicture(LogoSlot slot, Bitmap source);
+    // The same for a picture that is fitted from `source` (a file read again
+    // at each fit), turned by `quarterTurns` from the start. Returns why it
+    // could not be fitted; the slot then keeps what it had. Without a model
+    // nothing happens and the answer is empty.
+    std::optional<std::string> PutPicture(LogoSlot slot, std::shared_ptr<const PictureSource> source,
+                                          int quarterTurns = 0);
 
     // Puts a whole screen given in the model's levels into `slot` (the
     // card's logo read back, the test pattern): it covers the screen at 0,0
@@ -156,8 +169,8 @@ public:
     // Turns a slot's picture by `quarterTurns` × 90° clockwise (negative:
     // counter-clockwise) on top of its present turn, and re-fits it from its
     // source as PutPicture does: centred again, with the slot's settings.
-    // False, and nothing changes, when the slot has no picture or holds
-    // levels (PutLevels).
+    // False, and nothing changes, when the slot has no picture, holds levels
+    // (PutLevels) or its source fails (see TakeFitFailure).
     bool Rotate(LogoSlot slot, int quarterTurns);
     // The slot's turn: 0 to 3 quarter turns clockwise. A new picture starts
     // at 0.
@@ -166,6 +179,7 @@ public:
     // How a slot's pictures are fitted: nearest and width by default. A
     // change fits the slot's source anew (with its turn), centres it and
     // renders it; a slot without a picture keeps the choice for its next one.
+    // When the source fails the choice stays as it was (see TakeFitFailure).
     void SetFit(LogoSlot slot, const FitOptions& options);
     const FitOptions& FitChoice(LogoSlot slot) const { return slots_[SlotIndex(slot)].fit; }
 
@@ -225,8 +239,16 @@ public:
     int DragOriginY() const { return dragOriginY_; }
 
     bool HasPicture(LogoSlot slot) const { return slots_[SlotIndex(slot)].working != nullptr; }
-    // The picture as opened; null when none.
-    const Bitmap* Source(LogoSlot slot) const { return slots_[SlotIndex(slot)].source.get(); }
+    // Where the slot's picture is fitted from; null when none.
+    const std::shared_ptr<const PictureSource>& SourceOf(LogoSlot slot) const { return slots_[SlotIndex(slot)].source; }
+    // The picture as opened, where the session keeps it (not for a file);
+    // null otherwise.
+    const Bitmap* Source(LogoSlot slot) const {
+        const PictureSource* source = SourceOf(slot).get();
+        return source ? source->Held() : nullptr;
+    }
+    // Why the last fit from a source failed, once; none when it did not.
+    std::optional<std::string> TakeFitFailure() { return std::exchange(fitFailure_, std::nullopt); }
     // The picture fitted to the screen; null when none.
     const Bitmap* Working(LogoSlot slot) const { return slots_[SlotIndex(slot)].working.get(); }
     // The preview in the reader's gray levels (blue = green = red); empty
@@ -247,7 +269,7 @@ public:
 
 private:
     struct Slot {
-        std::shared_ptr<const Bitmap> source;
+        std::shared_ptr<const PictureSource> source;
         std::shared_ptr<const Bitmap> working;
         Bitmap preview;
         RenderSettings settings;
@@ -265,7 +287,9 @@ private:
     };
 
     void Render(Slot& slot);
-    void Fit(Slot& slot);
+    // Fits `source` into the slot with this turn and fit choice, centred;
+    // false, with the slot unchanged and the reason kept, when that fails.
+    bool Fit(Slot& slot, const PictureSource& source, int quarterTurns, const FitOptions& options);
     // Gives up the slot's picture; the empty preview goes back to its start place.
     void Empty(LogoSlot slot);
     Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
@@ -275,6 +299,8 @@ private:
     // The text's box over the picture under it, in preview grays.
     void ComposeText(Slot& slot);
 
+    Previews previews_ = Previews::rendered;
+    std::optional<std::string> fitFailure_;
     std::optional<DeviceInfo> device_;
     TextRasterizer* rasterizer_ = nullptr;
     bool draggingText_ = false;

@@ -6,6 +6,7 @@
 #include "imaging/loading/BmpReader.h"
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
+#include "imaging/loading/JpegBands.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
@@ -18,7 +19,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <new>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,63 +50,94 @@ std::string DecodeWholeJpeg(JpegReader& jpeg, Bitmap& out) {
     return {};
 }
 
-// Only the rows that the plan samples are decoded; the others are passed
-// over, and decoding stops after the last sampled row. A turned picture
-// takes its result columns from the stored rows in the same way.
-std::string DecodeFittedJpeg(JpegReader& jpeg, const FitPlan& plan, Bitmap& out) {
-    out = Bitmap(plan.width, plan.height);
-    if (out.empty()) return {};
-    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+// The share of a nearest fit's lines the first reader takes: the second
+// one passes over the rows above its band first, which at full scale costs
+// about two thirds of decoding them: the entropy decoding is most of the
+// work (measured on the 24-megapixel photo of the loading benchmark).
+constexpr double kNearestUpperShare = 0.72;
 
-    std::vector<std::uint8_t> row;
-    if (!plan.rowsAsStored) row.resize(static_cast<std::size_t>(jpeg.width()) * 3);
-    int lastRow = -1;
-    for (const FitPlan::Line& line : plan.lines) {
-        if (plan.rowsAsStored) {
-            // The rows go straight into the result.
-            if (!jpeg.skipRows(line.storedRow - jpeg.nextRow())) return jpeg.failure();
-            if (!jpeg.readRow(out.row(line.target))) return jpeg.failure();
-            continue;
+// A nearest fit as lines: line i takes stored row storedRow(i), ascending,
+// and `put` copies its pixels into the result.
+struct NearestLines {
+    int count = 0;
+    std::function<int(int line)> storedRow;
+    std::function<void(int line, const std::uint8_t* bgr)> put;
+};
+
+// Lines [first, end) from `jpeg` (started): each stored row they need is
+// decoded once, the others are passed over, and decoding stops after the
+// last one needed.
+std::string DecodeLines(JpegReader& jpeg, const NearestLines& lines, int first, int end) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(jpeg.outputWidth()) * 3);
+    int decoded = -1;
+    for (int i = first; i < end; ++i) {
+        const int wanted = lines.storedRow(i);
+        if (wanted != decoded) {
+            if (!jpeg.skipRows(wanted - jpeg.nextRow()) || !jpeg.readRow(row.data())) return jpeg.failure();
+            decoded = wanted;
         }
-        if (line.storedRow != lastRow) {
-            if (!jpeg.skipRows(line.storedRow - jpeg.nextRow())) return jpeg.failure();
-            if (!jpeg.readRow(row.data())) return jpeg.failure();
-            lastRow = line.storedRow;
-        }
-        PutLine(plan, line, row.data(), 3, out.data(), out.rowBytes());
+        lines.put(i, row.data());
     }
     return {};
 }
 
+// All lines, for a large picture in two bands at once (the same bytes: a
+// row read after passing over others is the row a full decoding gives).
+std::string DecodeNearestJpeg(JpegReader& jpeg, const Reopen& reopen, const NearestLines& lines) {
+    if (lines.count <= 0) return {};
+    const int bands = JpegBands(jpeg);  // asked before the decoder starts
+    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+    const int count = lines.count;
+    const int split =
+        bands > 1 && count > 1 ? std::clamp(static_cast<int>(count * kNearestUpperShare), 1, count - 1) : count;
+    if (split < count) {
+        // The bands put disjoint lines, so disjoint bytes of the result.
+        const BandWork upper = [&](JpegReader& reader) { return DecodeLines(reader, lines, 0, split); };
+        const BandWork lower = [&](JpegReader& reader) { return DecodeLines(reader, lines, split, count); };
+        if (std::optional<std::string> both = DecodeInTwoBands(jpeg, reopen, 8, upper, lower)) return *both;
+    }
+    return DecodeLines(jpeg, lines, 0, count);
+}
+
+// Only the rows that the plan samples are decoded. A turned picture takes
+// its result columns from the stored rows in the same way.
+std::string DecodeFittedJpeg(JpegReader& jpeg, const Reopen& reopen, const FitPlan& plan, Bitmap& out) {
+    out = Bitmap(plan.width, plan.height);
+    if (out.empty()) return {};
+    const NearestLines lines{static_cast<int>(plan.lines.size()),
+                             [&plan](int i) { return plan.lines[static_cast<std::size_t>(i)].storedRow; },
+                             [&plan, &out](int i, const std::uint8_t* bgr) {
+                                 PutLine(plan, plan.lines[static_cast<std::size_t>(i)], bgr, 3, out.data(),
+                                         out.rowBytes());
+                             }};
+    return DecodeNearestJpeg(jpeg, reopen, lines);
+}
+
 // Any other fit of an upright JPEG: nearest through the geometry, only the
 // sampled rows decoded (enlarging reuses the row just read).
-std::string DecodeGeometryJpeg(JpegReader& jpeg, const FitGeometry& geometry, Bitmap& out) {
+std::string DecodeGeometryJpeg(JpegReader& jpeg, const Reopen& reopen, const FitGeometry& geometry, Bitmap& out) {
     const int srcW = jpeg.width();
     const int srcH = jpeg.height();
     out = Bitmap(geometry.size.width, geometry.size.height);
     if (out.empty()) return {};
-    if (std::string reason = jpeg.start(); !reason.empty()) return reason;
-
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(srcW) * 3);
     std::vector<std::size_t> columnOffset(static_cast<std::size_t>(geometry.size.width));
     for (int x = 0; x < geometry.size.width; ++x) {
         columnOffset[static_cast<std::size_t>(x)] =
             static_cast<std::size_t>(NearestSourceIndex(x + geometry.offsetX, geometry, srcW)) * 3;
     }
-    for (int y = 0; y < geometry.size.height; ++y) {
-        const int sy = NearestSourceIndex(y + geometry.offsetY, geometry, srcH);
-        if (sy >= jpeg.nextRow()) {
-            if (!jpeg.skipRows(sy - jpeg.nextRow()) || !jpeg.readRow(row.data())) return jpeg.failure();
-        }
-        std::uint8_t* dst = out.row(y);
-        for (const std::size_t offset : columnOffset) {
-            dst[0] = row[offset];
-            dst[1] = row[offset + 1];
-            dst[2] = row[offset + 2];
-            dst += 3;
-        }
-    }
-    return {};
+    const NearestLines lines{
+        geometry.size.height,
+        [&geometry, srcH](int y) { return NearestSourceIndex(y + geometry.offsetY, geometry, srcH); },
+        [&columnOffset, &out](int y, const std::uint8_t* row) {
+            std::uint8_t* dst = out.row(y);
+            for (const std::size_t offset : columnOffset) {
+                dst[0] = row[offset];
+                dst[1] = row[offset + 1];
+                dst[2] = row[offset + 2];
+                dst += 3;
+            }
+        }};
+    return DecodeNearestJpeg(jpeg, reopen, lines);
 }
 
 // The fit the user chose for an upright JPEG, streamed.
@@ -111,8 +145,8 @@ std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const Co
                                 const DeviceInfo& device, const FitOptions& options, Bitmap& out) {
     const FitGeometry geometry = FitGeometryFor(jpeg.width(), jpeg.height(), device, options.mode);
     return options.scale == ScaleMethod::smooth
-               ? DecodeSmoothJpeg(jpeg, reopen, colours, geometry, SmoothJpegBands(jpeg), out)
-               : DecodeGeometryJpeg(jpeg, geometry, out);
+               ? DecodeSmoothJpeg(jpeg, reopen, colours, geometry, JpegBands(jpeg), out)
+               : DecodeGeometryJpeg(jpeg, reopen, geometry, out);
 }
 
 // Orientation and colour profile are steps around the decoder: the header
@@ -142,7 +176,7 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
         }
     } else if (device) {
         if (std::string reason =
-                DecodeFittedJpeg(jpeg, PlanFit(jpeg.width(), jpeg.height(), orientation, *device), out);
+                DecodeFittedJpeg(jpeg, reopen, PlanFit(jpeg.width(), jpeg.height(), orientation, *device), out);
             !reason.empty()) {
             return reason;
         }
@@ -263,6 +297,11 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceInfo& device, const FitOptions& options,
                                 int quarterTurns) {
     return Load(path, &device, options, quarterTurns);
+}
+
+FittedPicture PictureFileSource::Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const {
+    PictureResult loaded = LoadFittedPicture(path_, device, options, quarterTurns);
+    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error)};
 }
 
 PictureResult PictureFromImage(const QImage& image) {

@@ -3,10 +3,12 @@
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 #include "imaging/Fit.h"
+#include "imaging/PictureSource.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QImage;
@@ -61,5 +63,18 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 // and onto white paper when it has alpha, and bounded by kMaxPicturePixels.
 // There is no file to name: `error` is the reason alone.
 PictureResult PictureFromImage(const QImage& image);
+
+// A picture file as a slot's source: every fit reads the file again through
+// LoadFittedPicture, so the window fits exactly as the command line does and
+// never keeps the whole picture.
+class PictureFileSource final : public PictureSource {
+public:
+    explicit PictureFileSource(std::filesystem::path path) : path_(std::move(path)) {}
+    FittedPicture Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const override;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 }  // namespace tavolet

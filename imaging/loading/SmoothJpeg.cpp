@@ -2,13 +2,10 @@
 
 #include "imaging/SmoothScale.h"
 #include "imaging/loading/ColourProfile.h"
-#include "imaging/loading/LoadText.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
-#include <future>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 namespace tavolet::loading {
@@ -35,35 +32,6 @@ std::string DecodeBand(JpegReader& jpeg, const Colours& colours, SmoothScaler& s
     return {};
 }
 
-// What the second reader must find to be reading the same picture.
-struct Sizes {
-    int width = 0;
-    int height = 0;
-    bool gray = false;
-    int outputWidth = 0;
-    int outputHeight = 0;
-};
-
-// The second reader's part: the file once more, which must still be the
-// picture the first reader sees.
-std::string DecodeLowerBand(std::FILE* file, const Sizes& first, const Colours& colours, const FitGeometry& geometry,
-                            int eighths, int firstFitted, Bitmap& out) {
-    std::string reason;
-    JpegReader jpeg(file);
-    if (reason = jpeg.readHeader(); !reason.empty()) return reason;
-    if (jpeg.width() != first.width || jpeg.height() != first.height || jpeg.isGray() != first.gray) {
-        return std::string(kReasonReadError);
-    }
-    jpeg.setScale(eighths);
-    if (reason = jpeg.start(); !reason.empty()) return reason;
-    if (jpeg.outputWidth() != first.outputWidth || jpeg.outputHeight() != first.outputHeight) {
-        return std::string(kReasonReadError);
-    }
-    SmoothScaler scaler(jpeg.outputWidth(), jpeg.outputHeight(), geometry, eighths, 8);
-    scaler.keepFittedRows(firstFitted, geometry.size.height);
-    return DecodeBand(jpeg, colours, scaler, out);
-}
-
 }  // namespace
 
 int DctEighths(const FitGeometry& geometry) {
@@ -75,10 +43,6 @@ int DctEighths(const FitGeometry& geometry) {
         }
     }
     return 8;
-}
-
-int SmoothJpegBands(const JpegReader& jpeg) {
-    return jpeg.skipsCheaply() ? SmoothFitBands(static_cast<std::int64_t>(jpeg.width()) * jpeg.height()) : 1;
 }
 
 std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const Colours& colours,
@@ -93,29 +57,19 @@ std::string DecodeSmoothJpeg(JpegReader& jpeg, const Reopen& reopen, const Colou
     const int split = bands > 1 && fitH > 1 ? std::clamp(static_cast<int>(fitH * kUpperShare), 1, fitH - 1) : fitH;
     if (split == fitH) return DecodeBand(jpeg, colours, scaler, out);
 
-    // The second reader opens the file before any work is shared out: where
-    // it cannot, one reader does it all.
-    std::string unopened;
-    const FileHandle second = reopen ? reopen(unopened) : FileHandle();
-    if (!second) return DecodeBand(jpeg, colours, scaler, out);
-    // The two bands write disjoint rows of `out`.
-    const Sizes sizes{jpeg.width(), jpeg.height(), jpeg.isGray(), jpeg.outputWidth(), jpeg.outputHeight()};
-    std::future<std::string> lower;
-    try {
-        lower = std::async(std::launch::async, DecodeLowerBand, second.get(), sizes, std::cref(colours),
-                           std::cref(geometry), eighths, split, std::ref(out));
-    } catch (const std::system_error&) {
-        return DecodeBand(jpeg, colours, scaler, out);  // no thread to be had: one band
-    }
-    scaler.keepFittedRows(0, split);
-    const std::string upper = DecodeBand(jpeg, colours, scaler, out);
-    if (upper.empty()) return lower.get();
-    // The upper band's reason comes first, whatever happened below.
-    try {
-        lower.get();
-    } catch (const std::exception&) {
-    }
-    return upper;
+    const BandWork upper = [&](JpegReader& reader) {
+        scaler.keepFittedRows(0, split);
+        return DecodeBand(reader, colours, scaler, out);
+    };
+    const BandWork lower = [&](JpegReader& reader) {
+        SmoothScaler below(reader.outputWidth(), reader.outputHeight(), geometry, eighths, 8);
+        below.keepFittedRows(split, fitH);
+        return DecodeBand(reader, colours, below, out);
+    };
+    // The two bands write disjoint rows of `out`; where no second reader can
+    // be had, one does it all.
+    if (std::optional<std::string> both = DecodeInTwoBands(jpeg, reopen, eighths, upper, lower)) return *both;
+    return DecodeBand(jpeg, colours, scaler, out);
 }
 
 }  // namespace tavolet::loading

@@ -3,6 +3,7 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/ColourProfile.h"
+#include "imaging/loading/JpegBands.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/PictureFile.h"
 
@@ -17,14 +18,6 @@ namespace tavolet::loading {
 // that still leaves at least a 2× reduction for the area average. 8 (full
 // size) below about 2.3×, where even 7/8 would leave less.
 int DctEighths(const FitGeometry& geometry);
-
-// Opens the same file once more, for a second reader; null when it cannot
-// (`reason` then may say why). Empty where the file cannot be read twice.
-using Reopen = std::function<FileHandle(std::string& reason)>;
-
-// How many bands a smooth fit of this picture is decoded in at once: two for
-// a large sequential picture on a machine with a second core, else one.
-int SmoothJpegBands(const JpegReader& jpeg);
 
 // The colours of the decoded rows: the picture's ICC profile (empty for
 // sRGB) and what its pixels hold.

@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <array>
+#include <filesystem>
 
 using namespace tavolet;
 using namespace tavolet::testing;
@@ -48,7 +49,7 @@ struct Reference {
         session.ChooseModel(*from.Device());
         session.SetFit(slot, from.FitChoice(slot));
         session.SetSettings(slot, from.Settings(slot));
-        session.PutPicture(slot, *from.Source(slot));
+        session.PutPicture(slot, from.SourceOf(slot));
         if (from.QuarterTurns(slot) != 0) session.Rotate(slot, from.QuarterTurns(slot));
     }
 };
@@ -223,10 +224,14 @@ private slots:
                 slot == LogoSlot::startup ? picture : Picture(QStringLiteral("other drop.bmp"), 90, 200);
             QVERIFY(DropFile(path));
             QVERIFY(presenter().boxes.empty());
-            // As the open command: the whole picture is the source, fitted and centred.
-            const PictureResult loaded = LoadPictureFile(path.toStdString());
+            // As the open command: fitted from the file as the command line
+            // fits it, centred; the whole picture is not kept.
+            const PictureResult loaded = LoadFittedPicture(path.toStdString(), *session().Device());
             QVERIFY(loaded.ok());
-            QVERIFY(*session().Source(slot) == loaded.bitmap);
+            QVERIFY(*session().Working(slot) == loaded.bitmap);
+            QVERIFY(session().Source(slot) == nullptr);
+            const auto* file = dynamic_cast<const PictureFileSource*>(session().SourceOf(slot).get());
+            QVERIFY(file != nullptr && file->Path() == std::filesystem::path(path.toStdString()));
             CheckAgainstSession(slot);
             QVERIFY(!preview(slot)->isHidden());
             QVERIFY(named("createButton")->isEnabled());
@@ -306,7 +311,8 @@ private slots:
         Key(Qt::Key_V);
         QVERIFY(presenter().boxes.empty());
         QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 0);
-        QVERIFY(*session().Source(LogoSlot::shutdown) == LoadPictureFile(path.toStdString()).bitmap);
+        QVERIFY(*session().Working(LogoSlot::shutdown) ==
+                LoadFittedPicture(path.toStdString(), *session().Device()).bitmap);
 
         // Text is no picture: said so, and nothing changes.
         clipboard->setText(QStringLiteral("just words"));
@@ -481,6 +487,42 @@ private slots:
     }
 
     // The same commands in English: the texts are translated and fit their places.
+    // A re-fit reads the file again: when it is gone, a turn or a fit change
+    // says so and changes nothing; a model change says so and gives the
+    // picture up.
+    void refitOfARemovedFile() {
+        MainWindow& f = form();
+        ChooseModel(f, kTwo);
+        const QString path = Picture(QStringLiteral("gone.jpg"), 120, 60);
+        OpenPicture(path);
+        QVERIFY(presenter().boxes.empty());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        const Bitmap before = *session().Working(LogoSlot::startup);
+        QVERIFY(QFile::remove(path));
+        const QString reason = QString::fromStdString(LoadFittedPicture(ToFsPath(path), *session().Device()).error);
+        QVERIFY(!reason.isEmpty());
+
+        Key(Qt::Key_R);
+        QCOMPARE(presenter().boxes.size(), std::size_t{1});
+        QCOMPARE(presenter().boxes[0].text, reason);
+        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
+        QVERIFY(*session().Working(LogoSlot::startup) == before);
+        QVERIFY(!preview(LogoSlot::startup)->isHidden());
+        action("fitWholeAction")->trigger();
+        QCOMPARE(presenter().boxes.size(), std::size_t{2});
+        QVERIFY(session().FitChoice(LogoSlot::startup) == FitOptions{});
+        QVERIFY(action("fitWidthAction")->isChecked());
+        // The wait cursor is gone again after every command.
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+
+        ChooseModel(f, kSmall);
+        QCOMPARE(presenter().boxes.size(), std::size_t{3});
+        QCOMPARE(presenter().boxes[2].text, reason);
+        QVERIFY(!session().HasPicture(LogoSlot::startup));
+        QVERIFY(!named("createButton")->isEnabled());
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     void inEnglish() {
         window.reset();
         InstallTranslations(platform::Language::English);

@@ -244,19 +244,19 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
     }
 }
 
-// The command line's picture against the window's (the whole picture, turned,
-// then fitted): the same bytes, except where a smooth fit lets libjpeg decode
+// The streamed picture both front ends fit against the whole picture, turned,
+// then fitted: the same bytes, except where a smooth fit lets libjpeg decode
 // an upright JPEG at a reduced scale. There the first stage averages encoded
 // values, which on these pictures' hard-edged blue checks (20 and 220: their
 // encoded and linear-light averages lie 40 apart) gives a mean difference of
 // about 5 per channel; the bound is 8 (2.5 on the loader's photo-like test).
-TEST_P(MakeTable, CommandLinePictureIsTheWindowsPicture) {
+TEST_P(MakeTable, StreamedPictureIsTheWholePictureFitted) {
     for (const SlotSpec* slot : {&GetParam().startup, &GetParam().shutdown}) {
         if (!slot->picture) continue;
         const std::filesystem::path path = work_ / slot->picture;
         const PictureResult whole = LoadPictureFile(path, slot->quarterTurns);
         ASSERT_TRUE(whole.ok()) << whole.error;
-        const Bitmap window = FitPicture(whole.bitmap, device_, slot->fit);
+        const Bitmap window = FitPicture(whole.bitmap, device_, slot->fit);  // the whole picture fitted
         const PictureResult cli = LoadAndFit(path, slot->fit, slot->quarterTurns);
         ASSERT_TRUE(cli.ok()) << cli.error;
         ASSERT_EQ(cli.bitmap.width(), window.width()) << slot->picture;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <variant>
@@ -622,6 +624,109 @@ TEST(LogoSession, SnapshotSharesThePicturesAndOutlivesChanges) {
     ASSERT_NE(jobs[0].source, nullptr);
     EXPECT_EQ(jobs[0].source->width(), 30);
     EXPECT_NE(snapshot.revision, session.Revision());
+}
+
+// A source that says what it was asked for and can be made to fail, as a
+// file that was removed or changed after it was opened.
+class RecordingSource final : public PictureSource {
+public:
+    struct Ask {
+        int width;
+        FitOptions options;
+        int quarterTurns;
+    };
+    explicit RecordingSource(Bitmap picture) : held_(std::move(picture)) {}
+    FittedPicture Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const override {
+        asks.push_back({device.width, options, quarterTurns});
+        if (failing) return {Bitmap(), "gone"};
+        return held_.Fit(device, options, quarterTurns);
+    }
+    mutable std::vector<Ask> asks;
+    bool failing = false;
+
+private:
+    HeldPicture held_;
+};
+
+// Every fit comes from the source with the slot's turn and fit choice: the
+// session keeps no picture of its own for it, only the fitted one.
+TEST(LogoSessionSource, EveryFitAsksTheSource) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    const auto source = std::make_shared<RecordingSource>(Picture(1200, 900));
+    EXPECT_EQ(session.PutPicture(S, source, 1), std::nullopt);
+    EXPECT_EQ(session.QuarterTurns(S), 1);
+    EXPECT_EQ(session.Source(S), nullptr);
+    EXPECT_EQ(session.SourceOf(S).get(), source.get());
+    EXPECT_TRUE(*session.Working(S) == FitPicture(Picture(1200, 900), kCards, TurnedClockwise(Orientation{}, 1)));
+    ASSERT_TRUE(session.Rotate(S, 1));
+    const FitOptions smooth{ScaleMethod::smooth, FitMode::whole};
+    session.SetFit(S, smooth);
+    session.ChooseModel(kSmall);
+    ASSERT_EQ(source->asks.size(), 4u);
+    EXPECT_EQ(source->asks[0].quarterTurns, 1);
+    EXPECT_EQ(source->asks[1].quarterTurns, 2);
+    EXPECT_EQ(source->asks[2].options, smooth);
+    EXPECT_EQ(source->asks[3].width, kSmall.width);
+    EXPECT_EQ(source->asks[3].quarterTurns, 2);
+    EXPECT_EQ(source->asks[3].options, smooth);
+    EXPECT_EQ(session.TakeFitFailure(), std::nullopt);
+}
+
+// A source that fails: opening keeps what the slot had, a turn or a fit
+// change changes nothing, a model change gives the picture up; each leaves
+// its reason once.
+TEST(LogoSessionSource, AFailingSourceChangesNothingOrGivesThePictureUp) {
+    LogoSession session;
+    session.ChooseModel(kCards);
+    ASSERT_TRUE(session.PutPicture(S, Picture(300, 200)));
+    const Bitmap before = *session.Working(S);
+    auto source = std::make_shared<RecordingSource>(Picture(1200, 900));
+    source->failing = true;
+    EXPECT_EQ(session.PutPicture(S, source), std::optional<std::string>("gone"));
+    EXPECT_TRUE(*session.Working(S) == before);
+    EXPECT_NE(session.Source(S), nullptr);
+
+    source->failing = false;
+    ASSERT_EQ(session.PutPicture(S, source), std::nullopt);
+    const Bitmap fitted = *session.Working(S);
+    const std::uint64_t revision = session.Revision();
+    source->failing = true;
+    EXPECT_FALSE(session.Rotate(S, 1));
+    EXPECT_EQ(session.QuarterTurns(S), 0);
+    EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
+    EXPECT_EQ(session.TakeFitFailure(), std::nullopt);
+    session.SetFit(S, FitOptions{ScaleMethod::smooth, FitMode::width});
+    EXPECT_EQ(session.FitChoice(S), FitOptions{});
+    EXPECT_TRUE(*session.Working(S) == fitted);
+    EXPECT_EQ(session.Revision(), revision);
+    EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
+
+    session.ChooseModel(kSmall);
+    EXPECT_FALSE(session.HasPicture(S));
+    EXPECT_EQ(session.Position(S), kStartupStartPlace);
+    EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
+}
+
+// Without previews (the command line) the slots still fit and place their
+// pictures, and the jobs are the same.
+TEST(LogoSessionSource, SkippedPreviewsLeaveTheJobsAsTheyAre) {
+    LogoSession shown;
+    LogoSession unshown(Previews::skipped);
+    for (LogoSession* session : {&shown, &unshown}) {
+        session->ChooseModel(kCards);
+        session->SetSettings(S, RenderSettings{20, 10, true, Tone::accurate});
+        ASSERT_TRUE(session->PutPicture(S, Picture(900, 500)));
+        session->MoveTo(S, {7, 9});
+    }
+    EXPECT_FALSE(shown.Preview(S).empty());
+    EXPECT_TRUE(unshown.Preview(S).empty());
+    const std::vector<LogoJob> a = shown.Jobs();
+    const std::vector<LogoJob> b = unshown.Jobs();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_TRUE(*a[0].source == *b[0].source);
+    EXPECT_EQ(a[0].place, b[0].place);
+    EXPECT_EQ(a[0].settings, b[0].settings);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
+#include "imaging/Orientation.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureLoader.h"
@@ -327,6 +328,33 @@ TEST(SmoothJpegBands, LargePictureLoadsAsInOneBand) {
     const PictureResult loaded = LoadFittedPicture(path, screen, {ScaleMethod::smooth, FitMode::width});
     ASSERT_TRUE(loaded.ok()) << loaded.error;
     EXPECT_TRUE(loaded.bitmap == one);
+}
+
+// A nearest fit of a picture large enough for two bands (on a machine with
+// two cores) gives the bytes of the whole picture fitted: for each fit, turned
+// or not, enlarging too, with the band edge in a partial MCU row.
+TEST(NearestJpegBands, LargePictureLoadsAsTheWholePictureFitted) {
+    const TempFolder folder;
+    const auto path = folder.write("big.jpg", testing::MakeJpeg({.width = 2603, .height = 1701}));
+    const PictureResult whole = LoadPictureFile(path);
+    ASSERT_TRUE(whole.ok()) << whole.error;
+    const struct {
+        DeviceInfo screen;
+        FitMode mode;
+        int turns;
+    } cases[] = {
+        {Screen(600, 800), FitMode::width, 0},  {Screen(600, 800), FitMode::width, 1},
+        {Screen(600, 800), FitMode::whole, 0},  {Screen(600, 800), FitMode::fill, 3},
+        {Screen(3000, 4000), FitMode::fill, 0},
+    };
+    for (const auto& c : cases) {
+        const FitOptions options{ScaleMethod::nearest, c.mode};
+        const Orientation turn = TurnedClockwise(Orientation{}, c.turns);
+        const Bitmap expected = FitPicture(Upright(whole.bitmap, turn), c.screen, options);
+        const PictureResult loaded = LoadFittedPicture(path, c.screen, options, c.turns);
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        EXPECT_TRUE(loaded.bitmap == expected) << static_cast<int>(c.mode) << " turned " << c.turns;
+    }
 }
 
 }  // namespace

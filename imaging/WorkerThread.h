@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tavolet {
+
+// The processor the calling thread runs on; -1 where that cannot be told.
+int CurrentProcessor();
+
+// Called first in a worker thread that shares out work with the thread that
+// started it, running on `parentProcessor`. A new thread starts on its
+// parent's processor, and some kernels leave it there while other allowed
+// processors idle, so that the two share one core: the worker moves itself
+// to another allowed processor once, then may go anywhere again. Does
+// nothing where the system offers no such control or only one processor is
+// allowed.
+void MoveOffProcessor(int parentProcessor);
+
+}  // namespace tavolet
