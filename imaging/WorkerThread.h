@@ -2,6 +2,15 @@
 
 namespace tavolet {
 
+// Whether a second thread can be started at all: not in a WebAssembly build
+// without threads (the browser page's), where starting one never returns.
+// Work meant for a worker is then done on the calling thread.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kWorkerThreads = false;
+#else
+inline constexpr bool kWorkerThreads = true;
+#endif
+
 // The processor the calling thread runs on; -1 where that cannot be told.
 int CurrentProcessor();
 

@@ -107,17 +107,18 @@ std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const 
 std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, std::span<const std::uint8_t> bytes,
                                              std::string& digest) {
     std::future<std::optional<UserMessage>> staged;
-    try {
-        staged = std::async(std::launch::async, [&temporary, bytes, parent = CurrentProcessor()] {
-            MoveOffProcessor(parent);
-            return StageFile(temporary, bytes);
-        });
-    } catch (const std::system_error&) {
-        digest = Md5Hex(bytes.data(), bytes.size());
-        return StageFile(temporary, bytes);
+    if (kWorkerThreads) {
+        try {
+            staged = std::async(std::launch::async, [&temporary, bytes, parent = CurrentProcessor()] {
+                MoveOffProcessor(parent);
+                return StageFile(temporary, bytes);
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: staged after the digest.
+        }
     }
     digest = Md5Hex(bytes.data(), bytes.size());
-    return staged.get();
+    return staged.valid() ? staged.get() : StageFile(temporary, bytes);
 }
 
 // logo.md5's bytes as given (a restored backup), or none: then the MD5 of

@@ -51,6 +51,11 @@ compile_one() {
     em++ $cxxflags_text -MMD -MF "$object.d" -c "$source" -o "$object" >&2 || return 1
     echo "$object"
 }
+# Objects made with other flags are made again.
+if [ "$(cat "$objects/flags" 2>/dev/null)" != "${cxxflags[*]}" ]; then
+    rm -f "$objects"/*.o "$objects"/*.o.d
+    printf '%s' "${cxxflags[*]}" >"$objects/flags"
+fi
 export -f compile_one
 export root objects cxxflags_text="${cxxflags[*]}"
 jobs="$(nproc)"; [ "$jobs" -gt 4 ] && jobs=4

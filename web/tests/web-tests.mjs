@@ -257,6 +257,30 @@ test("writer: an old logo on the card is offered first, and an old package besid
     }
 });
 
+test("a picture of over 4 MP at best quality: fitted on the page's one thread, written", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await page.check("#best-quality");
+        const opened = await page.evaluate(async () => {
+            const canvas = new OffscreenCanvas(2400, 1800);
+            const context = canvas.getContext("2d");
+            const gradient = context.createLinearGradient(0, 0, 2400, 1800);
+            gradient.addColorStop(0, "#000");
+            gradient.addColorStop(1, "#fff");
+            context.fillStyle = gradient;
+            context.fillRect(0, 0, 2400, 1800);
+            const blob = await canvas.convertToBlob({ type: "image/png" });
+            return window.tavolet.openPicture(new File([blob], "large.png", { type: "image/png" }));
+        });
+        check(opened && (await view(page)).previewWidth === 600, "not opened and fitted");
+        const made = await page.evaluate(() => window.tavolet.makeFiles().ok);
+        check(made, "no files made");
+    } finally {
+        await context.close();
+    }
+});
+
 test("a phone photo comes upright by its orientation", async () => {
     const { context, page } = await openPage();
     try {
