@@ -16,6 +16,8 @@ struct SlotOptions {
     std::optional<int> brightness;
     std::optional<int> contrast;
     bool dither = false;
+    std::optional<DitherMethod> ditherMethod;  // turns dithering on
+    bool serpentine = false;
     std::optional<Placement> position;
     std::optional<int> quarterTurns;  // clockwise, 0 to 3
     std::optional<ScaleMethod> scale;
@@ -24,7 +26,8 @@ struct SlotOptions {
 
     // Any adjustment given, picture aside.
     bool anyAdjustment() const {
-        return brightness || contrast || dither || position || quarterTurns || scale || tone || fit;
+        return brightness || contrast || dither || ditherMethod || serpentine || position || quarterTurns || scale ||
+               tone || fit;
     }
     bool any() const { return picture || anyAdjustment(); }
     RenderSettings settings() const;
