@@ -51,6 +51,7 @@ private:
 
     std::vector<DeviceInfo> LoadCatalogue();
     void CreateActions();
+    void CreateDitherMenu();
     void CreateMenus();
     void CreateParts();
     void ConnectParts();
@@ -112,6 +113,9 @@ private:
     QAction* fitWholeAction_ = nullptr;
     QAction* fitFillAction_ = nullptr;
     QAction* ditherAction_ = nullptr;
+    QMenu* ditherMenu_ = nullptr;                // the methods, on the dithering button and in the picture menu
+    std::vector<QAction*> ditherMethodActions_;  // in the order of DitherMethods()
+    QAction* serpentineAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* aboutQtAction_ = nullptr;
     QAction* shortcutsAction_ = nullptr;

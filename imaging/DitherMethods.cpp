@@ -1,5 +1,7 @@
 #include "imaging/DitherMethods.h"
 
+#include "text/UserText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,27 +12,30 @@ namespace {
 
 constexpr KernelView ViewOf(const auto& kernel) { return KernelView{kernel.taps, kernel.divisor}; }
 
-constexpr DitherMethodInfo Diffusion(DitherMethod method, const char* name, KernelView kernel) {
-    return DitherMethodInfo{method, name, DitherKind::errorDiffusion, kernel, 0};
+constexpr DitherMethodInfo Diffusion(DitherMethod method, const char* name, const char* title, KernelView kernel) {
+    return DitherMethodInfo{method, name, title, DitherKind::errorDiffusion, kernel, 0};
 }
 
-constexpr DitherMethodInfo Ordered(DitherMethod method, const char* name, int side) {
-    return DitherMethodInfo{method, name, DitherKind::ordered, {}, side};
+constexpr DitherMethodInfo Ordered(DitherMethod method, const char* name, const char* title, int side) {
+    return DitherMethodInfo{method, name, title, DitherKind::ordered, {}, side};
 }
 
 constexpr std::array kMethods{
-    Diffusion(DitherMethod::floydSteinberg, "floyd-steinberg", ViewOf(kFloydSteinbergKernel)),
-    Diffusion(DitherMethod::atkinson, "atkinson", ViewOf(kAtkinsonKernel)),
-    Diffusion(DitherMethod::jarvis, "jarvis", ViewOf(kJarvisKernel)),
-    Diffusion(DitherMethod::stucki, "stucki", ViewOf(kStuckiKernel)),
-    Diffusion(DitherMethod::burkes, "burkes", ViewOf(kBurkesKernel)),
-    Diffusion(DitherMethod::sierra, "sierra", ViewOf(kSierraKernel)),
-    Diffusion(DitherMethod::sierra2, "sierra-2", ViewOf(kSierra2Kernel)),
-    Diffusion(DitherMethod::sierraLite, "sierra-lite", ViewOf(kSierraLiteKernel)),
-    Ordered(DitherMethod::bayer2, "bayer-2", 2),
-    Ordered(DitherMethod::bayer4, "bayer-4", 4),
-    Ordered(DitherMethod::bayer8, "bayer-8", 8),
-    Ordered(DitherMethod::blueNoise, "blue-noise", kBlueNoiseSide),
+    Diffusion(DitherMethod::floydSteinberg, "floyd-steinberg", TAVOLET_TR_NOOP("core", "Флойд — Стейнберг"),
+              ViewOf(kFloydSteinbergKernel)),
+    Diffusion(DitherMethod::atkinson, "atkinson", TAVOLET_TR_NOOP("core", "Аткинсон"), ViewOf(kAtkinsonKernel)),
+    Diffusion(DitherMethod::jarvis, "jarvis", TAVOLET_TR_NOOP("core", "Джарвис — Джудис — Нинке"),
+              ViewOf(kJarvisKernel)),
+    Diffusion(DitherMethod::stucki, "stucki", TAVOLET_TR_NOOP("core", "Штукки"), ViewOf(kStuckiKernel)),
+    Diffusion(DitherMethod::burkes, "burkes", TAVOLET_TR_NOOP("core", "Беркс"), ViewOf(kBurkesKernel)),
+    Diffusion(DitherMethod::sierra, "sierra", TAVOLET_TR_NOOP("core", "Сьерра"), ViewOf(kSierraKernel)),
+    Diffusion(DitherMethod::sierra2, "sierra-2", TAVOLET_TR_NOOP("core", "Сьерра, две строки"), ViewOf(kSierra2Kernel)),
+    Diffusion(DitherMethod::sierraLite, "sierra-lite", TAVOLET_TR_NOOP("core", "Сьерра, облегчённый"),
+              ViewOf(kSierraLiteKernel)),
+    Ordered(DitherMethod::bayer2, "bayer-2", TAVOLET_TR_NOOP("core", "Байер 2 × 2"), 2),
+    Ordered(DitherMethod::bayer4, "bayer-4", TAVOLET_TR_NOOP("core", "Байер 4 × 4"), 4),
+    Ordered(DitherMethod::bayer8, "bayer-8", TAVOLET_TR_NOOP("core", "Байер 8 × 8"), 8),
+    Ordered(DitherMethod::blueNoise, "blue-noise", TAVOLET_TR_NOOP("core", "Синий шум"), kBlueNoiseSide),
 };
 
 // Void and cluster on a side × side torus. Energies are integers (the

@@ -94,7 +94,8 @@ enum class DitherKind { errorDiffusion, ordered };
 
 struct DitherMethodInfo {
     DitherMethod method;
-    const char* name;  // as typed on the command line: "floyd-steinberg"
+    const char* name;   // as typed on the command line: "floyd-steinberg"
+    const char* title;  // as the window lists it: a text id (Russian)
     DitherKind kind;
     KernelView kernel;   // error diffusion only
     int screenSize = 0;  // ordered only: the threshold screen's side
