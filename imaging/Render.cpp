@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -512,20 +513,22 @@ public:
             light_[static_cast<std::size_t>(level)] =
                 linearOfValue[static_cast<std::size_t>(ShownGray(level, bitsPerPixel))];
         }
-        // The upper level from the middle between two levels on; no two
-        // middles share a bucket (levels lie at least 19 apart).
-        middle_.fill(kLinearOne + 1);
-        for (int level = 0; level < top; ++level) {
-            middle_[static_cast<std::size_t>(level)] =
-                (light_[static_cast<std::size_t>(level)] + light_[static_cast<std::size_t>(level + 1)] + 1) / 2;
-        }
-        int level = 0;
+        // Each bucket of 16 lights holds the two levels around it (the top
+        // two above the last middle) and the middle between them, from which
+        // the upper one is nearer. No two middles share a bucket: levels lie
+        // at least 19 apart.
+        int low = 0;
         for (std::size_t i = 0; i < buckets_.size(); ++i) {
-            while (level < top && static_cast<int>(i << kBucketShift) >= middle_[static_cast<std::size_t>(level)]) {
-                ++level;
+            const int start = static_cast<int>(i << kBucketShift);
+            while (low + 1 < top &&
+                   2 * start >= light_[static_cast<std::size_t>(low)] + light_[static_cast<std::size_t>(low + 1)]) {
+                ++low;
             }
-            const auto at = static_cast<std::size_t>(level);
-            buckets_[i] = Bucket{level, middle_[at], light_[at], level < top ? light_[at + 1] : light_[at]};
+            const int lowLight = light_[static_cast<std::size_t>(low)];
+            const int highLight = light_[static_cast<std::size_t>(low + 1)];
+            buckets_[i] =
+                Bucket{static_cast<std::uint16_t>((lowLight + highLight + 1) / 2), static_cast<std::uint16_t>(lowLight),
+                       static_cast<std::uint16_t>(highLight), static_cast<std::uint8_t>(low)};
         }
     }
 
@@ -541,8 +544,8 @@ public:
         const int light = std::clamp(reached, 0, kLinearOne);
         const Bucket& bucket = buckets_[static_cast<std::size_t>(light) >> kBucketShift];
         const bool upper = light >= bucket.middle;
-        const int level = bucket.level + (upper ? 1 : 0);
-        const int error = light - (upper ? bucket.upperLight : bucket.light);
+        const int level = bucket.low + (upper ? 1 : 0);
+        const int error = light - (upper ? bucket.highLight : bucket.lowLight);
         for (std::size_t i = 0; i < Kernel.kTaps; ++i) shares[i] = error * Kernel.taps[i].weight;
         return level;
     }
@@ -551,14 +554,12 @@ private:
     std::array<int, kSumCount> base_{};
     static constexpr int kBucketShift = 4;
     std::array<int, 256> light_{};
-    std::array<int, 256> middle_{};  // from here on the next level is nearer
-    // What a bucket of 16 lights needs at once: its lower level, where the
-    // next one starts, and both levels' light.
+    // Eight bytes, so that all of them stay in the first-level cache.
     struct Bucket {
-        int level = 0;
-        int middle = 0;
-        int light = 0;
-        int upperLight = 0;
+        std::uint16_t middle = 0;
+        std::uint16_t lowLight = 0;
+        std::uint16_t highLight = 0;
+        std::uint8_t low = 0;
     };
     std::array<Bucket, (kLinearOne >> kBucketShift) + 1> buckets_{};
 };
@@ -566,18 +567,40 @@ private:
 // Cells beyond each end of a row take the shares that leave the picture.
 constexpr int kRowPadding = 2;
 
+// The shares a row gives its own next two pixels, kept in registers: the
+// next pixel needs them at once, before a store could be read back.
+struct Ahead {
+    int next = 0;
+    int afterNext = 0;
+};
+
 // One pixel of a row running in the direction `Step` (+1 left to right, −1
 // right to left); the kernel's columns are mirrored with it. rows[0] holds
-// what this row's pixels found, rows[dy] what later rows will.
+// what this row's pixels found from the rows above, rows[dy] what later
+// rows will.
 template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
 inline void DiffusePixel(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
-                         std::uint8_t* fields, const std::array<int*, Rows>& rows, int x) {
+                         std::uint8_t* fields, const std::array<int*, Rows>& rows, Ahead& ahead, int x) {
     Shares<Kernel> shares;
-    const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), rows[0][x]);
+    const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), rows[0][x] + ahead.next);
     const int level = quantizer.quantize(reached, shares);
-    for (std::size_t i = 0; i < Kernel.kTaps; ++i) {
-        rows[static_cast<std::size_t>(Kernel.taps[i].dy)][x + Step * Kernel.taps[i].dx] += shares[i];
+    ahead.next = ahead.afterNext;
+    ahead.afterNext = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto give = [&]<std::size_t Tap>() {
+            constexpr DiffusionTap tap = Kernel.taps[Tap];
+            static_assert(tap.dy > 0 || tap.dx == 1 || tap.dx == 2, "a row's own shares go one or two ahead");
+            if constexpr (tap.dy == 0 && tap.dx == 1) {
+                ahead.next += shares[Tap];
+            } else if constexpr (tap.dy == 0) {
+                ahead.afterNext += shares[Tap];
+            } else {
+                rows[tap.dy][x + Step * tap.dx] += shares[Tap];
+            }
+        };
+        (give.template operator()<I>(), ...);
     }
+    (std::make_index_sequence<Kernel.kTaps>());
     ShowGray(out + 3 * x, look.shown[static_cast<std::size_t>(level)]);
     fields[x] = look.field[static_cast<std::size_t>(level)];
 }
@@ -618,8 +641,9 @@ private:
 template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
 void DiffuseRow(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
                 std::uint8_t* fields, const std::array<int*, Rows>& rows, int width) {
+    Ahead ahead;
     for (int n = 0, x = Step > 0 ? 0 : width - 1; n < width; ++n, x += Step) {
-        DiffusePixel<Kernel, Step>(quantizer, look, in, out, fields, rows, x);
+        DiffusePixel<Kernel, Step>(quantizer, look, in, out, fields, rows, ahead, x);
     }
 }
 
@@ -648,14 +672,16 @@ void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool 
             const std::uint8_t* inB = input.row(r + 1);
             std::uint8_t* outA = preview.row(r);
             std::uint8_t* outB = preview.row(r + 1);
+            Ahead aheadA;
+            Ahead aheadB;
             const int head = std::min(kLag, width);
-            for (int x = 0; x < head; ++x) DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, x);
+            for (int x = 0; x < head; ++x) DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
             for (int x = head; x < width; ++x) {
-                DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, x);
-                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, x - kLag);
+                DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
+                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x - kLag);
             }
             for (int x = width - head; x < width; ++x) {
-                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, x);
+                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x);
             }
             packer.pack(r, fieldsA);
             packer.pack(r + 1, fieldsB);
