@@ -174,11 +174,18 @@ Bitmap Ramp() {
 }
 
 // (b): the largest difference, in sRGB steps, between the light of a 16 × 16
-// block of the dithered ramp and that of the ramp's block; `mean` gets the
-// mean difference.
-double ToneError(const Plane& ramp, const Plane& shown, double* mean = nullptr) {
-    double worst = 0;
-    double total = 0;
+// block of the dithered ramp and that of the ramp's block. Also the mean
+// difference, and the largest over the blocks where one dot more or less
+// moves the block's light by at most one step: in the darkest blocks at one
+// bit a single dot is worth up to 13 steps, which no method can split.
+struct ToneScores {
+    double largest = 0;
+    double mean = 0;
+    double largestResolved = 0;
+};
+
+ToneScores ToneError(const Plane& ramp, const Plane& shown, int bpp) {
+    ToneScores scores;
     int blocks = 0;
     for (int by = 0; by + 16 <= ramp.height; by += 16) {
         for (int bx = 0; bx + 16 <= ramp.width; bx += 16) {
@@ -190,14 +197,23 @@ double ToneError(const Plane& ramp, const Plane& shown, double* mean = nullptr) 
                     got += DecodeSrgb(shown.at(x, y));
                 }
             }
-            const double error = std::abs(EncodeSrgb(got / 256) - EncodeSrgb(wanted / 256));
-            worst = std::max(worst, error);
-            total += error;
+            wanted /= 256;
+            got /= 256;
+            const double error = std::abs(EncodeSrgb(got) - EncodeSrgb(wanted));
+            // The light of one dot of the next level up, over the block.
+            int below = 0;
+            while (below + 1 < (1 << bpp) && DecodeSrgb(PreviewGray(below + 1, bpp)) <= wanted) ++below;
+            const int above = std::min(below + 1, (1 << bpp) - 1);
+            const double dot = (DecodeSrgb(PreviewGray(above, bpp)) - DecodeSrgb(PreviewGray(below, bpp))) / 256;
+            const bool resolved = EncodeSrgb(std::min(1.0, wanted + dot)) - EncodeSrgb(wanted) <= 1.0;
+            scores.largest = std::max(scores.largest, error);
+            if (resolved) scores.largestResolved = std::max(scores.largestResolved, error);
+            scores.mean += error;
             ++blocks;
         }
     }
-    if (mean != nullptr) *mean = total / blocks;
-    return worst;
+    scores.mean /= blocks;
+    return scores;
 }
 
 struct DitherPicture {
@@ -304,17 +320,18 @@ bool CompareDithering(const fs::path& work, std::vector<std::string>& targets, b
     const std::optional<fs::path> thing = ThingFolder();
     if (!thing) std::fprintf(stderr, "npm install of @thi.ng/pixel-dither failed: that anchor is left out\n");
 
-    // Adds (a), or (b) and the mean tone error, to `scores`.
-    auto score = [](const DitherPicture& picture, const Plane& shown, std::vector<double>& scores) {
+    // Adds (a), or (b) with the mean and resolved tone errors, to `scores`.
+    int depth = 1;
+    auto score = [&depth](const DitherPicture& picture, const Plane& shown, std::vector<double>& scores) {
         if (!picture.ramp) {
             scores.push_back(Psnr(picture.seen, BlurredLight(shown, 1.5)));
             return;
         }
-        double mean = 0;
-        scores.push_back(ToneError(FirstChannel(picture.gray), shown, &mean));
-        scores.push_back(mean);
+        const ToneScores tone = ToneError(FirstChannel(picture.gray), shown, depth);
+        scores.insert(scores.end(), {tone.largest, tone.mean, tone.largestResolved});
     };
     for (const int bpp : depths) {
+        depth = bpp;
         const fs::path palette = work / ("palette-" + std::to_string(bpp) + ".pgm");
         WritePalette(palette, bpp);
         const std::string levels = std::to_string(1 << bpp);
@@ -379,10 +396,12 @@ bool CompareDithering(const fs::path& work, std::vector<std::string>& targets, b
             bpp, bpp == 1 ? "" : "s");
         std::printf("| method |");
         for (const DitherPicture& picture : pictures) {
-            std::printf(picture.ramp ? " (b) ramp, largest | ramp, mean |" : " (a) %s |", picture.name.c_str());
+            std::printf(picture.ramp ? " (b) ramp, largest | ramp, mean | ramp, largest where a dot is <= 1 step |"
+                                     : " (a) %s |",
+                        picture.name.c_str());
         }
         std::printf("\n|---|");
-        for (std::size_t i = 0; i <= pictures.size(); ++i) std::printf("---|");
+        for (std::size_t i = 0; i < pictures.size() + 2; ++i) std::printf("---|");
         std::printf("\n");
         for (const DitherRow& row : rows) {
             const auto found = row.scores.find(bpp);
@@ -425,9 +444,11 @@ bool CompareDithering(const fs::path& work, std::vector<std::string>& targets, b
         if (ours[i].second != Tone::accurate) continue;
         for (const int bpp : {1, 2}) {
             const double tone = rows[i].scores[bpp][pictures.size() - 1];
-            char text[160];
-            std::snprintf(text, sizeof text, "tone error <= 2 sRGB steps, %s at %d bit: %.2f",
-                          DitherMethodName(ours[i].first), bpp, tone);
+            const double resolved = rows[i].scores[bpp][pictures.size() + 1];
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "tone error <= 2 sRGB steps, %s at %d bit: %.2f (%.2f where a dot is <= 1 step)",
+                          DitherMethodName(ours[i].first), bpp, tone, resolved);
             target(tone <= 2, text);
         }
     }
