@@ -5,6 +5,7 @@
 #include "app/PreviewCanvas.h"
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
+#include "support/PictureQuality.h"
 #include "platform/Language.h"
 #include "translations/Translations.h"
 
@@ -204,22 +205,11 @@ private slots:
     // One photo on a 2-bit screen, four methods side by side, in the
     // accurate tone: Floyd–Steinberg, Atkinson, Bayer 8 × 8 and blue noise.
     void fourMethodsAtTwoBits() {
-        const QImage photo(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
         DeviceInfo screen;
         screen.width = 400;
         screen.height = 300;
         screen.bitsPerPixel = 2;
-        Bitmap picture(photo.width(), photo.height());
-        const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
-        for (int y = 0; y < rgb.height(); ++y) {
-            const uchar* in = rgb.constScanLine(y);
-            std::uint8_t* out = picture.row(y);
-            for (int x = 0; x < rgb.width(); ++x) {
-                out[3 * x] = in[3 * x + 2];
-                out[3 * x + 1] = in[3 * x + 1];
-                out[3 * x + 2] = in[3 * x];
-            }
-        }
+        const Bitmap picture = quality::PhotoLike(1600, 1200);
         const Bitmap fitted = FitPicture(picture, screen, FitOptions{ScaleMethod::smooth, FitMode::whole});
         const DitherMethod methods[] = {DitherMethod::floydSteinberg, DitherMethod::atkinson, DitherMethod::bayer8,
                                         DitherMethod::blueNoise};
