@@ -11,7 +11,9 @@
 // after a blur of sigma 1.5, the ramp's tone error, the photo's package size
 // at 2 bits and the render time at 1404 × 1872.
 //
-// Not a test: it prints tables and says whether the targets hold.
+// Not a test: it prints tables and says whether the targets hold. Needs
+// ImageMagick's convert, GraphicsMagick's gm, and Node with npm (without
+// npm the JavaScript anchor is left out, with a message).
 //
 //   quality [--keep DIR]   (DIR keeps the anchors' inputs and outputs)
 
