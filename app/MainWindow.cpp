@@ -55,7 +55,8 @@ namespace tavolet {
 namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
-// once the user chose one, the column's width and its own size and place.
+// once the user chose one, the column's width and its own size and place,
+// the dithering method last chosen.
 // Not the model: each run starts at the placeholder. ("zoom" held a zoom
 // written whether chosen or not; it is read no more, so that a big screen
 // opens whole.)
@@ -66,6 +67,9 @@ constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
 constexpr const char* kKeySplitter = "columnSplitter";
+// The last dithering method chosen (its command-line name) and serpentine rows.
+constexpr const char* kKeyDitherMethod = "ditherMethod";
+constexpr const char* kKeySerpentine = "ditherSerpentine";
 
 QSettings Settings() {
     return QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
@@ -201,6 +205,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     fonts_ = std::make_unique<QtTextRasterizer>();
     editor_->SetTextRasterizer(fonts_.get());
     CreateActions();
+    CreateDitherMenu();
     CreateParts();
     CreateMenus();
     ConnectParts();
@@ -320,6 +325,45 @@ void MainWindow::CreateActions() {
     }
 }
 
+void MainWindow::CreateDitherMenu() {
+    ditherMenu_ = new QMenu(CoreText(kDitherMethodMenuText), this);
+    ditherMenu_->setObjectName(QStringLiteral("ditherMethodMenu"));
+    ditherMenu_->menuAction()->setObjectName(QStringLiteral("ditherMethodMenuAction"));
+    ditherMenu_->setToolTipsVisible(true);
+    auto* methods = new QActionGroup(this);
+    methods->setExclusive(true);
+    for (const DitherKind kind : {DitherKind::errorDiffusion, DitherKind::ordered}) {
+        ditherMenu_->addSection(CoreText(kind == DitherKind::ordered ? kOrderedSectionText : kDiffusionSectionText));
+        for (const DitherMethodInfo& info : DitherMethods()) {
+            if (info.kind != kind) continue;
+            auto* action = new QAction(CoreText(info.title), this);
+            action->setObjectName(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name));
+            action->setCheckable(true);
+            action->setToolTip(CoreText(kDitherMethodTip));
+            methods->addAction(action);
+            ditherMenu_->addAction(action);
+            connect(action, &QAction::triggered, this, [this, method = info.method, name = info.name] {
+                Do([method](LogoEditor& e) { e.SetDitherMethod(method); });
+                Settings().setValue(QString::fromLatin1(kKeyDitherMethod), QString::fromLatin1(name));
+            });
+        }
+    }
+    for (const DitherMethodInfo& info : DitherMethods()) {
+        ditherMethodActions_.push_back(
+            findChild<QAction*>(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name)));
+    }
+    ditherMenu_->addSeparator();
+    serpentineAction_ = new QAction(CoreText(kSerpentineText), this);
+    serpentineAction_->setObjectName(QStringLiteral("serpentineAction"));
+    serpentineAction_->setCheckable(true);
+    serpentineAction_->setToolTip(CoreText(kSerpentineTip));
+    ditherMenu_->addAction(serpentineAction_);
+    connect(serpentineAction_, &QAction::triggered, this, [this](bool on) {
+        Do([on](LogoEditor& e) { e.SetSerpentine(on); });
+        Settings().setValue(QString::fromLatin1(kKeySerpentine), on);
+    });
+}
+
 void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -347,6 +391,7 @@ void MainWindow::CreateMenus() {
     picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
     picture->addSeparator();
     picture->addAction(ditherAction_);
+    picture->addMenu(ditherMenu_);
     picture->addSeparator();
     picture->addAction(textAction_);
     QMenu* card = menu("cardMenu", kCardMenuText);
@@ -425,6 +470,7 @@ void MainWindow::ConnectParts() {
                 [this](int value) { Do([value](LogoEditor& e) { e.SetContrast(value); }); });
         connect(&adjustments, &SlotAdjustments::ditherToggled, this,
                 [this](bool on) { Do([on](LogoEditor& e) { e.SetDither(on); }); });
+        adjustments.SetDitherMenu(ditherMenu_);
     }
 
     connect(canvas_, &CanvasView::viewRoomChanged, this,
@@ -519,8 +565,17 @@ void MainWindow::ShowView() {
      : view.fit == FitMode::fill ? fitFillAction_
                                  : fitWidthAction_)
         ->setChecked(true);
-    ditherAction_->setEnabled(view.canvasShown && view.AdjustmentsEnabled());
-    ditherAction_->setChecked(view.settings[SlotIndex(view.currentSlot)].dither);
+    const bool adjustable = view.canvasShown && view.AdjustmentsEnabled();
+    const RenderSettings& settings = view.settings[SlotIndex(view.currentSlot)];
+    ditherAction_->setEnabled(adjustable);
+    ditherAction_->setChecked(settings.dither);
+    ditherMenu_->setEnabled(adjustable);
+    for (std::size_t i = 0; i < ditherMethodActions_.size(); ++i) {
+        ditherMethodActions_[i]->setEnabled(adjustable);
+        ditherMethodActions_[i]->setChecked(DitherMethods()[i].method == settings.method);
+    }
+    serpentineAction_->setEnabled(adjustable && InfoOf(settings.method).kind == DitherKind::errorDiffusion);
+    serpentineAction_->setChecked(settings.serpentine);
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
 }
@@ -732,6 +787,10 @@ void MainWindow::RestoreSettings() {
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
     editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
+    const std::optional<DitherMethod> method =
+        DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
+    editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
+                                 settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
     const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();

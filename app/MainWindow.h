@@ -54,6 +54,7 @@ private:
 
     std::vector<DeviceInfo> LoadCatalogue();
     void CreateActions();
+    void CreateDitherMenu();
     void CreateMenus();
     void CreateParts();
     void ConnectParts();
@@ -135,6 +136,9 @@ private:
     QAction* fitFillAction_ = nullptr;
     QAction* ditherAction_ = nullptr;
     QAction* textAction_ = nullptr;
+    QMenu* ditherMenu_ = nullptr;                // the methods, on the dithering button and in the picture menu
+    std::vector<QAction*> ditherMethodActions_;  // in the order of DitherMethods()
+    QAction* serpentineAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* aboutQtAction_ = nullptr;
     QAction* shortcutsAction_ = nullptr;

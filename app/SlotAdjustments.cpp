@@ -6,6 +6,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSlider>
 #include <QToolButton>
 
@@ -93,6 +94,13 @@ void SlotAdjustments::Show(const RenderSettings& settings, bool enabled) {
         control->setEnabled(enabled);
     }
     showing_ = false;
+}
+
+void SlotAdjustments::SetDitherMenu(QMenu* menu) {
+    dither_->setMenu(menu);
+    // A click still toggles; the arrow beside it opens the methods.
+    dither_->setPopupMode(QToolButton::MenuButtonPopup);
+    dither_->setFixedSize(46, 34);
 }
 
 void SlotAdjustments::NameDitherKeys(const QString& keys) {

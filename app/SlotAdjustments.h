@@ -6,6 +6,7 @@
 
 class QGridLayout;
 class QLabel;
+class QMenu;
 class QSlider;
 class QToolButton;
 
@@ -23,6 +24,8 @@ public:
 
     // The slot's settings; the controls take input only when `enabled`.
     void Show(const RenderSettings& settings, bool enabled);
+    // The methods' drop-down on the dithering button (the window's menu).
+    void SetDitherMenu(QMenu* menu);
     // Tooltips that name the keys of the dithering command.
     void NameDitherKeys(const QString& keys);
     // The controls in Tab order.

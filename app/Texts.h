@@ -49,6 +49,19 @@ inline constexpr const char* kOpenTip = TAVOLET_TR_NOOP("core", "Открыть 
 inline constexpr const char* kCreateTip = TAVOLET_TR_NOOP("core", "Создать заставку");
 inline constexpr const char* kDitherTip = TAVOLET_TR_NOOP("core", "Сглаживание цветов");
 inline constexpr const char* kBrightnessTip = TAVOLET_TR_NOOP("core", "Яркость");
+// The dithering button's drop-down and the picture menu's submenu: the
+// methods (their names come with the method table), in two groups, and
+// serpentine rows.
+inline constexpr const char* kDitherMethodMenuText = TAVOLET_TR_NOOP("core", "Способ сглаживания");
+inline constexpr const char* kDiffusionSectionText = TAVOLET_TR_NOOP("core", "Рассеивание ошибки");
+inline constexpr const char* kOrderedSectionText = TAVOLET_TR_NOOP("core", "Упорядоченный растр");
+inline constexpr const char* kDitherMethodTip =
+    TAVOLET_TR_NOOP("core",
+                    "Рассеивание ошибки передаёт неточность каждой точки соседям; упорядоченный растр\n"
+                    "ставит точки по узору, и пакет прошивки сжимается лучше. Выбор включает сглаживание.");
+inline constexpr const char* kSerpentineText = TAVOLET_TR_NOOP("core", "Строки змейкой");
+inline constexpr const char* kSerpentineTip =
+    TAVOLET_TR_NOOP("core", "Рассеивание ошибки идёт через строку справа налево: меньше косых полос.");
 inline constexpr const char* kContrastTip = TAVOLET_TR_NOOP("core", "Контрастность");
 
 // The open dialog's title.

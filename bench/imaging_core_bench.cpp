@@ -1,9 +1,10 @@
 // The imaging hot paths on the largest example screen (1404 × 1872): the
 // preview pass that runs on every trackbar step, the same pass packing into a
-// framebuffer, and fitting a 24-megapixel photo to the screen, plain and
+// framebuffer, every dithering method, and fitting a 24-megapixel photo to the screen, plain and
 // smooth.
 
 #include "bench/BenchScreens.h"
+#include "imaging/DitherMethods.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
@@ -45,6 +46,42 @@ BENCHMARK(BM_RenderLogo)
     ->Args({1, 1, 1})
     ->Args({2, 0, 1})
     ->Args({8, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Every dithering method on the same screen, packing as a slider step does
+// (the default, Floyd–Steinberg in the classic tone, is the yardstick).
+// Arguments: method (its place in DitherMethods()), accurate tone (0/1),
+// serpentine (0/1).
+void BM_DitherMethod(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(4);
+    RenderSettings settings;
+    settings.brightness = 17;
+    settings.contrast = 19;
+    settings.dither = true;
+    const DitherMethodInfo& method = DitherMethods()[static_cast<std::size_t>(state.range(0))];
+    settings.method = method.method;
+    settings.tone = state.range(1) != 0 ? Tone::accurate : Tone::classic;
+    settings.serpentine = state.range(2) != 0;
+    state.SetLabel(method.name);
+    const Bitmap source = bench::GradientPhoto(screen.width, screen.height);
+    Bitmap preview;
+    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(*FramebufferSize(screen)), 0xFF);
+    for (auto _ : state) {
+        RenderLogo(settings, &source, preview, Placement{}, screen, framebuffer);
+        benchmark::DoNotOptimize(preview.data());
+        benchmark::DoNotOptimize(framebuffer.data());
+    }
+}
+BENCHMARK(BM_DitherMethod)
+    ->ArgNames({"method", "accurate", "serpentine"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int method = 0; method < static_cast<int>(DitherMethods().size()); ++method) {
+            for (const int accurate : {0, 1}) b->Args({method, accurate, 0});
+            if (DitherMethods()[static_cast<std::size_t>(method)].kind == DitherKind::errorDiffusion) {
+                b->Args({method, 1, 1});
+            }
+        }
+    })
     ->Unit(benchmark::kMillisecond);
 
 void BM_FitPicture(benchmark::State& state) {

@@ -115,6 +115,14 @@ auto Choice(std::optional<Value> Owner::*field, std::vector<std::pair<std::strin
     };
 }
 
+// A dithering method by its name, from the method table.
+template <typename Owner>
+auto MethodChoice(std::optional<DitherMethod> Owner::*field) {
+    std::vector<std::pair<std::string, DitherMethod>> names;
+    for (const DitherMethodInfo& info : DitherMethods()) names.emplace_back(info.name, info.method);
+    return Choice(field, std::move(names));
+}
+
 template <typename Owner>
 auto Position(std::optional<Placement> Owner::*field) {
     return [field](Owner& owner, const std::string& value, const std::string& name) {
@@ -260,6 +268,17 @@ const std::vector<OptionRow>& OptionRows() {
                   TAVOLET_EN_NOOP("core", "contrast 0 to 30 (default 15)")),
         BothSlots("-dither", "", Switch(&SlotOptions::dither),
                   TAVOLET_EN_NOOP("core", "spread each pixel's rounding error to its neighbours (default off)")),
+        BothSlots("-dither-method", "NAME", MethodChoice(&SlotOptions::ditherMethod),
+                  TAVOLET_EN_NOOP("core",
+                                  "dither by this method (and turn dithering on): error diffusion by "
+                                  "floyd-steinberg (default), atkinson, jarvis, stucki, burkes, sierra, "
+                                  "sierra-2 or sierra-lite; or an ordered screen, bayer-2, bayer-4, bayer-8 or "
+                                  "blue-noise (smaller firmware packages). With the accurate tone it works in "
+                                  "linear light")),
+        BothSlots("-serpentine", "", Switch(&SlotOptions::serpentine),
+                  TAVOLET_EN_NOOP("core",
+                                  "error diffusion runs every other row right to left (default: every row "
+                                  "left to right)")),
         BothSlots("-rotate", "0|90|180|270", Rotation(&SlotOptions::quarterTurns),
                   TAVOLET_EN_NOOP("core",
                                   "turn the picture clockwise by so many degrees, after its EXIF orientation "
@@ -490,7 +509,9 @@ RenderSettings SlotOptions::settings() const {
     RenderSettings settings;
     if (brightness) settings.brightness = *brightness;
     if (contrast) settings.contrast = *contrast;
-    settings.dither = dither;
+    settings.dither = dither || ditherMethod.has_value();
+    if (ditherMethod) settings.method = *ditherMethod;
+    settings.serpentine = serpentine;
     if (tone) settings.tone = *tone;
     return settings;
 }

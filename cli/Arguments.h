@@ -18,6 +18,8 @@ struct SlotOptions {
     std::optional<int> brightness;
     std::optional<int> contrast;
     bool dither = false;
+    std::optional<DitherMethod> ditherMethod;  // turns dithering on
+    bool serpentine = false;
     std::optional<Placement> position;
     std::optional<int> quarterTurns;  // clockwise, 0 to 3
     std::optional<ScaleMethod> scale;
@@ -38,7 +40,8 @@ struct SlotOptions {
 
     // Any adjustment of the picture given, picture aside.
     bool anyAdjustment() const {
-        return brightness || contrast || dither || position || quarterTurns || scale || tone || fit;
+        return brightness || contrast || dither || ditherMethod || serpentine || position || quarterTurns || scale ||
+               tone || fit;
     }
     // Any text option given; a text alone makes a logo too.
     bool anyText() const {

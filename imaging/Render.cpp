@@ -1,13 +1,16 @@
 #include "imaging/Render.h"
 
 #include "imaging/Framebuffer.h"
+#include "imaging/SmoothScale.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -412,6 +415,391 @@ void RenderDithered(const DitherTables& tables, const Bitmap& input, Bitmap& pre
     }
 }
 
+// ---- every other method ------------------------------------------------------
+
+// Linear light in fixed point: 0 black, kLinearOne white.
+constexpr int kLinearOne = 65535;
+
+int LinearOf(int gray) {
+    return static_cast<int>(std::lround(SrgbToLinear(static_cast<std::uint8_t>(gray)) * kLinearOne));
+}
+
+// What a pixel shows once its level is known.
+struct LevelLook {
+    std::array<std::uint8_t, 256> shown{};
+    std::array<std::uint8_t, 256> field{};
+
+    explicit LevelLook(int bitsPerPixel) {
+        for (int level = 0; level < LevelCount(bitsPerPixel); ++level) {
+            shown[static_cast<std::size_t>(level)] = static_cast<std::uint8_t>(ShownGray(level, bitsPerPixel));
+            field[static_cast<std::size_t>(level)] = FieldOf(level, bitsPerPixel);
+        }
+    }
+};
+
+// The adjusted value of every weighted sum, limited to 0..255.
+std::array<std::uint8_t, kSumCount> LimitedValues(const RenderSettings& settings) {
+    std::array<std::uint8_t, kSumCount> values{};
+    for (int sum = 0; sum < kSumCount; ++sum) {
+        values[static_cast<std::size_t>(sum)] =
+            static_cast<std::uint8_t>(std::clamp(AdjustedValue(sum / 10, settings), 0, 255));
+    }
+    return values;
+}
+
+constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+template <const auto& Kernel>
+constexpr int KernelRows() {
+    int rows = 0;
+    for (const DiffusionTap& tap : Kernel.taps) rows = std::max(rows, tap.dy + 1);
+    return rows;
+}
+
+template <const auto& Kernel>
+using Shares = std::array<int, Kernel.kTaps>;
+
+// The classic tone for any kernel, as Floyd–Steinberg has it: the error is
+// value − level × step, each share rounded down on its own; a cell holds the
+// sum of its shares.
+template <const auto& Kernel>
+class ClassicQuantizer {
+public:
+    ClassicQuantizer(const RenderSettings& settings, int bitsPerPixel) {
+        for (int sum = 0; sum < kSumCount; ++sum) {
+            // Far beyond 0..255 the limiting decides whatever the cells add.
+            base_[static_cast<std::size_t>(sum)] = std::clamp(AdjustedValue(sum / 10, settings), -1024, 1279);
+        }
+        for (int value = 0; value < 256; ++value) {
+            Entry& entry = entries_[static_cast<std::size_t>(value)];
+            entry.level = LevelOfLimited(value, bitsPerPixel);
+            const int error = ErrorOf(value, bitsPerPixel, Tone::classic);
+            for (std::size_t i = 0; i < Kernel.kTaps; ++i) {
+                entry.shares[i] = FloorDiv(error * Kernel.taps[i].weight, Kernel.divisor);
+            }
+        }
+    }
+
+    int base(std::size_t sum) const { return base_[sum]; }
+    static int reached(int base, int cell) { return base + cell; }
+    int quantize(int reached, Shares<Kernel>& shares) const {
+        const Entry& entry = entries_[static_cast<std::size_t>(std::clamp(reached, 0, 255))];
+        shares = entry.shares;
+        return entry.level;
+    }
+
+private:
+    struct Entry {
+        Shares<Kernel> shares{};
+        int level = 0;
+    };
+    std::array<int, kSumCount> base_{};
+    std::array<Entry, 256> entries_{};
+};
+
+// The accurate tone: values are linear light, and the level is the one whose
+// light is nearest. A cell holds error × weight summed, divided once when
+// its pixel is reached, so that next to nothing of the error is lost.
+template <const auto& Kernel>
+class LinearQuantizer {
+public:
+    LinearQuantizer(const RenderSettings& settings, int bitsPerPixel) {
+        const std::array<std::uint8_t, kSumCount> values = LimitedValues(settings);
+        std::array<int, 256> linearOfValue{};
+        for (int v = 0; v < 256; ++v) linearOfValue[static_cast<std::size_t>(v)] = LinearOf(v);
+        for (std::size_t sum = 0; sum < values.size(); ++sum) base_[sum] = linearOfValue[values[sum]];
+        const int top = LevelCount(bitsPerPixel) - 1;
+        for (int level = 0; level <= top; ++level) {
+            light_[static_cast<std::size_t>(level)] =
+                linearOfValue[static_cast<std::size_t>(ShownGray(level, bitsPerPixel))];
+        }
+        // Each bucket of 16 lights holds the two levels around it (the top
+        // two above the last middle) and the middle between them, from which
+        // the upper one is nearer. No two middles share a bucket: levels lie
+        // at least 19 apart.
+        int low = 0;
+        for (std::size_t i = 0; i < buckets_.size(); ++i) {
+            const int start = static_cast<int>(i << kBucketShift);
+            while (low + 1 < top &&
+                   2 * start >= light_[static_cast<std::size_t>(low)] + light_[static_cast<std::size_t>(low + 1)]) {
+                ++low;
+            }
+            const int lowLight = light_[static_cast<std::size_t>(low)];
+            const int highLight = light_[static_cast<std::size_t>(low + 1)];
+            buckets_[i] =
+                Bucket{static_cast<std::uint16_t>((lowLight + highLight + 1) / 2), static_cast<std::uint16_t>(lowLight),
+                       static_cast<std::uint16_t>(highLight), static_cast<std::uint8_t>(low)};
+        }
+    }
+
+    int base(std::size_t sum) const { return base_[sum]; }
+    static int reached(int base, int cell) {
+        if constexpr (std::has_single_bit(static_cast<unsigned>(Kernel.divisor))) {
+            return base + (cell >> std::countr_zero(static_cast<unsigned>(Kernel.divisor)));
+        } else {
+            return base + FloorDiv(cell, Kernel.divisor);
+        }
+    }
+    int quantize(int reached, Shares<Kernel>& shares) const {
+        const int light = std::clamp(reached, 0, kLinearOne);
+        const Bucket& bucket = buckets_[static_cast<std::size_t>(light) >> kBucketShift];
+        const bool upper = light >= bucket.middle;
+        const int level = bucket.low + (upper ? 1 : 0);
+        const int error = light - (upper ? bucket.highLight : bucket.lowLight);
+        for (std::size_t i = 0; i < Kernel.kTaps; ++i) shares[i] = error * Kernel.taps[i].weight;
+        return level;
+    }
+
+private:
+    std::array<int, kSumCount> base_{};
+    static constexpr int kBucketShift = 4;
+    std::array<int, 256> light_{};
+    // Eight bytes, so that all of them stay in the first-level cache.
+    struct Bucket {
+        std::uint16_t middle = 0;
+        std::uint16_t lowLight = 0;
+        std::uint16_t highLight = 0;
+        std::uint8_t low = 0;
+    };
+    std::array<Bucket, (kLinearOne >> kBucketShift) + 1> buckets_{};
+};
+
+// Cells beyond each end of a row take the shares that leave the picture.
+constexpr int kRowPadding = 2;
+
+// The shares a row gives its own next two pixels, kept in registers: the
+// next pixel needs them at once, before a store could be read back.
+struct Ahead {
+    int next = 0;
+    int afterNext = 0;
+};
+
+// One pixel of a row running in the direction `Step` (+1 left to right, −1
+// right to left); the kernel's columns are mirrored with it. rows[0] holds
+// what this row's pixels found from the rows above, rows[dy] what later
+// rows will.
+template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
+inline void DiffusePixel(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
+                         std::uint8_t* fields, const std::array<int*, Rows>& rows, Ahead& ahead, int x) {
+    Shares<Kernel> shares;
+    const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), rows[0][x] + ahead.next);
+    const int level = quantizer.quantize(reached, shares);
+    ahead.next = ahead.afterNext;
+    ahead.afterNext = 0;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto give = [&]<std::size_t Tap>() {
+            constexpr DiffusionTap tap = Kernel.taps[Tap];
+            static_assert(tap.dy > 0 || tap.dx == 1 || tap.dx == 2, "a row's own shares go one or two ahead");
+            if constexpr (tap.dy == 0 && tap.dx == 1) {
+                ahead.next += shares[Tap];
+            } else if constexpr (tap.dy == 0) {
+                ahead.afterNext += shares[Tap];
+            } else {
+                rows[tap.dy][x + Step * tap.dx] += shares[Tap];
+            }
+        };
+        (give.template operator()<I>(), ...);
+    }
+    (std::make_index_sequence<Kernel.kTaps>());
+    ShowGray(out + 3 * x, look.shown[static_cast<std::size_t>(level)]);
+    fields[x] = look.field[static_cast<std::size_t>(level)];
+}
+
+// Row cells for a kernel reaching `Rows` rows down, one more so that two
+// rows can run at once. Each row's cells start empty, padding and all.
+template <std::size_t Rows>
+class RowCells {
+public:
+    explicit RowCells(int width) : width_(width) {
+        thread_local std::vector<int> buffer;
+        const std::size_t stride = static_cast<std::size_t>(width) + 2 * kRowPadding;
+        int* cells = Scratch(buffer, stride * (Rows + 1));
+        std::fill(cells, cells + stride * (Rows + 1), 0);
+        for (std::size_t i = 0; i <= Rows; ++i) ring_[i] = cells + i * stride + kRowPadding;
+    }
+
+    // The cells row r + `later` sees, from its own on.
+    std::array<int*, Rows> from(std::size_t later) const {
+        std::array<int*, Rows> rows{};
+        for (std::size_t i = 0; i < Rows; ++i) rows[i] = ring_[i + later];
+        return rows;
+    }
+
+    // The first `done` rows are finished: their cells come back empty, last.
+    void advance(std::size_t done) {
+        std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(done), ring_.end());
+        for (std::size_t i = Rows + 1 - done; i <= Rows; ++i) {
+            std::fill(ring_[i] - kRowPadding, ring_[i] + width_ + kRowPadding, 0);
+        }
+    }
+
+private:
+    int width_;
+    std::array<int*, Rows + 1> ring_{};
+};
+
+template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
+void DiffuseRow(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
+                std::uint8_t* fields, const std::array<int*, Rows>& rows, int width) {
+    Ahead ahead;
+    for (int n = 0, x = Step > 0 ? 0 : width - 1; n < width; ++n, x += Step) {
+        DiffusePixel<Kernel, Step>(quantizer, look, in, out, fields, rows, ahead, x);
+    }
+}
+
+// Error diffusion over the picture. Left-to-right rows go in pairs, the
+// second three columns behind the first, by when every share from above has
+// reached its cell: two independent chains of look-ups keep the processor
+// busy where one row alone waits on each. Integer sums do not depend on
+// the order their terms come in.
+template <const auto& Kernel, typename Quantizer>
+void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool serpentine, const Bitmap& input,
+                        Bitmap& preview, const RowPacker& packer) {
+    constexpr std::size_t kRows = KernelRows<Kernel>();
+    constexpr int kLag = kRowPadding + 1;
+    thread_local std::vector<std::uint8_t> fieldBuffer;
+    const int width = preview.width();
+    const int height = preview.height();
+    RowCells<kRows> cells(width);
+    std::uint8_t* fieldsA = Scratch(fieldBuffer, 2 * static_cast<std::size_t>(width));
+    std::uint8_t* fieldsB = fieldsA + width;
+    int r = 0;
+    if (!serpentine) {
+        for (; r + 1 < height; r += 2) {
+            const std::array<int*, kRows> a = cells.from(0);
+            const std::array<int*, kRows> b = cells.from(1);
+            const std::uint8_t* inA = input.row(r);
+            const std::uint8_t* inB = input.row(r + 1);
+            std::uint8_t* outA = preview.row(r);
+            std::uint8_t* outB = preview.row(r + 1);
+            Ahead aheadA;
+            Ahead aheadB;
+            const int head = std::min(kLag, width);
+            for (int x = 0; x < head; ++x) DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
+            for (int x = head; x < width; ++x) {
+                DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
+                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x - kLag);
+            }
+            for (int x = width - head; x < width; ++x) {
+                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x);
+            }
+            packer.pack(r, fieldsA);
+            packer.pack(r + 1, fieldsB);
+            cells.advance(2);
+        }
+    }
+    for (; r < height; ++r) {
+        if (serpentine && r % 2 == 1) {
+            DiffuseRow<Kernel, -1>(quantizer, look, input.row(r), preview.row(r), fieldsA, cells.from(0), width);
+        } else {
+            DiffuseRow<Kernel, 1>(quantizer, look, input.row(r), preview.row(r), fieldsA, cells.from(0), width);
+        }
+        packer.pack(r, fieldsA);
+        cells.advance(1);
+    }
+}
+
+template <const auto& Kernel>
+void RenderDiffused(const RenderSettings& settings, int bitsPerPixel, const Bitmap& input, Bitmap& preview,
+                    const RowPacker& packer) {
+    const LevelLook look(bitsPerPixel);
+    if (settings.tone == Tone::accurate) {
+        const LinearQuantizer<Kernel> quantizer(settings, bitsPerPixel);
+        RenderDiffusedWith<Kernel>(quantizer, look, settings.serpentine, input, preview, packer);
+    } else {
+        const ClassicQuantizer<Kernel> quantizer(settings, bitsPerPixel);
+        RenderDiffusedWith<Kernel>(quantizer, look, settings.serpentine, input, preview, packer);
+    }
+}
+
+// An ordered screen: each value lies between two levels (by code value in
+// the classic tone, by light in the accurate one) and shows the upper one
+// where its place between them passes the screen's threshold.
+class OrderedTables {
+public:
+    OrderedTables(const RenderSettings& settings, int bitsPerPixel, const ThresholdScreen& screen)
+        : values_(LimitedValues(settings)), mask_(screen.side - 1), thresholds_(screen.ranks.size()) {
+        const auto cells = static_cast<std::uint32_t>(screen.ranks.size());
+        for (std::size_t i = 0; i < screen.ranks.size(); ++i) {
+            // Rank k of n splits at (k + ½) / n.
+            thresholds_[i] = static_cast<std::uint16_t>(((2u * screen.ranks[i] + 1u) << 16) / (2u * cells));
+        }
+        const bool linear = settings.tone == Tone::accurate;
+        const auto measure = [linear](int gray) {
+            return linear ? static_cast<double>(SrgbToLinear(static_cast<std::uint8_t>(gray))) : gray;
+        };
+        const int top = LevelCount(bitsPerPixel) - 1;
+        for (int value = 0; value < 256; ++value) {
+            int below = 0;
+            while (below < top && ShownGray(below + 1, bitsPerPixel) <= value) ++below;
+            Split& split = splits_[static_cast<std::size_t>(value)];
+            split.below = static_cast<std::uint8_t>(below);
+            if (below == top) continue;
+            const double low = measure(ShownGray(below, bitsPerPixel));
+            const double high = measure(ShownGray(below + 1, bitsPerPixel));
+            const double place = (measure(value) - low) / (high - low);
+            split.place = static_cast<std::uint32_t>(std::clamp(place * 65536.0, 0.0, 65535.0));
+        }
+    }
+
+    int level(std::size_t sum, int x, int y) const {
+        const Split& split = splits_[values_[sum]];
+        const std::size_t at = static_cast<std::size_t>(y & mask_) * static_cast<std::size_t>(mask_ + 1) +
+                               static_cast<std::size_t>(x & mask_);
+        return split.below + (split.place > thresholds_[at] ? 1 : 0);
+    }
+
+private:
+    struct Split {
+        std::uint8_t below = 0;
+        std::uint32_t place = 0;  // 0..65535: from the lower level to the upper
+    };
+    std::array<std::uint8_t, kSumCount> values_;
+    int mask_;
+    std::vector<std::uint16_t> thresholds_;
+    std::array<Split, 256> splits_{};
+};
+
+void RenderOrdered(const RenderSettings& settings, int bitsPerPixel, const ThresholdScreen& screen, const Bitmap& input,
+                   Bitmap& preview, const RowPacker& packer) {
+    thread_local std::vector<std::uint8_t> fieldBuffer;
+    const OrderedTables tables(settings, bitsPerPixel, screen);
+    const LevelLook look(bitsPerPixel);
+    const int width = preview.width();
+    std::uint8_t* fields = Scratch(fieldBuffer, static_cast<std::size_t>(width));
+    for (int r = 0; r < preview.height(); ++r) {
+        const std::uint8_t* in = input.row(r);
+        std::uint8_t* out = preview.row(r);
+        for (int x = 0; x < width; ++x) {
+            const auto level = static_cast<std::size_t>(tables.level(WeightedSum(in + 3 * x), x, r));
+            ShowGray(out + 3 * x, look.shown[level]);
+            fields[x] = look.field[level];
+        }
+        packer.pack(r, fields);
+    }
+}
+
+void RenderWithMethod(const RenderSettings& settings, int bitsPerPixel, const Bitmap& input, Bitmap& preview,
+                      const RowPacker& packer) {
+    if (const ThresholdScreen* screen = ScreenOf(settings.method)) {
+        RenderOrdered(settings, bitsPerPixel, *screen, input, preview, packer);
+        return;
+    }
+    const auto diffuse = [&]<const auto & Kernel>() {
+        RenderDiffused<Kernel>(settings, bitsPerPixel, input, preview, packer);
+    };
+    switch (settings.method) {
+    case DitherMethod::atkinson: diffuse.template operator()<kAtkinsonKernel>(); break;
+    case DitherMethod::jarvis: diffuse.template operator()<kJarvisKernel>(); break;
+    case DitherMethod::stucki: diffuse.template operator()<kStuckiKernel>(); break;
+    case DitherMethod::burkes: diffuse.template operator()<kBurkesKernel>(); break;
+    case DitherMethod::sierra: diffuse.template operator()<kSierraKernel>(); break;
+    case DitherMethod::sierra2: diffuse.template operator()<kSierra2Kernel>(); break;
+    case DitherMethod::sierraLite: diffuse.template operator()<kSierraLiteKernel>(); break;
+    default: diffuse.template operator()<kFloydSteinbergKernel>(); break;
+    }
+}
+
 }  // namespace
 
 int PixelGray(std::uint8_t blue, std::uint8_t green, std::uint8_t red) { return (blue + 6 * green + 3 * red) / 10; }
@@ -446,9 +834,14 @@ void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& pr
     if (preview.empty()) return;
 
     const RowPacker packer(framebuffer, place, preview.width(), device);
-    if (settings.dither) {
+    const bool today =
+        settings.method == DitherMethod::floydSteinberg && settings.tone == Tone::classic && !settings.serpentine;
+    if (settings.dither && today) {
+        // The default keeps its own pass, tuned for it.
         const DitherTables tables(settings, device.bitsPerPixel);
         RenderDithered(tables, input, preview, packer);
+    } else if (settings.dither) {
+        RenderWithMethod(settings, device.bitsPerPixel, input, preview, packer);
     } else {
         const PlainTable table(settings, device.bitsPerPixel);
         RenderPlain(table, input, preview, packer);

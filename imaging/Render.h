@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
+#include "imaging/DitherMethods.h"
 
 #include <cstdint>
 #include <span>
@@ -15,7 +16,9 @@ enum class Tone {
     classic,
     // The level whose shown gray is nearest to the value (the upper one on a
     // tie), so that plain pictures keep their brightness; dithering then
-    // passes on value − shown gray, its shares adding up to the whole error.
+    // works in linear light: the error is the light wanted minus the light
+    // of the level shown, and ordered screens split the light between the
+    // two levels around it, so that areas keep the picture's light.
     accurate,
 };
 
@@ -25,6 +28,10 @@ struct RenderSettings {
     int contrast = 15;    // 0..30, 15 neutral
     bool dither = false;
     Tone tone = Tone::classic;
+    // How dithering spreads the levels, when it is on.
+    DitherMethod method = DitherMethod::floydSteinberg;
+    // Error diffusion: every other row runs right to left.
+    bool serpentine = false;
     friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };
 
@@ -37,7 +44,7 @@ struct Placement {
 
 // The render pass. When `source` is given, `preview` becomes a copy of it
 // first; then every pixel of `preview` is turned into the reader's gray level
-// (brightness, contrast, optional Floyd–Steinberg dithering) in place. When
+// (brightness, contrast, optional dithering by `settings.method`) in place. When
 // `framebuffer` is not empty, each pixel's level is also packed into it at
 // `place` on the screen of `device`. Never writes outside `framebuffer`.
 // At depth 0 or above 8 nothing is rendered; at 5..7 nothing is packed.

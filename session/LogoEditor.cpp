@@ -263,6 +263,27 @@ void LogoEditor::ToggleDither() {
     Adjust([](RenderSettings& s) { s.dither = !s.dither; });
 }
 
+void LogoEditor::SetDitherMethod(DitherMethod method) {
+    Adjust([method](RenderSettings& s) {
+        s.method = method;
+        s.dither = true;
+    });
+}
+
+void LogoEditor::SetSerpentine(bool on) {
+    Adjust([on](RenderSettings& s) { s.serpentine = on; });
+}
+
+void LogoEditor::RestoreDitherChoice(DitherMethod method, bool serpentine) {
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        RenderSettings settings = session_.Settings(slot);
+        settings.method = method;
+        settings.serpentine = serpentine;
+        if (settings != session_.Settings(slot)) session_.SetSettings(slot, settings);
+    }
+    Touch();
+}
+
 // ---- placing ----
 
 void LogoEditor::DragPress(DragButton button, int x, int y) { session_.DragPress(button, x, y); }

@@ -142,6 +142,13 @@ public:
     void SetContrast(int value);
     void SetDither(bool on);
     void ToggleDither();
+    // Dithers the current slot by `method` (dithering goes on).
+    void SetDitherMethod(DitherMethod method);
+    // Serpentine rows for the current slot's error diffusion.
+    void SetSerpentine(bool on);
+    // The method and serpentine remembered from an earlier run, for both
+    // slots, pictures or not; dithering itself stays as it is.
+    void RestoreDitherChoice(DitherMethod method, bool serpentine);
 
     // ---- placing ----
     // The drag on the current slot's preview (LogoSession's rules); true when it moved.

@@ -887,6 +887,80 @@ Nothing was written to the card</translation>
         <source>На карте нет заставки для этой модели: нет файла %1</source>
         <translation>The card holds no logo for this model: there is no %1</translation>
     </message>
+    <message>
+        <source>Способ сглаживания</source>
+        <translation>Dithering method</translation>
+    </message>
+    <message>
+        <source>Рассеивание ошибки</source>
+        <translation>Error diffusion</translation>
+    </message>
+    <message>
+        <source>Упорядоченный растр</source>
+        <translation>Ordered screen</translation>
+    </message>
+    <message>
+        <source>Рассеивание ошибки передаёт неточность каждой точки соседям; упорядоченный растр
+ставит точки по узору, и пакет прошивки сжимается лучше. Выбор включает сглаживание.</source>
+        <translation>Error diffusion passes each pixel&apos;s rounding error on to its neighbours; an ordered screen
+places the dots by a pattern, and the firmware package compresses better. Choosing one turns dithering on.</translation>
+    </message>
+    <message>
+        <source>Строки змейкой</source>
+        <translation>Serpentine rows</translation>
+    </message>
+    <message>
+        <source>Рассеивание ошибки идёт через строку справа налево: меньше косых полос.</source>
+        <translation>Error diffusion runs every other row right to left: fewer slanted streaks.</translation>
+    </message>
+    <message>
+        <source>Флойд — Стейнберг</source>
+        <translation>Floyd–Steinberg</translation>
+    </message>
+    <message>
+        <source>Аткинсон</source>
+        <translation>Atkinson</translation>
+    </message>
+    <message>
+        <source>Джарвис — Джудис — Нинке</source>
+        <translation>Jarvis–Judice–Ninke</translation>
+    </message>
+    <message>
+        <source>Штукки</source>
+        <translation>Stucki</translation>
+    </message>
+    <message>
+        <source>Беркс</source>
+        <translation>Burkes</translation>
+    </message>
+    <message>
+        <source>Сьерра</source>
+        <translation>Sierra</translation>
+    </message>
+    <message>
+        <source>Сьерра, две строки</source>
+        <translation>Sierra, two rows</translation>
+    </message>
+    <message>
+        <source>Сьерра, облегчённый</source>
+        <translation>Sierra Lite</translation>
+    </message>
+    <message>
+        <source>Байер 2 × 2</source>
+        <translation>Bayer 2 × 2</translation>
+    </message>
+    <message>
+        <source>Байер 4 × 4</source>
+        <translation>Bayer 4 × 4</translation>
+    </message>
+    <message>
+        <source>Байер 8 × 8</source>
+        <translation>Bayer 8 × 8</translation>
+    </message>
+    <message>
+        <source>Синий шум</source>
+        <translation>Blue noise</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

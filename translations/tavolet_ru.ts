@@ -775,5 +775,13 @@
         <source>%1 is neither a backup number nor a backup folder</source>
         <translation>%1 — не номер копии и не папка копии</translation>
     </message>
+    <message>
+        <source>dither by this method (and turn dithering on): error diffusion by floyd-steinberg (default), atkinson, jarvis, stucki, burkes, sierra, sierra-2 or sierra-lite; or an ordered screen, bayer-2, bayer-4, bayer-8 or blue-noise (smaller firmware packages). With the accurate tone it works in linear light</source>
+        <translation>сглаживать этим способом (и включить сглаживание): рассеиванием ошибки floyd-steinberg (по умолчанию), atkinson, jarvis, stucki, burkes, sierra, sierra-2 или sierra-lite; или упорядоченным растром bayer-2, bayer-4, bayer-8 или blue-noise (пакеты прошивки меньше). С точными оттенками работает в линейном свете</translation>
+    </message>
+    <message>
+        <source>error diffusion runs every other row right to left (default: every row left to right)</source>
+        <translation>рассеивание ошибки идёт через строку справа налево (по умолчанию: каждая строка слева направо)</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "app/BudgetLine.h"
 #include "output/UserMessage.h"
 
+#include <QAction>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSlider>
@@ -90,6 +91,23 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].text, QString::fromUtf8(kTextWritten));
         QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), shown);
+    }
+
+    // The line follows the chosen method: an ordered screen packs smaller.
+    void followsTheDitherMethod() {
+        MainWindow& f = form();
+        ChooseModel(f, 1);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 600, 800));
+        QTest::mouseClick(Named(*startupPage(), "ditherButton"), Qt::LeftButton, {}, QPoint(8, 17));
+        QVERIFY(f.Session().Settings(LogoSlot::startup).dither);
+        QVERIFY(Settled());
+        const qint64 diffused = ShownSize(line()->text());
+        named<QAction>("ditherMethod:bayer-8")->trigger();
+        QVERIFY(Settled());
+        const qint64 ordered = ShownSize(line()->text());
+        QVERIFY2(ordered > 0 && ordered < diffused, qPrintable(line()->text()));
+        Create(0);
+        QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), ordered);
     }
 
     void overTheLimitTurnsRed() {

@@ -67,6 +67,7 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "fitWholeAction", ""},
     {"pictureMenu", "fitFillAction", ""},
     {"pictureMenu", "ditherAction", "Ctrl+D"},
+    {"pictureMenu", "ditherMethodMenuAction", ""},
     {"pictureMenu", "textAction", ""},
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
@@ -294,7 +295,9 @@ private slots:
             QVERIFY(!button->isEnabled());
             QVERIFY(!button->isChecked());
             QVERIFY(button->isCheckable());
-            QCOMPARE(button->size(), QSize(32, 34));
+            QCOMPARE(button->size(), QSize(46, 34));
+            QCOMPARE(button->popupMode(), QToolButton::MenuButtonPopup);
+            QCOMPARE(button->menu(), named<QMenu>("ditherMethodMenu"));
             QCOMPARE(button->toolTip(), QStringLiteral("Сглаживание цветов (Ctrl+D)"));
         }
         CheckAdjustments(kStartup);

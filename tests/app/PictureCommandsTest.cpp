@@ -7,6 +7,7 @@
 #include "app/BudgetLine.h"
 #include "app/CanvasView.h"
 #include "app/PreviewCanvas.h"
+#include "imaging/DitherMethods.h"
 #include "imaging/loading/PictureLoader.h"
 #include "support/PictureQuality.h"
 #include "translations/Translations.h"
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QUrl>
+#include <QToolButton>
 #include <QtTest>
 
 #include <array>
@@ -200,6 +202,45 @@ private slots:
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R).toString(QKeySequence::NativeText)));
         QVERIFY(!bestQuality()->toolTip().isEmpty() && !fitList()->toolTip().isEmpty());
         QVERIFY(!action("smoothAction")->toolTip().isEmpty() && !action("accurateAction")->toolTip().isEmpty());
+    }
+
+    // The dithering button keeps toggling; its drop-down (also in the picture
+    // menu) chooses the method, which turns dithering on, and serpentine rows.
+    void ditherMethodsFromTheDropDown() {
+        MainWindow& f = form();
+        ChooseModel(f, kTwo);
+        auto* button = Named<QToolButton>(*named("startupAdjustments"), "ditherButton");
+        auto* methods = named<QMenu>("ditherMethodMenu");
+        QCOMPARE(button->menu(), methods);
+        QVERIFY(named<QMenu>("pictureMenu")->actions().contains(methods->menuAction()));
+        // Before a picture nothing can be chosen, as the button itself.
+        QVERIFY(!action("ditherMethod:atkinson")->isEnabled() && !action("serpentineAction")->isEnabled());
+        OpenPicture(Picture(QStringLiteral("a.bmp"), 120, 60));
+        QVERIFY(action("ditherMethod:floyd-steinberg")->isChecked());
+        QCOMPARE(methods->actions().size(), 2 + 12 + 2);  // two headings, the methods, a separator and serpentine
+        for (const DitherMethodInfo& info : DitherMethods()) {
+            QAction* method = action(qPrintable(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name)));
+            QVERIFY2(!method->text().isEmpty(), info.name);
+            method->trigger();
+            const RenderSettings& settings = session().Settings(LogoSlot::startup);
+            QCOMPARE(settings.method, info.method);
+            QVERIFY(settings.dither && button->isChecked() && action("ditherAction")->isChecked());
+            QVERIFY(method->isChecked());
+            QCOMPARE(action("serpentineAction")->isEnabled(), info.kind == DitherKind::errorDiffusion);
+        }
+        action("ditherMethod:stucki")->trigger();
+        action("serpentineAction")->trigger();
+        QVERIFY(session().Settings(LogoSlot::startup).serpentine);
+        // A click on the button still toggles, and the method stays.
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 17));
+        QVERIFY(!session().Settings(LogoSlot::startup).dither);
+        QCOMPARE(session().Settings(LogoSlot::startup).method, DitherMethod::stucki);
+        QVERIFY(action("ditherMethod:stucki")->isChecked() && action("serpentineAction")->isChecked());
+        // Each slot its own.
+        SelectSlot(LogoSlot::shutdown);
+        OpenPicture(Picture(QStringLiteral("b.bmp"), 60, 40));
+        QVERIFY(!action("serpentineAction")->isChecked());
+        QCOMPARE(session().Settings(LogoSlot::shutdown).method, DitherMethod::floydSteinberg);
     }
 
     void dropIntoEachSlot() {

@@ -38,6 +38,36 @@ private slots:
         folder.reset();
     }
 
+    // The last method and serpentine chosen come back for both slots;
+    // dithering itself starts off, as always.
+    void ditherMethodComesBack() {
+        QTemporaryDir pictures;
+        const QString picture = MakePicture(pictures.filePath(QStringLiteral("p.bmp")), 60, 40);
+        {
+            std::unique_ptr<MainWindow> first = Window();
+            ChooseModel(*first, kTwo);
+            OpenPicture(*first, *fakes, picture);
+            Named<QAction>(*first, "ditherMethod:blue-noise")->trigger();
+            Named<QAction>(*first, "ditherMethod:sierra")->trigger();
+            Named<QAction>(*first, "serpentineAction")->trigger();
+        }
+        {
+            std::unique_ptr<MainWindow> second = Window();
+            for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+                QCOMPARE(second->Session().Settings(slot).method, DitherMethod::sierra);
+                QVERIFY(second->Session().Settings(slot).serpentine);
+                QVERIFY(!second->Session().Settings(slot).dither);
+            }
+            ChooseModel(*second, kTwo);
+            OpenPicture(*second, *fakes, picture);
+            QVERIFY(Named<QAction>(*second, "ditherMethod:sierra")->isChecked());
+        }
+        // A name no method has is passed over.
+        Settings().setValue(QStringLiteral("ditherMethod"), QStringLiteral("bogus"));
+        std::unique_ptr<MainWindow> third = Window();
+        QCOMPARE(third->Session().Settings(LogoSlot::startup).method, DitherMethod::floydSteinberg);
+    }
+
     void zoomSizePlaceColumnAndFolderComeBackNotTheModel() {
         QTemporaryDir pictures;
         const QString picture = MakePicture(pictures.filePath(QStringLiteral("p.bmp")), 60, 40);

@@ -1,7 +1,11 @@
 #include "TestSupport.h"
 
 #include "app/BudgetLine.h"
+#include "app/Controls.h"
 #include "app/PreviewCanvas.h"
+#include "imaging/Fit.h"
+#include "imaging/Render.h"
+#include "support/PictureQuality.h"
 #include "platform/Language.h"
 #include "translations/Translations.h"
 
@@ -9,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -178,6 +184,60 @@ private slots:
         QVERIFY(budget->height() >= budget->heightForWidth(budget->width()));
         QVERIFY(budget->x() >= 0 && budget->geometry().right() < named("statusLine")->width());
         QCOMPARE(named("leftColumn")->width(), 217);
+    }
+
+    // The dithering button's drop-down, open on a picture dithered by Atkinson.
+    void ditherMethodDropDown() {
+        ChooseModel(form(), kTenInch);
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
+        named<QAction>("ditherMethod:atkinson")->trigger();
+        named<QAction>("serpentineAction")->trigger();
+        auto* button = Named<QToolButton>(*named("startupAdjustments"), "ditherButton");
+        auto* menu = named<QMenu>("ditherMethodMenu");
+        // popup(), not the button's own exec(): the test goes on while it is open.
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->geometry().top() >= button->mapToGlobal(QPoint(0, 0)).y());
+        SaveScreen(QStringLiteral("dither_method_menu.png"));
+        menu->hide();
+    }
+
+    // One photo on a 2-bit screen, four methods side by side, in the
+    // accurate tone: Floyd–Steinberg, Atkinson, Bayer 8 × 8 and blue noise.
+    void fourMethodsAtTwoBits() {
+        DeviceInfo screen;
+        screen.width = 400;
+        screen.height = 300;
+        screen.bitsPerPixel = 2;
+        const Bitmap picture = quality::PhotoLike(1600, 1200);
+        const Bitmap fitted = FitPicture(picture, screen, FitOptions{ScaleMethod::smooth, FitMode::whole});
+        const DitherMethod methods[] = {DitherMethod::floydSteinberg, DitherMethod::atkinson, DitherMethod::bayer8,
+                                        DitherMethod::blueNoise};
+        constexpr int kCaption = 20;
+        QImage sheet(2 * fitted.width() + 10, 2 * (fitted.height() + kCaption) + 10, QImage::Format_RGB888);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.setFont(PixelFont(QStringLiteral("DejaVu Sans"), 13));
+        for (int i = 0; i < 4; ++i) {
+            RenderSettings settings;
+            settings.dither = true;
+            settings.tone = Tone::accurate;
+            settings.method = methods[i];
+            Bitmap preview;
+            RenderLogo(settings, &fitted, preview, {}, screen);
+            QImage panel(preview.width(), preview.height(), QImage::Format_Grayscale8);
+            for (int y = 0; y < preview.height(); ++y) {
+                for (int x = 0; x < preview.width(); ++x) panel.scanLine(y)[x] = preview.row(y)[3 * x];
+            }
+            const QPoint at((i % 2) * (fitted.width() + 10), (i / 2) * (fitted.height() + kCaption + 10));
+            painter.drawText(QRect(at, QSize(fitted.width(), kCaption)), Qt::AlignCenter,
+                             QString::fromLatin1(DitherMethodName(methods[i])));
+            painter.drawImage(at + QPoint(0, kCaption), panel);
+        }
+        painter.end();
+        const QString shots = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
+        QVERIFY(QDir().mkpath(shots));
+        QVERIFY(sheet.save(shots + QStringLiteral("/four_methods_2bit.png"), "PNG"));
     }
 
     void atTheOldFirstSize() {

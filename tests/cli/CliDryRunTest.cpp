@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #ifdef __linux__
@@ -67,6 +68,32 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
         EXPECT_EQ(dry.out, expected) << "model " << c.model;
         EXPECT_EQ(dry.err, "");
     }
+}
+
+// The size listed is that of the package the chosen method gives.
+TEST(CliDryRun, SizesThePackageOfTheChosenMethod) {
+    const Bench bench;
+    const DeviceInfo model = TestModel(kPackage2);
+    MakePicture(bench.folder / "screen.bmp", model.width, model.height, 5);
+    std::set<std::string> listed;
+    for (const char* method : {"floyd-steinberg", "bayer-8", "blue-noise", "atkinson"}) {
+        const fs::path card = bench.folder / (std::string("card-") + method);
+        fs::create_directory(card);
+        std::vector<std::string> args = {"make",      "--model-index",  std::to_string(kPackage2),
+                                         "--startup", "screen.bmp",     "--startup-dither-method",
+                                         method,      "--startup-tone", "accurate"};
+        std::vector<std::string> dryArgs = args;
+        dryArgs.push_back("--dry-run");
+        const CliRun dry = RunCli(dryArgs, bench.folder.path(), English());
+        ASSERT_EQ(dry.exitCode, 0) << Show(dry);
+        args.insert(args.end(), {"--card", card.string()});
+        ASSERT_EQ(RunCli(args, bench.folder.path()).exitCode, 0);
+        EXPECT_EQ(dry.out, "ZOVIDERE.PAK: " + std::to_string(fs::file_size(card / "ZOVIDERE.PAK")) + " of " +
+                               std::to_string(model.maxPackageSize) + " bytes\n")
+            << method;
+        listed.insert(dry.out);
+    }
+    EXPECT_GT(listed.size(), 1u);
 }
 
 TEST(CliDryRun, NeedsNoCard) {

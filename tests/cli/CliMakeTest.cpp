@@ -38,6 +38,14 @@ struct SlotSpec {
     int quarterTurns = 0;  // --*-rotate, clockwise
     FitOptions fit{};
     Tone tone = Tone::classic;
+    std::optional<DitherMethod> method = std::nullopt;  // --*-dither-method, which turns dithering on
+    bool serpentine = false;
+
+    RenderSettings settings() const {
+        return RenderSettings{
+            brightness, contrast, dither || method.has_value(), tone, method.value_or(DitherMethod::floydSteinberg),
+            serpentine};
+    }
 };
 
 struct MakeCase {
@@ -90,6 +98,19 @@ const MakeCase kMakeCases[] = {
      kCard1,
      {"small.jpg", 13, 9, 15, 15, true, {}, 0, {ScaleMethod::smooth, FitMode::whole}, Tone::classic},
      {}},
+    // Dithering methods, serpentine rows, linear light.
+    {"card2_blue_noise_accurate_and_atkinson_serpentine",
+     kCard2,
+     {"wide.bmp", 100, 80, 15, 15, false, {}, 0, {}, Tone::accurate, DitherMethod::blueNoise},
+     {"small.jpg", 20, 10, 18, 12, false, {}, 0, {}, Tone::classic, DitherMethod::atkinson, true}},
+    {"package1_jarvis_serpentine_accurate",
+     kPackage1,
+     {"one.bmp", 39, 29, 15, 15, false, {}, 0, {}, Tone::accurate, DitherMethod::jarvis, true},
+     {}},
+    {"package2_bayer8",
+     kPackage2,
+     {"big.jpg", 200, 150, 15, 15, true, {}, 0, {}, Tone::classic, DitherMethod::bayer8},
+     {}},
 };
 
 class MakeTable : public ::testing::TestWithParam<MakeCase> {
@@ -118,6 +139,9 @@ protected:
             if (slot->contrast != 15)
                 args.push_back(std::string(prefix) + "-contrast=" + std::to_string(slot->contrast));
             if (slot->dither) args.push_back(std::string(prefix) + "-dither");
+            if (slot->method)
+                args.insert(args.end(), {std::string(prefix) + "-dither-method", DitherMethodName(*slot->method)});
+            if (slot->serpentine) args.push_back(std::string(prefix) + "-serpentine");
             if (slot->fit.scale == ScaleMethod::smooth)
                 args.insert(args.end(), {std::string(prefix) + "-scale", "smooth"});
             if (slot->fit.mode != FitMode::width) {
@@ -155,7 +179,7 @@ protected:
         EXPECT_TRUE(picture.ok()) << picture.error;
         Placement place = CenteredPlacement(picture.bitmap.width(), picture.bitmap.height(), device_);
         if (slot.pos) place = ClampPlacement(*slot.pos, picture.bitmap.width(), picture.bitmap.height(), device_);
-        const RenderSettings settings{slot.brightness, slot.contrast, slot.dither, slot.tone};
+        const RenderSettings settings = slot.settings();
         Bitmap preview;
         RenderLogo(settings, &picture.bitmap, preview, place, device_, frame);
         return frame;
@@ -216,7 +240,7 @@ TEST_P(MakeTable, SameFilesAsCallingTheWriterAsTheWindowDoes) {
         LogoJob job;
     };
     auto open = [&](const SlotSpec& spec, WindowSlot& slot) {
-        slot.job.settings = RenderSettings{spec.brightness, spec.contrast, spec.dither, spec.tone};
+        slot.job.settings = spec.settings();
         if (!spec.picture) return;
         PictureResult picture = LoadAndFit(work_ / spec.picture, spec.fit, spec.quarterTurns);
         ASSERT_TRUE(picture.ok()) << picture.error;

@@ -144,6 +144,17 @@ TEST(ManPage, NamesTheSameOptionsAsHelp) {
     }
 }
 
+// --help and the manual page name every method the option takes.
+TEST(OptionTable, HelpAndManPageListEveryDitherMethod) {
+    const std::string help = HelpText();
+    const std::string roff = ManPage(TAVOLET_VERSION);
+    for (const DitherMethodInfo& info : DitherMethods()) {
+        EXPECT_NE(help.find(info.name), std::string::npos) << info.name;
+        EXPECT_NE(roff.find(info.name), std::string::npos) << info.name;
+    }
+    EXPECT_NE(help.find("--startup-dither-method NAME"), std::string::npos) << help;
+}
+
 TEST(ManPage, IsTheGeneratedOne) {
     const std::filesystem::path page = std::filesystem::path(TAVOLET_BINARY_DIR) / "cli" / "tavolet-cli.1";
     std::ifstream in(page, std::ios::binary);

@@ -54,10 +54,17 @@ constexpr const char* kOwnerTextFile = "owner.txt";
 // One slot option's value: the words after the option name on the command
 // line, and what the window does for it once the slot holds the picture.
 struct WindowStep {
+    WindowStep(std::vector<std::string> optionWords, std::function<void(LogoEditor&)> windowWay,
+               std::vector<std::string> companions = {}, bool insteadOfPicture = false)
+        : words(std::move(optionWords)),
+          apply(std::move(windowWay)),
+          with(std::move(companions)),
+          instead(insteadOfPicture) {}
     std::vector<std::string> words;
     std::function<void(LogoEditor&)> apply;
-    // The option goes with a text (--*-text kOwnerText): the window types it first.
-    bool withText = false;
+    // The options that go with it, by suffix, each with its first value: on
+    // both sides before it (the text's settings need the text).
+    std::vector<std::string> with;
     // The option takes the picture's place: neither side opens the picture.
     bool instead = false;
 };
@@ -78,7 +85,7 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
     auto fit = [](FitMode mode) { return [mode](LogoEditor& e) { e.SetFitMode(mode); }; };
     auto typed = ChangeText([](TextSettings& t) { t.text = kOwnerText; });
     auto text = [](std::vector<std::string> words, std::function<void(TextSettings&)> change) {
-        return WindowStep{std::move(words), ChangeText(std::move(change)), true};
+        return WindowStep{std::move(words), ChangeText(std::move(change)), {"-text"}};
     };
     return {
         {"-brightness",
@@ -86,6 +93,11 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
         {"-contrast",
          {{{"4"}, [](LogoEditor& e) { e.SetContrast(4); }}, {{"26"}, [](LogoEditor& e) { e.SetContrast(26); }}}},
         {"-dither", {{{}, [](LogoEditor& e) { e.SetDither(true); }}}},
+        {"-dither-method",
+         {{{"atkinson"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::atkinson); }},
+          {{"bayer-8"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::bayer8); }},
+          {{"blue-noise"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::blueNoise); }}}},
+        {"-serpentine", {{{}, [](LogoEditor& e) { e.SetSerpentine(true); }, {"-dither"}}}},
         {"-rotate", {{{"90"}, turns(1)}, {{"180"}, turns(2)}, {{"270"}, turns(-1)}}},
         {"-scale", {{{"smooth"}, [](LogoEditor& e) { e.SetSmooth(true); }}}},
         {"-tone", {{{"accurate"}, [](LogoEditor& e) { e.SetAccurate(true); }}}},
@@ -116,10 +128,10 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
                const Placement from = e.Session().TextPosition(*e.Session().CurrentSlot());
                e.MoveTextBy(30 - from.left, 40 - from.top);
            },
-           true}}},
+           {"-text"}}}},
         {"-text-color", {text({"white"}, [](TextSettings& t) { t.ink = TextInk::white; })}},
         {"-text-plate", {text({"black"}, [](TextSettings& t) { t.plate = TextPlate::black; })}},
-        {"-pattern", {{{}, [](LogoEditor& e) { e.PutTestPattern(); }, false, true}}},
+        {"-pattern", {{{}, [](LogoEditor& e) { e.PutTestPattern(); }, {}, true}}},
     };
 }
 
@@ -214,7 +226,11 @@ TEST_P(WindowMatchesCli, SameFiles) {
         if (!withPicture) return;
         if (!instead(options)) args.insert(args.end(), {"--" + slot, picture.string()});
         for (const auto& [suffix, step] : options) {
-            if (step->withText) args.insert(args.end(), {"--" + slot + "-text", kOwnerText});
+            for (const std::string& with : step->with) {
+                const WindowStep& companion = *Step(with);
+                args.push_back("--" + slot + with);
+                args.insert(args.end(), companion.words.begin(), companion.words.end());
+            }
             args.push_back("--" + slot + suffix);
             args.insert(args.end(), step->words.begin(), step->words.end());
         }
@@ -237,7 +253,7 @@ TEST_P(WindowMatchesCli, SameFiles) {
             ASSERT_FALSE(editor.PutPicture(std::make_shared<const PictureFileSource>(picture)).has_value());
         }
         for (const auto& [suffix, step] : options) {
-            if (step->withText) ChangeText([](TextSettings& t) { t.text = kOwnerText; })(editor);
+            for (const std::string& with : step->with) Step(with)->apply(editor);
             step->apply(editor);
         }
         ASSERT_FALSE(editor.TakeFitFailure().has_value());

@@ -1,7 +1,8 @@
 // The accurate tone: each value goes to the level whose shown gray is
-// nearest, and dithering keeps a flat field's brightness.
+// nearest, and dithering keeps a flat field's light.
 
 #include "imaging/Render.h"
+#include "imaging/SmoothScale.h"
 #include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>
@@ -61,10 +62,10 @@ Bitmap Flat(int width, int height, std::uint8_t gray) {
     return b;
 }
 
-double MeanShown(const Bitmap& preview) {
+double MeanLight(const Bitmap& preview) {
     double sum = 0;
     for (int y = 0; y < preview.height(); ++y) {
-        for (int x = 0; x < preview.width(); ++x) sum += preview.row(y)[x * 3];
+        for (int x = 0; x < preview.width(); ++x) sum += SrgbToLinear(preview.row(y)[x * 3]);
     }
     return sum / (static_cast<double>(preview.width()) * preview.height());
 }
@@ -86,21 +87,22 @@ TEST(AccurateTone, PlainPictureShowsTheNearestGray) {
     }
 }
 
-TEST(AccurateTone, DitheredFlatFieldKeepsItsMeanAtEveryDepth) {
+// Dithering works in linear light: the field's light is kept, not the mean
+// of its code values (half black, half white dots are a gray of about 188).
+TEST(AccurateTone, DitheredFlatFieldKeepsItsLightAtEveryDepth) {
     RenderSettings settings;
     settings.tone = Tone::accurate;
     settings.dither = true;
-    // The error left in the last row and column is lost; on a one-bit screen
-    // that is up to half a step per edge pixel, hence a field this large.
     for (const int bpp : {1, 2, 3, 4, 8}) {
-        const int size = bpp == 1 ? 384 : 128;
+        const int size = bpp == 1 ? 256 : 128;
         // At 3 bits the lightest gray shown is 252: lighter values show as that.
         const int lightest = PreviewGray((1 << bpp) - 1, bpp);
         for (int gray = 0; gray < 256; gray += 5) {
             Bitmap preview;
             const Bitmap source = Flat(size, size, static_cast<std::uint8_t>(gray));
             RenderLogo(settings, &source, preview, Placement{}, Screen(size, size, bpp));
-            EXPECT_NEAR(MeanShown(preview), std::min(gray, lightest), 0.5) << bpp << " bpp, gray " << gray;
+            const double wanted = SrgbToLinear(static_cast<std::uint8_t>(std::min(gray, lightest)));
+            EXPECT_NEAR(MeanLight(preview), wanted, 0.003) << bpp << " bpp, gray " << gray;
         }
     }
 }

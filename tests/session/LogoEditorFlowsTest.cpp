@@ -89,6 +89,12 @@ struct Contrast {
 struct Dither {
     bool on;
 };
+struct Method {
+    DitherMethod method;
+};
+struct Serpentine {
+    bool on;
+};
 struct Zoom {
     ViewScale scale;
 };
@@ -99,7 +105,7 @@ struct Restore {
     const char* setting;
 };
 using Command = std::variant<Viewport, Pick, Select, Open, Turn, Smooth, Accurate, BestQualityToggle, Fit, Brightness,
-                             Contrast, Dither, Zoom, ZoomIn, ZoomOut, ZoomFit, Restore>;
+                             Contrast, Dither, Method, Serpentine, Zoom, ZoomIn, ZoomOut, ZoomFit, Restore>;
 
 // A command and whether it changes anything: an effective one gives a new
 // revision, any other leaves the view as it was.
@@ -152,6 +158,8 @@ std::optional<bool> Apply(LogoEditor& editor, const Command& command, Answers& a
             if constexpr (std::is_same_v<T, Brightness>) editor.SetBrightness(c.value);
             if constexpr (std::is_same_v<T, Contrast>) editor.SetContrast(c.value);
             if constexpr (std::is_same_v<T, Dither>) editor.SetDither(c.on);
+            if constexpr (std::is_same_v<T, Method>) editor.SetDitherMethod(c.method);
+            if constexpr (std::is_same_v<T, Serpentine>) editor.SetSerpentine(c.on);
             if constexpr (std::is_same_v<T, Zoom>) editor.ZoomTo(c.scale);
             if constexpr (std::is_same_v<T, ZoomIn>) editor.ZoomIn();
             if constexpr (std::is_same_v<T, ZoomOut>) editor.ZoomOut();
@@ -174,6 +182,8 @@ std::string JobText(const LogoJob& job) {
     if (job.settings.brightness != neutral.brightness) text += " brightness " + std::to_string(job.settings.brightness);
     if (job.settings.contrast != neutral.contrast) text += " contrast " + std::to_string(job.settings.contrast);
     if (job.settings.dither) text += " dither";
+    if (job.settings.method != neutral.method) text += std::string(" ") + DitherMethodName(job.settings.method);
+    if (job.settings.serpentine) text += " serpentine";
     if (job.settings.tone == Tone::accurate) text += " accurate";
     return text;
 }
@@ -496,6 +506,11 @@ const Flow kAdjustFlows[] = {
     {"taken once the slot holds a picture, kept by a turn",
      {Pick{kCards}, Open{}, Brightness{3}, Contrast{20}, Dither{true}, Idle(Dither{true}), Turn{1}},
      {.model = kCards, .jobs = Texts{"50x100 at 275,350 brightness 3 contrast 20 dither", kEmptyD}}},
+    {"a method turns dithering on; serpentine stays apart",
+     {Pick{kCards}, Idle(Method{DitherMethod::bayer8}), Open{}, Method{DitherMethod::bayer8},
+      Idle(Method{DitherMethod::bayer8}), Serpentine{true}, Dither{false}, Select{D}, Open{60, 40},
+      Method{DitherMethod::sierraLite}},
+     {.model = kCards, .jobs = Texts{"100x50 at 250,375 bayer-8 serpentine", "60x40 at 270,380 dither sierra-lite"}}},
     {"only the current slot's",
      {Pick{kCards}, Open{}, Select{D}, Open{60, 40}, Brightness{25}, Select{S}, Idle(Brightness{15})},
      {.model = kCards, .jobs = Texts{"100x50 at 250,375", "60x40 at 270,380 brightness 25"}}},

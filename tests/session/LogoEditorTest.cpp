@@ -350,8 +350,9 @@ TEST(LogoEditor, ChoicesMadeBeforeAPictureAreKeptForIt) {
 // ---- adjustments ----
 
 TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
-    const auto settings = [](int brightness, int contrast, bool dither) {
-        return RenderSettings{brightness, contrast, dither, Tone::classic};
+    const auto settings = [](int brightness, int contrast, bool dither,
+                             DitherMethod method = DitherMethod::floydSteinberg, bool serpentine = false) {
+        return RenderSettings{brightness, contrast, dither, Tone::classic, method, serpentine};
     };
     const struct {
         const char* name;
@@ -368,6 +369,15 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
              e.ToggleDither();
          },
          settings(15, 15, false)},
+        {"method, which turns dithering on", [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::blueNoise); },
+         settings(15, 15, true, DitherMethod::blueNoise)},
+        {"method, then dithering off",
+         [](LogoEditor& e) {
+             e.SetDitherMethod(DitherMethod::atkinson);
+             e.ToggleDither();
+         },
+         settings(15, 15, false, DitherMethod::atkinson)},
+        {"serpentine", [](LogoEditor& e) { e.SetSerpentine(true); }, settings(15, 15, false, {}, true)},
     };
     const RenderSettings neutral;
     for (const auto& c : cases) {
@@ -404,6 +414,28 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
             EXPECT_EQ(editor.Session().Preview(slot), preview);
         }
     }
+}
+
+// The window restores the last choice at start: both slots take it, with
+// or without a model or picture, and dithering stays off until asked for.
+TEST(LogoEditor, RememberedDitherChoiceGoesToBothSlots) {
+    LogoEditor editor = Editor();
+    const std::uint64_t before = editor.View().revision;
+    editor.RestoreDitherChoice(DitherMethod::jarvis, true);
+    EXPECT_NE(editor.View().revision, before);
+    const EditorView view = editor.View();
+    for (const LogoSlot slot : {S, D}) {
+        const RenderSettings& settings = view.settings[SlotIndex(slot)];
+        EXPECT_EQ(settings.method, DitherMethod::jarvis);
+        EXPECT_TRUE(settings.serpentine);
+        EXPECT_FALSE(settings.dither);
+    }
+    Choose(editor, kCardsItem);
+    PutInto(editor, S);
+    editor.ToggleDither();
+    const std::vector<LogoJob> jobs = editor.Session().Jobs();
+    EXPECT_EQ(jobs[0].settings.method, DitherMethod::jarvis);
+    EXPECT_TRUE(jobs[0].settings.dither && jobs[0].settings.serpentine);
 }
 
 // ---- slots ----
@@ -709,6 +741,8 @@ TEST(LogoEditor, RevisionChangesWithEveryChange) {
         {"brightness", [](LogoEditor& e) { e.SetBrightness(3); }},
         {"contrast", [](LogoEditor& e) { e.SetContrast(27); }},
         {"dither", [](LogoEditor& e) { e.ToggleDither(); }},
+        {"dither method", [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::stucki); }},
+        {"serpentine", [](LogoEditor& e) { e.SetSerpentine(true); }},
         {"slot", [](LogoEditor& e) { e.SelectSlot(D); }},
         {"switch", [](LogoEditor& e) { e.SwitchSlot(); }},
         {"zoom in", [](LogoEditor& e) { e.ZoomIn(); }},

@@ -165,20 +165,20 @@ TEST(TextLayer, WhatCannotBeDrawnIsRefused) {
     TextEditor t;
     TextSettings wide = Ivan();
     wide.text = std::string(200, 'W');  // 2000 px on a 600 px screen
-    EXPECT_EQ(t.editor.SetText(wide).problem, kTextTextTooLarge);
+    EXPECT_STREQ(t.editor.SetText(wide).problem, kTextTextTooLarge);
     EXPECT_EQ(t.session().TextLayer(S), nullptr);
-    EXPECT_EQ(t.editor.View().textProblem, kTextTextTooLarge);
-    EXPECT_EQ(t.editor.CreateRefusal(), kTextTextTooLarge);
+    EXPECT_STREQ(t.editor.View().textProblem, kTextTextTooLarge);
+    EXPECT_STREQ(t.editor.CreateRefusal(), kTextTextTooLarge);
     TextSettings tall = Ivan();
     tall.size = 400;
     tall.text = "1\n2";
-    EXPECT_EQ(t.editor.SetText(tall).problem, kTextTextTooLarge);
+    EXPECT_STREQ(t.editor.SetText(tall).problem, kTextTextTooLarge);
     TextSettings invalid = Ivan();
     invalid.text = "\xC3\x28";
-    EXPECT_EQ(t.editor.SetText(invalid).problem, kTextTextInvalid);
+    EXPECT_STREQ(t.editor.SetText(invalid).problem, kTextTextInvalid);
     TextSettings tiny = Ivan();
     tiny.size = 2;
-    EXPECT_EQ(t.editor.SetText(tiny).problem, kTextTextSize);
+    EXPECT_STREQ(t.editor.SetText(tiny).problem, kTextTextSize);
     // An empty text is no layer and no problem.
     EXPECT_EQ(t.editor.SetText(TextSettings{}).problem, nullptr);
     EXPECT_EQ(t.session().TextLayer(S), nullptr);

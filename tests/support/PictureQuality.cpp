@@ -305,6 +305,10 @@ Plane ReferenceFit(const Bitmap& picture, const FitGeometry& geometry) {
 
 Plane Viewed(const Plane& gray) { return Map(Blur(Map(gray, DecodeSrgb), 1.0), EncodeSrgb); }
 
+Plane BlurredLight(const Plane& gray, double sigma) {
+    return Blur(Map(gray, [](double v) { return 255 * DecodeSrgb(v); }), sigma);
+}
+
 double Psnr(const Plane& a, const Plane& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.values.size(); ++i) {

@@ -46,6 +46,10 @@ Plane ReferenceFit(const Bitmap& picture, const FitGeometry& geometry);
 // linear light, edges repeated.
 Plane Viewed(const Plane& gray);
 
+// The light an eye averages: each gray decoded to linear light (scaled to
+// 0..255), then a Gaussian blur of `sigma` pixels, edges repeated.
+Plane BlurredLight(const Plane& gray, double sigma);
+
 double Psnr(const Plane& a, const Plane& b);  // peak 255; infinite when equal
 double Ssim(const Plane& a, const Plane& b);  // Gaussian window, sigma 1.5
 
