@@ -6,6 +6,7 @@
 #include "web/bindings/WebEditor.h"
 
 #include "catalogue/OutputKind.h"
+#include "imaging/DitherMethods.h"
 #include "output/CardFileCheck.h"
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -75,6 +77,8 @@ val Settings(const RenderSettings& settings) {
     item.set("contrast", settings.contrast);
     item.set("dither", settings.dither);
     item.set("accurate", settings.tone == Tone::accurate);
+    item.set("method", std::string(DitherMethodName(settings.method)));
+    item.set("serpentine", settings.serpentine);
     return item;
 }
 
@@ -91,6 +95,7 @@ const SettingRow kSettings[] = {
     {"smooth", [](LogoEditor& e, int v) { e.SetSmooth(v != 0); }},
     {"accurate", [](LogoEditor& e, int v) { e.SetAccurate(v != 0); }},
     {"fit", [](LogoEditor& e, int v) { e.SetFitMode(static_cast<FitMode>(std::clamp(v, 0, 2))); }},
+    {"serpentine", [](LogoEditor& e, int v) { e.SetSerpentine(v != 0); }},
 };
 
 // The text layer's choices as the page names them.
@@ -133,6 +138,20 @@ val Text(const TextSettings& text) {
     item.set("plate", NameOf(kPlateNames, text.plate));
     item.set("anchor", NameOf(kAnchorNames, text.anchor));
     return item;
+}
+
+// The dithering methods as the page lists them: the command line's name,
+// the window's title in the page's language, and the kind.
+val DitherMethodList() {
+    val list = val::array();
+    for (const DitherMethodInfo& info : DitherMethods()) {
+        val item = val::object();
+        item.set("name", std::string(info.name));
+        item.set("title", Translated(info.title));
+        item.set("ordered", info.kind == DitherKind::ordered);
+        list.call<void>("push", item);
+    }
+    return list;
 }
 
 // The page answers the editor's questions with its own dialogs.
@@ -298,6 +317,17 @@ public:
         web_.Editor().SetText(text);
         return View();
     }
+    // A method by its name (dithering goes on); false for a name not in the table.
+    bool SetDitherMethod(const std::string& name) {
+        const std::optional<DitherMethod> method = DitherMethodNamed(name);
+        if (method) web_.Editor().SetDitherMethod(*method);
+        return method.has_value();
+    }
+    bool RestoreDitherChoice(const std::string& name, bool serpentine) {
+        const std::optional<DitherMethod> method = DitherMethodNamed(name);
+        if (method) web_.Editor().RestoreDitherChoice(*method, serpentine);
+        return method.has_value();
+    }
     bool MoveTextBy(int dx, int dy) { return web_.Editor().MoveTextBy(dx, dy); }
     void SetTextRasterizer(val page) { web_.SetTextRasterizer(std::make_unique<PageTextRasterizer>(std::move(page))); }
 
@@ -395,6 +425,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("clearTranslations", &ClearTranslations);
     emscripten::function("translate", &Translate);
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
+    emscripten::function("ditherMethods", &DitherMethodList);
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
@@ -414,6 +445,8 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("turn", &PageEditor::Turn)
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)
+        .function("setDitherMethod", &PageEditor::SetDitherMethod)
+        .function("restoreDitherChoice", &PageEditor::RestoreDitherChoice)
         .function("setText", &PageEditor::SetText)
         .function("moveTextBy", &PageEditor::MoveTextBy)
         .function("setTextRasterizer", &PageEditor::SetTextRasterizer)

@@ -45,7 +45,8 @@ const ui = {
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
     textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
-    cardFolder: $("card-folder"),
+    cardFolder: $("card-folder"), ditherMethod: $("dither-method"), serpentine: $("serpentine"),
+    methodsDiffusion: $("methods-diffusion"), methodsOrdered: $("methods-ordered"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
 
@@ -94,6 +95,10 @@ function setTexts() {
     ui.textSize.title = tr(T.textSizeTip);
     ui.textPlace.title = tr(T.textKeys);
     ui.testPattern.title = tr(T.testPatternTip);
+    ui.ditherMethod.title = tr(T.ditherMethodTip);
+    ui.serpentine.title = tr(T.serpentineTip);
+    ui.methodsDiffusion.label = tr(T.diffusionSection);
+    ui.methodsOrdered.label = tr(T.orderedSection);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -129,6 +134,11 @@ function refresh() {
     ui.contrast.value = settings.contrast;
     ui.contrastValue.textContent = settings.contrast;
     ui.dither.checked = settings.dither;
+    ui.ditherMethod.value = settings.method;
+    ui.ditherMethod.disabled = !view.adjustable;
+    const ordered = ui.methodsOrdered.contains(ui.ditherMethod.selectedOptions[0] || null);
+    ui.serpentine.checked = settings.serpentine;
+    ui.serpentine.disabled = !view.adjustable || ordered;
     for (const control of [ui.fit, ui.bestQuality, ui.smooth, ui.accurate]) control.disabled = !view.canChoose;
     ui.fit.value = String(view.fit);
     ui.bestQuality.checked = view.bestQuality === "on";
@@ -174,6 +184,29 @@ function reportText() {
         anchor: ui.textPlace.value,
     });
     refresh();
+}
+
+// The method table's names under their two headings.
+function fillMethodList() {
+    ui.methodsDiffusion.replaceChildren();
+    ui.methodsOrdered.replaceChildren();
+    for (const method of core.ditherMethods()) {
+        (method.ordered ? ui.methodsOrdered : ui.methodsDiffusion).append(new Option(method.title, method.name));
+    }
+}
+
+// The last method and serpentine chosen, as the window remembers them.
+function rememberDitherChoice() {
+    const settings = shown.settings[shown.currentSlot];
+    try {
+        localStorage.setItem("tavolet.dither", JSON.stringify({ method: settings.method, serpentine: settings.serpentine }));
+    } catch (e) { /* a browser that keeps nothing */ }
+}
+function restoreDitherChoice() {
+    try {
+        const kept = JSON.parse(localStorage.getItem("tavolet.dither") || "null");
+        if (kept && typeof kept.method === "string") editor.restoreDitherChoice(kept.method, kept.serpentine === true);
+    } catch (e) { /* nothing kept */ }
 }
 
 function fillFontList() {
@@ -268,6 +301,7 @@ function loadCatalogue(bytes, name, quiet) {
         catalogueName = name;
         drawnKey = planKey = "";  // its revisions start again
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
+        restoreDitherChoice();
         fillModelList();
     }
     if (messages.length || !quiet) showMessages(messages);
@@ -570,6 +604,16 @@ function wire() {
     ui.contrast.addEventListener("input", command(() => editor.set("contrast", Number(ui.contrast.value))));
     ui.dither.addEventListener("change", command(() => editor.set("dither", ui.dither.checked ? 1 : 0)));
     ui.fit.addEventListener("change", command(() => editor.set("fit", Number(ui.fit.value))));
+    ui.ditherMethod.addEventListener("change", () => {
+        editor.setDitherMethod(ui.ditherMethod.value);
+        refresh();
+        rememberDitherChoice();
+    });
+    ui.serpentine.addEventListener("change", () => {
+        editor.set("serpentine", ui.serpentine.checked ? 1 : 0);
+        refresh();
+        rememberDitherChoice();
+    });
     ui.bestQuality.addEventListener("change", command(() => editor.toggleBestQuality()));
     ui.smooth.addEventListener("change", command(() => editor.set("smooth", ui.smooth.checked ? 1 : 0)));
     ui.accurate.addEventListener("change", command(() => editor.set("accurate", ui.accurate.checked ? 1 : 0)));
@@ -708,6 +752,7 @@ async function start() {
     textRasterizer = makeTextRasterizer(core.defaultTextFamily());
     editor.setTextRasterizer(textRasterizer);
     fillFontList();
+    fillMethodList();
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
     wire();

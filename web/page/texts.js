@@ -91,5 +91,11 @@ const T = {
     testPatternTip: QT_TRANSLATE_NOOP("core", "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для сообщений. Записывается точка в точку"),
     noTestPattern: QT_TRANSLATE_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать"),
     openCardLogo: QT_TRANSLATE_NOOP("core", "Открыть заставку с карты…"),
+    ditherMethod: QT_TRANSLATE_NOOP("core", "Способ сглаживания"),
+    ditherMethodTip: QT_TRANSLATE_NOOP("core", "Рассеивание ошибки передаёт неточность каждой точки соседям; упорядоченный растр\nставит точки по узору, и пакет прошивки сжимается лучше. Выбор включает сглаживание."),
+    diffusionSection: QT_TRANSLATE_NOOP("core", "Рассеивание ошибки"),
+    orderedSection: QT_TRANSLATE_NOOP("core", "Упорядоченный растр"),
+    serpentine: QT_TRANSLATE_NOOP("core", "Строки змейкой"),
+    serpentineTip: QT_TRANSLATE_NOOP("core", "Рассеивание ошибки идёт через строку справа налево: меньше косых полос."),
     cannotStart: QT_TRANSLATE_NOOP("web", "Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly."),
 };

@@ -187,11 +187,17 @@ const table = [
     { model: 5, startup: { picture: "png", dither: false, drag: [-20, 10] } },
     { model: 5, startup: { picture: "bmp", dither: true } },
     { model: 6, startup: { picture: "bmp", dither: true, drag: [300, 400] }, shutdown: { picture: "png", dither: true } },
+    { model: 1, startup: { picture: "png", method: "atkinson", serpentine: true }, shutdown: { picture: "bmp", method: "bayer-4" } },
+    { model: 2, startup: { picture: "png", method: "bayer-8", best: true } },
+    { model: 5, startup: { picture: "bmp", method: "blue-noise", drag: [5, 20] } },
+    { model: 3, startup: { picture: "alpha", method: "jarvis", serpentine: true, best: true } },
+    { model: 4, startup: { picture: "png", method: "sierra-lite" } },
 ];
 table.forEach((row, i) => {
     const describe = ["startup", "shutdown"].filter((s) => row[s])
         .map((s) => `${s} ${row[s].picture}${row[s].dither ? " dithered" : ""}${row[s].drag ? " dragged" : ""}` +
-            `${row[s].best ? " best quality" : ""}${row[s].fit ? " fit " + row[s].fit : ""}${row[s].turn ? " turned" : ""}`).join(", ");
+            `${row[s].best ? " best quality" : ""}${row[s].fit ? " fit " + row[s].fit : ""}${row[s].turn ? " turned" : ""}` +
+            `${row[s].method ? " " + row[s].method : ""}${row[s].serpentine ? " serpentine" : ""}`).join(", ");
     test(`same bytes: model ${row.model}, ${describe}`, async () => {
         const { context, page } = await openPage();
         try {
@@ -203,6 +209,8 @@ table.forEach((row, i) => {
                 if (slotIndex === 1) await page.check("#slot-shutdown");
                 await openPicture(page, pictures[wish.picture], slotIndex);
                 if (wish.dither) await page.check("#dither");
+                if (wish.method) await page.selectOption("#dither-method", wish.method);
+                if (wish.serpentine) await page.check("#serpentine");
                 if (wish.best) await page.check("#best-quality");
                 if (wish.fit) await page.selectOption("#fit", String(["width", "whole", "fill"].indexOf(wish.fit)));
                 if (wish.turn) await page.click(wish.turn > 0 ? "#turn-right" : "#turn-left");
@@ -210,6 +218,8 @@ table.forEach((row, i) => {
                 const v = await view(page);
                 cliArgs.push(`--${slot}`, pictures[wish.picture], `--${slot}-pos`, `${v.left},${v.top}`);
                 if (wish.dither) cliArgs.push(`--${slot}-dither`);
+                if (wish.method) cliArgs.push(`--${slot}-dither-method`, wish.method);
+                if (wish.serpentine) cliArgs.push(`--${slot}-serpentine`);
                 if (wish.best) cliArgs.push(`--${slot}-scale`, "smooth", `--${slot}-tone`, "accurate");
                 if (wish.fit) cliArgs.push(`--${slot}-fit`, wish.fit);
                 if (wish.turn) cliArgs.push(`--${slot}-rotate`, String((wish.turn + 4) % 4 * 90));
@@ -448,7 +458,7 @@ test("keyboard: Tab reaches every control; arrows move, keys zoom", async () => 
     try {
         await chooseModel(page, 6);
         await openPicture(page, pictures.png);
-        const wanted = ["model", "catalogue", "example-catalogue", "slot-startup", "picture", "brightness", "contrast", "dither", "fit",
+        const wanted = ["model", "catalogue", "example-catalogue", "slot-startup", "picture", "brightness", "contrast", "dither", "dither-method", "serpentine", "fit",
             "best-quality", "smooth", "accurate", "test-pattern", "open-card-logo", "turn-left", "turn-right", "text-toggle", "text-text", "text-font", "text-size", "text-bold",
             "text-align", "text-ink", "text-plate", "text-place", "write", "save", "zoom-fit", "zoom-1", "zoom-in", "zoom-out", "scroller"];
         // The text panel opens from the keyboard.
@@ -580,6 +590,38 @@ test("a catalogue the user opens is remembered by the browser", async () => {
         check(JSON.stringify(names.slice(1)) === '["Tiny package 600x800"]', "after a reload: " + names);
         await page.click("#example-catalogue");
         check(await page.locator("#model option").count() === 7, "the built-in list did not come back");
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- dithering methods ----
+test("dithering methods: the budget line follows the method, which turns dithering on and is remembered", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 2);
+        await openPicture(page, pictures.photo);
+        const options = await page.$$eval("#dither-method option", (o) => o.map((x) => x.value));
+        check(options.length === 12 && options[0] === "floyd-steinberg" && options.includes("blue-noise"), "methods: " + options);
+        await page.check("#dither");
+        const size = async () => Number((await page.textContent("#budget")).match(/([\d,]+) of/)[1].replace(/,/g, ""));
+        const diffused = await size();
+        await page.selectOption("#dither-method", "bayer-8");
+        const ordered = await size();
+        check(ordered < diffused, `package with bayer-8 ${ordered}, with floyd-steinberg ${diffused}`);
+        check(await page.isDisabled("#serpentine"), "serpentine offered for an ordered screen");
+        await page.selectOption("#dither-method", "stucki");
+        await page.check("#serpentine");
+        await page.uncheck("#dither");
+        await page.selectOption("#dither-method", "burkes");
+        check((await view(page)).settings[0].dither, "choosing a method does not turn dithering on");
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]");
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.png);
+        const settings = (await view(page)).settings[0];
+        check(settings.method === "burkes" && settings.serpentine, "not remembered: " + JSON.stringify(settings));
+        check(await page.inputValue("#dither-method") === "burkes" && await page.isChecked("#serpentine"), "the controls do not show it");
     } finally {
         await context.close();
     }
