@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the suite, the same suite again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, and the fuzz targets built
-# with libFuzzer over their corpora, the Debian package (built, installed,
-# used and removed), and the Qt-free part built for Windows and run under
-# Wine. Exits non-zero on any failure.
-set -euo pipefail
+# Builds and runs every test: the format and layering checks, the suite, the
+# same suite again under AddressSanitizer + UndefinedBehaviorSanitizer, the
+# fuzz targets built with libFuzzer over their corpora, the Debian package
+# (built, installed, used and removed), the Qt-free part built for Windows
+# and run under Wine, and the web build with its browser tests where
+# tools/check-web.sh exists. Exits non-zero on any failure.
+#
+# The stages run in three lines side by side, so that one stage's idle core
+# serves another: the native builds and their suites; the checks, the fuzz
+# targets and Windows; the package and the web build once the suite is
+# built. The output of the two lines beside comes in one piece per stage.
+# A table of the stages with their times ends the output; the stages' output
+# is also kept in build-logs/.
+set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
     clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils ccache \
-    g++-mingw-w64-x86-64-posix wine64 googletest desktop-file-utils appstream dpkg-dev file
+    g++-mingw-w64-x86-64-posix wine64 googletest desktop-file-utils appstream dpkg-dev file || exit 1
 
 jobs="$(nproc)"
-
-echo "== Checking the formatting and the layering"
-(cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror)
-bash "$root/tools/check-layering.sh"
+logs="$root/build-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+run_start=$EPOCHREALTIME
 
 # A clean clone on the same machine reuses what an earlier run compiled.
+# Depend mode takes the headers from the compiler's own dependency list
+# instead of running the preprocessor once more for every miss; the
+# precompiled headers of the tests need the two sloppinesses.
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_SLOPPINESS=pch_defines,time_macros
 fi
 
 configure() {  # folder, then cmake options
@@ -30,39 +41,217 @@ configure() {  # folder, then cmake options
     cmake -S "$root" -B "$folder" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 
-echo "== Building the test suite"
-configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON -DTAVOLET_WERROR=ON
-cmake --build "$root/build-tests" --parallel "$jobs"
+# ---- Stages --------------------------------------------------------------
+# Each stage leaves build-logs/ID.result: its status (passed, FAILED,
+# skipped), start offset, wall time and CPU time in seconds, and a summary.
 
-echo "== Building the test suite with AddressSanitizer and UndefinedBehaviorSanitizer"
-configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined -DTAVOLET_WERROR=ON
-cmake --build "$root/build-sanitize" --parallel "$jobs"
+seconds_of() {  # "1m2.500s" -> 62.500
+    local text="$1"
+    local minutes="${text%%m*}" rest="${text#*m}"
+    echo "$minutes * 60 + ${rest%s}" | bc
+}
 
-echo "== Building the fuzz targets (libFuzzer)"
-configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTAVOLET_WERROR=ON \
-    -DTAVOLET_FUZZ=ON -DTAVOLET_TESTS=OFF -DTAVOLET_SANITIZE=address,undefined
+stage_status() {
+    [ -f "$logs/$1.result" ] && read -r status _ <"$logs/$1.result" && echo "$status" || echo "not run"
+}
+
+# run_stage ID "TITLE" "NEEDS" COMMAND...: runs COMMAND unless a stage in
+# NEEDS (IDs) did not pass. With $stage_to_log set, the output goes to
+# build-logs/ID.log only.
+run_stage() {
+    local id="$1" title="$2" needs="$3"
+    shift 3
+    local need
+    echo "$title" >"$logs/$id.title"
+    for need in $needs; do
+        if [ "$(stage_status "$need")" != passed ]; then
+            echo "skipped 0 0 0 $(cat "$logs/$need.title" 2>/dev/null || echo "$need") did not pass" >"$logs/$id.result"
+            return 0
+        fi
+    done
+    local start=$EPOCHREALTIME
+    local status=0
+    if [ -n "${stage_to_log:-}" ]; then
+        (
+            echo "== $title"
+            "$@"
+            code=$?
+            times >"$logs/$id.cpu"
+            exit $code
+        ) >"$logs/$id.log" 2>&1 || status=$?
+    else
+        echo "== $title"
+        (
+            "$@"
+            code=$?
+            times >"$logs/$id.cpu"
+            exit $code
+        ) 2>&1 | tee "$logs/$id.log"
+        status=${PIPESTATUS[0]}
+    fi
+    local end=$EPOCHREALTIME
+    local cpu=0 word
+    for word in $(cat "$logs/$id.cpu" 2>/dev/null); do cpu=$(echo "$cpu + $(seconds_of "$word")" | bc); done
+    local summary
+    summary="$(grep -E '^[0-9]+% tests passed' "$logs/$id.log" | tail -n 1)"
+    local result=passed
+    [ "$status" -eq 0 ] || result=FAILED
+    echo "$result $(echo "$start - $run_start" | bc) $(echo "$end - $start" | bc) $cpu $summary" >"$logs/$id.result"
+}
+
+# The output of the stages that ran beside, once each is done.
+shown=" "
+show_finished() {
+    local log id
+    for log in "$logs"/*.log; do
+        [ -e "$log" ] || continue
+        id="$(basename "$log" .log)"
+        [[ "$shown" == *" $id "* ]] && continue
+        [ -f "$logs/$id.result" ] || continue
+        [ -f "$logs/$id.beside" ] || continue
+        shown+="$id "
+        cat "$log"
+    done
+}
+
+# run_beside ID...: marks the stages of a line run in the background.
+run_beside() {
+    local id
+    for id in "$@"; do touch "$logs/$id.beside"; done
+}
+
+# ---- What each stage does ------------------------------------------------
+
+check_sources() {
+    (cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run -Werror) &&
+        bash "$root/tools/check-layering.sh"
+}
+
+build_tests() {
+    configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON -DTAVOLET_WERROR=ON &&
+        cmake --build "$root/build-tests" --parallel "$jobs"
+}
+
+build_sanitize() {
+    configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined -DTAVOLET_WERROR=ON &&
+        cmake --build "$root/build-sanitize" --parallel "$jobs"
+}
+
+# Each suite with a home of its own: the window tests keep their settings
+# under it, where no other run reads them.
+run_suite() {  # build folder
+    mkdir -p "$1/test-home"
+    (cd "$1" && HOME="$1/test-home" ctest --output-on-failure --parallel "$jobs")
+}
+
+run_sanitized_suite() {
+    # The plain suite's timings, where there are any, let CTest start the
+    # longest tests first.
+    local costs="Testing/Temporary/CTestCostData.txt"
+    if [ -f "$root/build-tests/$costs" ] && [ ! -f "$root/build-sanitize/$costs" ]; then
+        mkdir -p "$(dirname "$root/build-sanitize/$costs")"
+        cp "$root/build-tests/$costs" "$root/build-sanitize/$costs"
+    fi
+    ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+        run_suite "$root/build-sanitize"
+}
+
 fuzz_targets=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
-cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets
 
-echo "== Replaying the fuzz corpora under libFuzzer"
-for target in $fuzz_targets; do
-    name="${target%_fuzz}"
-    inputs=("$root/fuzz/corpus/$name")
-    [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
-    QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" 2>&1 | tail -n 1
+build_fuzz() {
+    configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTAVOLET_WERROR=ON \
+        -DTAVOLET_FUZZ=ON -DTAVOLET_TESTS=OFF -DTAVOLET_SANITIZE=address,undefined &&
+        cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets
+}
+
+replay_fuzz() {
+    local target name status=0
+    for target in $fuzz_targets; do
+        name="${target%_fuzz}"
+        inputs=("$root/fuzz/corpus/$name")
+        [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
+        QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
+            { status=1; cat "$root/build-fuzz/$name.log"; }
+        tail -n 1 "$root/build-fuzz/$name.log"
+    done
+    return $status
+}
+
+# ---- The three lines -----------------------------------------------------
+
+# Beside the native builds: the checks, the fuzz targets and Windows.
+run_beside checks fuzz-build fuzz-replay windows-build wine
+(
+    stage_to_log=1
+    run_stage checks "Checking the formatting and the layering" "" check_sources
+    run_stage fuzz-build "Building the fuzz targets (libFuzzer)" "" build_fuzz
+    run_stage fuzz-replay "Replaying the fuzz corpora under libFuzzer" "fuzz-build" replay_fuzz
+    run_stage windows-build "Building the Qt-free libraries and their tests for Windows (MinGW-w64)" "" \
+        bash "$root/tools/check-windows.sh" "$root/build-windows" build
+    run_stage wine "Running the Windows tests under Wine" "windows-build" \
+        bash "$root/tools/check-windows.sh" "$root/build-windows" test
+) &
+beside_line=$!
+
+run_stage plain-build "Building the test suite" "" build_tests
+
+# Once the suite is built: the package, then the web build.
+run_beside package web
+(
+    stage_to_log=1
+    run_stage package "Building the Debian package from the test build, installing it, using it, removing it" \
+        "plain-build" bash "$root/tests/packaging/check-package.sh" "$root/build-tests" "$root"
+    if [ -f "$root/tools/check-web.sh" ]; then
+        run_stage web "Building the web front end and running its browser tests" "plain-build" \
+            bash "$root/tools/check-web.sh" "$root/build-tests"
+    fi
+) &
+after_build_line=$!
+
+show_finished
+run_stage plain-suite "Running the suite" "plain-build" run_suite "$root/build-tests"
+show_finished
+run_stage sanitize-build "Building the test suite with AddressSanitizer and UndefinedBehaviorSanitizer" "" build_sanitize
+show_finished
+run_stage sanitize-suite "Running the suite under the sanitizers" "sanitize-build" run_sanitized_suite
+wait $beside_line $after_build_line
+show_finished
+run_end=$EPOCHREALTIME
+
+# ---- The table -----------------------------------------------------------
+
+failed=0
+total_cpu=0
+echo
+echo "== Stages ($jobs cores; start and wall time in seconds, CPU time in core-seconds)"
+printf '%-44s %8s %6s %6s %7s  %s\n' "stage" "result" "start" "wall" "CPU" "tests"
+for id in checks plain-build plain-suite sanitize-build sanitize-suite fuzz-build fuzz-replay package windows-build wine web; do
+    [ -f "$logs/$id.title" ] || continue
+    result="skipped 0 0 0 not reached"
+    [ -f "$logs/$id.result" ] && result="$(cat "$logs/$id.result")"
+    read -r status start wall cpu summary <<<"$result"
+    [ "$status" = passed ] || failed=1
+    total_cpu=$(echo "$total_cpu + $cpu" | bc)
+    case $id in
+        checks) name="format and layering checks" ;;
+        plain-build) name="build: suite (RelWithDebInfo)" ;;
+        plain-suite) name="suite" ;;
+        sanitize-build) name="build: suite with ASan + UBSan" ;;
+        sanitize-suite) name="suite under ASan + UBSan" ;;
+        fuzz-build) name="build: fuzz targets (clang, libFuzzer)" ;;
+        fuzz-replay) name="fuzz corpora replayed" ;;
+        package) name="Debian package built, installed, removed" ;;
+        windows-build) name="build: Qt-free part for Windows (MinGW)" ;;
+        wine) name="Windows tests under Wine" ;;
+        web) name="web build and browser tests" ;;
+    esac
+    [ "$status" = skipped ] && summary="($summary)"
+    printf '%-44s %8s %6.0f %6.0f %7.0f  %s\n' "$name" "$status" "$start" "$wall" "$cpu" "$summary"
 done
-
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-echo "== Running the suite under the sanitizers"
-(cd "$root/build-sanitize" && ctest --output-on-failure --parallel "$jobs")
-
-echo "== Running the suite"
-(cd "$root/build-tests" && ctest --output-on-failure --parallel "$jobs")
-
-echo "== Building the Debian package from the test build, installing it, using it, removing it"
-bash "$root/tests/packaging/check-package.sh" "$root/build-tests" "$root"
-
-echo "== Building the Qt-free libraries and their tests for Windows (MinGW-w64), running them under Wine"
-bash "$root/tools/check-windows.sh" "$root/build-windows"
+printf '%-44s %8s %6s %6.0f %7.0f\n' "whole command" "" "" "$(echo "$run_end - $run_start" | bc)" "$total_cpu"
+if [ $failed -ne 0 ]; then
+    echo "FAILED: see the stages above (their output is also in build-logs/)"
+    exit 1
+fi
