@@ -145,13 +145,6 @@ run_suite() {  # build folder
 }
 
 run_sanitized_suite() {
-    # The plain suite's timings, where there are any, let CTest start the
-    # longest tests first.
-    local costs="Testing/Temporary/CTestCostData.txt"
-    if [ -f "$root/build-tests/$costs" ] && [ ! -f "$root/build-sanitize/$costs" ]; then
-        mkdir -p "$(dirname "$root/build-sanitize/$costs")"
-        cp "$root/build-tests/$costs" "$root/build-sanitize/$costs"
-    fi
     ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
         LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
