@@ -6,12 +6,10 @@
 # and run under Wine, and the web build with its browser tests where
 # tools/check-web.sh exists. Exits non-zero on any failure.
 #
-# The stages run in three lines side by side, so that one stage's idle core
-# serves another: the native builds and their suites; the checks, the fuzz
-# targets and Windows; the package and the web build once the suite is
-# built. The output of the two lines beside comes in one piece per stage.
-# A table of the stages with their times ends the output; the stages' output
-# is also kept in build-logs/.
+# The builds run one after the other; the tests of each run beside the
+# next build (see "The two lines"). The output of the tests comes in one
+# piece per stage. A table of the stages with their times ends the output;
+# each stage's output is also kept in build-logs/.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/tools/packages.sh"
@@ -35,10 +33,14 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1 CCACHE_SLOPPINESS=pch_defines,time_macros
 fi
 
+# The builds run at a lower priority, so that the tests beside them (see
+# "The two lines" below) run as fast as alone.
+builds=(nice -n 10)
+
 configure() {  # folder, then cmake options
     local folder="$1"
     shift
-    cmake -S "$root" -B "$folder" -G Ninja "${launcher[@]}" "$@" >/dev/null
+    "${builds[@]}" cmake -S "$root" -B "$folder" -G Ninja "${launcher[@]}" "$@" >/dev/null
 }
 
 # ---- Stages --------------------------------------------------------------
@@ -127,14 +129,20 @@ check_sources() {
         bash "$root/tools/check-layering.sh"
 }
 
+# The optimised builds keep line tables only (-g1): backtraces and sanitizer
+# reports keep their functions, files and lines, for a fifth less compile
+# time than the full debug information nobody reads here. The package
+# strips them anyway.
+line_tables="-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+
 build_tests() {
-    configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVOLET_BENCH=ON -DTAVOLET_WERROR=ON &&
-        cmake --build "$root/build-tests" --parallel "$jobs"
+    configure "$root/build-tests" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$line_tables" -DTAVOLET_BENCH=ON -DTAVOLET_WERROR=ON &&
+        "${builds[@]}" cmake --build "$root/build-tests" --parallel "$jobs"
 }
 
 build_sanitize() {
     configure "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTAVOLET_SANITIZE=address,undefined -DTAVOLET_WERROR=ON &&
-        cmake --build "$root/build-sanitize" --parallel "$jobs"
+        "${builds[@]}" cmake --build "$root/build-sanitize" --parallel "$jobs"
 }
 
 # Each suite with a home of its own: the window tests keep their settings
@@ -154,9 +162,9 @@ run_sanitized_suite() {
 fuzz_targets=$(cd "$root/fuzz" && ls *_fuzz.cpp | sed 's/\.cpp$//')
 
 build_fuzz() {
-    configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DTAVOLET_WERROR=ON \
+    configure "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$line_tables" -DCMAKE_CXX_COMPILER=clang++-14 -DTAVOLET_WERROR=ON \
         -DTAVOLET_FUZZ=ON -DTAVOLET_TESTS=OFF -DTAVOLET_SANITIZE=address,undefined &&
-        cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets
+        "${builds[@]}" cmake --build "$root/build-fuzz" --parallel "$jobs" --target $fuzz_targets
 }
 
 replay_fuzz() {
@@ -172,44 +180,54 @@ replay_fuzz() {
     return $status
 }
 
-# ---- The three lines -----------------------------------------------------
+# ---- The two lines ------------------------------------------------------
 
-# Beside the native builds: the checks, the fuzz targets and Windows.
-run_beside checks fuzz-build fuzz-replay windows-build wine
+# The tests of each build run beside the next build: a suite leaves a core
+# idle now and then (a test that waits, the package's installer, Wine's
+# start), the build beside takes it up.
+wait_for() {  # stage IDs: until each has a result
+    local id
+    for id in "$@"; do
+        while [ ! -f "$logs/$id.result" ]; do sleep 1; done
+    done
+}
+
+web=0
+[ -f "$root/tools/check-web.sh" ] && web=1
+
+run_beside checks plain-suite package sanitize-suite fuzz-replay wine
 (
     stage_to_log=1
     run_stage checks "Checking the formatting and the layering" "" check_sources
-    run_stage fuzz-build "Building the fuzz targets (libFuzzer)" "" build_fuzz
+    wait_for plain-build
+    run_stage plain-suite "Running the suite" "plain-build" run_suite "$root/build-tests"
+    run_stage package "Building the Debian package from the test build, installing it, using it, removing it" \
+        "plain-build" bash "$root/tests/packaging/check-package.sh" "$root/build-tests" "$root"
+    wait_for sanitize-build
+    run_stage sanitize-suite "Running the suite under the sanitizers" "sanitize-build" run_sanitized_suite
+    wait_for fuzz-build
     run_stage fuzz-replay "Replaying the fuzz corpora under libFuzzer" "fuzz-build" replay_fuzz
-    run_stage windows-build "Building the Qt-free libraries and their tests for Windows (MinGW-w64)" "" \
-        bash "$root/tools/check-windows.sh" "$root/build-windows" build
+    wait_for windows-build
     run_stage wine "Running the Windows tests under Wine" "windows-build" \
         bash "$root/tools/check-windows.sh" "$root/build-windows" test
 ) &
-beside_line=$!
+tests_line=$!
 
 run_stage plain-build "Building the test suite" "" build_tests
-
-# Once the suite is built: the package, then the web build.
-run_beside package web
-(
-    stage_to_log=1
-    run_stage package "Building the Debian package from the test build, installing it, using it, removing it" \
-        "plain-build" bash "$root/tests/packaging/check-package.sh" "$root/build-tests" "$root"
-    if [ -f "$root/tools/check-web.sh" ]; then
-        run_stage web "Building the web front end and running its browser tests" "plain-build" \
-            bash "$root/tools/check-web.sh" "$root/build-tests"
-    fi
-) &
-after_build_line=$!
-
-show_finished
-run_stage plain-suite "Running the suite" "plain-build" run_suite "$root/build-tests"
 show_finished
 run_stage sanitize-build "Building the test suite with AddressSanitizer and UndefinedBehaviorSanitizer" "" build_sanitize
 show_finished
-run_stage sanitize-suite "Running the suite under the sanitizers" "sanitize-build" run_sanitized_suite
-wait $beside_line $after_build_line
+run_stage fuzz-build "Building the fuzz targets (libFuzzer)" "" build_fuzz
+show_finished
+run_stage windows-build "Building the Qt-free libraries and their tests for Windows (MinGW-w64)" "" \
+    "${builds[@]}" bash "$root/tools/check-windows.sh" "$root/build-windows" build "$line_tables"
+show_finished
+if [ $web -eq 1 ]; then
+    # The page is compared with the suite's tavolet-cli.
+    run_stage web "Building the web front end and running its browser tests" "plain-build" \
+        "${builds[@]}" bash "$root/tools/check-web.sh" "$root/build-tests"
+fi
+wait $tests_line
 show_finished
 run_end=$EPOCHREALTIME
 
