@@ -47,10 +47,17 @@ configure() {  # folder, then cmake options
 # Each stage leaves build-logs/ID.result: its status (passed, FAILED,
 # skipped), start offset, wall time and CPU time in seconds, and a summary.
 
-seconds_of() {  # "1m2.500s" -> 62.500
-    local text="$1"
-    local minutes="${text%%m*}" rest="${text#*m}"
-    echo "$minutes * 60 + ${rest%s}" | bc
+calc() {  # an arithmetic expression with decimals
+    awk "BEGIN { printf \"%.3f\", $* }"
+}
+
+cpu_seconds() {  # the output of the times builtin -> seconds
+    local word sum=0
+    for word in $1; do
+        word="${word%s}"
+        sum=$(calc "$sum + ${word%%m*} * 60 + ${word#*m}")
+    done
+    echo "$sum"
 }
 
 stage_status() {
@@ -92,34 +99,31 @@ run_stage() {
         status=${PIPESTATUS[0]}
     fi
     local end=$EPOCHREALTIME
-    local cpu=0 word
-    for word in $(cat "$logs/$id.cpu" 2>/dev/null); do cpu=$(echo "$cpu + $(seconds_of "$word")" | bc); done
+    local cpu
+    cpu=$(cpu_seconds "$(cat "$logs/$id.cpu" 2>/dev/null)")
     local summary
-    summary="$(grep -E '^[0-9]+% tests passed' "$logs/$id.log" | tail -n 1)"
+    summary="$(grep -E '^[0-9]+% tests passed|^web: [0-9]+ passed' "$logs/$id.log" | tail -n 1)"
     local result=passed
     [ "$status" -eq 0 ] || result=FAILED
-    echo "$result $(echo "$start - $run_start" | bc) $(echo "$end - $start" | bc) $cpu $summary" >"$logs/$id.result"
+    echo "$result $(calc "$start - $run_start") $(calc "$end - $start") $cpu $summary" >"$logs/$id.result"
 }
 
-# The output of the stages that ran beside, once each is done.
+# run_beside ID...: the stages of the line run in the background, in order.
+beside=()
+run_beside() {
+    beside+=("$@")
+}
+
+# The output of the stages beside that are done and not yet shown.
 shown=" "
 show_finished() {
-    local log id
-    for log in "$logs"/*.log; do
-        [ -e "$log" ] || continue
-        id="$(basename "$log" .log)"
-        [[ "$shown" == *" $id "* ]] && continue
-        [ -f "$logs/$id.result" ] || continue
-        [ -f "$logs/$id.beside" ] || continue
-        shown+="$id "
-        cat "$log"
-    done
-}
-
-# run_beside ID...: marks the stages of a line run in the background.
-run_beside() {
     local id
-    for id in "$@"; do touch "$logs/$id.beside"; done
+    for id in "${beside[@]}"; do
+        [[ "$shown" == *" $id "* ]] && continue
+        [ -f "$logs/$id.result" ] || return 0
+        shown+="$id "
+        [ -f "$logs/$id.log" ] && cat "$logs/$id.log"
+    done
 }
 
 # ---- What each stage does ------------------------------------------------
@@ -185,10 +189,13 @@ replay_fuzz() {
 # The tests of each build run beside the next build: a suite leaves a core
 # idle now and then (a test that waits, the package's installer, Wine's
 # start), the build beside takes it up.
-wait_for() {  # stage IDs: until each has a result
+wait_for() {  # stage IDs: until each has a result (or the command ended)
     local id
     for id in "$@"; do
-        while [ ! -f "$logs/$id.result" ]; do sleep 1; done
+        while [ ! -f "$logs/$id.result" ]; do
+            kill -0 $$ 2>/dev/null || exit 1
+            sleep 1
+        done
     done
 }
 
@@ -230,13 +237,14 @@ fi
 wait $tests_line
 show_finished
 run_end=$EPOCHREALTIME
+# All that the command ran, the stages beside included.
+run_cpu=$(cpu_seconds "$(times)")
 
 # ---- The table -----------------------------------------------------------
 
 failed=0
-total_cpu=0
 echo
-echo "== Stages ($jobs cores; start and wall time in seconds, CPU time in core-seconds)"
+echo "== Stages ($jobs cores; start and wall time in seconds, CPU time of the stage's programs in core-seconds)"
 printf '%-44s %8s %6s %6s %7s  %s\n' "stage" "result" "start" "wall" "CPU" "tests"
 for id in checks plain-build plain-suite sanitize-build sanitize-suite fuzz-build fuzz-replay package windows-build wine web; do
     [ -f "$logs/$id.title" ] || continue
@@ -244,7 +252,6 @@ for id in checks plain-build plain-suite sanitize-build sanitize-suite fuzz-buil
     [ -f "$logs/$id.result" ] && result="$(cat "$logs/$id.result")"
     read -r status start wall cpu summary <<<"$result"
     [ "$status" = passed ] || failed=1
-    total_cpu=$(echo "$total_cpu + $cpu" | bc)
     case $id in
         checks) name="format and layering checks" ;;
         plain-build) name="build: suite (RelWithDebInfo)" ;;
@@ -261,7 +268,7 @@ for id in checks plain-build plain-suite sanitize-build sanitize-suite fuzz-buil
     [ "$status" = skipped ] && summary="($summary)"
     printf '%-44s %8s %6.0f %6.0f %7.0f  %s\n' "$name" "$status" "$start" "$wall" "$cpu" "$summary"
 done
-printf '%-44s %8s %6s %6.0f %7.0f\n' "whole command" "" "" "$(echo "$run_end - $run_start" | bc)" "$total_cpu"
+printf '%-44s %8s %6s %6.0f %7.0f\n' "whole command" "" "" "$(calc "$run_end - $run_start")" "$run_cpu"
 if [ $failed -ne 0 ]; then
     echo "FAILED: see the stages above (their output is also in build-logs/)"
     exit 1
