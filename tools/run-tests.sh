@@ -238,7 +238,8 @@ wait $tests_line
 show_finished
 run_end=$EPOCHREALTIME
 # All that the command ran, the stages beside included.
-run_cpu=$(cpu_seconds "$(times)")
+times >"$logs/run.cpu"
+run_cpu=$(cpu_seconds "$(cat "$logs/run.cpu")")
 
 # ---- The table -----------------------------------------------------------
 
