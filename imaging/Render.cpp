@@ -478,8 +478,9 @@ constexpr int FloorDivBounded(int a) {
     }
 }
 
-// floor(a / Divisor) for |a| ≤ 4096 by a 32-bit multiply and a shift, so
-// that a loop over a row of them vectorises.
+// floor(a / Divisor) for |a| ≤ 4096 in 16-bit steps (an offset to make it
+// non-negative, the upper half of a multiply, a shift), so that a loop over
+// a row of them runs eight columns to a vector operation.
 constexpr int kSmallShareBound = 4096;
 template <int Divisor>
 constexpr int SmallFloorDiv(int a) {
@@ -488,7 +489,10 @@ constexpr int SmallFloorDiv(int a) {
     } else {
         constexpr unsigned kOffset = (kSmallShareBound / Divisor + 1) * Divisor;
         constexpr unsigned kMagic = (1u << 19) / Divisor + 1;
-        return static_cast<int>(((static_cast<unsigned>(a) + kOffset) * kMagic >> 19) - kOffset / Divisor);
+        static_assert(kSmallShareBound + kOffset <= 0xFFFF && kMagic <= 0xFFFF, "16 bits hold every step");
+        const auto shifted = static_cast<std::uint16_t>(a + static_cast<int>(kOffset));
+        const auto high = static_cast<std::uint16_t>(static_cast<std::uint32_t>(shifted) * kMagic >> 16);
+        return (high >> 3) - static_cast<int>(kOffset / Divisor);
     }
 }
 
@@ -516,6 +520,9 @@ struct Quantized {
 template <const auto& Kernel>
 class ClassicQuantizer {
 public:
+    // Errors and cells of the classic tone stay within ±4096.
+    using Error = std::int16_t;
+
     ClassicQuantizer(const RenderSettings& settings, int bitsPerPixel) {
         static_assert(LargestError() * 8 <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
         for (int sum = 0; sum < kSumCount; ++sum) {
@@ -524,10 +531,11 @@ public:
         }
         for (int value = 0; value < 256; ++value) {
             const int error = ErrorOf(value, bitsPerPixel, Tone::classic);
-            entries_[static_cast<std::size_t>(value)] = Entry{
-                static_cast<std::int16_t>(error), static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(1)>(error)),
-                static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(2)>(error)),
-                static_cast<std::uint8_t>(LevelOfLimited(value, bitsPerPixel))};
+            entries_[static_cast<std::size_t>(value)] =
+                Entry{static_cast<std::int16_t>(error),
+                      static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(1)>(static_cast<Error>(error))),
+                      static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(2)>(static_cast<Error>(error))),
+                      static_cast<std::uint8_t>(LevelOfLimited(value, bitsPerPixel))};
         }
     }
 
@@ -539,11 +547,34 @@ public:
     }
     // The share of `error` a tap of `Weight` passes on.
     template <int Weight>
-    static int share(int error) {
-        return SmallFloorDiv<Kernel.divisor>(error * Weight);
+    static Error share(Error error) {
+        return static_cast<Error>(SmallFloorDiv<Kernel.divisor>(error * Weight));
+    }
+    // The same one pixel at a time: a look-up where the divisor is no power
+    // of two.
+    template <int Weight>
+    int scalarShare(Error error) const {
+        if constexpr (std::has_single_bit(static_cast<unsigned>(Kernel.divisor))) {
+            return share<Weight>(error);
+        } else {
+            return sharesByWeight_[Weight][static_cast<std::size_t>(error + LargestError())];
+        }
     }
 
 private:
+    static constexpr int kLargestWeight = 8;
+    using SharesOfErrors = std::array<std::int16_t, 2 * LargestError() + 1>;
+    static std::array<SharesOfErrors, kLargestWeight + 1> SharesByWeight() {
+        std::array<SharesOfErrors, kLargestWeight + 1> shares{};
+        for (int weight = 0; weight <= kLargestWeight; ++weight) {
+            for (int error = -LargestError(); error <= LargestError(); ++error) {
+                shares[static_cast<std::size_t>(weight)][static_cast<std::size_t>(error + LargestError())] =
+                    static_cast<std::int16_t>(FloorDiv(error * weight, Kernel.divisor));
+            }
+        }
+        return shares;
+    }
+    std::array<SharesOfErrors, kLargestWeight + 1> sharesByWeight_ = SharesByWeight();
     struct Entry {
         std::int16_t error = 0;
         std::int16_t next = 0;
@@ -560,6 +591,8 @@ private:
 template <const auto& Kernel>
 class LinearQuantizer {
 public:
+    using Error = int;
+
     LinearQuantizer(const RenderSettings& settings, int bitsPerPixel) {
         const std::array<std::uint8_t, kSumCount> values = LimitedValues(settings);
         std::array<int, 256> linearOfValue{};
@@ -602,8 +635,12 @@ public:
         return Quantized{level, error, share<OwnRowWeight<Kernel>(1)>(error), share<OwnRowWeight<Kernel>(2)>(error)};
     }
     template <int Weight>
-    static int share(int error) {
+    static Error share(Error error) {
         return error * Weight;
+    }
+    template <int Weight>
+    int scalarShare(Error error) const {
+        return share<Weight>(error);
     }
 
 private:
@@ -631,19 +668,20 @@ constexpr int GatherWidth(int width) { return (width + kGatherBlock - 1) / kGath
 
 // The rows' errors: the row being run, the one run with it and the two
 // above, in turn. Rows above the picture are zero.
+template <typename Error>
 class ErrorRows {
 public:
     explicit ErrorRows(int width) : stride_(static_cast<std::size_t>(GatherWidth(width)) + 2 * kRowPadding) {
-        thread_local std::vector<int> buffer;
+        thread_local std::vector<Error> buffer;
         cells_ = Scratch(buffer, stride_ * 4);
         std::fill(cells_, cells_ + stride_ * 4, 0);
     }
     // Only the row's own columns are ever written: the padding stays zero.
-    int* of(int row) const { return cells_ + static_cast<std::size_t>(row & 3) * stride_ + kRowPadding; }
+    Error* of(int row) const { return cells_ + static_cast<std::size_t>(row & 3) * stride_ + kRowPadding; }
 
 private:
     std::size_t stride_;
-    int* cells_ = nullptr;
+    Error* cells_ = nullptr;
 };
 
 // The sum a kernel's taps `FromDy` rows down and more bring to row r's
@@ -651,17 +689,21 @@ private:
 // direction Dir1, `above2` in Dir2. The rows above are complete, so the
 // whole row is summed at once, with no chain between columns.
 template <const auto& Kernel, typename Quantizer, int FromDy, int Dir1, int Dir2>
-void GatherFromAbove(int* __restrict cells, const int* __restrict above1, const int* __restrict above2, int width) {
+void GatherFromAbove(typename Quantizer::Error* __restrict cells, const typename Quantizer::Error* __restrict above1,
+                     const typename Quantizer::Error* __restrict above2, int width) {
+    using Error = typename Quantizer::Error;
     for (int block = 0; block < width; block += kGatherBlock) {
         for (int x = block; x < block + kGatherBlock; ++x) {
-            int sum = 0;
+            Error sum = 0;
             [&]<std::size_t... I>(std::index_sequence<I...>) {
                 const auto take = [&]<std::size_t Tap>() {
                     constexpr DiffusionTap tap = Kernel.taps[Tap];
                     if constexpr (tap.dy == 1 && FromDy <= 1) {
-                        sum += Quantizer::template share<tap.weight>(above1[x - Dir1 * tap.dx]);
+                        sum =
+                            static_cast<Error>(sum + Quantizer::template share<tap.weight>(above1[x - Dir1 * tap.dx]));
                     } else if constexpr (tap.dy == 2 && FromDy <= 2) {
-                        sum += Quantizer::template share<tap.weight>(above2[x - Dir2 * tap.dx]);
+                        sum =
+                            static_cast<Error>(sum + Quantizer::template share<tap.weight>(above2[x - Dir2 * tap.dx]));
                     }
                 };
                 (take.template operator()<I>(), ...);
@@ -674,18 +716,20 @@ void GatherFromAbove(int* __restrict cells, const int* __restrict above1, const 
 
 // The sum the taps one row down bring from `above` (run left to right) to
 // column x; its columns up to x + 2 are done.
-template <const auto& Kernel, typename Quantizer>
-inline int FromRowAbove(const int* above, int x) {
-    int sum = 0;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        const auto take = [&]<std::size_t Tap>() {
-            constexpr DiffusionTap tap = Kernel.taps[Tap];
-            if constexpr (tap.dy == 1) sum += Quantizer::template share<tap.weight>(above[x - tap.dx]);
-        };
-        (take.template operator()<I>(), ...);
+template <const auto& Kernel, std::size_t Tap, typename Quantizer>
+inline int TapFromRowAbove(const Quantizer& quantizer, const typename Quantizer::Error* above, int x) {
+    constexpr DiffusionTap tap = Kernel.taps[Tap];
+    if constexpr (tap.dy == 1) {
+        return quantizer.template scalarShare<tap.weight>(above[x - tap.dx]);
+    } else {
+        return 0;
     }
-    (std::make_index_sequence<Kernel.kTaps>());
-    return sum;
+}
+
+template <const auto& Kernel, typename Quantizer, std::size_t... Taps>
+inline int FromRowAbove(const Quantizer& quantizer, const typename Quantizer::Error* above, int x,
+                        std::index_sequence<Taps...>) {
+    return (0 + ... + TapFromRowAbove<Kernel, Taps>(quantizer, above, x));
 }
 
 // The shares a row gives its own next two pixels, kept in registers: the
@@ -699,12 +743,12 @@ struct Ahead {
 // `errors`. The chain from pixel to pixel is only the row's own shares.
 template <typename Quantizer>
 inline void DiffusePixel(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
-                         std::uint8_t* fields, int* errors, int cell, Ahead& ahead, int x) {
+                         std::uint8_t* fields, typename Quantizer::Error* errors, int cell, Ahead& ahead, int x) {
     const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), cell + ahead.next);
     const Quantized got = quantizer.quantize(reached);
     ahead.next = ahead.afterNext + got.next;
     ahead.afterNext = got.afterNext;
-    errors[x] = got.error;
+    errors[x] = static_cast<typename Quantizer::Error>(got.error);
     ShowGray(out + 3 * x, look.shown[static_cast<std::size_t>(got.level)]);
     fields[x] = look.field[static_cast<std::size_t>(got.level)];
 }
@@ -713,7 +757,8 @@ inline void DiffusePixel(const Quantizer& quantizer, const LevelLook& look, cons
 // left); the kernel's columns are mirrored with it.
 template <int Step, typename Quantizer>
 void DiffuseRow(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
-                std::uint8_t* fields, const int* cells, int* errors, int width) {
+                std::uint8_t* fields, const typename Quantizer::Error* cells, typename Quantizer::Error* errors,
+                int width) {
     Ahead ahead;
     for (int n = 0, x = Step > 0 ? 0 : width - 1; n < width; ++n, x += Step) {
         DiffusePixel(quantizer, look, in, out, fields, errors, cells[x], ahead, x);
@@ -733,14 +778,15 @@ void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool 
     static_assert(FitsTheRowBuffers<Kernel>(), "taps reach at most two rows down and two columns aside");
     constexpr int kLag = kRowPadding + 1;
     thread_local std::vector<std::uint8_t> fieldBuffer;
-    thread_local std::vector<int> cellBuffer;
+    using Error = typename Quantizer::Error;
+    thread_local std::vector<Error> cellBuffer;
     const int width = preview.width();
     const int height = preview.height();
-    const ErrorRows errors(width);
+    const ErrorRows<Error> errors(width);
     std::uint8_t* fieldsA = Scratch(fieldBuffer, 2 * static_cast<std::size_t>(width));
     std::uint8_t* fieldsB = fieldsA + width;
-    int* cellsA = Scratch(cellBuffer, 2 * static_cast<std::size_t>(GatherWidth(width)));
-    int* cellsB = cellsA + GatherWidth(width);
+    Error* cellsA = Scratch(cellBuffer, 2 * static_cast<std::size_t>(GatherWidth(width)));
+    Error* cellsB = cellsA + GatherWidth(width);
     int r = 0;
     if (!serpentine) {
         for (; r + 1 < height; r += 2) {
@@ -750,15 +796,16 @@ void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool 
             const std::uint8_t* inB = input.row(r + 1);
             std::uint8_t* outA = preview.row(r);
             std::uint8_t* outB = preview.row(r + 1);
-            int* errorsA = errors.of(r);
-            int* errorsB = errors.of(r + 1);
+            Error* errorsA = errors.of(r);
+            Error* errorsB = errors.of(r + 1);
             Ahead aheadA;
             Ahead aheadB;
             const auto pixelA = [&](int x) {
                 DiffusePixel(quantizer, look, inA, outA, fieldsA, errorsA, cellsA[x], aheadA, x);
             };
             const auto pixelB = [&](int x) {
-                const int cell = cellsB[x] + FromRowAbove<Kernel, Quantizer>(errorsA, x);
+                const int cell =
+                    cellsB[x] + FromRowAbove<Kernel>(quantizer, errorsA, x, std::make_index_sequence<Kernel.kTaps>());
                 DiffusePixel(quantizer, look, inB, outB, fieldsB, errorsB, cell, aheadB, x);
             };
             const int head = std::min(kLag, width);
