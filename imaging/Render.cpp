@@ -689,11 +689,15 @@ private:
 // direction Dir1, `above2` in Dir2. The rows above are complete, so the
 // whole row is summed at once, with no chain between columns.
 template <const auto& Kernel, typename Quantizer, int FromDy, int Dir1, int Dir2>
-void GatherFromAbove(typename Quantizer::Error* __restrict cells, const typename Quantizer::Error* __restrict above1,
-                     const typename Quantizer::Error* __restrict above2, int width) {
+void GatherFromAbove(typename Quantizer::Error* cells, const typename Quantizer::Error* above1,
+                     const typename Quantizer::Error* above2, int width) {
     using Error = typename Quantizer::Error;
     for (int block = 0; block < width; block += kGatherBlock) {
-        for (int x = block; x < block + kGatherBlock; ++x) {
+        // Summed into a local block first: its stores alias nothing, so the
+        // compiler needs no run-time check to work on all eight at once.
+        std::array<Error, kGatherBlock> sums{};
+        for (int k = 0; k < kGatherBlock; ++k) {
+            const int x = block + k;
             Error sum = 0;
             [&]<std::size_t... I>(std::index_sequence<I...>) {
                 const auto take = [&]<std::size_t Tap>() {
@@ -709,8 +713,9 @@ void GatherFromAbove(typename Quantizer::Error* __restrict cells, const typename
                 (take.template operator()<I>(), ...);
             }
             (std::make_index_sequence<Kernel.kTaps>());
-            cells[x] = sum;
+            sums[static_cast<std::size_t>(k)] = sum;
         }
+        std::memcpy(cells + block, sums.data(), sizeof sums);
     }
 }
 
