@@ -1,7 +1,8 @@
-// Every method's output pinned byte for byte: framebuffer and preview of a
-// fixed picture, for every method, tone and scan at depths 1, 2, 4 and 8,
-// plain and with a strong adjustment that drives values beyond 0..255. Any
-// rework of the passes must keep these digests.
+// Every method's output pinned byte for byte: framebuffer and preview of
+// fixed pictures (one of some size, and narrow ones whose rows are shorter
+// than a kernel's reach), for every method, tone and scan at depths 1, 2, 4
+// and 8, plain and with a strong adjustment that drives values beyond
+// 0..255. Any rework of the passes must keep these digests.
 
 #include "imaging/DitherMethods.h"
 #include "imaging/Framebuffer.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -20,29 +22,34 @@
 namespace tavolet {
 namespace {
 
-constexpr int kWidth = 203;  // odd sizes: partial bytes, and a last row without a pair
-constexpr int kHeight = 77;
+struct Size {
+    int width;
+    int height;
+};
+// Odd sizes: partial bytes, and a last row without a pair.
+constexpr Size kSizes[] = {{203, 77}, {1, 5}, {2, 4}, {5, 3}, {7, 6}, {9, 5}};
 constexpr std::array<int, 4> kDepths = {1, 2, 4, 8};
 
-// Colour gradients with noise, a black and a white band, and hard edges.
-Bitmap Picture() {
-    Bitmap b(kWidth, kHeight);
+// Colour gradients with noise, hard edges, and on a tall picture a black
+// and a white band.
+Bitmap Picture(int width, int height) {
+    Bitmap b(width, height);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             std::uint8_t* p = b.row(y) + 3 * x;
             seed = seed * 1664525u + 1013904223u;
             const int noise = static_cast<int>(seed >> 27) - 16;
-            const int base = (x * 255) / (kWidth - 1);
-            if (y < 4) {
+            const int base = (x * 255) / std::max(width - 1, 1);
+            if (y < height / 16) {
                 p[0] = p[1] = p[2] = 0;
-            } else if (y >= kHeight - 4) {
+            } else if (y >= height - height / 16) {
                 p[0] = p[1] = p[2] = 255;
             } else if ((x / 23 + y / 11) % 5 == 0) {
                 p[0] = p[1] = p[2] = static_cast<std::uint8_t>((x + y) % 2 == 0 ? 255 : 0);
             } else {
                 p[0] = static_cast<std::uint8_t>(std::clamp(base + noise, 0, 255));
-                p[1] = static_cast<std::uint8_t>(std::clamp((y * 255) / (kHeight - 1) + noise, 0, 255));
+                p[1] = static_cast<std::uint8_t>(std::clamp((y * 255) / std::max(height - 1, 1) + noise, 0, 255));
                 p[2] = static_cast<std::uint8_t>(std::clamp(255 - base + noise / 2, 0, 255));
             }
         }
@@ -56,17 +63,20 @@ std::uint64_t Fnv(std::uint64_t hash, std::span<const std::uint8_t> bytes) {
 }
 
 std::uint64_t DigestOf(RenderSettings settings, int bitsPerPixel) {
-    const Bitmap picture = Picture();
-    const DeviceInfo screen = testing::Screen(kWidth, kHeight, bitsPerPixel);
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (const auto& [brightness, contrast] : {std::pair{8, 15}, std::pair{17, 40}}) {
-        settings.brightness = brightness;
-        settings.contrast = contrast;
-        Bitmap preview;
-        std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(*FramebufferSize(screen)), 0xA5);
-        RenderLogo(settings, &picture, preview, Placement{}, screen, framebuffer);
-        hash = Fnv(hash, framebuffer);
-        hash = Fnv(hash, std::span(preview.data(), preview.rowBytes() * static_cast<std::size_t>(preview.height())));
+    for (const Size& size : kSizes) {
+        const Bitmap picture = Picture(size.width, size.height);
+        const DeviceInfo screen = testing::Screen(size.width, size.height, bitsPerPixel);
+        for (const auto& [brightness, contrast] : {std::pair{8, 15}, std::pair{17, 40}}) {
+            settings.brightness = brightness;
+            settings.contrast = contrast;
+            Bitmap preview;
+            std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(*FramebufferSize(screen)), 0xA5);
+            RenderLogo(settings, &picture, preview, Placement{}, screen, framebuffer);
+            hash = Fnv(hash, framebuffer);
+            hash =
+                Fnv(hash, std::span(preview.data(), preview.rowBytes() * static_cast<std::size_t>(preview.height())));
+        }
     }
     return hash;
 }
