@@ -524,7 +524,7 @@ public:
     using Error = std::int16_t;
 
     ClassicQuantizer(const RenderSettings& settings, int bitsPerPixel) {
-        static_assert(LargestError() * 8 <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
+        static_assert(LargestError() * kLargestWeight <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
         for (int sum = 0; sum < kSumCount; ++sum) {
             // Far beyond 0..255 the limiting decides whatever the cells add.
             base_[static_cast<std::size_t>(sum)] = std::clamp(AdjustedValue(sum / 10, settings), -1024, 1279);
@@ -548,6 +548,7 @@ public:
     // The share of `error` a tap of `Weight` passes on.
     template <int Weight>
     static Error share(Error error) {
+        static_assert(Weight >= 0 && Weight <= kLargestWeight, "weight × error fits SmallFloorDiv");
         return static_cast<Error>(SmallFloorDiv<Kernel.divisor>(error * Weight));
     }
     // The same one pixel at a time: a look-up where the divisor is no power
