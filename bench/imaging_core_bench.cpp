@@ -78,7 +78,7 @@ BENCHMARK(BM_DitherMethod)
         for (int method = 0; method < static_cast<int>(DitherMethods().size()); ++method) {
             for (const int accurate : {0, 1}) b->Args({method, accurate, 0});
             if (DitherMethods()[static_cast<std::size_t>(method)].kind == DitherKind::errorDiffusion) {
-                b->Args({method, 1, 1});
+                for (const int accurate : {0, 1}) b->Args({method, accurate, 1});
             }
         }
     })

@@ -450,14 +450,69 @@ std::array<std::uint8_t, kSumCount> LimitedValues(const RenderSettings& settings
 constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 template <const auto& Kernel>
-constexpr int KernelRows() {
-    int rows = 0;
-    for (const DiffusionTap& tap : Kernel.taps) rows = std::max(rows, tap.dy + 1);
-    return rows;
+constexpr bool FitsTheRowBuffers() {
+    for (const DiffusionTap& tap : Kernel.taps) {
+        if (tap.dy < 0 || tap.dy > 2 || tap.dx < -2 || tap.dx > 2) return false;
+        if (tap.dy == 0 && tap.dx != 1 && tap.dx != 2) return false;
+    }
+    return true;
 }
 
+// The weight a pixel gives the pixel `dx` ahead on its own row.
 template <const auto& Kernel>
-using Shares = std::array<int, Kernel.kTaps>;
+constexpr int OwnRowWeight(int dx) {
+    int weight = 0;
+    for (const DiffusionTap& tap : Kernel.taps) weight += tap.dy == 0 && tap.dx == dx ? tap.weight : 0;
+    return weight;
+}
+
+// floor(a / Divisor) without a branch, for |a| < 2^22: shifted to
+// non-negative, where division by a constant is a multiply.
+template <int Divisor>
+constexpr int FloorDivBounded(int a) {
+    if constexpr (std::has_single_bit(static_cast<unsigned>(Divisor))) {
+        return a >> std::countr_zero(static_cast<unsigned>(Divisor));
+    } else {
+        constexpr unsigned kOffset = ((1u << 22) / Divisor + 1) * Divisor;
+        return static_cast<int>((static_cast<unsigned>(a) + kOffset) / Divisor - kOffset / Divisor);
+    }
+}
+
+// floor(a / Divisor) for |a| ≤ 4096 in 16-bit steps (an offset to make it
+// non-negative, the upper half of a multiply, a shift), so that a loop over
+// a row of them runs eight columns to a vector operation.
+constexpr int kSmallShareBound = 4096;
+template <int Divisor>
+constexpr int SmallFloorDiv(int a) {
+    if constexpr (std::has_single_bit(static_cast<unsigned>(Divisor))) {
+        return a >> std::countr_zero(static_cast<unsigned>(Divisor));
+    } else {
+        constexpr unsigned kOffset = (kSmallShareBound / Divisor + 1) * Divisor;
+        constexpr unsigned kMagic = (1u << 19) / Divisor + 1;
+        static_assert(kSmallShareBound + kOffset <= 0xFFFF && kMagic <= 0xFFFF, "16 bits hold every step");
+        const auto shifted = static_cast<std::uint16_t>(a + static_cast<int>(kOffset));
+        const auto high = static_cast<std::uint16_t>(static_cast<std::uint32_t>(shifted) * kMagic >> 16);
+        return (high >> 3) - static_cast<int>(kOffset / Divisor);
+    }
+}
+
+template <int Divisor>
+constexpr bool SmallFloorDivIsExact() {
+    for (int a = -kSmallShareBound; a <= kSmallShareBound; ++a) {
+        if (SmallFloorDiv<Divisor>(a) != FloorDiv(a, Divisor)) return false;
+    }
+    return true;
+}
+static_assert(SmallFloorDivIsExact<42>() && SmallFloorDivIsExact<48>() && SmallFloorDivIsExact<16>());
+
+// What a pixel's level leaves: the level, the error, and the shares of the
+// next two pixels on its own row.
+struct Quantized {
+    int level = 0;
+    int error = 0;
+    int next = 0;
+    int afterNext = 0;
+};
 
 // The classic tone for any kernel, as Floyd–Steinberg has it: the error is
 // value − level × step, each share rounded down on its own; a cell holds the
@@ -465,33 +520,67 @@ using Shares = std::array<int, Kernel.kTaps>;
 template <const auto& Kernel>
 class ClassicQuantizer {
 public:
+    // Errors and cells of the classic tone stay within ±4096.
+    using Error = std::int16_t;
+
     ClassicQuantizer(const RenderSettings& settings, int bitsPerPixel) {
+        static_assert(LargestError() * kLargestWeight <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
         for (int sum = 0; sum < kSumCount; ++sum) {
             // Far beyond 0..255 the limiting decides whatever the cells add.
             base_[static_cast<std::size_t>(sum)] = std::clamp(AdjustedValue(sum / 10, settings), -1024, 1279);
         }
         for (int value = 0; value < 256; ++value) {
-            Entry& entry = entries_[static_cast<std::size_t>(value)];
-            entry.level = LevelOfLimited(value, bitsPerPixel);
             const int error = ErrorOf(value, bitsPerPixel, Tone::classic);
-            for (std::size_t i = 0; i < Kernel.kTaps; ++i) {
-                entry.shares[i] = FloorDiv(error * Kernel.taps[i].weight, Kernel.divisor);
-            }
+            entries_[static_cast<std::size_t>(value)] =
+                Entry{static_cast<std::int16_t>(error),
+                      static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(1)>(static_cast<Error>(error))),
+                      static_cast<std::int16_t>(share<OwnRowWeight<Kernel>(2)>(static_cast<Error>(error))),
+                      static_cast<std::uint8_t>(LevelOfLimited(value, bitsPerPixel))};
         }
     }
 
     int base(std::size_t sum) const { return base_[sum]; }
     static int reached(int base, int cell) { return base + cell; }
-    int quantize(int reached, Shares<Kernel>& shares) const {
+    Quantized quantize(int reached) const {
         const Entry& entry = entries_[static_cast<std::size_t>(std::clamp(reached, 0, 255))];
-        shares = entry.shares;
-        return entry.level;
+        return Quantized{entry.level, entry.error, entry.next, entry.afterNext};
+    }
+    // The share of `error` a tap of `Weight` passes on.
+    template <int Weight>
+    static Error share(Error error) {
+        static_assert(Weight >= 0 && Weight <= kLargestWeight, "weight × error fits SmallFloorDiv");
+        return static_cast<Error>(SmallFloorDiv<Kernel.divisor>(error * Weight));
+    }
+    // The same one pixel at a time: a look-up where the divisor is no power
+    // of two.
+    template <int Weight>
+    int scalarShare(Error error) const {
+        if constexpr (std::has_single_bit(static_cast<unsigned>(Kernel.divisor))) {
+            return share<Weight>(error);
+        } else {
+            return sharesByWeight_[Weight][static_cast<std::size_t>(error + LargestError())];
+        }
     }
 
 private:
+    static constexpr int kLargestWeight = 8;
+    using SharesOfErrors = std::array<std::int16_t, 2 * LargestError() + 1>;
+    static std::array<SharesOfErrors, kLargestWeight + 1> SharesByWeight() {
+        std::array<SharesOfErrors, kLargestWeight + 1> shares{};
+        for (int weight = 0; weight <= kLargestWeight; ++weight) {
+            for (int error = -LargestError(); error <= LargestError(); ++error) {
+                shares[static_cast<std::size_t>(weight)][static_cast<std::size_t>(error + LargestError())] =
+                    static_cast<std::int16_t>(FloorDiv(error * weight, Kernel.divisor));
+            }
+        }
+        return shares;
+    }
+    std::array<SharesOfErrors, kLargestWeight + 1> sharesByWeight_ = SharesByWeight();
     struct Entry {
-        Shares<Kernel> shares{};
-        int level = 0;
+        std::int16_t error = 0;
+        std::int16_t next = 0;
+        std::int16_t afterNext = 0;
+        std::uint8_t level = 0;
     };
     std::array<int, kSumCount> base_{};
     std::array<Entry, 256> entries_{};
@@ -503,6 +592,8 @@ private:
 template <const auto& Kernel>
 class LinearQuantizer {
 public:
+    using Error = int;
+
     LinearQuantizer(const RenderSettings& settings, int bitsPerPixel) {
         const std::array<std::uint8_t, kSumCount> values = LimitedValues(settings);
         std::array<int, 256> linearOfValue{};
@@ -533,21 +624,24 @@ public:
     }
 
     int base(std::size_t sum) const { return base_[sum]; }
-    static int reached(int base, int cell) {
-        if constexpr (std::has_single_bit(static_cast<unsigned>(Kernel.divisor))) {
-            return base + (cell >> std::countr_zero(static_cast<unsigned>(Kernel.divisor)));
-        } else {
-            return base + FloorDiv(cell, Kernel.divisor);
-        }
-    }
-    int quantize(int reached, Shares<Kernel>& shares) const {
+    // A cell's sum stays below 2^22: errors are at most kLinearOne, weights
+    // add up to at most 48.
+    static int reached(int base, int cell) { return base + FloorDivBounded<Kernel.divisor>(cell); }
+    Quantized quantize(int reached) const {
         const int light = std::clamp(reached, 0, kLinearOne);
         const Bucket& bucket = buckets_[static_cast<std::size_t>(light) >> kBucketShift];
         const bool upper = light >= bucket.middle;
         const int level = bucket.low + (upper ? 1 : 0);
         const int error = light - (upper ? bucket.highLight : bucket.lowLight);
-        for (std::size_t i = 0; i < Kernel.kTaps; ++i) shares[i] = error * Kernel.taps[i].weight;
-        return level;
+        return Quantized{level, error, share<OwnRowWeight<Kernel>(1)>(error), share<OwnRowWeight<Kernel>(2)>(error)};
+    }
+    template <int Weight>
+    static Error share(Error error) {
+        return error * Weight;
+    }
+    template <int Weight>
+    int scalarShare(Error error) const {
+        return share<Weight>(error);
     }
 
 private:
@@ -564,8 +658,85 @@ private:
     std::array<Bucket, (kLinearOne >> kBucketShift) + 1> buckets_{};
 };
 
-// Cells beyond each end of a row take the shares that leave the picture.
+// Each row keeps the error of every pixel; cells beyond each end stay zero,
+// so that shares from outside the picture need no test.
 constexpr int kRowPadding = 2;
+
+// Rows are summed in blocks of eight columns, which the compiler turns into
+// vector operations; the buffers run to a whole block.
+constexpr int kGatherBlock = 8;
+constexpr int GatherWidth(int width) { return (width + kGatherBlock - 1) / kGatherBlock * kGatherBlock; }
+
+// The rows' errors: the row being run, the one run with it and the two
+// above, in turn. Rows above the picture are zero.
+template <typename Error>
+class ErrorRows {
+public:
+    explicit ErrorRows(int width) : stride_(static_cast<std::size_t>(GatherWidth(width)) + 2 * kRowPadding) {
+        thread_local std::vector<Error> buffer;
+        cells_ = Scratch(buffer, stride_ * 4);
+        std::fill(cells_, cells_ + stride_ * 4, 0);
+    }
+    // Only the row's own columns are ever written: the padding stays zero.
+    Error* of(int row) const { return cells_ + static_cast<std::size_t>(row & 3) * stride_ + kRowPadding; }
+
+private:
+    std::size_t stride_;
+    Error* cells_ = nullptr;
+};
+
+// The sum a kernel's taps `FromDy` rows down and more bring to row r's
+// cells, taken from the errors the rows above left: `above1` ran in
+// direction Dir1, `above2` in Dir2. The rows above are complete, so the
+// whole row is summed at once, with no chain between columns.
+template <const auto& Kernel, typename Quantizer, int FromDy, int Dir1, int Dir2>
+void GatherFromAbove(typename Quantizer::Error* cells, const typename Quantizer::Error* above1,
+                     const typename Quantizer::Error* above2, int width) {
+    using Error = typename Quantizer::Error;
+    for (int block = 0; block < width; block += kGatherBlock) {
+        // Summed into a local block first: its stores alias nothing, so the
+        // compiler needs no run-time check to work on all eight at once.
+        std::array<Error, kGatherBlock> sums{};
+        for (int k = 0; k < kGatherBlock; ++k) {
+            const int x = block + k;
+            Error sum = 0;
+            [&]<std::size_t... I>(std::index_sequence<I...>) {
+                const auto take = [&]<std::size_t Tap>() {
+                    constexpr DiffusionTap tap = Kernel.taps[Tap];
+                    if constexpr (tap.dy == 1 && FromDy <= 1) {
+                        sum =
+                            static_cast<Error>(sum + Quantizer::template share<tap.weight>(above1[x - Dir1 * tap.dx]));
+                    } else if constexpr (tap.dy == 2 && FromDy <= 2) {
+                        sum =
+                            static_cast<Error>(sum + Quantizer::template share<tap.weight>(above2[x - Dir2 * tap.dx]));
+                    }
+                };
+                (take.template operator()<I>(), ...);
+            }
+            (std::make_index_sequence<Kernel.kTaps>());
+            sums[static_cast<std::size_t>(k)] = sum;
+        }
+        std::memcpy(cells + block, sums.data(), sizeof sums);
+    }
+}
+
+// The sum the taps one row down bring from `above` (run left to right) to
+// column x; its columns up to x + 2 are done.
+template <const auto& Kernel, std::size_t Tap, typename Quantizer>
+inline int TapFromRowAbove(const Quantizer& quantizer, const typename Quantizer::Error* above, int x) {
+    constexpr DiffusionTap tap = Kernel.taps[Tap];
+    if constexpr (tap.dy == 1) {
+        return quantizer.template scalarShare<tap.weight>(above[x - tap.dx]);
+    } else {
+        return 0;
+    }
+}
+
+template <const auto& Kernel, typename Quantizer, std::size_t... Taps>
+inline int FromRowAbove(const Quantizer& quantizer, const typename Quantizer::Error* above, int x,
+                        std::index_sequence<Taps...>) {
+    return (0 + ... + TapFromRowAbove<Kernel, Taps>(quantizer, above, x));
+}
 
 // The shares a row gives its own next two pixels, kept in registers: the
 // next pixel needs them at once, before a store could be read back.
@@ -574,128 +745,100 @@ struct Ahead {
     int afterNext = 0;
 };
 
-// One pixel of a row running in the direction `Step` (+1 left to right, −1
-// right to left); the kernel's columns are mirrored with it. rows[0] holds
-// what this row's pixels found from the rows above, rows[dy] what later
-// rows will.
-template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
+// One pixel whose cell from the rows above is `cell`; its error goes to
+// `errors`. The chain from pixel to pixel is only the row's own shares.
+template <typename Quantizer>
 inline void DiffusePixel(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
-                         std::uint8_t* fields, const std::array<int*, Rows>& rows, Ahead& ahead, int x) {
-    Shares<Kernel> shares;
-    const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), rows[0][x] + ahead.next);
-    const int level = quantizer.quantize(reached, shares);
-    ahead.next = ahead.afterNext;
-    ahead.afterNext = 0;
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
-        const auto give = [&]<std::size_t Tap>() {
-            constexpr DiffusionTap tap = Kernel.taps[Tap];
-            static_assert(tap.dy > 0 || tap.dx == 1 || tap.dx == 2, "a row's own shares go one or two ahead");
-            if constexpr (tap.dy == 0 && tap.dx == 1) {
-                ahead.next += shares[Tap];
-            } else if constexpr (tap.dy == 0) {
-                ahead.afterNext += shares[Tap];
-            } else {
-                rows[tap.dy][x + Step * tap.dx] += shares[Tap];
-            }
-        };
-        (give.template operator()<I>(), ...);
-    }
-    (std::make_index_sequence<Kernel.kTaps>());
-    ShowGray(out + 3 * x, look.shown[static_cast<std::size_t>(level)]);
-    fields[x] = look.field[static_cast<std::size_t>(level)];
+                         std::uint8_t* fields, typename Quantizer::Error* errors, int cell, Ahead& ahead, int x) {
+    const int reached = quantizer.reached(quantizer.base(WeightedSum(in + 3 * x)), cell + ahead.next);
+    const Quantized got = quantizer.quantize(reached);
+    ahead.next = ahead.afterNext + got.next;
+    ahead.afterNext = got.afterNext;
+    errors[x] = static_cast<typename Quantizer::Error>(got.error);
+    ShowGray(out + 3 * x, look.shown[static_cast<std::size_t>(got.level)]);
+    fields[x] = look.field[static_cast<std::size_t>(got.level)];
 }
 
-// Row cells for a kernel reaching `Rows` rows down, one more so that two
-// rows can run at once. Each row's cells start empty, padding and all.
-template <std::size_t Rows>
-class RowCells {
-public:
-    explicit RowCells(int width) : width_(width) {
-        thread_local std::vector<int> buffer;
-        const std::size_t stride = static_cast<std::size_t>(width) + 2 * kRowPadding;
-        int* cells = Scratch(buffer, stride * (Rows + 1));
-        std::fill(cells, cells + stride * (Rows + 1), 0);
-        for (std::size_t i = 0; i <= Rows; ++i) ring_[i] = cells + i * stride + kRowPadding;
-    }
-
-    // The cells row r + `later` sees, from its own on.
-    std::array<int*, Rows> from(std::size_t later) const {
-        std::array<int*, Rows> rows{};
-        for (std::size_t i = 0; i < Rows; ++i) rows[i] = ring_[i + later];
-        return rows;
-    }
-
-    // The first `done` rows are finished: their cells come back empty, last.
-    void advance(std::size_t done) {
-        std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(done), ring_.end());
-        for (std::size_t i = Rows + 1 - done; i <= Rows; ++i) {
-            std::fill(ring_[i] - kRowPadding, ring_[i] + width_ + kRowPadding, 0);
-        }
-    }
-
-private:
-    int width_;
-    std::array<int*, Rows + 1> ring_{};
-};
-
-template <const auto& Kernel, int Step, typename Quantizer, std::size_t Rows>
+// One row running in the direction `Step` (+1 left to right, −1 right to
+// left); the kernel's columns are mirrored with it.
+template <int Step, typename Quantizer>
 void DiffuseRow(const Quantizer& quantizer, const LevelLook& look, const std::uint8_t* in, std::uint8_t* out,
-                std::uint8_t* fields, const std::array<int*, Rows>& rows, int width) {
+                std::uint8_t* fields, const typename Quantizer::Error* cells, typename Quantizer::Error* errors,
+                int width) {
     Ahead ahead;
     for (int n = 0, x = Step > 0 ? 0 : width - 1; n < width; ++n, x += Step) {
-        DiffusePixel<Kernel, Step>(quantizer, look, in, out, fields, rows, ahead, x);
+        DiffusePixel(quantizer, look, in, out, fields, errors, cells[x], ahead, x);
     }
 }
 
-// Error diffusion over the picture. Left-to-right rows go in pairs, the
-// second three columns behind the first, by when every share from above has
-// reached its cell: two independent chains of look-ups keep the processor
-// busy where one row alone waits on each. Integer sums do not depend on
-// the order their terms come in.
+// Error diffusion over the picture. Each pixel leaves its error; a row
+// first sums what reaches its cells from the complete rows above, so that
+// only its own shares chain pixel to pixel. Left-to-right rows go in pairs,
+// the second three columns behind the first and taking the first's shares
+// as they come: two independent chains keep the processor busy where one
+// row alone waits on each. Integer sums do not depend on the order their
+// terms come in, so the result is that of spreading each share in turn.
 template <const auto& Kernel, typename Quantizer>
 void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool serpentine, const Bitmap& input,
                         Bitmap& preview, const RowPacker& packer) {
-    constexpr std::size_t kRows = KernelRows<Kernel>();
+    static_assert(FitsTheRowBuffers<Kernel>(), "taps reach at most two rows down and two columns aside");
     constexpr int kLag = kRowPadding + 1;
     thread_local std::vector<std::uint8_t> fieldBuffer;
+    using Error = typename Quantizer::Error;
+    thread_local std::vector<Error> cellBuffer;
     const int width = preview.width();
     const int height = preview.height();
-    RowCells<kRows> cells(width);
+    const ErrorRows<Error> errors(width);
     std::uint8_t* fieldsA = Scratch(fieldBuffer, 2 * static_cast<std::size_t>(width));
     std::uint8_t* fieldsB = fieldsA + width;
+    Error* cellsA = Scratch(cellBuffer, 2 * static_cast<std::size_t>(GatherWidth(width)));
+    Error* cellsB = cellsA + GatherWidth(width);
     int r = 0;
     if (!serpentine) {
         for (; r + 1 < height; r += 2) {
-            const std::array<int*, kRows> a = cells.from(0);
-            const std::array<int*, kRows> b = cells.from(1);
+            GatherFromAbove<Kernel, Quantizer, 1, 1, 1>(cellsA, errors.of(r - 1), errors.of(r - 2), width);
+            GatherFromAbove<Kernel, Quantizer, 2, 1, 1>(cellsB, nullptr, errors.of(r - 1), width);
             const std::uint8_t* inA = input.row(r);
             const std::uint8_t* inB = input.row(r + 1);
             std::uint8_t* outA = preview.row(r);
             std::uint8_t* outB = preview.row(r + 1);
+            Error* errorsA = errors.of(r);
+            Error* errorsB = errors.of(r + 1);
             Ahead aheadA;
             Ahead aheadB;
+            const auto pixelA = [&](int x) {
+                DiffusePixel(quantizer, look, inA, outA, fieldsA, errorsA, cellsA[x], aheadA, x);
+            };
+            const auto pixelB = [&](int x) {
+                const int cell =
+                    cellsB[x] + FromRowAbove<Kernel>(quantizer, errorsA, x, std::make_index_sequence<Kernel.kTaps>());
+                DiffusePixel(quantizer, look, inB, outB, fieldsB, errorsB, cell, aheadB, x);
+            };
             const int head = std::min(kLag, width);
-            for (int x = 0; x < head; ++x) DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
+            for (int x = 0; x < head; ++x) pixelA(x);
             for (int x = head; x < width; ++x) {
-                DiffusePixel<Kernel, 1>(quantizer, look, inA, outA, fieldsA, a, aheadA, x);
-                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x - kLag);
+                pixelA(x);
+                pixelB(x - kLag);
             }
-            for (int x = width - head; x < width; ++x) {
-                DiffusePixel<Kernel, 1>(quantizer, look, inB, outB, fieldsB, b, aheadB, x);
-            }
+            for (int x = width - head; x < width; ++x) pixelB(x);
             packer.pack(r, fieldsA);
             packer.pack(r + 1, fieldsB);
-            cells.advance(2);
         }
     }
     for (; r < height; ++r) {
-        if (serpentine && r % 2 == 1) {
-            DiffuseRow<Kernel, -1>(quantizer, look, input.row(r), preview.row(r), fieldsA, cells.from(0), width);
+        const std::uint8_t* in = input.row(r);
+        std::uint8_t* out = preview.row(r);
+        if (!serpentine) {
+            GatherFromAbove<Kernel, Quantizer, 1, 1, 1>(cellsA, errors.of(r - 1), errors.of(r - 2), width);
+            DiffuseRow<1>(quantizer, look, in, out, fieldsA, cellsA, errors.of(r), width);
+        } else if (r % 2 == 1) {
+            GatherFromAbove<Kernel, Quantizer, 1, 1, -1>(cellsA, errors.of(r - 1), errors.of(r - 2), width);
+            DiffuseRow<-1>(quantizer, look, in, out, fieldsA, cellsA, errors.of(r), width);
         } else {
-            DiffuseRow<Kernel, 1>(quantizer, look, input.row(r), preview.row(r), fieldsA, cells.from(0), width);
+            GatherFromAbove<Kernel, Quantizer, 1, -1, 1>(cellsA, errors.of(r - 1), errors.of(r - 2), width);
+            DiffuseRow<1>(quantizer, look, in, out, fieldsA, cellsA, errors.of(r), width);
         }
         packer.pack(r, fieldsA);
-        cells.advance(1);
     }
 }
 
