@@ -49,6 +49,12 @@ std::filesystem::path CardFolder(bool& onTmpfs) {
 void RunMake(benchmark::State& state, int modelIndex, std::vector<std::string> options) {
     bool onTmpfs = false;
     const std::filesystem::path card = CardFolder(onTmpfs);
+    // The backups of the card's logo go to a folder of the benchmark's, never
+    // the user's. From the second run on the card holds the logo the run
+    // before wrote, as a user's card does, so the backup step finds it kept.
+    const std::filesystem::path data = card.parent_path() / "tavolet-make-bench-data";
+    std::filesystem::remove_all(data);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     if (!onTmpfs) state.SetLabel("card not on tmpfs");
     const char* other = std::getenv("TAVOLET_BENCH_CLI");
     std::vector<std::string> make = {other && *other ? other : TAVOLET_CLI_PATH,
@@ -83,6 +89,7 @@ void RunMake(benchmark::State& state, int modelIndex, std::vector<std::string> o
     state.counters["ratio"] = djpegMedian > 0 ? Median(makeTimes) / djpegMedian : 0;
     state.counters["peak_MB"] = static_cast<double>(peakKilobytes) / 1024.0;
     std::filesystem::remove_all(card);
+    std::filesystem::remove_all(data);
 }
 
 void BM_MakeNearest(benchmark::State& state) { RunMake(state, 6, {}); }

@@ -106,14 +106,17 @@ BackupOutcome Failure(std::string reason) {
     return outcome;
 }
 
-// Whether the newest backup holds exactly these files, whole.
+// Whether the backup holds exactly these files. Its files are compared with
+// them byte for byte, which costs far less than hashing them: a write that
+// keeps the card's logo as it was (the usual case) then only reads them.
 bool SameAs(const BackupEntry& entry, const std::vector<CopiedFile>& files) {
-    if (entry.damaged() || entry.files.size() != files.size()) return false;
+    if (!entry.problem.empty() || entry.files.size() != files.size()) return false;
     for (const CopiedFile& file : files) {
         const auto kept = std::find_if(entry.files.begin(), entry.files.end(),
                                        [&](const BackupFile& each) { return each.name == file.name; });
-        if (kept == entry.files.end() || kept->size != file.bytes.size() || kept->sha256 != Sha256Hex(file.bytes))
-            return false;
+        if (kept == entry.files.end() || kept->size != file.bytes.size()) return false;
+        const CardFileContent content = ReadCardFile(entry.folder / fs::u8path(kept->name));
+        if (!content.ok() || content.bytes != file.bytes) return false;
     }
     return true;
 }
@@ -155,11 +158,11 @@ BackupOutcome BackUpCardLogo(const fs::path& cardRoot, const BackupRequest& requ
     if (files.empty()) return {};
     if (request.backupsRoot.empty()) return Failure(Translated(kTextBackupNoFolder));
 
-    const std::vector<BackupEntry> earlier = ListBackups(request.backupsRoot);
-    if (!earlier.empty() && SameAs(earlier.front(), files)) {
+    const std::optional<BackupEntry> newest = NewestBackup(request.backupsRoot);
+    if (newest && SameAs(*newest, files)) {
         BackupOutcome outcome;
         outcome.result = BackupOutcome::Result::AlreadyKept;
-        outcome.folder = earlier.front().folder;
+        outcome.folder = newest->folder;
         return outcome;
     }
 
@@ -274,18 +277,18 @@ BackupEntry ParseBackupIni(std::string_view text) {
     return entry;
 }
 
-BackupEntry ReadBackup(const fs::path& folder) {
+namespace {
+
+// A backup as its backup.ini describes it, its files not looked at.
+BackupEntry ReadBackupIni(const fs::path& folder) {
     BackupEntry entry;
     const CardFileContent ini = ReadCardFile(folder / kBackupIniName, 1024 * 1024);
     if (ini.ok()) {
         entry = ParseBackupIni(std::string_view(reinterpret_cast<const char*>(ini.bytes.data()), ini.bytes.size()));
-        for (BackupFile& file : entry.files) {
+        for (const BackupFile& file : entry.files) {
             // Only the card's logo files, so that a restore never writes elsewhere.
-            if (!IsSafeName(file.name)) {
+            if (!IsSafeName(file.name))
                 entry.problem = FillText(Translated(kTextBackupStrangeFile), {PrintableText(file.name)});
-                continue;
-            }
-            file.state = StateOf(folder, file);
         }
     } else {
         entry.problem = ini.error;
@@ -294,17 +297,47 @@ BackupEntry ReadBackup(const fs::path& folder) {
     return entry;
 }
 
-std::vector<BackupEntry> ListBackups(const fs::path& backupsRoot) {
+bool Newer(const BackupEntry& a, const BackupEntry& b) {
+    if (a.date != b.date) return a.date > b.date;
+    return a.folder.filename() > b.folder.filename();
+}
+
+// The backup.ini of each folder under `backupsRoot`.
+std::vector<BackupEntry> BackupInis(const fs::path& backupsRoot) {
     std::vector<BackupEntry> entries;
     std::error_code error;
     if (backupsRoot.empty() || !fs::is_directory(backupsRoot, error)) return entries;
     for (fs::directory_iterator it(backupsRoot, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_directory(error)) entries.push_back(ReadBackup(it->path()));
+        if (it->is_directory(error)) entries.push_back(ReadBackupIni(it->path()));
     }
-    std::sort(entries.begin(), entries.end(), [](const BackupEntry& a, const BackupEntry& b) {
-        if (a.date != b.date) return a.date > b.date;
-        return a.folder.filename() > b.folder.filename();
-    });
+    return entries;
+}
+
+}  // namespace
+
+// Each of the entry's files against backup.ini.
+void CheckFiles(BackupEntry& entry) {
+    for (BackupFile& file : entry.files) {
+        if (IsSafeName(file.name)) file.state = StateOf(entry.folder, file);
+    }
+}
+
+BackupEntry ReadBackup(const fs::path& folder) {
+    BackupEntry entry = ReadBackupIni(folder);
+    CheckFiles(entry);
+    return entry;
+}
+
+std::optional<BackupEntry> NewestBackup(const fs::path& backupsRoot) {
+    std::vector<BackupEntry> entries = BackupInis(backupsRoot);
+    if (entries.empty()) return std::nullopt;
+    return *std::min_element(entries.begin(), entries.end(), Newer);
+}
+
+std::vector<BackupEntry> ListBackups(const fs::path& backupsRoot) {
+    std::vector<BackupEntry> entries = BackupInis(backupsRoot);
+    for (BackupEntry& entry : entries) CheckFiles(entry);
+    std::sort(entries.begin(), entries.end(), Newer);
     return entries;
 }
 

@@ -90,6 +90,10 @@ struct BackupEntry {
 // One backup folder, its files checked against backup.ini.
 BackupEntry ReadBackup(const std::filesystem::path& folder);
 
+// The newest backup under `backupsRoot` as its backup.ini describes it (its
+// files not checked); none when there is none.
+std::optional<BackupEntry> NewestBackup(const std::filesystem::path& backupsRoot);
+
 // The backups under `backupsRoot`, newest first (by date, then folder name).
 // Folders without backup.ini are listed as damaged.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& backupsRoot);

@@ -107,6 +107,19 @@ TEST_P(BackupTest, NoneWhenTheNewestHoldsTheSameBytes) {
     const BackupOutcome third = BackUpCardLogo(card.path(), Request("2027-01-02 03:04:07"));
     EXPECT_EQ(third.result, BackupOutcome::Result::Made);
     EXPECT_EQ(ListBackups(backups.path()).front().folder, third.folder);
+    // Only the newest counts: the old bytes again are kept once more.
+    PutFiles(card.path(), GetParam().old);
+    const BackupOutcome fourth = BackUpCardLogo(card.path(), Request("2027-01-02 03:04:08"));
+    EXPECT_EQ(fourth.result, BackupOutcome::Result::Made);
+    // A newest backup whose files no longer hold those bytes holds nothing.
+    const fs::path keptFile = fourth.folder / GetParam().old.begin()->first;
+    Bytes damaged = ReadFileBytes(keptFile);
+    damaged[0] ^= 1;
+    WriteFileBytes(keptFile, damaged);
+    const BackupOutcome fifth = BackUpCardLogo(card.path(), Request("2027-01-02 03:04:09"));
+    EXPECT_EQ(fifth.result, BackupOutcome::Result::Made);
+    EXPECT_EQ(FilesUnder(card.path()), GetParam().old);
+    EXPECT_EQ(ListBackups(backups.path()).size(), 4u);
 }
 
 TEST_P(BackupTest, AFolderThatCannotBeWrittenStopsTheWrite) {
