@@ -67,12 +67,14 @@ constexpr int LargestError() {
     }
     return largest;
 }
+// A constant, so that a build without optimisation does not work it out per use.
+constexpr int kLargestError = LargestError();
 
 // Bound of what a pixel finds in its cell plus the share from its left: the
 // four shares add up to 16/16 of an error, each rounded down by less than 1
 // (classic), or the last one taking what the others left (accurate).
-constexpr int kCellBound = LargestError() + 4;
-static_assert((LargestError() * 7 >> 4) + 1 <= std::numeric_limits<std::int8_t>::max(),
+constexpr int kCellBound = kLargestError + 4;
+static_assert((kLargestError * 7 >> 4) + 1 <= std::numeric_limits<std::int8_t>::max(),
               "every share fits a signed byte");
 
 // Adjusted values beyond these bounds limit to 0 or 255 whatever a cell adds,
@@ -524,7 +526,7 @@ public:
     using Error = std::int16_t;
 
     ClassicQuantizer(const RenderSettings& settings, int bitsPerPixel) {
-        static_assert(LargestError() * kLargestWeight <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
+        static_assert(kLargestError * kLargestWeight <= kSmallShareBound, "every weight × error fits SmallFloorDiv");
         for (int sum = 0; sum < kSumCount; ++sum) {
             // Far beyond 0..255 the limiting decides whatever the cells add.
             base_[static_cast<std::size_t>(sum)] = std::clamp(AdjustedValue(sum / 10, settings), -1024, 1279);
@@ -558,18 +560,18 @@ public:
         if constexpr (std::has_single_bit(static_cast<unsigned>(Kernel.divisor))) {
             return share<Weight>(error);
         } else {
-            return sharesByWeight_[Weight][static_cast<std::size_t>(error + LargestError())];
+            return sharesByWeight_[Weight][static_cast<std::size_t>(error + kLargestError)];
         }
     }
 
 private:
     static constexpr int kLargestWeight = 8;
-    using SharesOfErrors = std::array<std::int16_t, 2 * LargestError() + 1>;
+    using SharesOfErrors = std::array<std::int16_t, 2 * kLargestError + 1>;
     static std::array<SharesOfErrors, kLargestWeight + 1> SharesByWeight() {
         std::array<SharesOfErrors, kLargestWeight + 1> shares{};
         for (int weight = 0; weight <= kLargestWeight; ++weight) {
-            for (int error = -LargestError(); error <= LargestError(); ++error) {
-                shares[static_cast<std::size_t>(weight)][static_cast<std::size_t>(error + LargestError())] =
+            for (int error = -kLargestError; error <= kLargestError; ++error) {
+                shares[static_cast<std::size_t>(weight)][static_cast<std::size_t>(error + kLargestError)] =
                     static_cast<std::int16_t>(FloorDiv(error * weight, Kernel.divisor));
             }
         }
