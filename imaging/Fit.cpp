@@ -121,23 +121,32 @@ int NearestSourceIndex(std::int64_t i, const FitGeometry& geometry, int limit) {
     return static_cast<int>(std::clamp<std::int64_t>(index, 0, limit - 1));
 }
 
+std::vector<std::size_t> NearestColumnOffsets(const FitGeometry& geometry, int sourceWidth) {
+    std::vector<std::size_t> offsets(static_cast<std::size_t>(std::max(geometry.size.width, 0)));
+    for (std::size_t x = 0; x < offsets.size(); ++x) {
+        offsets[x] = static_cast<std::size_t>(
+                         NearestSourceIndex(static_cast<std::int64_t>(x) + geometry.offsetX, geometry, sourceWidth)) *
+                     3;
+    }
+    return offsets;
+}
+
+void CopyNearestRow(const std::uint8_t* source, std::span<const std::size_t> offsets, std::uint8_t* fitted) {
+    for (const std::size_t offset : offsets) {
+        fitted[0] = source[offset];
+        fitted[1] = source[offset + 1];
+        fitted[2] = source[offset + 2];
+        fitted += 3;
+    }
+}
+
 Bitmap NearestFit(const Bitmap& picture, const FitGeometry& geometry) {
     Bitmap fitted(geometry.size.width, geometry.size.height);
     if (fitted.empty() || picture.empty() || geometry.fittedSpan <= 0) return fitted;
-    std::vector<std::size_t> sourceOffset(static_cast<std::size_t>(fitted.width()));
-    for (int x = 0; x < fitted.width(); ++x) {
-        sourceOffset[static_cast<std::size_t>(x)] =
-            static_cast<std::size_t>(NearestSourceIndex(x + geometry.offsetX, geometry, picture.width())) * 3;
-    }
+    const std::vector<std::size_t> sourceOffset = NearestColumnOffsets(geometry, picture.width());
     for (int y = 0; y < fitted.height(); ++y) {
-        const std::uint8_t* src = picture.row(NearestSourceIndex(y + geometry.offsetY, geometry, picture.height()));
-        std::uint8_t* dst = fitted.row(y);
-        for (const std::size_t offset : sourceOffset) {
-            dst[0] = src[offset];
-            dst[1] = src[offset + 1];
-            dst[2] = src[offset + 2];
-            dst += 3;
-        }
+        CopyNearestRow(picture.row(NearestSourceIndex(y + geometry.offsetY, geometry, picture.height())), sourceOffset,
+                       fitted.row(y));
     }
     return fitted;
 }

@@ -4,6 +4,11 @@
 #include "imaging/Bitmap.h"
 #include "imaging/Render.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
 namespace tavolet {
 
 struct FitSize {
@@ -71,6 +76,11 @@ Bitmap FitPicture(const Bitmap& picture, const DeviceInfo& device, const FitOpti
 // geometry's offset on that axis: i × sourceSpan / fittedSpan, limited to
 // limit − 1. FitSourceIndex for width mode.
 int NearestSourceIndex(std::int64_t i, const FitGeometry& geometry, int limit);
+// The byte offset, in a source row `sourceWidth` pixels wide, of the pixel
+// each fitted column takes (nearest).
+std::vector<std::size_t> NearestColumnOffsets(const FitGeometry& geometry, int sourceWidth);
+// One fitted row (3 bytes a pixel) taken from a source row through those offsets.
+void CopyNearestRow(const std::uint8_t* source, std::span<const std::size_t> offsets, std::uint8_t* fitted);
 
 // Nearest-neighbour sampling for any geometry: fitted (x, y) takes source
 // ((x + offsetX) × sourceSpan / fittedSpan, same for y), limited to the picture.

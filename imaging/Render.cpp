@@ -124,6 +124,7 @@ struct alignas(8) Diffusion {
     std::uint8_t field = 0;
 };
 
+// The tables of the default pass: Floyd–Steinberg in the classic tone.
 class DitherTables {
 public:
     DitherTables(const RenderSettings& settings, int bitsPerPixel) {
@@ -134,14 +135,12 @@ public:
         for (int sum = 0; sum < kSumCount; ++sum) valueOfSum_[sum] = ofGray[sum / 10];
         for (int reached = kLowest; reached <= kHighest; ++reached) {
             const int value = std::clamp(reached, 0, 255);
-            const int level = LevelOfLimited(value, bitsPerPixel, settings.tone);
-            const int error = ErrorOf(value, bitsPerPixel, settings.tone);
+            const int level = LevelOfLimited(value, bitsPerPixel);
+            const int error = ErrorOf(value, bitsPerPixel, Tone::classic);
             const int right = (error * 7) >> 4;
             const int belowLeft = (error * 3) >> 4;
             const int below = (error * 5) >> 4;
-            // Rounding every share down darkens a flat field by up to two
-            // grays; the accurate tone passes on the whole error instead.
-            const int belowRight = settings.tone == Tone::accurate ? error - right - belowLeft - below : error >> 4;
+            const int belowRight = error >> 4;
             diffusion_[static_cast<std::size_t>(reached - kLowest)] =
                 Diffusion{static_cast<std::int8_t>(right),
                           static_cast<std::int8_t>(belowLeft),

@@ -95,10 +95,6 @@ bool WriteWhole(const fs::path& path, std::span<const std::uint8_t> bytes) {
     return file.finish() && wrote;
 }
 
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 BackupOutcome Failure(std::string reason) {
     BackupOutcome outcome;
     outcome.result = BackupOutcome::Result::Failed;
@@ -190,7 +186,7 @@ BackupOutcome BackUpCardLogo(const fs::path& cardRoot, const BackupRequest& requ
     }
     // Written last: a folder without it was never finished.
     const fs::path ini = folder / kBackupIniName;
-    if (!WriteWhole(ini, BytesOf(BackupIniText(entry)))) return giveUp(ini);
+    if (!WriteWhole(ini, AsBytes(BackupIniText(entry)))) return giveUp(ini);
 
     BackupOutcome outcome;
     outcome.result = BackupOutcome::Result::Made;

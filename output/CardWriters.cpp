@@ -31,12 +31,6 @@ bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
     return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
 }
 
-// Packs one slot into `frame` (already filled with 0xFF); `scratch` takes
-// the preview the render pass also draws, one for all slots.
-void RenderSlot(const LogoJob& job, const DeviceInfo& device, std::span<std::uint8_t> frame, Bitmap& scratch) {
-    RenderJob(job, device, frame, scratch);
-}
-
 // Reads a finished file back from the card; the warning to show when it does
 // not hold `written`.
 std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std::uint8_t> written) {
@@ -46,10 +40,6 @@ std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std
     case ReadBackResult::Unreadable: break;
     }
     return Warning(kTextVerifyUnreadable);
-}
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 // What became of one card file under its temporary name.
@@ -133,8 +123,8 @@ UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, 
     const std::span<std::uint8_t> frames(logo);
     {
         Bitmap scratch;
-        RenderSlot(startup, device, frames.first(slotSize), scratch);
-        RenderSlot(shutdown, device, frames.subspan(slotSize), scratch);
+        RenderJob(startup, device, frames.first(slotSize), scratch);
+        RenderJob(shutdown, device, frames.subspan(slotSize), scratch);
     }
     return PlaceLogoFiles(cardRoot, logo, std::nullopt);
 }
@@ -161,7 +151,7 @@ UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8
         givenDigest ? StageFile(binTemporary, logo) : StageWhileHashing(binTemporary, logo, digest);
     if (staged) return {*staged};
     if (const std::optional<UserMessage> problem =
-            StageFile(md5Temporary, givenDigest ? *givenDigest : BytesOf(digest))) {
+            StageFile(md5Temporary, givenDigest ? *givenDigest : AsBytes(digest))) {
         platform::DeleteFileQuietly(binTemporary);
         return {*problem};
     }
@@ -179,10 +169,7 @@ UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8
 UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                               const LogoJob& startup) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize), 0xFF);
-    {
-        Bitmap scratch;
-        RenderSlot(startup, device, frame, scratch);
-    }
+    RenderJob(startup, device, frame);
 
     const fs::path packagePath = CardPackagePath(cardRoot);
     const fs::path packageTemporary = CardTemporaryPath(packagePath);

@@ -6,9 +6,15 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace tavolet {
+
+// A text's bytes, as a file takes them.
+inline std::span<const std::uint8_t> AsBytes(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
 
 // A file on the card written as raw bytes. Every step reports whether it
 // worked; nothing counts as written until finish() has flushed, synced and

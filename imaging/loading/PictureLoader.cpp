@@ -120,23 +120,11 @@ std::string DecodeGeometryJpeg(JpegReader& jpeg, const Reopen& reopen, const Fit
     const int srcH = jpeg.height();
     out = Bitmap(geometry.size.width, geometry.size.height);
     if (out.empty()) return {};
-    std::vector<std::size_t> columnOffset(static_cast<std::size_t>(geometry.size.width));
-    for (int x = 0; x < geometry.size.width; ++x) {
-        columnOffset[static_cast<std::size_t>(x)] =
-            static_cast<std::size_t>(NearestSourceIndex(x + geometry.offsetX, geometry, srcW)) * 3;
-    }
+    const std::vector<std::size_t> columnOffset = NearestColumnOffsets(geometry, srcW);
     const NearestLines lines{
         geometry.size.height,
         [&geometry, srcH](int y) { return NearestSourceIndex(y + geometry.offsetY, geometry, srcH); },
-        [&columnOffset, &out](int y, const std::uint8_t* row) {
-            std::uint8_t* dst = out.row(y);
-            for (const std::size_t offset : columnOffset) {
-                dst[0] = row[offset];
-                dst[1] = row[offset + 1];
-                dst[2] = row[offset + 2];
-                dst += 3;
-            }
-        }};
+        [&columnOffset, &out](int y, const std::uint8_t* row) { CopyNearestRow(row, columnOffset, out.row(y)); }};
     return DecodeNearestJpeg(jpeg, reopen, lines);
 }
 

@@ -31,20 +31,6 @@ namespace {
 const std::string kCatalogue = std::string(kTestCatalogue) + "Ten inch 1404x1872:1404:1872:4:0:0:502:1780:400:60\n";
 constexpr int kTenInch = kSmall + 1;
 
-// A photo-like picture: colour ramps under rings.
-QString MakePhoto(const QString& path) {
-    QImage photo(1600, 1200, QImage::Format_RGB888);
-    for (int y = 0; y < photo.height(); ++y) {
-        for (int x = 0; x < photo.width(); ++x) {
-            const int dx = x - 800, dy = y - 600;
-            const int ring = (dx * dx + dy * dy) / 1800 % 256;
-            photo.setPixel(x, y, qRgb(x * 255 / 1599, ring, y * 255 / 1199));
-        }
-    }
-    photo.save(path, "JPG");
-    return path;
-}
-
 }  // namespace
 
 // Saves pictures of the window into the build folder for a person to look
@@ -85,7 +71,7 @@ private:
         CheckLayout();
 
         ChooseModel(form(), kTenInch);
-        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 1600, 1200));
         QVERIFY(presenter().boxes.empty());
         QTest::mouseClick(Named(*named("startupAdjustments"), "ditherButton"), Qt::LeftButton);
         // A model that does not fit opens whole.
@@ -189,7 +175,7 @@ private slots:
     // The dithering button's drop-down, open on a picture dithered by Atkinson.
     void ditherMethodDropDown() {
         ChooseModel(form(), kTenInch);
-        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 1600, 1200));
         named<QAction>("ditherMethod:atkinson")->trigger();
         named<QAction>("serpentineAction")->trigger();
         auto* button = Named<QToolButton>(*named("startupAdjustments"), "ditherButton");

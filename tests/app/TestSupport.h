@@ -129,6 +129,20 @@ inline QString MakePicture(const QString& path, int width, int height, const cha
     return path;
 }
 
+// A photo-like JPEG: colour ramps across and down, and rings about the centre.
+inline QString MakePhoto(const QString& path, int width, int height) {
+    QImage photo(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - width / 2, dy = y - height / 2;
+            const int ring = (dx * dx + dy * dy) / (width * 9 / 8) % 256;
+            photo.setPixel(x, y, qRgb(x * 255 / (width - 1), ring, y * 255 / (height - 1)));
+        }
+    }
+    photo.save(path, "JPG");
+    return path;
+}
+
 inline QString MakeSolidPicture(const QString& path, int width, int height, QRgb color) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(color);

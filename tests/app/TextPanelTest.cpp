@@ -16,20 +16,6 @@ namespace {
 
 constexpr LogoSlot kStartup = LogoSlot::startup;
 
-// A photo-like picture: colour ramps under rings.
-QString MakePhoto(const QString& path) {
-    QImage photo(800, 600, QImage::Format_RGB888);
-    for (int y = 0; y < photo.height(); ++y) {
-        for (int x = 0; x < photo.width(); ++x) {
-            const int dx = x - 400, dy = y - 300;
-            const int ring = (dx * dx + dy * dy) / 900 % 256;
-            photo.setPixel(x, y, qRgb(x * 255 / 799, ring, y * 255 / 599));
-        }
-    }
-    photo.save(path, "JPG");
-    return path;
-}
-
 }  // namespace
 
 // The text panel beside the canvas and the text layer on it.
@@ -171,7 +157,7 @@ private slots:
         for (const auto& [model, name] : {std::pair{kTwo, "text_4bit.png"}, std::pair{kTinyPackage, "text_1bit.png"}}) {
             presenter().answer = true;
             ChooseModel(form(), model);
-            OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg"))));
+            OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 800, 600));
             if (!Session().Settings(kStartup).dither)
                 form().findChild<QAction*>(QStringLiteral("ditherAction"))->trigger();
             QVERIFY(Session().Settings(kStartup).dither);
