@@ -285,12 +285,12 @@ void MainWindow::CreateActions() {
     smoothAction_->setCheckable(true);
     smoothAction_->setToolTip(CoreText(kSmoothTip));
     connect(smoothAction_, &QAction::triggered, this,
-            [this](bool on) { DoFitting([on](LogoEditor& e) { e.SetSmooth(on); }); });
+            [this](bool on) { DoFitting([on](LogoEditor& e) { e.Set("scale", on); }); });
     accurateAction_ = AddAction("accurateAction", kAccurateText);
     accurateAction_->setCheckable(true);
     accurateAction_->setToolTip(CoreText(kAccurateTip));
     connect(accurateAction_, &QAction::triggered, this,
-            [this](bool on) { Do([on](LogoEditor& e) { e.SetAccurate(on); }); });
+            [this](bool on) { Do([on](LogoEditor& e) { e.Set("tone", on); }); });
     auto* fitGroup = new QActionGroup(this);
     fitGroup->setExclusive(true);
     fitWidthAction_ = AddAction("fitWidthAction", kFitWidthText);
@@ -303,11 +303,13 @@ void MainWindow::CreateActions() {
         action->setToolTip(CoreText(kFitTip));
         fitGroup->addAction(action);
         connect(action, &QAction::triggered, this,
-                [this, mode = mode] { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+                [this, mode = mode] { DoFitting([mode](LogoEditor& e) { e.Set("fit", static_cast<double>(mode)); }); });
     }
     ditherAction_ = AddAction("ditherAction", kDitherTip, QKeySequence(Qt::CTRL | Qt::Key_D));
     ditherAction_->setCheckable(true);
-    connect(ditherAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ToggleDither(); }); });
+    connect(ditherAction_, &QAction::triggered, this, [this] {
+        Do([](LogoEditor& e) { e.Set("dither", !e.View().settings[SlotIndex(e.View().currentSlot)].render.dither); });
+    });
 
     textAction_ = AddAction("textAction", kTextActionText);
     textAction_->setCheckable(true);
@@ -343,7 +345,9 @@ void MainWindow::CreateDitherMenu() {
             methods->addAction(action);
             ditherMenu_->addAction(action);
             connect(action, &QAction::triggered, this, [this, method = info.method, name = info.name] {
-                Do([method](LogoEditor& e) { e.SetDitherMethod(method); });
+                Do([method](LogoEditor& e) {
+                    e.Set("ditherMethod", *ChoiceNamed(SlotSetting("ditherMethod"), DitherMethodName(method)));
+                });
                 Settings().setValue(QString::fromLatin1(kKeyDitherMethod), QString::fromLatin1(name));
             });
         }
@@ -359,7 +363,7 @@ void MainWindow::CreateDitherMenu() {
     serpentineAction_->setToolTip(CoreText(kSerpentineTip));
     ditherMenu_->addAction(serpentineAction_);
     connect(serpentineAction_, &QAction::triggered, this, [this](bool on) {
-        Do([on](LogoEditor& e) { e.SetSerpentine(on); });
+        Do([on](LogoEditor& e) { e.Set("serpentine", on); });
         Settings().setValue(QString::fromLatin1(kKeySerpentine), on);
     });
 }
@@ -465,11 +469,11 @@ void MainWindow::ConnectParts() {
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
         SlotAdjustments& adjustments = strip_->Adjustments(slot);
         connect(&adjustments, &SlotAdjustments::brightnessChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetBrightness(value); }); });
+                [this](int value) { Do([value](LogoEditor& e) { e.Set("brightness", value); }); });
         connect(&adjustments, &SlotAdjustments::contrastChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetContrast(value); }); });
+                [this](int value) { Do([value](LogoEditor& e) { e.Set("contrast", value); }); });
         connect(&adjustments, &SlotAdjustments::ditherToggled, this,
-                [this](bool on) { Do([on](LogoEditor& e) { e.SetDither(on); }); });
+                [this](bool on) { Do([on](LogoEditor& e) { e.Set("dither", on); }); });
         adjustments.SetDitherMenu(ditherMenu_);
     }
 
@@ -507,7 +511,7 @@ void MainWindow::ConnectParts() {
     connect(canvas_, &CanvasView::bestQualityClicked, this,
             [this] { DoFitting([](LogoEditor& e) { e.ToggleBestQuality(); }); });
     connect(canvas_, &CanvasView::fitChosen, this,
-            [this](FitMode mode) { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+            [this](FitMode mode) { DoFitting([mode](LogoEditor& e) { e.Set("fit", static_cast<double>(mode)); }); });
     // Not exec(): the menu must not hold up the event loop it was asked from.
     connect(canvas_, &CanvasView::menuRequested, canvasMenu_, [this](QPoint global) { canvasMenu_->popup(global); });
 }
@@ -566,7 +570,7 @@ void MainWindow::ShowView() {
                                  : fitWidthAction_)
         ->setChecked(true);
     const bool adjustable = view.canvasShown && view.AdjustmentsEnabled();
-    const RenderSettings& settings = view.settings[SlotIndex(view.currentSlot)];
+    const RenderSettings& settings = view.settings[SlotIndex(view.currentSlot)].render;
     ditherAction_->setEnabled(adjustable);
     ditherAction_->setChecked(settings.dither);
     ditherMenu_->setEnabled(adjustable);
@@ -789,8 +793,10 @@ void MainWindow::RestoreSettings() {
     editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
     const std::optional<DitherMethod> method =
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
-    editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
-                                 settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    editor_->RestoreSetting(
+        "ditherMethod",
+        *ChoiceNamed(SlotSetting("ditherMethod"), DitherMethodName(method.value_or(DitherMethod::floydSteinberg))));
+    editor_->RestoreSetting("serpentine", settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
     const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();

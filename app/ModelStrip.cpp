@@ -144,7 +144,7 @@ void ModelStrip::Show(const EditorView& view) {
         logoButtons_[index]->setVisible(view.twoLogos);
         logoButtons_[index]->setChecked(slot == view.currentSlot);
         checkMarks_[index]->setPixmap(CheckMark(view.hasPicture[index]));
-        adjustments_[index]->Show(view.settings[index], view.canvasShown && view.hasPicture[index]);
+        adjustments_[index]->Show(view.settings[index].render, view.canvasShown && view.hasPicture[index]);
     }
     adjustmentPages_->setCurrentIndex(static_cast<int>(SlotIndex(view.currentSlot)));
 }

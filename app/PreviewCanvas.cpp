@@ -22,13 +22,6 @@ namespace tavolet {
 
 namespace {
 
-// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
-// brought back into what a widget can take.
-int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
-}
-
 int ToExtent(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); }
 
 int Floor(qreal value) { return static_cast<int>(std::floor(value)); }

@@ -11,13 +11,6 @@ namespace tavolet {
 
 namespace {
 
-// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
-// brought back into a range where later sums cannot overflow either.
-int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
-}
-
 bool SameSettings(const RenderSettings& a, const RenderSettings& b) { return a == b; }
 
 Placement StartPlace(LogoSlot slot) { return slot == LogoSlot::startup ? kStartupStartPlace : kShutdownStartPlace; }
@@ -55,6 +48,11 @@ bool AnyMarkIn(const Bitmap& pixels, Placement place, const DeviceInfo& d) {
 }
 
 }  // namespace
+
+int ToCoordinate(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+}
 
 std::size_t OutputSlotCount(const DeviceInfo& device) {
     return static_cast<std::size_t>(KindInfo(device.kind).logoCount);
@@ -104,7 +102,6 @@ void LogoSession::ClearModel() {
     }
     device_.reset();
     currentSlot_.reset();
-    dragging_ = false;
     for (Slot& s : slots_) DrawText(s);
     ++revision_;
 }
@@ -126,11 +123,7 @@ void LogoSession::Empty(LogoSlot slot) {
     ComposeText(s);
 }
 
-void LogoSession::SelectSlot(LogoSlot slot) {
-    currentSlot_ = slot;
-    dragging_ = false;
-    draggingText_ = false;
-}
+void LogoSession::SelectSlot(LogoSlot slot) { currentSlot_ = slot; }
 
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     if (!device_) return false;
@@ -248,46 +241,6 @@ Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
         ++revision_;
     }
     return s.place;
-}
-
-void LogoSession::DragPress(DragButton button, int x, int y) {
-    dragOriginX_ = x;
-    dragOriginY_ = y;
-    draggingText_ = false;
-    if (currentSlot_) {
-        // The text lies over the picture: a press on its box takes the text.
-        const Slot& s = At(*currentSlot_);
-        const std::int64_t screenX = std::int64_t{s.place.left} + x - s.textPlace.left;
-        const std::int64_t screenY = std::int64_t{s.place.top} + y - s.textPlace.top;
-        if (s.stamp && screenX >= 0 && screenX < s.stamp->width && screenY >= 0 && screenY < s.stamp->height) {
-            draggingText_ = true;
-            // Kept relative to the box, so that the grabbed point stays under the pointer.
-            dragOriginX_ = static_cast<int>(screenX);
-            dragOriginY_ = static_cast<int>(screenY);
-        }
-    }
-    if (button == DragButton::left) dragging_ = true;
-}
-
-bool LogoSession::DragMove(int x, int y) {
-    if (!dragging_ || !currentSlot_ || !device_) return false;
-    if (draggingText_) {
-        const Slot& s = At(*currentSlot_);
-        const Placement before = s.textPlace;
-        const Placement wanted{ToCoordinate(std::int64_t{s.place.left} + x - dragOriginX_),
-                               ToCoordinate(std::int64_t{s.place.top} + y - dragOriginY_)};
-        return MoveTextTo(*currentSlot_, wanted) != before;
-    }
-    const Placement before = Position(*currentSlot_);
-    // The preview moves with the pointer, so the grabbed point stays under it.
-    const Placement wanted{ToCoordinate(std::int64_t{before.left} + x - dragOriginX_),
-                           ToCoordinate(std::int64_t{before.top} + y - dragOriginY_)};
-    return MoveTo(*currentSlot_, wanted) != before;
-}
-
-void LogoSession::DragRelease() {
-    dragging_ = false;
-    draggingText_ = false;
 }
 
 // ---- the text layer ----

@@ -8,6 +8,7 @@
 #include "imaging/PictureSource.h"
 #include "imaging/Render.h"
 #include "imaging/TextLayer.h"
+#include "session/TextSettings.h"
 #include "text/UserText.h"
 
 #include <array>
@@ -38,50 +39,10 @@ inline constexpr Extent kEmptyPreviewExtent{105, 105};
 inline constexpr Placement kStartupStartPlace{48, 32};
 inline constexpr Placement kShutdownStartPlace{168, 32};
 
-// Where a slot's text layer lies: centred across the screen at the top, the
-// middle or the bottom, or by default just above the model's message area
-// (at the bottom when it has none); or at an explicit place (dragged, moved
-// with the keys, or given).
-enum class TextAnchor { standard, top, middle, bottom, free };
-
-// Room between a text layer and the screen's edge or the message area.
-inline constexpr int kTextMargin = 8;
-inline constexpr int kDefaultTextSize = 32;
-
-// A slot's text layer as the user set it. An empty text is no layer.
-struct TextSettings {
-    std::string text;  // UTF-8, lines broken at '\n'
-    std::string family = kDefaultTextFamily;
-    int size = kDefaultTextSize;  // the font's pixel size on the reader's screen
-    bool bold = false;
-    TextAlign align = TextAlign::center;
-    TextInk ink = TextInk::black;
-    TextPlate plate = TextPlate::none;
-    TextAnchor anchor = TextAnchor::standard;
-    Placement position;  // the box's top left corner, for TextAnchor::free
-    friend bool operator==(const TextSettings&, const TextSettings&) = default;
-};
-
-// What became of a slot's text settings: the text id of the refusal (the
-// layer is then not drawn nor written), and whether the family was missing
-// and the default one drawn instead.
-struct TextOutcome {
-    const char* problem = nullptr;
-    bool familyMissing = false;
-};
-
-inline constexpr const char* kTextTextTooLarge =
-    TAVOLET_TR_NOOP("core", "Текст не помещается на экране: уменьшите размер или сократите текст");
-inline constexpr const char* kTextTextInvalid = TAVOLET_TR_NOOP("core", "Текст не в кодировке UTF-8");
-inline constexpr const char* kTextTextSize = TAVOLET_TR_NOOP("core", "Размер текста должен быть от 6 до 400 точек");
-inline constexpr const char* kTextNoFonts = TAVOLET_TR_NOOP("core", "Текст нельзя нарисовать: нет шрифтов");
 // The settings under which every level's preview gray renders to that level
 // at every depth: neutral brightness and contrast, no dithering, the
 // nearest level (the classic rule is no identity at some depths).
 inline constexpr RenderSettings kLevelSettings{15, 15, false, Tone::accurate};
-
-// Which mouse button a drag event comes from: only the left one drags.
-enum class DragButton { left, other };
 
 // What one slot holds, frozen for a worker: the pictures are shared and never
 // change once made, so a snapshot costs no pixel copies.
@@ -139,7 +100,7 @@ public:
 
     // The slot being edited; none until a model is chosen.
     std::optional<LogoSlot> CurrentSlot() const { return currentSlot_; }
-    // Makes `slot` current. Ends a drag. Changes no picture and renders nothing.
+    // Makes `slot` current. Changes no picture and renders nothing.
     void SelectSlot(LogoSlot slot);
 
     // Puts a decoded picture into `slot` (model needed; false without one):
@@ -225,19 +186,6 @@ public:
     // True while a slot the model's output takes holds a text layer.
     bool HoldsText() const;
 
-    // The drag rules on the current slot's preview. x and y are in screen
-    // pixels relative to the preview's top left corner. A press of any button
-    // sets the grab point, the left one starts a drag; a move while dragging
-    // puts the grabbed point at (x, y) within the clamps; a release of any
-    // button ends the drag. A press on the current slot's text layer drags
-    // the layer instead. Return true when the preview moved.
-    void DragPress(DragButton button, int x, int y);
-    bool DragMove(int x, int y);
-    void DragRelease();
-    bool Dragging() const { return dragging_; }
-    int DragOriginX() const { return dragOriginX_; }
-    int DragOriginY() const { return dragOriginY_; }
-
     bool HasPicture(LogoSlot slot) const { return slots_[SlotIndex(slot)].working != nullptr; }
     // Where the slot's picture is fitted from; null when none.
     const std::shared_ptr<const PictureSource>& SourceOf(LogoSlot slot) const { return slots_[SlotIndex(slot)].source; }
@@ -303,14 +251,15 @@ private:
     std::optional<std::string> fitFailure_;
     std::optional<DeviceInfo> device_;
     TextRasterizer* rasterizer_ = nullptr;
-    bool draggingText_ = false;
     std::optional<LogoSlot> currentSlot_;
     std::array<Slot, kSlotCount> slots_;
-    bool dragging_ = false;
-    int dragOriginX_ = 0;
-    int dragOriginY_ = 0;
     std::uint64_t revision_ = 0;
 };
+
+// A sum of screen coordinates, made in 64 bits (the catalogue's numbers are
+// arbitrary 32-bit values), brought back into a range where later sums
+// cannot overflow either.
+int ToCoordinate(std::int64_t value);
 
 // The slots a model's output takes: 1 for a firmware package, 2 otherwise.
 std::size_t OutputSlotCount(const DeviceInfo& device);

@@ -961,6 +961,10 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>Синий шум</source>
         <translation>Blue noise</translation>
     </message>
+    <message>
+        <source>Сглаживание (дизеринг)</source>
+        <translation>Dithering</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

@@ -940,11 +940,11 @@ private slots:
         const Bitmap before = image->bitmap();
         QCOMPARE(image->pos(), QPoint(250, 375));
         QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(session().Dragging());
+        QVERIFY(form().Editor().Drag().Dragging());
         QTest::mouseMove(image, moveTo);
         QCOMPARE(image->pos(), place);
         QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
         QCOMPARE(image->pos(), place);
         QCOMPARE(image->size(), QSize(100, 50));
         QCOMPARE(image->bitmap(), before);  // dragging does not re-render
@@ -971,9 +971,9 @@ private slots:
         PreviewImage* image = preview(kStartup);
         // A right press alone: the origin moves, no drag.
         QTest::mousePress(image, Qt::RightButton, {}, QPoint(5, 6));
-        QVERIFY(!session().Dragging());
-        QCOMPARE(session().DragOriginX(), 5);
-        QCOMPARE(session().DragOriginY(), 6);
+        QVERIFY(!form().Editor().Drag().Dragging());
+        QCOMPARE(form().Editor().Drag().OriginX(), 5);
+        QCOMPARE(form().Editor().Drag().OriginY(), 6);
         QTest::mouseMove(image, QPoint(50, 40));
         QCOMPARE(image->pos(), QPoint(250, 375));
         QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(50, 40));
@@ -983,17 +983,17 @@ private slots:
         QTest::mouseMove(image, QPoint(20, 10));
         QCOMPARE(image->pos(), QPoint(260, 375));
         QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(session().Dragging());
-        QCOMPARE(session().DragOriginX(), 30);
+        QVERIFY(form().Editor().Drag().Dragging());
+        QCOMPARE(form().Editor().Drag().OriginX(), 30);
         QTest::mouseMove(image, QPoint(35, 12));
         QCOMPARE(image->pos(), QPoint(265, 377));
         // Releasing either button ends the drag.
         QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
         QTest::mouseMove(image, QPoint(80, 40));
         QCOMPARE(image->pos(), QPoint(265, 377));
         QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(80, 40));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
     }
 
     void screenSizedImageCannotMove() {

@@ -82,25 +82,27 @@ std::function<void(LogoEditor&)> ChangeText(std::function<void(TextSettings&)> c
 // ("-brightness"); "" is the picture itself.
 std::map<std::string, std::vector<WindowStep>> WindowSteps() {
     auto turns = [](int quarterTurns) { return [quarterTurns](LogoEditor& e) { e.Turn(quarterTurns); }; };
-    auto fit = [](FitMode mode) { return [mode](LogoEditor& e) { e.SetFitMode(mode); }; };
+    auto fit = [](FitMode mode) { return [mode](LogoEditor& e) { e.Set("fit", static_cast<double>(mode)); }; };
     auto typed = ChangeText([](TextSettings& t) { t.text = kOwnerText; });
     auto text = [](std::vector<std::string> words, std::function<void(TextSettings&)> change) {
         return WindowStep{std::move(words), ChangeText(std::move(change)), {"-text"}};
     };
     return {
         {"-brightness",
-         {{{"3"}, [](LogoEditor& e) { e.SetBrightness(3); }}, {{"27"}, [](LogoEditor& e) { e.SetBrightness(27); }}}},
+         {{{"3"}, [](LogoEditor& e) { e.Set("brightness", 3); }},
+          {{"27"}, [](LogoEditor& e) { e.Set("brightness", 27); }}}},
         {"-contrast",
-         {{{"4"}, [](LogoEditor& e) { e.SetContrast(4); }}, {{"26"}, [](LogoEditor& e) { e.SetContrast(26); }}}},
-        {"-dither", {{{}, [](LogoEditor& e) { e.SetDither(true); }}}},
+         {{{"4"}, [](LogoEditor& e) { e.Set("contrast", 4); }},
+          {{"26"}, [](LogoEditor& e) { e.Set("contrast", 26); }}}},
+        {"-dither", {{{}, [](LogoEditor& e) { e.Set("dither", true); }}}},
         {"-dither-method",
-         {{{"atkinson"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::atkinson); }},
-          {{"bayer-8"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::bayer8); }},
-          {{"blue-noise"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::blueNoise); }}}},
-        {"-serpentine", {{{}, [](LogoEditor& e) { e.SetSerpentine(true); }, {"-dither"}}}},
+         {{{"atkinson"}, [](LogoEditor& e) { e.Set("ditherMethod", "atkinson"); }},
+          {{"bayer-8"}, [](LogoEditor& e) { e.Set("ditherMethod", "bayer-8"); }},
+          {{"blue-noise"}, [](LogoEditor& e) { e.Set("ditherMethod", "blue-noise"); }}}},
+        {"-serpentine", {{{}, [](LogoEditor& e) { e.Set("serpentine", true); }, {"-dither"}}}},
         {"-rotate", {{{"90"}, turns(1)}, {{"180"}, turns(2)}, {{"270"}, turns(-1)}}},
-        {"-scale", {{{"smooth"}, [](LogoEditor& e) { e.SetSmooth(true); }}}},
-        {"-tone", {{{"accurate"}, [](LogoEditor& e) { e.SetAccurate(true); }}}},
+        {"-scale", {{{"smooth"}, [](LogoEditor& e) { e.Set("scale", true); }}}},
+        {"-tone", {{{"accurate"}, [](LogoEditor& e) { e.Set("tone", true); }}}},
         {"-fit", {{{"whole"}, fit(FitMode::whole)}, {{"fill"}, fit(FitMode::fill)}}},
         // A drag from the centred place: the same clamps as the option.
         {"-pos",

@@ -41,12 +41,12 @@ public:
 // of them left in force would show.
 void Disturb(LogoEditor& editor) {
     editor.PutPicture(testsupport::RampPicture(50, 30));
-    editor.SetBrightness(3);
-    editor.SetContrast(28);
-    editor.SetDither(true);
-    editor.SetAccurate(true);
-    editor.SetSmooth(true);
-    editor.SetFitMode(FitMode::fill);
+    editor.Set("brightness", 3);
+    editor.Set("contrast", 28);
+    editor.Set("dither", true);
+    editor.Set("tone", true);
+    editor.Set("scale", true);
+    editor.Set("fit", "fill");
 }
 
 // The frames on the card, as the checker reads them.
@@ -153,7 +153,7 @@ TEST(CardLogoOpened, GivesTheFramesWrittenAsSlotPictures) {
             TestQuestions questions;
             writer.ChooseModel(1, questions);
             writer.PutPicture(testsupport::RampPicture(30, 20));
-            writer.SetDither(true);
+            writer.Set("dither", true);
             ASSERT_EQ(writer.Create(card.path()).front().kind, UserMessage::Kind::Info);
             const std::vector<LevelPicture> frames = FramesOnCard(card.path(), device);
 
@@ -203,7 +203,7 @@ TEST(TestPatternSlot, IsWrittenAsDrawn) {
     TestQuestions questions;
     EXPECT_FALSE(editor.PutTestPattern());  // no model
     editor.ChooseModel(1, questions);
-    editor.SetBrightness(2);
+    editor.Set("brightness", 2);
     ASSERT_TRUE(editor.PutTestPattern());
     TempFolder card("card");
     ASSERT_EQ(editor.Create(card.path()).front().kind, UserMessage::Kind::Info);

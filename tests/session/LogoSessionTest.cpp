@@ -1,4 +1,5 @@
 #include "session/LogoSession.h"
+#include "session/PreviewDrag.h"
 
 #include "EditorFixtures.h"
 
@@ -63,16 +64,21 @@ struct MoveTo {
 };
 using Operation = std::variant<Choose, Put, Select, Press, Move, Release, MoveTo>;
 
-void Apply(LogoSession& session, const Operation& op) {
+// The drag over the session; another slot ends it, as the editor has it
+// (LogoEditor.DragMovesTheCurrentSlotWhileTheLeftButtonIsDown).
+void Apply(LogoSession& session, PreviewDrag& drag, const Operation& op) {
     std::visit(
         [&](const auto& o) {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, Choose>) session.ChooseModel(o.device);
             if constexpr (std::is_same_v<T, Put>) session.PutPicture(o.slot, Picture(o.width, o.height));
-            if constexpr (std::is_same_v<T, Select>) session.SelectSlot(o.slot);
-            if constexpr (std::is_same_v<T, Press>) session.DragPress(o.button, o.x, o.y);
-            if constexpr (std::is_same_v<T, Move>) session.DragMove(o.x, o.y);
-            if constexpr (std::is_same_v<T, Release>) session.DragRelease();
+            if constexpr (std::is_same_v<T, Select>) {
+                session.SelectSlot(o.slot);
+                drag.End();
+            }
+            if constexpr (std::is_same_v<T, Press>) drag.Press(session, o.button, o.x, o.y);
+            if constexpr (std::is_same_v<T, Move>) drag.Move(session, o.x, o.y);
+            if constexpr (std::is_same_v<T, Release>) drag.End();
             if constexpr (std::is_same_v<T, MoveTo>) session.MoveTo(o.slot, o.wanted);
         },
         op);
@@ -97,7 +103,8 @@ class OperationTable : public ::testing::TestWithParam<Case> {};
 TEST_P(OperationTable, JobsAndPositions) {
     const Case& c = GetParam();
     LogoSession session;
-    for (const Operation& op : c.operations) Apply(session, op);
+    PreviewDrag drag;
+    for (const Operation& op : c.operations) Apply(session, drag, op);
     EXPECT_EQ(session.Position(S), c.startup);
     EXPECT_EQ(session.Position(D), c.shutdown);
     const std::vector<LogoJob> jobs = session.Jobs();
@@ -225,7 +232,6 @@ TEST(LogoSession, StartState) {
     EXPECT_EQ(session.Device(), nullptr);
     EXPECT_FALSE(session.CurrentSlot().has_value());
     EXPECT_FALSE(session.HoldsPictures());
-    EXPECT_FALSE(session.Dragging());
     for (LogoSlot slot : {S, D}) {
         EXPECT_FALSE(session.HasPicture(slot));
         EXPECT_EQ(session.Source(slot), nullptr);
@@ -258,13 +264,11 @@ TEST(LogoSession, AnotherModelFitsEachPictureAgain) {
     session.SetFit(S, whole);
     session.Rotate(S, 1);
     session.MoveTo(S, {0, 0});
-    session.DragPress(L, 1, 1);
     const std::uint64_t before = session.Revision();
 
     session.ChooseModel(kCards);
     EXPECT_EQ(session.Device()->width, 600);
     EXPECT_GT(session.Revision(), before);
-    EXPECT_FALSE(session.Dragging());
     const Bitmap expected = FitPicture(Upright(Picture(900, 500), TurnedClockwise({}, 1)), kCards, whole);
     ASSERT_NE(session.Working(S), nullptr);
     EXPECT_EQ(*session.Working(S), expected);
@@ -320,8 +324,9 @@ TEST(LogoSession, ClearModelIsTheStartAgain) {
     session.ChooseModel(kCards);
     session.PutPicture(S, Picture(100, 50));
     session.SelectSlot(D);
-    session.DragPress(L, 0, 0);
-    session.DragMove(-500, -500);
+    PreviewDrag drag;
+    drag.Press(session, L, 0, 0);
+    drag.Move(session, -500, -500);
     const RenderSettings settings{1, 2, true};
     session.SetSettings(D, settings);
     const std::uint64_t before = session.Revision();
@@ -330,7 +335,6 @@ TEST(LogoSession, ClearModelIsTheStartAgain) {
     EXPECT_EQ(session.Device(), nullptr);
     EXPECT_FALSE(session.CurrentSlot().has_value());
     EXPECT_FALSE(session.HoldsPictures());
-    EXPECT_FALSE(session.Dragging());
     EXPECT_EQ(session.Position(S), kStartupStartPlace);
     EXPECT_EQ(session.Position(D), kShutdownStartPlace);
     EXPECT_TRUE(session.Preview(S).empty());
@@ -596,11 +600,12 @@ TEST(LogoSession, RevisionFollowsEveryChangeOfTheOutput) {
     EXPECT_TRUE(changed());
     session.SetSettings(S, RenderSettings{16, 15, false});
     EXPECT_FALSE(changed());
-    session.DragPress(L, 0, 0);
+    PreviewDrag drag;
+    drag.Press(session, L, 0, 0);
     EXPECT_FALSE(changed());
-    EXPECT_TRUE(session.DragMove(5, 0));
+    EXPECT_TRUE(drag.Move(session, 5, 0));
     EXPECT_TRUE(changed());
-    EXPECT_FALSE(session.DragMove(0, 0));  // the grab point is already there
+    EXPECT_FALSE(drag.Move(session, 0, 0));  // the grab point is already there
     EXPECT_FALSE(changed());
     session.SelectSlot(D);
     EXPECT_FALSE(changed());

@@ -89,13 +89,13 @@ struct SettingRow {
 
 // Every adjustment the page offers, by name.
 const SettingRow kSettings[] = {
-    {"brightness", [](LogoEditor& e, int v) { e.SetBrightness(v); }},
-    {"contrast", [](LogoEditor& e, int v) { e.SetContrast(v); }},
-    {"dither", [](LogoEditor& e, int v) { e.SetDither(v != 0); }},
-    {"smooth", [](LogoEditor& e, int v) { e.SetSmooth(v != 0); }},
-    {"accurate", [](LogoEditor& e, int v) { e.SetAccurate(v != 0); }},
-    {"fit", [](LogoEditor& e, int v) { e.SetFitMode(static_cast<FitMode>(std::clamp(v, 0, 2))); }},
-    {"serpentine", [](LogoEditor& e, int v) { e.SetSerpentine(v != 0); }},
+    {"brightness", [](LogoEditor& e, int v) { e.Set("brightness", v); }},
+    {"contrast", [](LogoEditor& e, int v) { e.Set("contrast", v); }},
+    {"dither", [](LogoEditor& e, int v) { e.Set("dither", v != 0); }},
+    {"smooth", [](LogoEditor& e, int v) { e.Set("scale", v != 0); }},
+    {"accurate", [](LogoEditor& e, int v) { e.Set("tone", v != 0); }},
+    {"fit", [](LogoEditor& e, int v) { e.Set("fit", std::clamp(v, 0, 2)); }},
+    {"serpentine", [](LogoEditor& e, int v) { e.Set("serpentine", v != 0); }},
 };
 
 // The text layer's choices as the page names them.
@@ -206,7 +206,7 @@ public:
         val settings = val::array();
         for (std::size_t i = 0; i < kSlotCount; ++i) {
             hasPicture.call<void>("push", view.hasPicture[i]);
-            settings.call<void>("push", Settings(view.settings[i]));
+            settings.call<void>("push", Settings(view.settings[i].render));
         }
         out.set("hasPicture", hasPicture);
         out.set("settings", settings);
@@ -320,12 +320,15 @@ public:
     // A method by its name (dithering goes on); false for a name not in the table.
     bool SetDitherMethod(const std::string& name) {
         const std::optional<DitherMethod> method = DitherMethodNamed(name);
-        if (method) web_.Editor().SetDitherMethod(*method);
+        if (method) web_.Editor().Set("ditherMethod", *ChoiceNamed(SlotSetting("ditherMethod"), name));
         return method.has_value();
     }
     bool RestoreDitherChoice(const std::string& name, bool serpentine) {
         const std::optional<DitherMethod> method = DitherMethodNamed(name);
-        if (method) web_.Editor().RestoreDitherChoice(*method, serpentine);
+        if (method) {
+            web_.Editor().RestoreSetting("ditherMethod", *ChoiceNamed(SlotSetting("ditherMethod"), name));
+            web_.Editor().RestoreSetting("serpentine", serpentine);
+        }
         return method.has_value();
     }
     bool MoveTextBy(int dx, int dy) { return web_.Editor().MoveTextBy(dx, dy); }
