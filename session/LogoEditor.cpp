@@ -56,24 +56,26 @@ EditorView LogoEditor::View() const {
     view.twoLogos = device != nullptr && KindInfo(device->kind).logoCount == 2;
     view.currentSlot = slot.value_or(LogoSlot::startup);
     for (const LogoSlot each : {LogoSlot::startup, LogoSlot::shutdown}) {
-        view.hasPicture[SlotIndex(each)] = session_.HasPicture(each);
-        view.settings[SlotIndex(each)] = SettingsOf(each);
-        view.previewRevisions[SlotIndex(each)] = session_.PreviewRevision(each);
-        view.text[SlotIndex(each)] = session_.Text(each);
-        view.hasText[SlotIndex(each)] = session_.TextLayer(each) != nullptr;
-        view.textRevisions[SlotIndex(each)] = session_.TextRevision(each);
+        const SlotState& s = session_.Slot(each);
+        const std::size_t i = SlotIndex(each);
+        view.hasPicture[i] = s.HasPicture();
+        view.settings[i] = SettingsOf(each);
+        view.previewRevisions[i] = s.previewRevision;
+        view.text[i] = s.text;
+        view.hasText[i] = s.stamp != nullptr;
+        view.textRevisions[i] = s.textRevision;
     }
     if (slot) {
-        view.textProblem = session_.TextState(*slot).problem;
-        view.textFamilyMissing = session_.TextState(*slot).familyMissing;
+        view.textProblem = session_.Slot(*slot).textOutcome.problem;
+        view.textFamilyMissing = session_.Slot(*slot).textOutcome.familyMissing;
     }
     view.canEditText = device != nullptr && slot.has_value();
     view.canOpen = device != nullptr && slot.has_value();
     view.canCreate = device != nullptr && (session_.HoldsPictures() || session_.HoldsText());
-    view.canTurn = slot && session_.HasPicture(*slot) && !session_.HoldsLevels(*slot);
+    view.canTurn = slot && session_.Slot(*slot).HasPicture() && !session_.Slot(*slot).levels;
     view.canChoose = slot.has_value();
-    const FitOptions fit = slot ? session_.FitChoice(*slot) : FitOptions{};
-    const Tone tone = slot ? session_.Settings(*slot).tone : Tone::classic;
+    const FitOptions fit = slot ? session_.Slot(*slot).fit : FitOptions{};
+    const Tone tone = slot ? session_.Slot(*slot).settings.tone : Tone::classic;
     view.smooth = fit.scale == ScaleMethod::smooth;
     view.accurate = tone == Tone::accurate;
     view.bestQuality = view.smooth && view.accurate   ? BestQuality::on
@@ -196,8 +198,8 @@ void LogoEditor::Turn(int quarterTurns) {
 void LogoEditor::ToggleBestQuality() {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return;
-    const bool best =
-        session_.FitChoice(*slot).scale == ScaleMethod::smooth && session_.Settings(*slot).tone == Tone::accurate;
+    const SlotState& s = session_.Slot(*slot);
+    const bool best = s.fit.scale == ScaleMethod::smooth && s.settings.tone == Tone::accurate;
     // Smooth scaling and the accurate tone are the second choice of their rows.
     Set("scale", best ? 0 : 1);
     Set("tone", best ? 0 : 1);
@@ -205,11 +207,13 @@ void LogoEditor::ToggleBestQuality() {
 
 // ---- the slot settings ----
 
-SlotSettings LogoEditor::SettingsOf(LogoSlot slot) const { return {session_.Settings(slot), session_.FitChoice(slot)}; }
+SlotSettings LogoEditor::SettingsOf(LogoSlot slot) const {
+    return {session_.Slot(slot).settings, session_.Slot(slot).fit};
+}
 
 void LogoEditor::ChangeSettings(LogoSlot slot, const SlotSettings& settings) {
-    if (settings.fit != session_.FitChoice(slot)) session_.SetFit(slot, settings.fit);
-    if (settings.render != session_.Settings(slot)) session_.SetSettings(slot, settings.render);
+    if (settings.fit != session_.Slot(slot).fit) session_.SetFit(slot, settings.fit);
+    if (settings.render != session_.Slot(slot).settings) session_.SetSettings(slot, settings.render);
 }
 
 bool LogoEditor::Set(std::string_view id, double value) {
@@ -220,7 +224,7 @@ bool LogoEditor::Set(std::string_view id, double value) {
     const std::optional<double> valid = ValidValue(*row, value);
     // A setting that does not apply now is still kept, for when it does.
     const bool needsPicture = row->scope == SettingScope::picture;
-    if (!valid || (needsPicture && !session_.HasPicture(*slot))) return false;
+    if (!valid || (needsPicture && !session_.Slot(*slot).HasPicture())) return false;
     row->reach.put(settings, *valid);
     if (row->turnsOn != nullptr) SlotSetting(row->turnsOn).reach.put(settings, 1);
     ChangeSettings(*slot, settings);
@@ -261,14 +265,14 @@ void LogoEditor::DragRelease() { drag_.End(); }
 bool LogoEditor::MoveBy(int dx, int dy) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return false;
-    const Placement at = session_.Position(*slot);
+    const Placement at = session_.Slot(*slot).place;
     return session_.MoveTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
 }
 
 bool LogoEditor::MoveTextBy(int dx, int dy) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    if (!slot || session_.TextLayer(*slot) == nullptr) return false;
-    const Placement at = session_.TextPosition(*slot);
+    if (!slot || session_.Slot(*slot).stamp == nullptr) return false;
+    const Placement at = session_.Slot(*slot).textPlace;
     return session_.MoveTextTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
 }
 
@@ -287,8 +291,8 @@ TextOutcome LogoEditor::SetText(const TextSettings& settings) {
     if (!slot) return {};
     TextSettings wanted = settings;
     // Choosing an explicit place keeps the text where it is now.
-    if (wanted.anchor == TextAnchor::free && session_.Text(*slot).anchor != TextAnchor::free) {
-        wanted.position = session_.TextPosition(*slot);
+    if (wanted.anchor == TextAnchor::free && session_.Slot(*slot).text.anchor != TextAnchor::free) {
+        wanted.position = session_.Slot(*slot).textPlace;
     }
     return session_.SetText(*slot, wanted);
 }
@@ -389,7 +393,7 @@ const char* LogoEditor::CreateRefusal() const {
     if (device == nullptr || !CanWriteLogo(*device)) return kTextNoScreenLayout;
     // A text that cannot be drawn is not left out silently.
     for (std::size_t i = 0; i < OutputSlotCount(*device); ++i) {
-        if (const char* problem = session_.TextState(static_cast<LogoSlot>(i)).problem) return problem;
+        if (const char* problem = session_.Slot(static_cast<LogoSlot>(i)).textOutcome.problem) return problem;
     }
     return nullptr;
 }

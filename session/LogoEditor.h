@@ -54,10 +54,10 @@ struct EditorView {
     // Each slot's settings (the rows of the slot settings table); only the
     // current slot's are shown, and Changeable says which take a change.
     std::array<SlotSettings, kSlotCount> settings{};
-    // Each slot's LogoSession::PreviewRevision: its pixels changed when this does.
+    // Each slot's SlotState::previewRevision: its pixels changed when this does.
     std::array<std::uint64_t, kSlotCount> previewRevisions{};
     // Each slot's text layer: its settings, whether it is drawn, and
-    // LogoSession::TextRevision.
+    // SlotState::textRevision.
     std::array<TextSettings, kSlotCount> text{};
     std::array<bool, kSlotCount> hasText{};
     std::array<std::uint64_t, kSlotCount> textRevisions{};

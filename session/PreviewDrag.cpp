@@ -11,9 +11,9 @@ void PreviewDrag::Press(const LogoSession& session, DragButton button, int x, in
     text_ = false;
     if (const std::optional<LogoSlot> slot = session.CurrentSlot()) {
         // The text lies over the picture: a press on its box takes the text.
-        const TextStamp* stamp = session.TextLayer(*slot);
-        const Placement place = session.Position(*slot);
-        const Placement textPlace = session.TextPosition(*slot);
+        const TextStamp* stamp = session.Slot(*slot).stamp.get();
+        const Placement place = session.Slot(*slot).place;
+        const Placement textPlace = session.Slot(*slot).textPlace;
         const std::int64_t screenX = std::int64_t{place.left} + x - textPlace.left;
         const std::int64_t screenY = std::int64_t{place.top} + y - textPlace.top;
         if (stamp && screenX >= 0 && screenX < stamp->width && screenY >= 0 && screenY < stamp->height) {
@@ -29,9 +29,9 @@ void PreviewDrag::Press(const LogoSession& session, DragButton button, int x, in
 bool PreviewDrag::Move(LogoSession& session, int x, int y) {
     const std::optional<LogoSlot> slot = session.CurrentSlot();
     if (!dragging_ || !slot || session.Device() == nullptr) return false;
-    const Placement place = session.Position(*slot);
+    const Placement place = session.Slot(*slot).place;
     if (text_) {
-        const Placement before = session.TextPosition(*slot);
+        const Placement before = session.Slot(*slot).textPlace;
         const Placement wanted{ToCoordinate(std::int64_t{place.left} + x - originX_),
                                ToCoordinate(std::int64_t{place.top} + y - originY_)};
         return session.MoveTextTo(*slot, wanted) != before;

@@ -112,7 +112,7 @@ private:
     QAction* action(const char* name) { return named<QAction>(name); }
     const LogoSession& session() { return form().Session(); }
     Bitmap ExpectedPreview(LogoSlot slot, const RenderSettings& settings = {}) {
-        return Expected(*session().Working(slot), settings, *session().Device());
+        return Expected(*session().Slot(slot).working.get(), settings, *session().Device());
     }
 
     // Lets the layouts settle: a nested layout asks again on the next round.
@@ -342,7 +342,8 @@ private slots:
 
         QVERIFY(session().Device() == nullptr);
         QVERIFY(!session().CurrentSlot().has_value());
-        QVERIFY(session().Working(kStartup) == nullptr && session().Working(kShutdown) == nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() == nullptr &&
+                session().Slot(kShutdown).working.get() == nullptr);
     }
 
     // The menu bar holds every command, each under its keys; the buttons
@@ -408,13 +409,13 @@ private slots:
         action("zoom100Action")->trigger();
         QVERIFY(!form().Editor().View().zoomFits);
         action("turnRightAction")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 1);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 1);
         action("turn180Action")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 3);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 3);
         action("turnLeftAction")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 2);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 2);
         action("fitWholeAction")->trigger();
-        QCOMPARE(session().FitChoice(kStartup).mode, FitMode::whole);
+        QCOMPARE(session().Slot(kStartup).fit.mode, FitMode::whole);
         QCOMPARE(named<QComboBox>("fitList")->currentIndex(), 1);
         QVERIFY(action("fitWholeAction")->isChecked() && !action("fitWidthAction")->isChecked());
         action("smoothAction")->trigger();
@@ -759,7 +760,7 @@ private slots:
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(48, 32, 105, 105));
         QVERIFY(image->bitmap().empty());
-        QVERIFY(session().Working(kStartup) == nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() == nullptr);
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_empty.png"));
 
         // A good one.
@@ -771,11 +772,11 @@ private slots:
         QVERIFY(!brightness(kShutdown)->isEnabled());
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
-        QVERIFY(session().Working(kStartup) != nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() != nullptr);
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
         QCOMPARE(PixmapImage(checkMark(kShutdown)), Resource(":/icons/check_empty.png"));
         QCOMPARE(image->bitmap(), ExpectedPreview(kStartup));
-        const Bitmap* working = session().Working(kStartup);
+        const Bitmap* working = session().Slot(kStartup).working.get();
         const Bitmap workingCopy = *working;
         const Bitmap previewCopy = image->bitmap();
 
@@ -784,7 +785,7 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
-        QCOMPARE(session().Working(kStartup), working);
+        QCOMPARE(session().Slot(kStartup).working.get(), working);
         QCOMPARE(image->bitmap(), previewCopy);
 
         // A failed second load keeps the slot's picture, shown where it was.
@@ -793,8 +794,8 @@ private slots:
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
         QCOMPARE(image->bitmap(), previewCopy);
-        QCOMPARE(session().Working(kStartup), working);
-        QCOMPARE(*session().Working(kStartup), workingCopy);
+        QCOMPARE(session().Slot(kStartup).working.get(), working);
+        QCOMPARE(*session().Slot(kStartup).working.get(), workingCopy);
         QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
         QVERIFY(named("modelList")->isEnabled());  // the model can still be changed
@@ -829,7 +830,7 @@ private slots:
         QCOMPARE(brightness(kStartup)->value(), 17);
         const Bitmap startupPreview = preview(kStartup)->bitmap();
         const QRect startupPlace = preview(kStartup)->geometry();
-        const Bitmap* startupWorking = session().Working(kStartup);
+        const Bitmap* startupWorking = session().Slot(kStartup).working.get();
 
         QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
         QVERIFY(preview(kStartup)->isHidden());
@@ -841,7 +842,7 @@ private slots:
         QCOMPARE(valueLabel(kShutdown, true)->text(), QStringLiteral("15"));
         Settle();
         CheckAdjustments(kShutdown);
-        QVERIFY(session().Working(kShutdown) == nullptr);
+        QVERIFY(session().Slot(kShutdown).working.get() == nullptr);
         OpenPicture(Picture(QStringLiteral("b.bmp"), 50, 200));
         QVERIFY(brightness(kShutdown)->isEnabled());
         QCOMPARE(preview(kShutdown)->geometry(), QRect(275, 300, 50, 200));
@@ -859,7 +860,7 @@ private slots:
         QVERIFY(!dither(kStartup)->isChecked());
         QCOMPARE(preview(kStartup)->bitmap(), startupPreview);
         QCOMPARE(preview(kStartup)->geometry(), startupPlace);
-        QCOMPARE(session().Working(kStartup), startupWorking);
+        QCOMPARE(session().Slot(kStartup).working.get(), startupWorking);
         QVERIFY(preview(kShutdown)->isHidden());
 
         QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
@@ -874,7 +875,7 @@ private slots:
         QVERIFY(dither(kShutdown)->isChecked());
         QCOMPARE(preview(kShutdown)->geometry(), QRect(290, 390, 20, 20));
         QCOMPARE(preview(kShutdown)->bitmap(), ExpectedPreview(kShutdown, {15, 14, true}));
-        QCOMPARE(session().Working(kStartup), startupWorking);
+        QCOMPARE(session().Slot(kStartup).working.get(), startupWorking);
     }
 
     void ditheringTogglesTwice() {
@@ -916,7 +917,7 @@ private slots:
         QCOMPARE(valueLabel(kStartup, !ofBrightness)->text(), QStringLiteral("15"));
         RenderSettings settings;
         (ofBrightness ? settings.brightness : settings.contrast) = value;
-        QCOMPARE(session().Settings(kStartup), settings);
+        QCOMPARE(session().Slot(kStartup).settings, settings);
         QCOMPARE(preview(kStartup)->bitmap(), ExpectedPreview(kStartup, settings));
     }
 
@@ -1076,8 +1077,8 @@ private slots:
         Choose(kOne);
         OpenPicture(Picture(QStringLiteral("flat.bmp"), 700, 1));
         QVERIFY(presenter().boxes.empty());
-        QVERIFY(session().Working(kStartup) != nullptr);
-        QVERIFY(session().Working(kStartup)->empty());
+        QVERIFY(session().Slot(kStartup).working.get() != nullptr);
+        QVERIFY(session().Slot(kStartup).working.get()->empty());
         QVERIFY(preview(kStartup)->bitmap().empty());
         QCOMPARE(preview(kStartup)->size(), QSize(300, 0));
         QVERIFY(named("modelList")->isEnabled());  // the model can still be changed

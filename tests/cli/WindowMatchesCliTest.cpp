@@ -72,7 +72,7 @@ struct WindowStep {
 // The current slot's text settings changed as the window's text panel would.
 std::function<void(LogoEditor&)> ChangeText(std::function<void(TextSettings&)> change) {
     return [change](LogoEditor& e) {
-        TextSettings text = e.Session().Text(*e.Session().CurrentSlot());
+        TextSettings text = e.Session().Slot(*e.Session().CurrentSlot()).text;
         change(text);
         e.SetText(text);
     };
@@ -109,7 +109,7 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
          {{{"-40,700"},
            [](LogoEditor& e) {
                const LogoSlot slot = *e.Session().CurrentSlot();
-               const Placement from = e.Session().Position(slot);
+               const Placement from = e.Session().Slot(slot).place;
                e.DragPress(DragButton::left, 0, 0);
                e.DragMove(-40 - from.left, 700 - from.top);
                e.DragRelease();
@@ -127,7 +127,7 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
         {"-text-pos",
          {{{"30,40"},
            [](LogoEditor& e) {
-               const Placement from = e.Session().TextPosition(*e.Session().CurrentSlot());
+               const Placement from = e.Session().Slot(*e.Session().CurrentSlot()).textPlace;
                e.MoveTextBy(30 - from.left, 40 - from.top);
            },
            {"-text"}}}},

@@ -229,8 +229,8 @@ TEST(LogoEditor, PutPictureFillsTheCurrentSlotOnceAModelIsShown) {
     editor.SelectSlot(D);
     ASSERT_TRUE(editor.PutPicture(Picture(30, 20)));
     EXPECT_EQ(editor.View().hasPicture, (std::array<bool, kSlotCount>{true, true}));
-    EXPECT_EQ(editor.Session().Source(S)->width(), 100);
-    EXPECT_EQ(editor.Session().Source(D)->width(), 30);
+    EXPECT_EQ(editor.Session().Slot(S).HeldSource()->width(), 100);
+    EXPECT_EQ(editor.Session().Slot(D).HeldSource()->width(), 30);
 
     // Back at the placeholder there is no slot to put it in.
     Choose(editor, 0);
@@ -249,17 +249,17 @@ TEST(LogoEditor, TurnTurnsTheCurrentSlotsPicture) {
     const std::uint64_t before = editor.View().revision;
     editor.Turn(1);
     EXPECT_NE(editor.View().revision, before);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 1);
-    EXPECT_EQ(editor.Session().PreviewExtent(S), (Extent{50, 100}));
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 1);
+    EXPECT_EQ(editor.Session().Slot(S).PreviewExtent(), (Extent{50, 100}));
     editor.Turn(-2);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 3);
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 3);
 
     // The empty shutdown slot is current: the startup picture stays.
     editor.SelectSlot(D);
     const EditorView shutdown = editor.View();
     editor.Turn(1);
     EXPECT_EQ(editor.View(), shutdown);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 3);
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 3);
 }
 
 TEST(LogoEditor, BestQualityTogglesBothChoices) {
@@ -294,13 +294,13 @@ TEST(LogoEditor, BestQualityTogglesBothChoices) {
             EXPECT_EQ(v.accurate, c.after);
             EXPECT_EQ(v.bestQuality, c.after ? BestQuality::on : BestQuality::off);
             const LogoSession& session = editor.Session();
-            EXPECT_EQ(session.FitChoice(S).scale, c.after ? ScaleMethod::smooth : ScaleMethod::nearest);
-            EXPECT_EQ(session.Settings(S).tone, c.after ? Tone::accurate : Tone::classic);
+            EXPECT_EQ(session.Slot(S).fit.scale, c.after ? ScaleMethod::smooth : ScaleMethod::nearest);
+            EXPECT_EQ(session.Slot(S).settings.tone, c.after ? Tone::accurate : Tone::classic);
             // The other slot keeps its own choices.
-            EXPECT_EQ(session.FitChoice(D), FitOptions{});
-            EXPECT_EQ(session.Settings(D), RenderSettings{});
+            EXPECT_EQ(session.Slot(D).fit, FitOptions{});
+            EXPECT_EQ(session.Slot(D).settings, RenderSettings{});
             if (withPicture) {
-                EXPECT_EQ(*session.Working(S), FitPicture(Picture(100, 50), kCards, session.FitChoice(S)));
+                EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(Picture(100, 50), kCards, session.Slot(S).fit));
             }
         }
     }
@@ -337,20 +337,20 @@ TEST(LogoEditor, ChoicesMadeBeforeAPictureAreKeptForIt) {
     PutInto(editor, S);
     expectChosen();
     const LogoSession& session = editor.Session();
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::smooth, FitMode::whole}));
-    EXPECT_EQ(session.Settings(S).tone, Tone::accurate);
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::smooth, FitMode::whole}));
+    EXPECT_EQ(session.Slot(S).settings.tone, Tone::accurate);
     Bitmap preview;
-    RenderLogo(session.Settings(S), session.Working(S), preview, {}, kCards);
-    EXPECT_EQ(session.Preview(S), preview);
+    RenderLogo(session.Slot(S).settings, session.Slot(S).working.get(), preview, {}, kCards);
+    EXPECT_EQ(session.Slot(S).preview, preview);
 
     for (const FitMode mode : {FitMode::fill, FitMode::width, FitMode::whole}) {
         editor.Set("fit", static_cast<double>(mode));
         EXPECT_EQ(editor.View().fit, mode);
-        EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::smooth, mode}));
+        EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::smooth, mode}));
     }
     editor.Set("scale", false);
     EXPECT_EQ(editor.View().bestQuality, BestQuality::partly);
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::nearest, FitMode::whole}));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::nearest, FitMode::whole}));
 }
 
 // ---- adjustments ----
@@ -413,11 +413,11 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
             const LogoSlot other = slot == S ? D : S;
             EXPECT_EQ(v.settings[SlotIndex(slot)].render, c.expected);
             EXPECT_EQ(v.settings[SlotIndex(other)].render, neutral);
-            EXPECT_EQ(editor.Session().Settings(slot), c.expected);
+            EXPECT_EQ(editor.Session().Slot(slot).settings, c.expected);
             EXPECT_NE(v.revision, before);
             Bitmap preview;
-            RenderLogo(c.expected, editor.Session().Working(slot), preview, {}, kCards);
-            EXPECT_EQ(editor.Session().Preview(slot), preview);
+            RenderLogo(c.expected, editor.Session().Slot(slot).working.get(), preview, {}, kCards);
+            EXPECT_EQ(editor.Session().Slot(slot).preview, preview);
         }
     }
 }
@@ -496,14 +496,14 @@ TEST(LogoEditor, MoveByStaysWithinTheClamps) {
         SCOPED_TRACE(testing::Message() << "by " << s.dx << ", " << s.dy);
         const std::uint64_t before = editor.View().revision;
         EXPECT_EQ(editor.MoveBy(s.dx, s.dy), s.moves);
-        EXPECT_EQ(editor.Session().Position(S), s.after);
+        EXPECT_EQ(editor.Session().Slot(S).place, s.after);
         EXPECT_EQ(editor.View().revision != before, s.moves);
     }
     // Only the current slot's preview moves, even an empty one.
     editor.SelectSlot(D);
     EXPECT_TRUE(editor.MoveBy(-1000, 0));
-    EXPECT_EQ(editor.Session().Position(D), (Placement{0, kShutdownStartPlace.top}));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 0}));
+    EXPECT_EQ(editor.Session().Slot(D).place, (Placement{0, kShutdownStartPlace.top}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 0}));
 }
 
 TEST(LogoEditor, DragMovesTheCurrentSlotWhileTheLeftButtonIsDown) {
@@ -514,14 +514,14 @@ TEST(LogoEditor, DragMovesTheCurrentSlotWhileTheLeftButtonIsDown) {
     editor.DragPress(DragButton::left, 10, 10);
     EXPECT_TRUE(editor.Drag().Dragging());
     EXPECT_TRUE(editor.DragMove(40, 30));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{280, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{280, 395}));
     // Relative to the moved preview, the pointer is back on the grabbed point.
     EXPECT_FALSE(editor.DragMove(10, 10));
     EXPECT_TRUE(editor.DragMove(-5000, 10));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 395}));
     editor.DragRelease();
     EXPECT_FALSE(editor.DragMove(100, 100));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 395}));
 
     editor.DragPress(DragButton::other, 0, 0);
     EXPECT_FALSE(editor.DragMove(50, 50));
@@ -529,7 +529,7 @@ TEST(LogoEditor, DragMovesTheCurrentSlotWhileTheLeftButtonIsDown) {
     editor.DragPress(DragButton::left, 0, 0);
     editor.SelectSlot(D);
     EXPECT_FALSE(editor.DragMove(50, 50));
-    EXPECT_EQ(editor.Session().Position(D), kShutdownStartPlace);
+    EXPECT_EQ(editor.Session().Slot(D).place, kShutdownStartPlace);
     // And with another model.
     editor.DragPress(DragButton::left, 0, 0);
     EXPECT_TRUE(editor.Drag().Dragging());

@@ -228,8 +228,8 @@ public:
         out.set("zoomDen", view.zoom.den);
         out.set("fitNum", view.fittingScale.num);
         out.set("fitDen", view.fittingScale.den);
-        const Placement place = session.Position(view.currentSlot);
-        const Extent extent = session.PreviewExtent(view.currentSlot);
+        const Placement place = session.Slot(view.currentSlot).place;
+        const Extent extent = session.Slot(view.currentSlot).PreviewExtent();
         out.set("left", place.left);
         out.set("top", place.top);
         out.set("previewWidth", extent.width);
@@ -250,8 +250,8 @@ public:
         out.set("canEditText", view.canEditText);
         out.set("textProblem", std::string(view.textProblem ? Translated(view.textProblem) : ""));
         out.set("textFamilyMissing", view.textFamilyMissing);
-        const Placement textPlace = session.TextPosition(view.currentSlot);
-        const Bitmap& textBox = session.TextPreview(view.currentSlot);
+        const Placement textPlace = session.Slot(view.currentSlot).textPlace;
+        const Bitmap& textBox = session.Slot(view.currentSlot).textPreview;
         out.set("textLeft", textPlace.left);
         out.set("textTop", textPlace.top);
         out.set("textWidth", textBox.width());
@@ -340,9 +340,9 @@ public:
         const LogoSession& session = web_.Editor().Session();
         const EditorView view = web_.Editor().View();
         val out = val::object();
-        const TextStamp* stamp = session.TextLayer(view.currentSlot);
+        const TextStamp* stamp = session.Slot(view.currentSlot).stamp.get();
         if (stamp == nullptr) return out;
-        const Placement place = session.TextPosition(view.currentSlot);
+        const Placement place = session.Slot(view.currentSlot).textPlace;
         out.set("left", place.left);
         out.set("top", place.top);
         out.set("width", stamp->width);
