@@ -70,8 +70,8 @@ QString FitText(ViewScale scale) {
     return CoreText(kZoomFitText).arg(percent);
 }
 
-// The fit modes in the order of the fit list.
-constexpr std::array<FitMode, 3> kFitModes = {FitMode::width, FitMode::whole, FitMode::fill};
+// The fit list shows the choices of this row of the slot settings table.
+const SlotSettingInfo& FitRow() { return SlotSetting("fit"); }
 
 QHBoxLayout* LineLayout(QWidget* line) {
     auto* layout = new QHBoxLayout(line);
@@ -227,18 +227,18 @@ void CanvasView::CreatePictureLine(QAction* turnLeft, QAction* turnRight) {
     connect(bestQuality_, &QCheckBox::clicked, this, &CanvasView::bestQualityClicked);
     layout->addWidget(bestQuality_);
     layout->addSpacing(8);
-    fitLabel_ = new QLabel(CoreText(kFitLabelText), line);
+    fitLabel_ = new QLabel(CoreText(FitRow().label), line);
     fitLabel_->setObjectName(QStringLiteral("fitLabel"));
     fitList_ = new QComboBox(line);
     fitList_->setObjectName(QStringLiteral("fitList"));
     fitList_->setFocusPolicy(Qt::TabFocus);
-    fitList_->setToolTip(CoreText(kFitTip));
+    fitList_->setToolTip(CoreText(FitRow().tip));
     fitLabel_->setToolTip(fitList_->toolTip());
     fitLabel_->setBuddy(fitList_);
-    for (const char* text : {kFitWidthText, kFitWholeText, kFitFillText}) fitList_->addItem(CoreText(text));
+    for (const SettingChoice& choice : FitRow().choices) fitList_->addItem(CoreText(choice.title));
     connect(fitList_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(kFitModes.size())) {
-            emit fitChosen(kFitModes[static_cast<std::size_t>(index)]);
+        if (index >= 0 && index < fitList_->count()) {
+            emit settingChosen(QString::fromLatin1(FitRow().id), index);
         }
     });
     layout->addWidget(fitLabel_);
@@ -336,8 +336,7 @@ void CanvasView::Show(const EditorView& view) {
     bestQuality_->setCheckState(view.bestQuality == BestQuality::on       ? Qt::Checked
                                 : view.bestQuality == BestQuality::partly ? Qt::PartiallyChecked
                                                                           : Qt::Unchecked);
-    const auto fit = std::find(kFitModes.begin(), kFitModes.end(), view.fit);
-    fitList_->setCurrentIndex(fit == kFitModes.end() ? 0 : static_cast<int>(fit - kFitModes.begin()));
+    fitList_->setCurrentIndex(static_cast<int>(FitRow().reach.get(view.settings[SlotIndex(view.currentSlot)])));
     ShowZoomChoice(view);
 }
 

@@ -63,9 +63,9 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "turn180Action", ""},
     {"pictureMenu", "smoothAction", ""},
     {"pictureMenu", "accurateAction", ""},
-    {"pictureMenu", "fitWidthAction", ""},
-    {"pictureMenu", "fitWholeAction", ""},
-    {"pictureMenu", "fitFillAction", ""},
+    {"pictureMenu", "fit:width", ""},
+    {"pictureMenu", "fit:whole", ""},
+    {"pictureMenu", "fit:fill", ""},
     {"pictureMenu", "ditherAction", "Ctrl+D"},
     {"pictureMenu", "ditherMethodMenuAction", ""},
     {"pictureMenu", "textAction", ""},
@@ -394,8 +394,7 @@ private slots:
         Choose(kTwo);
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "nextSlotAction",
-                         "smoothAction", "accurateAction", "fitWidthAction", "fitWholeAction", "fitFillAction",
-                         "textAction"});
+                         "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill", "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
@@ -414,10 +413,10 @@ private slots:
         QCOMPARE(session().Slot(kStartup).quarterTurns, 3);
         action("turnLeftAction")->trigger();
         QCOMPARE(session().Slot(kStartup).quarterTurns, 2);
-        action("fitWholeAction")->trigger();
+        action("fit:whole")->trigger();
         QCOMPARE(session().Slot(kStartup).fit.mode, FitMode::whole);
         QCOMPARE(named<QComboBox>("fitList")->currentIndex(), 1);
-        QVERIFY(action("fitWholeAction")->isChecked() && !action("fitWidthAction")->isChecked());
+        QVERIFY(action("fit:whole")->isChecked() && !action("fit:width")->isChecked());
         action("smoothAction")->trigger();
         QCOMPARE(named<QCheckBox>("bestQualityCheck")->checkState(), Qt::PartiallyChecked);
         action("accurateAction")->trigger();
@@ -436,6 +435,64 @@ private slots:
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
         QVERIFY2(presenter().boxes[0].text.startsWith(QStringLiteral("Tavolet 0.4\n")),
                  qPrintable(presenter().boxes[0].text));
+    }
+
+    // Every row of the slot settings table shows in the window: an icon row
+    // in each slot's adjustments, a row with a menu text in the picture menu
+    // (or its dithering submenu), each entry setting the row's value.
+    void everySettingShowsInTheWindow() {
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        // The entries reachable from the picture menu, submenus included.
+        QSet<QAction*> inMenus;
+        const std::function<void(const QMenu&)> collect = [&](const QMenu& menu) {
+            for (QAction* entry : menu.actions()) {
+                inMenus.insert(entry);
+                if (entry->menu()) collect(*entry->menu());
+            }
+        };
+        collect(*named<QMenu>("pictureMenu"));
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            const QString id = QString::fromLatin1(row.id);
+            QVERIFY2(row.icon != nullptr || row.menuText != nullptr, row.id);
+            if (row.icon != nullptr) {
+                for (const LogoSlot slot : kSlots) {
+                    if (row.kind == SettingKind::onOff) {
+                        QVERIFY2(!Named<QToolButton>(*page(slot), qPrintable(id + "Button"))->toolTip().isEmpty(),
+                                 row.id);
+                    } else {
+                        auto* slider = Named<QSlider>(*page(slot), qPrintable(id + "Slider"));
+                        QCOMPARE(slider->minimum(), 0);
+                        QCOMPARE(slider->maximum(), static_cast<int>((row.max - row.min) / row.step));
+                        QVERIFY2(!slider->toolTip().isEmpty(), row.id);
+                    }
+                }
+            }
+            if (row.menuText == nullptr) continue;
+            // One check entry, or one entry per choice; each sets its value.
+            const bool single = row.kind != SettingKind::choice || row.choices.size() == 2;
+            for (double value = row.min; value <= row.max; value += row.step) {
+                if (single && value == row.min) continue;
+                const QString name = !single ? id + QLatin1Char(':') + QLatin1String(ChoiceName(row, value))
+                                     : row.kind == SettingKind::onOff
+                                         ? id + QStringLiteral("Action")
+                                         : QLatin1String(row.choices[1].name) + QStringLiteral("Action");
+                QAction* entry = action(qPrintable(name));
+                QVERIFY2(inMenus.contains(entry), qPrintable(name));
+                QVERIFY2(entry->isEnabled(), qPrintable(name));
+                entry->trigger();
+                const EditorView view = form().Editor().View();
+                QCOMPARE(row.reach.get(view.settings[SlotIndex(view.currentSlot)]), value);
+                QVERIFY2(entry->isChecked(), qPrintable(name));
+                if (single) {
+                    entry->trigger();
+                    QCOMPARE(row.reach.get(form().Editor().View().settings[SlotIndex(kStartup)]), row.min);
+                }
+            }
+            // Back to the default, which the rows after it may depend on.
+            if (!single)
+                action(qPrintable(id + QLatin1Char(':') + QLatin1String(ChoiceName(row, row.byDefault))))->trigger();
+        }
     }
 
     // The help lists every key with its command.

@@ -67,8 +67,8 @@ QString SlotChoices(const LogoSession& session, LogoSlot slot) {
 
 // The commands on the current slot's picture, as the canvas menu lists them.
 constexpr std::array<const char*, 9> kPictureActions = {"turnRightAction", "turnLeftAction", "turn180Action",
-                                                        "smoothAction",    "accurateAction", "fitWidthAction",
-                                                        "fitWholeAction",  "fitFillAction",  "pasteAction"};
+                                                        "smoothAction",    "accurateAction", "fit:width",
+                                                        "fit:whole",       "fit:fill",       "pasteAction"};
 
 }  // namespace
 
@@ -177,13 +177,13 @@ private slots:
         // A model: the choices and paste, not yet the turns.
         ChooseModel(f, kTwo);
         QVERIFY(action("smoothAction")->isEnabled() && action("accurateAction")->isEnabled());
-        QVERIFY(action("fitWholeAction")->isEnabled() && action("pasteAction")->isEnabled());
+        QVERIFY(action("fit:whole")->isEnabled() && action("pasteAction")->isEnabled());
         QVERIFY(bestQuality()->isEnabled() && fitList()->isEnabled());
         QVERIFY(!action("turnRightAction")->isEnabled() && !turnRight->isEnabled());
         // The defaults: nearest, width, classic.
         QCOMPARE(bestQuality()->checkState(), Qt::Unchecked);
         QCOMPARE(fitList()->currentIndex(), 0);
-        QVERIFY(action("fitWidthAction")->isChecked());
+        QVERIFY(action("fit:width")->isChecked());
         QVERIFY(!action("smoothAction")->isChecked() && !action("accurateAction")->isChecked());
         // Back to no model: nothing to choose again.
         ChooseModel(f, 0);
@@ -510,11 +510,11 @@ private slots:
         QTest::keyClick(fitList(), Qt::Key_Down);
         QCOMPARE(fitList()->currentIndex(), 2);
         QCOMPARE(session().Slot(LogoSlot::shutdown).fit.mode, FitMode::fill);
-        QVERIFY(action("fitFillAction")->isChecked());
+        QVERIFY(action("fit:fill")->isChecked());
         // 1200 × 500 covering 600 × 800: 800 high, the sides cut evenly.
         QCOMPARE(shutdown->geometry(), QRect(0, 0, 600, 800));
         CheckAgainstSession(LogoSlot::shutdown);
-        action("fitWidthAction")->trigger();
+        action("fit:width")->trigger();
         QCOMPARE(fitList()->currentIndex(), 0);
         QCOMPARE(shutdown->geometry(), QRect(0, 275, 600, 250));
 
@@ -549,10 +549,10 @@ private slots:
         QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 0);
         QVERIFY(*session().Slot(LogoSlot::startup).working.get() == before);
         QVERIFY(!preview(LogoSlot::startup)->isHidden());
-        action("fitWholeAction")->trigger();
+        action("fit:whole")->trigger();
         QCOMPARE(presenter().boxes.size(), std::size_t{2});
         QVERIFY(session().Slot(LogoSlot::startup).fit == FitOptions{});
-        QVERIFY(action("fitWidthAction")->isChecked());
+        QVERIFY(action("fit:width")->isChecked());
         // The wait cursor is gone again after every command.
         QVERIFY(QApplication::overrideCursor() == nullptr);
 
