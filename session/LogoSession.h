@@ -40,8 +40,8 @@ inline constexpr Placement kStartupStartPlace{48, 32};
 inline constexpr Placement kShutdownStartPlace{168, 32};
 
 // The settings under which every level's preview gray renders to that level
-// at every depth: neutral brightness and contrast, no dithering, the
-// nearest level (the classic rule is no identity at some depths).
+// at every depth: the neutral adjustments, no dithering, the nearest level
+// (the classic rule is no identity at some depths).
 inline constexpr RenderSettings kLevelSettings{15, 15, false, Tone::accurate};
 
 // What one slot puts on the screen: its settings, its working picture and

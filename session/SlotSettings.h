@@ -52,7 +52,7 @@ struct SettingReach {
 // One per-slot setting. Its value is a double for every kind: whole numbers,
 // 0 or 1, a choice's index, exactly.
 struct SlotSettingInfo {
-    const char* id = nullptr;  // "brightness": the page's, the window's and the editor's name for it
+    const char* id = nullptr;  // "dither": the page's, the window's and the editor's name for it
     SettingKind kind = SettingKind::whole;
     double min = 0;
     double max = 1;
@@ -84,8 +84,8 @@ struct SlotSettingInfo {
     const char* rememberedAs = nullptr;
 
     SettingScope scope = SettingScope::picture;
-    // Whether the setting counts with the slot's other settings (serpentine
-    // rows only with error diffusion); null: always. Where it does not, the
+    // Whether the setting counts with the slot's other settings (a setting
+    // of error diffusion only while the method is one); null: always. Where it does not, the
     // front ends show it without taking changes; the value stays.
     bool (*applies)(const SlotSettings& settings) = nullptr;
     // The on/off row a change of this one turns on (a method turns

@@ -996,10 +996,6 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Open picture</translation>
     </message>
     <message>
-        <source>Сглаживание (дизеринг)</source>
-        <translation>Dithering</translation>
-    </message>
-    <message>
         <source>Записать на карту</source>
         <translation>Write to card</translation>
     </message>
