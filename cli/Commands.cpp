@@ -16,7 +16,6 @@
 #include "output/Backup.h"
 #include "output/CardWriters.h"
 #include "output/Restore.h"
-#include "imaging/TestPattern.h"
 #include "platform/Drives.h"
 #include "platform/UserFolders.h"
 #include "output/OutputPlan.h"
@@ -385,7 +384,6 @@ int RunMake(const Arguments& arguments) {
 
     if (arguments.dryRun) return PrintPlan(device, editor, arguments.card ? &cardRoot : nullptr);
 
-    editor.SetBackupsFolder(platform::BackupsFolder());
     const UserMessages messages =
         editor.Create(cardRoot, nullptr, platform::VolumeLabelOf(cardRoot),
                       CreateOptions{.backup = !arguments.noBackup, .removeOldPackage = arguments.removePackage});

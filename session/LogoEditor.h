@@ -156,10 +156,11 @@ public:
 
     // ---- the slot settings of the current slot ----
     // Sets the row `id` of the slot settings table to `value`, when `value`
-    // is one of the row's (ValidValue) and a picture is there for a picture's
-    // adjustment; the row it turns on goes on too (a method turns dithering
-    // on). A row that does not apply now (Applies) is kept for when it does. A choice that fits the picture anew reads
-    // its file again (see TakeFitFailure). False when nothing was taken.
+    // is one of the row's (ValidValue) and a picture is there for a
+    // picture's adjustment; the row it turns on goes on too (a method turns
+    // dithering on). A row that does not apply now (Applies) is kept for
+    // when it does. A choice that fits the picture anew reads its file again
+    // (see TakeFitFailure). False when nothing was taken.
     bool Set(std::string_view id, double value);
     // The same with the value as text (ValueOfText): a choice by its name.
     bool Set(std::string_view id, std::string_view value);
