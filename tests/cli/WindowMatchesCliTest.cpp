@@ -149,8 +149,27 @@ struct MatchCase {
 
 std::ostream& operator<<(std::ostream& out, const MatchCase& c) { return out << c.name; }
 
+// The steps above, and for a row of the slot settings table not among them
+// the window's control at the row's far values (a number's ends, on, the
+// last choice).
 const std::map<std::string, std::vector<WindowStep>>& Steps() {
-    static const auto steps = WindowSteps();
+    static const auto steps = [] {
+        auto all = WindowSteps();
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            if (all.contains(row.option)) continue;
+            std::vector<WindowStep>& rowSteps = all[row.option];
+            for (const double value : {row.min, row.max}) {
+                if (value == row.byDefault ||
+                    (row.kind != SettingKind::whole && row.kind != SettingKind::number && value != row.max)) {
+                    continue;
+                }
+                std::vector<std::string> words;
+                if (row.kind != SettingKind::onOff) words.push_back(ValueText(row, value));
+                rowSteps.push_back({words, [id = std::string(row.id), value](LogoEditor& e) { e.Set(id, value); }});
+            }
+        }
+        return all;
+    }();
     return steps;
 }
 
