@@ -44,8 +44,8 @@ struct BackupOutcome {
 };
 
 // The card's logo files a backup copies, card-relative ("jinke/logo/logo.bin"):
-// logo.bin with logo.md5, and ZOVIDERE.PAK, those that are there. Empty when
-// the card holds neither logo.
+// the groups of CardLogoFileGroups whose files are all there (logo.bin with
+// logo.md5, and ZOVIDERE.PAK). Empty when the card holds neither logo.
 std::vector<std::string> CardLogoFilesOn(const std::filesystem::path& cardRoot);
 
 // Copies the card's logo before a write. A card without a logo, or one whose

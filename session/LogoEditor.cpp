@@ -429,14 +429,20 @@ std::function<bool(const std::string&)> AskToWriteAnyway(EditorQuestions* questi
 
 }  // namespace
 
+CardPlan LogoEditor::CreatePlan() const {
+    const DeviceInfo* device = session_.Device();
+    if (device == nullptr) return RefusedPlan(kTextNoScreenLayout);
+    return PlanLogoWrite(*device, session_.Jobs());
+}
+
 UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,
                                 const std::string& volumeLabel) const {
-    const DeviceInfo* device = session_.Device();
-    if (device == nullptr) return {{UserMessage::Kind::Warning, kTextNoScreenLayout}};
-    if (!CanWriteLogo(*device)) return WriteLogo(cardRoot, *device, session_.Jobs());
-    const BackupRequest request{backupsFolder_, CatalogueLineOf(*device), volumeLabel, {}};
+    CardPlan plan = CreatePlan();
+    // Refused before the card is touched: nothing to keep either.
+    if (!plan.TouchesCard()) return CarryOutCardPlan(cardRoot, std::move(plan));
+    const BackupRequest request{backupsFolder_, CatalogueLineOf(*session_.Device()), volumeLabel, {}};
     return WriteWithBackup(cardRoot, &request, AskToWriteAnyway(questions),
-                           [&] { return WriteLogo(cardRoot, *device, session_.Jobs()); });
+                           [&] { return CarryOutCardPlan(cardRoot, std::move(plan)); });
 }
 
 UserMessages LogoEditor::Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,

@@ -5,6 +5,7 @@
 #include "imaging/Render.h"
 #include "imaging/ViewScale.h"
 #include "output/Backup.h"
+#include "output/CardPlan.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
 
@@ -185,8 +186,11 @@ public:
     // Why no logo can be made for this model (a text id), checked before the
     // card is asked for; none when it can.
     const char* CreateRefusal() const;
-    // Writes the logo of what is shown onto the card at `cardRoot`; the
-    // messages to show, in order. The card's old logo is backed up first
+    // What writing the logo of what is shown does to a card, step by step
+    // (the page carries it out itself).
+    CardPlan CreatePlan() const;
+    // Carries CreatePlan out on the card at `cardRoot`; the messages to
+    // show, in order. The card's old logo is backed up first
     // (BackUpCardLogo); when that fails nothing is written unless
     // `questions` (if given) says to write anyway. `volumeLabel` is the
     // card's, for backup.ini, where known.
