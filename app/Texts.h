@@ -75,11 +75,6 @@ inline constexpr const char* kZoomTip = TAVOLET_TR_NOOP("core", "Масштаб"
 // The caption of the reader's message area on the canvas.
 inline constexpr const char* kMessageAreaCaption = TAVOLET_TR_NOOP("core", "Место для сообщений");
 
-// The budget line: the package against its limit, or each card file's size.
-inline constexpr const char* kBudgetPackageTooLarge = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: больше %1 байт");
-inline constexpr const char* kBudgetPackage = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: %1 из %2 байт");
-inline constexpr const char* kBudgetFile = TAVOLET_TR_NOOP("core", "%1: %2 байт");
-
 // The picture commands: turning, scaling, tone and fit of the current slot,
 // in the canvas's menu and the picture line under it, and taking a picture from the
 // clipboard. The turns' tooltips add their keys.

@@ -123,15 +123,6 @@ BackupFile::State StateOf(const fs::path& folder, const BackupFile& file) {
     return BackupFile::State::Whole;
 }
 
-// A name from backup.ini that stays inside the backup folder: one of the
-// card's logo files.
-bool IsSafeName(const std::string& name) {
-    const auto& groups = CardLogoFileGroups();
-    return std::any_of(groups.begin(), groups.end(), [&](const std::vector<std::string>& group) {
-        return std::find(group.begin(), group.end(), name) != group.end();
-    });
-}
-
 }  // namespace
 
 std::filesystem::path UserBackupsFolder() { return platform::BackupsFolder(); }
@@ -285,7 +276,7 @@ BackupEntry ReadBackupIni(const fs::path& folder) {
         entry = ParseBackupIni(std::string_view(reinterpret_cast<const char*>(ini.bytes.data()), ini.bytes.size()));
         for (const BackupFile& file : entry.files) {
             // Only the card's logo files, so that a restore never writes elsewhere.
-            if (!IsSafeName(file.name))
+            if (!IsCardLogoFile(file.name))
                 entry.problem = FillText(Translated(kTextBackupStrangeFile), {PrintableText(file.name)});
         }
     } else {
@@ -314,7 +305,7 @@ std::vector<BackupEntry> BackupInis(const fs::path& backupsRoot) {
 // Each of the entry's files against backup.ini.
 void CheckFiles(BackupEntry& entry) {
     for (BackupFile& file : entry.files) {
-        if (IsSafeName(file.name)) file.state = StateOf(entry.folder, file);
+        if (IsCardLogoFile(file.name)) file.state = StateOf(entry.folder, file);
     }
 }
 

@@ -100,6 +100,18 @@ const std::vector<std::vector<std::string>>& CardLogoFileGroups() {
     return groups;
 }
 
+std::vector<std::string> CardLogoFiles() {
+    std::vector<std::string> files;
+    for (const std::vector<std::string>& group : CardLogoFileGroups())
+        files.insert(files.end(), group.begin(), group.end());
+    return files;
+}
+
+bool IsCardLogoFile(const std::string& path) {
+    const std::vector<std::string> files = CardLogoFiles();
+    return std::find(files.begin(), files.end(), path) != files.end();
+}
+
 const std::vector<std::string>& OldPackageFiles() {
     static const std::vector<std::string> files = {kPackageListFileName, kPackageFileName};
     return files;

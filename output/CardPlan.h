@@ -80,6 +80,9 @@ struct CardPlan {
 
 // The groups CardPlan::keep lists, whatever is written.
 const std::vector<std::vector<std::string>>& CardLogoFileGroups();
+// Their files one after the other: every file a card's logo is made of.
+std::vector<std::string> CardLogoFiles();
+bool IsCardLogoFile(const std::string& path);
 
 // The old package and its list, in the order of their removal: the list
 // first, as without its package it would point the reader at nothing.

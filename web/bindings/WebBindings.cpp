@@ -8,6 +8,7 @@
 #include "catalogue/OutputKind.h"
 #include "imaging/DitherMethods.h"
 #include "output/CardFileCheck.h"
+#include "output/CardPlan.h"
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
@@ -51,6 +52,12 @@ void ClearTranslations() { TranslationTable().clear(); }
 
 std::string Translate(const std::string& source) { return TranslateFromTable(source.c_str()); }
 
+// Where saved files go on the card, told after "Save files".
+constexpr const char* kTextSavedWhereFiles =
+    TAVOLET_TR_NOOP("web", "Скопируйте logo.bin и logo.md5 в папку jinke/logo на SD-карте (создайте её, если её нет).");
+constexpr const char* kTextSavedWherePackage = TAVOLET_TR_NOOP(
+    "web", "Скопируйте ZOVIDERE.PAK в корневую папку SD-карты и удалите оттуда ZOVIDERE.LST, если он есть.");
+
 // The family a text layer starts with; the page's rasteriser draws it in a
 // sans font the browser has when the browser lacks it.
 std::string DefaultTextFamily() { return kDefaultTextFamily; }
@@ -59,6 +66,15 @@ val Bytes(const std::vector<std::uint8_t>& bytes) {
     // A copy the page owns: the module's memory may move when it grows.
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
+
+val Strings(const std::vector<std::string>& strings) {
+    val list = val::array();
+    for (const std::string& each : strings) list.call<void>("push", each);
+    return list;
+}
+
+// Every file a card's logo is made of, for reading the card's logo.
+val CardLogoFileList() { return Strings(CardLogoFiles()); }
 
 val Messages(const UserMessages& messages) {
     val list = val::array();
@@ -396,21 +412,59 @@ public:
         out.set("packageSize", static_cast<double>(plan.packageSize));
         out.set("limit", static_cast<double>(plan.limit));
         out.set("tooLarge", plan.tooLarge);
+        val texts = val::object();
+        texts.set("packageTooLarge", Translated(kBudgetPackageTooLarge));
+        texts.set("package", Translated(kBudgetPackage));
+        texts.set("file", Translated(kBudgetFile));
+        out.set("texts", texts);
         return out;
     }
 
-    val Create() const {
-        const CreateResult result = web_.Create();
+    // The card plan of what is shown, for the page to carry out step by step
+    // as the desktop does, its texts in the page's language.
+    val CardWritePlan() const {
+        const tavolet::CardPlan plan = web_.CreatePlan();
         val out = val::object();
-        out.set("messages", Messages(result.messages));
+        val keep = val::array();
+        for (const std::vector<std::string>& group : plan.keep) keep.call<void>("push", Strings(group));
+        out.set("keep", keep);
         val files = val::array();
-        for (const CardFile& file : result.files) {
+        for (const CardPlanFile& file : plan.files) {
             val item = val::object();
             item.set("path", file.path);
             item.set("bytes", Bytes(file.bytes));
+            item.set("writeFailure", Translated(file.writeFailure));
             files.call<void>("push", item);
         }
         out.set("files", files);
+        val steps = val::array();
+        for (const CardStep& step : plan.steps) {
+            val item = val::object();
+            item.set("action", std::string(CardActionName(step.action)));
+            item.set("path", step.path);
+            item.set("temporary", step.temporary);
+            item.set("file", static_cast<int>(step.file));
+            item.set("replaceAnyway", step.replaceAnyway);
+            item.set("refusal", step.refusal.empty() ? std::string() : Translated(step.refusal.c_str()));
+            steps.call<void>("push", item);
+        }
+        out.set("steps", steps);
+        out.set("removableOnRequest", Strings(plan.removableOnRequest));
+        const std::optional<std::string> refusal = plan.Refusal();
+        out.set("refusal", refusal ? Translated(refusal->c_str()) : std::string());
+        val texts = val::object();
+        for (const auto& [name, text] : {std::pair{"written", kTextWritten},
+                                         {"createFailed", kTextCreateFailed},
+                                         {"verifyFailed", kTextVerifyFailed},
+                                         {"verifyUnreadable", kTextVerifyUnreadable},
+                                         {"oldPackageLeft", kTextOldPackageLeft},
+                                         {"oldPackageRemoved", kTextOldPackageRemoved},
+                                         {"oldPackageNotRemoved", kTextOldPackageNotRemoved}})
+            texts.set(name, Translated(text));
+        const DeviceInfo* device = web_.Editor().Session().Device();
+        const bool package = device != nullptr && device->kind == OutputKind::FirmwarePackage;
+        texts.set("savedWhere", Translated(package ? kTextSavedWherePackage : kTextSavedWhereFiles));
+        out.set("texts", texts);
         return out;
     }
 
@@ -426,6 +480,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("translate", &Translate);
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::function("ditherMethods", &DitherMethodList);
+    emscripten::function("cardLogoFiles", &CardLogoFileList);
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
@@ -465,7 +520,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("restoreZoom", &PageEditor::RestoreZoom)
         .function("drawScreen", &PageEditor::DrawScreen)
         .function("plan", &PageEditor::Plan)
-        .function("create", &PageEditor::Create);
+        .function("cardPlan", &PageEditor::CardWritePlan);
 }
 
 }  // namespace tavolet::web
