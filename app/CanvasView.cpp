@@ -285,8 +285,6 @@ QSize CanvasView::ViewRoom() const { return scroll_->maximumViewportSize(); }
 
 QList<QWidget*> CanvasView::TabOrder() const { return {scroll_, bestQuality_, fitList_, zoomList_}; }
 
-void CanvasView::AnchorNextZoomAt(QPoint at) { zoomAnchor_ = at; }
-
 void CanvasView::Show(const EditorView& view) {
     const bool modelChanged = view.modelIndex != shownModel_;
     shownModel_ = view.modelIndex;
@@ -309,7 +307,7 @@ void CanvasView::Show(const EditorView& view) {
             canvas_->LayOutModel();
             UpdateScrollRange();
         }
-        ApplyZoom(view.zoom);
+        ApplyZoom(view.zoom, view.zoomAnchor);
         for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
             const std::size_t index = SlotIndex(slot);
             if (modelChanged || view.previewRevisions[index] != shownPreviews_[index]) canvas_->PreviewChanged(slot);
@@ -326,7 +324,6 @@ void CanvasView::Show(const EditorView& view) {
             budget_->Request();
         }
     }
-    zoomAnchor_.reset();
 
     const bool choose = view.canChoose;
     bestQuality_->setEnabled(choose);
@@ -341,18 +338,19 @@ void CanvasView::Show(const EditorView& view) {
     ShowZoomChoice(view);
 }
 
-void CanvasView::ApplyZoom(ViewScale scale) {
+void CanvasView::ApplyZoom(ViewScale scale, std::optional<ViewPoint> anchor) {
     const ViewScale from = canvas_->scale();
     if (scale == from) return;
     QScrollBar* horizontal = scroll_->horizontalScrollBar();
     QScrollBar* vertical = scroll_->verticalScrollBar();
-    const QPoint at = zoomAnchor_.value_or(scroll_->viewport()->rect().center());
-    const std::int64_t left = AnchoredScroll(horizontal->value(), at.x(), canvas_->x(), from, scale);
-    const std::int64_t top = AnchoredScroll(vertical->value(), at.y(), canvas_->y(), from, scale);
+    const QPoint centre = scroll_->viewport()->rect().center();
+    const ViewPoint scrolled =
+        ScrollAfterZoom({horizontal->value(), vertical->value()}, anchor.value_or(ViewPoint{centre.x(), centre.y()}),
+                        {canvas_->x(), canvas_->y()}, from, scale);
     canvas_->setScale(scale);
     UpdateScrollRange();
-    horizontal->setValue(ToScroll(left));
-    vertical->setValue(ToScroll(top));
+    horizontal->setValue(scrolled.x);
+    vertical->setValue(scrolled.y);
 }
 
 void CanvasView::UpdateScrollRange() {

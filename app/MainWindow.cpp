@@ -261,14 +261,14 @@ void MainWindow::CreateActions() {
     connect(restoreAction_, &QAction::triggered, this, &MainWindow::RestoreLogo);
 
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
-    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomFit(); }); });
+    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Fit(); }); });
     zoom100Action_ = AddAction("zoom100Action", kZoom100Text, QKeySequence(Qt::CTRL | Qt::Key_1));
-    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomTo({1, 1}); }); });
+    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().To({1, 1}); }); });
     zoomInAction_ = AddAction("zoomInAction", kZoomInText);
     zoomInAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomIn(); }); });
+    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().In(); }); });
     zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomOut(); }); });
+    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Out(); }); });
 
     nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
@@ -473,19 +473,19 @@ void MainWindow::ConnectParts() {
         adjustments.SetDitherMenu(ditherMenu_);
     }
 
-    connect(canvas_, &CanvasView::viewRoomChanged, this,
-            [this](QSize room) { Do([room](LogoEditor& e) { e.SetViewportSize(room.width(), room.height()); }); });
+    connect(canvas_, &CanvasView::viewRoomChanged, this, [this](QSize room) {
+        Do([room](LogoEditor& e) { e.Zoom().SetViewportSize(room.width(), room.height()); });
+    });
     connect(canvas_, &CanvasView::zoomChosen, this, [this](int index) {
         const auto& steps = ZoomSteps();
         if (index == 0) {
-            Do([](LogoEditor& e) { e.ZoomFit(); });
+            Do([](LogoEditor& e) { e.Zoom().Fit(); });
         } else if (index > 0 && static_cast<std::size_t>(index) <= steps.size()) {
-            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.ZoomTo(step); });
+            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.Zoom().To(step); });
         }
     });
     connect(canvas_, &CanvasView::zoomWheel, this, [this](int steps, QPoint at) {
-        canvas_->AnchorNextZoomAt(at);
-        Do([steps](LogoEditor& e) { e.ZoomWheel(steps); });
+        Do([steps, at](LogoEditor& e) { e.Zoom().Wheel(steps, ViewPoint{at.x(), at.y()}); });
     });
     connect(canvas_, &CanvasView::moveRequested, this, [this](int dx, int dy) {
         if (!editor_->MoveBy(dx, dy)) return;
@@ -786,7 +786,7 @@ void MainWindow::RestoreSettings() {
     QSettings settings = Settings();
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
-    editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
+    editor_->Zoom().Restore(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
     const std::optional<DitherMethod> method =
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
     editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
@@ -813,7 +813,7 @@ void MainWindow::SizeForScreen() {
 
 void MainWindow::SaveSettings() const {
     QSettings settings = Settings();
-    const std::string zoom = editor_->ZoomSetting();
+    const std::string zoom = editor_->Zoom().Setting();
     if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
     settings.remove(QString::fromLatin1(kKeyOldZoom));
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());

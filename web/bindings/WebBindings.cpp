@@ -371,14 +371,33 @@ public:
     void DragRelease() { web_.Editor().DragRelease(); }
     bool MoveBy(int dx, int dy) { return web_.Editor().MoveBy(dx, dy); }
 
-    void SetViewportSize(int width, int height) { web_.Editor().SetViewportSize(width, height); }
-    void ZoomFit() { web_.Editor().ZoomFit(); }
-    void ZoomTo(int num, int den) { web_.Editor().ZoomTo(ViewScale{std::max(num, 1), std::max(den, 1)}); }
-    void ZoomIn() { web_.Editor().ZoomIn(); }
-    void ZoomOut() { web_.Editor().ZoomOut(); }
-    void ZoomWheel(int steps) { web_.Editor().ZoomWheel(steps); }
-    std::string ZoomSetting() const { return web_.Editor().ZoomSetting(); }
-    void RestoreZoom(const std::string& setting) { web_.Editor().RestoreZoom(setting); }
+    void SetViewportSize(int width, int height) { web_.Editor().Zoom().SetViewportSize(width, height); }
+    void ZoomFit() { web_.Editor().Zoom().Fit(); }
+    void ZoomTo(int num, int den) { web_.Editor().Zoom().To(ViewScale{std::max(num, 1), std::max(den, 1)}); }
+    void ZoomIn() { web_.Editor().Zoom().In(); }
+    void ZoomOut() { web_.Editor().Zoom().Out(); }
+    // A wheel step over (x, y), a point of the view.
+    void ZoomWheel(int steps, int x, int y) { web_.Editor().Zoom().Wheel(steps, ViewPoint{x, y}); }
+    std::string ZoomSetting() const { return web_.Editor().Zoom().Setting(); }
+    void RestoreZoom(const std::string& setting) { web_.Editor().Zoom().Restore(setting); }
+    // { from: {num, den}, scroll, centre, canvas } (points as {x, y}): where
+    // the view scrolled to `scroll` scrolls now that the zoom went from
+    // `from` to the one shown, keeping the zoom's anchor, or the view's
+    // `centre`, where it is; the canvas starts at `canvas` in the content.
+    val ZoomScroll(val given) const {
+        const auto point = [&given](const char* name) {
+            const val p = given[name];
+            return ViewPoint{p["x"].as<int>(), p["y"].as<int>()};
+        };
+        const ViewZoom& zoom = web_.Editor().Zoom();
+        const ViewScale from{std::max(given["from"]["num"].as<int>(), 1), std::max(given["from"]["den"].as<int>(), 1)};
+        const ViewPoint to = ScrollAfterZoom(point("scroll"), zoom.Anchor().value_or(point("centre")), point("canvas"),
+                                             from, zoom.Scale());
+        val out = val::object();
+        out.set("x", to.x);
+        out.set("y", to.y);
+        return out;
+    }
 
     val DrawScreen() {
         const ScreenImage image = web_.DrawScreen();
@@ -518,6 +537,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("zoomWheel", &PageEditor::ZoomWheel)
         .function("zoomSetting", &PageEditor::ZoomSetting)
         .function("restoreZoom", &PageEditor::RestoreZoom)
+        .function("zoomScroll", &PageEditor::ZoomScroll)
         .function("drawScreen", &PageEditor::DrawScreen)
         .function("plan", &PageEditor::Plan)
         .function("cardPlan", &PageEditor::CardWritePlan);

@@ -56,6 +56,7 @@ let textRasterizer = null;
 let catalogueName = "devices.ini";
 let shown = null;  // the view last shown
 let drawnKey = "";
+let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
 let busy = false;
 // Resolved after each repaint; the benchmark and the tests wait on it.
@@ -151,7 +152,10 @@ function refresh() {
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
     const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
     ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
+    // Read before the canvas changes its size, which may cut the scroll back.
+    const scrolled = { x: ui.scroller.scrollLeft, y: ui.scroller.scrollTop };
     drawScreen(view);
+    keepZoomAnchor(view, scrolled);
     showBudget(view);
 }
 
@@ -258,6 +262,22 @@ function drawScreen(view) {
     while (paintListeners.length) paintListeners.shift()();
 }
 
+// After a zoom change the view scrolls so that the zoom's anchor (the point
+// under the wheel), or the view's centre, shows what it showed before; a
+// new model starts where it is.
+function keepZoomAnchor(view, scrolled) {
+    const from = drawnZoom;
+    drawnZoom = view.canvasShown ? { model: view.modelIndex, num: view.zoomNum, den: view.zoomDen } : null;
+    if (!from || !drawnZoom || from.model !== view.modelIndex || from.num * view.zoomDen === view.zoomNum * from.den) return;
+    const scroller = ui.scroller;
+    const to = editor.zoomScroll({
+        from, scroll: scrolled, centre: { x: Math.floor(scroller.clientWidth / 2), y: Math.floor(scroller.clientHeight / 2) },
+        canvas: { x: ui.screen.offsetLeft, y: ui.screen.offsetTop },
+    });
+    scroller.scrollLeft = to.x;
+    scroller.scrollTop = to.y;
+}
+
 function showBudget(view) {
     const key = String(view.revision);
     if (key === planKey) return;
@@ -300,6 +320,7 @@ function loadCatalogue(bytes, name, quiet) {
         // A fresh editor: it learns the view's room again.
         catalogueName = name;
         drawnKey = planKey = "";  // its revisions start again
+        drawnZoom = null;
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
         restoreDitherChoice();
         fillModelList();
@@ -783,7 +804,9 @@ function wire() {
     ui.scroller.addEventListener("wheel", (event) => {
         if (!event.ctrlKey) return;
         event.preventDefault();
-        editor.zoomWheel(event.deltaY < 0 ? 1 : -1);
+        const box = ui.scroller.getBoundingClientRect();
+        editor.zoomWheel(event.deltaY < 0 ? 1 : -1, Math.floor(event.clientX - box.left - ui.scroller.clientLeft),
+            Math.floor(event.clientY - box.top - ui.scroller.clientTop));
         refresh();
     }, { passive: false });
     document.addEventListener("keydown", (event) => {

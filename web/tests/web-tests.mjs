@@ -631,6 +631,49 @@ test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the
     }
 });
 
+// The reader pixel under point `at` of the view (view pixels from the
+// scroller's inner top left corner).
+const readerUnder = (page, at) => page.evaluate((p) => {
+    const v = window.tavolet.view();
+    const s = document.getElementById("scroller");
+    const c = document.getElementById("screen");
+    return [Math.floor(((s.scrollLeft + p.x - c.offsetLeft) * v.zoomDen) / v.zoomNum),
+        Math.floor(((s.scrollTop + p.y - c.offsetTop) * v.zoomDen) / v.zoomNum)];
+}, at);
+
+test("zoom keeps the reader pixel under the pointer for Ctrl+wheel, and under the view's centre for the buttons", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 6);
+        await openPicture(page, pictures.photo);
+        await page.click("#zoom-1");
+        await page.$eval("#scroller", (s) => { s.scrollLeft = 200; s.scrollTop = 300; });
+        // Where the pointer is in the view, as its events tell the page.
+        await page.$eval("#scroller", (s) => s.addEventListener("mousemove", (e) => {
+            const r = s.getBoundingClientRect();
+            window.pointerAt = { x: Math.floor(e.clientX - r.left - s.clientLeft), y: Math.floor(e.clientY - r.top - s.clientTop) };
+        }));
+        const box = await page.locator("#scroller").boundingBox();
+        await page.mouse.move(box.x + 150, box.y + 120);
+        const pointer = await page.evaluate(() => window.pointerAt);
+        const before = await readerUnder(page, pointer);
+        await page.keyboard.down("Control");
+        await page.mouse.wheel(0, -100);
+        await page.keyboard.up("Control");
+        await page.waitForFunction(() => window.tavolet.view().zoomNum === 2);
+        const after = await readerUnder(page, pointer);
+        check(JSON.stringify(after) === JSON.stringify(before), `under the pointer ${after} instead of ${before}`);
+        const centre = await page.$eval("#scroller", (s) => ({ x: Math.floor(s.clientWidth / 2), y: Math.floor(s.clientHeight / 2) }));
+        const middle = await readerUnder(page, centre);
+        await page.click("#zoom-in");
+        check((await view(page)).zoomNum === 3, "zoom in did not step");
+        const still = await readerUnder(page, centre);
+        check(JSON.stringify(still) === JSON.stringify(middle), `under the centre ${still} instead of ${middle}`);
+    } finally {
+        await context.close();
+    }
+});
+
 test("drag by touch: a finger moves the picture as the mouse does", async () => {
     const { context, page } = await openPage({ viewport: { width: 390, height: 844 }, hasTouch: true });
     try {
