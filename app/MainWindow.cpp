@@ -364,6 +364,14 @@ void MainWindow::CreateDitherMenu() {
     });
 }
 
+void MainWindow::AddPictureCommands(QMenu* menu) const {
+    menu->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
+    menu->addSeparator();
+    menu->addActions({smoothAction_, accurateAction_});
+    menu->addSection(CoreText(kFitMenuText));
+    menu->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+}
+
 void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -384,11 +392,7 @@ void MainWindow::CreateMenus() {
     QMenu* picture = menu("pictureMenu", kPictureMenuText);
     picture->addAction(nextSlotAction_);
     picture->addSeparator();
-    picture->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    picture->addSeparator();
-    picture->addActions({smoothAction_, accurateAction_});
-    picture->addSection(CoreText(kFitMenuText));
-    picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(picture);
     picture->addSeparator();
     picture->addAction(ditherAction_);
     picture->addMenu(ditherMenu_);
@@ -406,11 +410,7 @@ void MainWindow::CreateMenus() {
     canvasMenu_ = new QMenu(this);
     canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
     canvasMenu_->setToolTipsVisible(true);
-    canvasMenu_->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    canvasMenu_->addSeparator();
-    canvasMenu_->addActions({smoothAction_, accurateAction_});
-    canvasMenu_->addSection(CoreText(kFitMenuText));
-    canvasMenu_->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(canvasMenu_);
     canvasMenu_->addSeparator();
     canvasMenu_->addAction(pasteAction_);
 }
@@ -545,7 +545,7 @@ void MainWindow::ShowFitFailure() {
 void MainWindow::ShowView() {
     const EditorView view = editor_->View();
     strip_->Show(view);
-    instructions_->SetText(CoreText(view.instructions));
+    instructions_->SetText(QString::fromStdString(view.instructions));
     canvas_->Show(view);
 
     openAction_->setEnabled(view.canOpen);

@@ -72,7 +72,7 @@ EditorView LogoEditor::View() const {
                        : view.smooth || view.accurate ? BestQuality::partly
                                                       : BestQuality::off;
     view.fit = fit.mode;
-    view.instructions = device != nullptr ? KindInfo(device->kind).instructions : kStartInstructions;
+    view.instructions = device != nullptr ? InstructionText(device->kind) : Translated(kStartInstructions);
     view.canvasShown = device != nullptr;
     view.zoomFits = zoom_.Fits();
     view.zoom = zoom_.Scale();

@@ -76,7 +76,7 @@ struct EditorView {
     bool accurate = false;
     BestQuality bestQuality = BestQuality::off;
     FitMode fit = FitMode::width;
-    const char* instructions = nullptr;  // a text id
+    std::string instructions;  // in the front end's language
     bool canvasShown = false;
     bool zoomFits = false;   // the whole screen in view, following the view's size
     ViewScale zoom;          // the scale shown now

@@ -168,14 +168,14 @@ struct Flags {
     bool canOpen, canCreate, canTurn, canChoose, twoLogos, adjustments, canvasShown;
     std::array<bool, kSlotCount> pictures;
     LogoSlot slot;
-    const char* instructions;
+    std::string instructions;
 };
 
 TEST(LogoEditor, FlagsFollowTheModelTheSlotAndItsPicture) {
     constexpr bool T = true;
     constexpr bool F = false;
-    const char* const cards = KindInfo(OutputKind::CardFiles).instructions;
-    const char* const package = KindInfo(OutputKind::FirmwarePackage).instructions;
+    const std::string cards = InstructionText(OutputKind::CardFiles);
+    const std::string package = InstructionText(OutputKind::FirmwarePackage);
     const struct {
         const char* name;
         std::function<void(LogoEditor&)> step;
@@ -206,7 +206,7 @@ TEST(LogoEditor, FlagsFollowTheModelTheSlotAndItsPicture) {
         EXPECT_EQ(v.canvasShown, s.flags.canvasShown);
         EXPECT_EQ(v.hasPicture, s.flags.pictures);
         EXPECT_EQ(v.currentSlot, s.flags.slot);
-        EXPECT_STREQ(v.instructions, s.flags.instructions);
+        EXPECT_EQ(v.instructions, s.flags.instructions);
     }
 }
 

@@ -237,7 +237,7 @@ public:
                                : view.bestQuality == BestQuality::partly ? "partly"
                                                                          : "off");
         out.set("fit", static_cast<int>(view.fit));
-        out.set("instructions", std::string(view.instructions ? view.instructions : ""));
+        out.set("instructions", view.instructions);
         out.set("canvasShown", view.canvasShown);
         out.set("zoomFits", view.zoomFits);
         out.set("zoomNum", view.zoom.num);

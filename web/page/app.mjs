@@ -117,7 +117,7 @@ function refresh() {
     const view = editor.view();
     shown = view;
     ui.model.value = String(view.modelIndex);
-    ui.instructions.textContent = tr(view.instructions);
+    ui.instructions.textContent = view.instructions;
     // The instructions name the window's buttons.
     ui.buttonNames.hidden = !view.canvasShown;
     ui.slots.hidden = !view.twoLogos;
