@@ -3,7 +3,6 @@
 #include "imaging/Framebuffer.h"
 #include "output/CardPaths.h"
 #include "output/Md5.h"
-#include "output/OutputFile.h"
 #include "output/Package.h"
 
 #include <algorithm>
@@ -39,7 +38,7 @@ void MakeFolders(CardPlan& plan, const std::string& path) {
         plan.steps.push_back(Step(CardAction::MakeFolder, path.substr(0, slash)));
 }
 
-// A plan of its own kind: what it keeps is the same for every write.
+// Every plan that writes keeps the card's old logo of either kind first.
 CardPlan StartPlan() {
     CardPlan plan;
     plan.keep = CardLogoFileGroups();
@@ -62,6 +61,12 @@ std::size_t AddFile(CardPlan& plan, CardPlanFile file) {
 void ClearForPackage(CardPlan& plan) {
     plan.steps.push_back(Step(CardAction::Remove, kPackageListFileName));
     plan.steps.push_back(Step(CardAction::Remove, TemporaryOf(kPackageFileName)));
+}
+
+void AddRefusal(CardPlan& plan, std::string text) {
+    CardStep refuse;
+    refuse.refusal = std::move(text);
+    plan.steps.push_back(std::move(refuse));
 }
 
 void StagePackage(CardPlan& plan, CardPlanFile file, bool replaceAnyway) {
@@ -124,9 +129,7 @@ bool CanWriteLogo(const DeviceInfo& device) {
 
 CardPlan RefusedPlan(std::string text) {
     CardPlan plan;
-    CardStep refuse;
-    refuse.refusal = std::move(text);
-    plan.steps.push_back(std::move(refuse));
+    AddRefusal(plan, std::move(text));
     return plan;
 }
 
@@ -207,9 +210,7 @@ CardPlan PlanPackage(const DeviceInfo& device, std::int32_t frameSize, const Log
         CardPlan plan = StartPlan();
         ClearForPackage(plan);
         if (problem) {
-            CardStep refuse;
-            refuse.refusal = *problem;
-            plan.steps.push_back(std::move(refuse));
+            AddRefusal(plan, *problem);
             return plan;
         }
         package.headerBytes = kPackageHeaderSize;

@@ -107,11 +107,11 @@ std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, const Ca
 }
 
 // The file whose digest is left to be taken from `file`, if any.
-CardPlanFile* PendingDigestOf(CardPlan& plan, std::size_t file) {
-    for (CardPlanFile& each : plan.files) {
-        if (each.digestOf == file && each.bytes.empty()) return &each;
+std::optional<std::size_t> PendingDigestOf(const CardPlan& plan, std::size_t file) {
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        if (plan.files[i].digestOf == file && plan.files[i].bytes.empty()) return i;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // One run of a plan on one card.
@@ -123,13 +123,10 @@ public:
         const std::vector<CardStep>& steps = plan_.steps;
         if (steps.empty()) return {};
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            const CardStep& step = steps[i];
-            const bool checkedWithIt = step.action == CardAction::Stage && i + 1 < steps.size() &&
-                                       steps[i + 1].action == CardAction::Verify && steps[i + 1].file == step.file &&
-                                       PendingDigestOf(plan_, step.file) != nullptr;
-            if (std::optional<UserMessage> problem = checkedWithIt ? StageHashing(step) : Carry(step, i))
+            const bool hashing = StagesWhileHashing(i);
+            if (std::optional<UserMessage> problem = hashing ? StageHashing(steps[i]) : Carry(steps[i], i))
                 return GiveUp(*problem);
-            if (checkedWithIt) ++i;
+            if (hashing) ++i;  // its check is done
         }
         if (toldLater_) return {*toldLater_};
         UserMessages messages{Info(kTextWritten)};
@@ -141,10 +138,20 @@ public:
 private:
     fs::path At(const std::string& relative) const { return cardRoot_ / fs::u8path(relative); }
 
+    // A stage whose file's digest is still to be taken, and the check after
+    // it, run while the digest is taken.
+    bool StagesWhileHashing(std::size_t index) const {
+        const std::vector<CardStep>& steps = plan_.steps;
+        if (steps[index].action != CardAction::Stage || index + 1 == steps.size()) return false;
+        const CardStep& next = steps[index + 1];
+        return next.action == CardAction::Verify && next.file == steps[index].file &&
+               PendingDigestOf(plan_, steps[index].file).has_value();
+    }
+
     std::optional<UserMessage> StageHashing(const CardStep& step) {
         const CardPlanFile& file = plan_.files[step.file];
         if (std::optional<UserMessage> problem =
-                StageWhileHashing(At(step.temporary), file, *PendingDigestOf(plan_, step.file)))
+                StageWhileHashing(At(step.temporary), file, plan_.files[*PendingDigestOf(plan_, step.file)]))
             return problem;
         staged_.push_back(At(step.temporary));
         return std::nullopt;

@@ -611,7 +611,7 @@ async function carryOutPlan(root, plan) {
             if (problem && !step.replaceAnyway) return giveUp(problem);
             if (problem) toldLater = problem;
         } else if (step.action === "replace") {
-            staged.splice(staged.indexOf(step.temporary), 1);
+            if (staged.includes(step.temporary)) staged.splice(staged.indexOf(step.temporary), 1);
             const problem = await replaceCardFile(root, step.temporary, step.path, file.bytes, texts, file.writeFailure);
             if (problem) {
                 await removeCardFile(root, step.temporary);
