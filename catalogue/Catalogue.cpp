@@ -91,24 +91,16 @@ bool IsComment(const char* line) {
 // false when its screen cannot be made; `reasons` receives what is wrong.
 bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reasons) {
     CatalogueNumber numbers[kFieldsPerModel - 1];
+    std::array<std::int32_t, kFieldsPerModel - 1> values{};
     for (int i = 0; i < kFieldsPerModel - 1; ++i) {
         numbers[i] = ReadCatalogueNumber(fields[i + 1]);
+        values[static_cast<std::size_t>(i)] = numbers[i].value;
         if (!numbers[i].isNumber) {
             reasons.push_back(FillText(Translated(kNotANumber), {std::to_string(i + 2), Translated(kFieldNames[i]),
                                                                  QuotedField(fields[i + 1])}));
         }
     }
-    device.name = fields[0];
-    device.width = numbers[0].value;
-    device.height = numbers[1].value;
-    device.bitsPerPixel = numbers[2].value;
-    device.packageFlag = numbers[3].value;
-    device.maxPackageSize = numbers[4].value;
-    device.kind = KindOfPackageFlag(device.packageFlag);
-    device.messageLeft = numbers[5].value;
-    device.messageTop = numbers[6].value;
-    device.messageWidth = numbers[7].value;
-    device.messageHeight = numbers[8].value;
+    device = ModelOfNumbers(fields[0], values);
     // A field that is no number was reported already; its 0 needs no second reason.
     const bool badWidth = device.width <= 0 && numbers[0].isNumber;
     const bool badHeight = device.height <= 0 && numbers[1].isNumber;
@@ -267,6 +259,22 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
 std::array<std::int32_t, kFieldsPerModel - 1> CatalogueNumbersOf(const DeviceInfo& device) {
     return {device.width,       device.height,     device.bitsPerPixel, device.packageFlag,  device.maxPackageSize,
             device.messageLeft, device.messageTop, device.messageWidth, device.messageHeight};
+}
+
+DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFieldsPerModel - 1>& numbers) {
+    DeviceInfo device;
+    device.name = std::move(name);
+    device.width = numbers[0];
+    device.height = numbers[1];
+    device.bitsPerPixel = numbers[2];
+    device.packageFlag = numbers[3];
+    device.maxPackageSize = numbers[4];
+    device.kind = KindOfPackageFlag(device.packageFlag);
+    device.messageLeft = numbers[5];
+    device.messageTop = numbers[6];
+    device.messageWidth = numbers[7];
+    device.messageHeight = numbers[8];
+    return device;
 }
 
 std::string CatalogueLineOf(const DeviceInfo& device) {

@@ -78,8 +78,11 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
 void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink,
                          const std::string& shownName = kCatalogueFileName);
 
-// The nine numbers of `device` in the order of a line's fields, width first.
+// The nine numbers of `device` in the order of a line's fields, width first,
+// and the model of a name and such numbers (its kind follows the package
+// flag, as when it is read).
 std::array<std::int32_t, kFieldsPerModel - 1> CatalogueNumbersOf(const DeviceInfo& device);
+DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFieldsPerModel - 1>& numbers);
 
 // The catalogue line of `device`: its name as stored and the nine numbers in
 // decimal, colon-separated (the line a backup names its model by).

@@ -25,8 +25,9 @@ void PrintError(std::string_view text);
 // `file` receives the name read, for the texts that name it.
 std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file = nullptr);
 
-// The models of `table` at `indices` (0-based), one line each, as `models`
-// lists them: number, name, screen size, bits per pixel, what is written.
+// The models of `table` at `indices` (0-based), one line each, exactly as
+// `models` lists them: number, name, screen size, bits per pixel, what is
+// written.
 void PrintModelLines(const std::vector<DeviceInfo>& table, const std::vector<std::size_t>& indices);
 
 // Whether a card folder given on the command line is there; the message

@@ -136,23 +136,22 @@ std::string KindText(const DeviceInfo& device) {
 }  // namespace
 
 void PrintModelLines(const std::vector<DeviceInfo>& table, const std::vector<std::size_t>& indices) {
+    // The columns are those of the whole list, so that each line is the one `models` prints.
     std::size_t nameWidth = 0;
     std::size_t sizeWidth = 0;
     std::vector<std::string> names, sizes;
-    for (const std::size_t i : indices) {
-        const DeviceInfo& device = table[i];
+    for (const DeviceInfo& device : table) {
         names.push_back(ShownName(device));
         sizes.push_back(std::to_string(device.width) + " × " + std::to_string(device.height));
         nameWidth = std::max(nameWidth, Columns(names.back()));
         sizeWidth = std::max(sizeWidth, Columns(sizes.back()));
     }
-    const std::size_t last = indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end());
-    const std::size_t indexWidth = std::to_string(last + 1).size();
-    for (std::size_t row = 0; row < indices.size(); ++row) {
-        const DeviceInfo& device = table[indices[row]];
-        const std::string index = std::to_string(indices[row] + 1);
-        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[row], nameWidth)
-                  << "  " << Padded(sizes[row], sizeWidth) << "  "
+    const std::size_t indexWidth = std::to_string(table.size()).size();
+    for (const std::size_t i : indices) {
+        const DeviceInfo& device = table[i];
+        const std::string index = std::to_string(i + 1);
+        std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
+                  << Padded(sizes[i], sizeWidth) << "  "
                   << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bpp")), {std::to_string(device.bitsPerPixel)}) << "  "
                   << KindText(device) << '\n';
     }

@@ -71,33 +71,35 @@ std::optional<ModelProposal> Proposal(const DeviceInfo& model) {
     return proposal;
 }
 
-DeviceInfo ProposedModel(std::string name, std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
-                         std::int32_t packageFlag, std::int32_t limit) {
-    DeviceInfo model;
-    model.name = std::move(name);
-    model.width = width;
-    model.height = height;
-    model.bitsPerPixel = bitsPerPixel;
-    model.packageFlag = packageFlag;
-    model.kind = KindOfPackageFlag(packageFlag);
-    model.maxPackageSize = limit;
-    return model;
-}
-
 std::optional<std::uint64_t> FrameBytes(const DeviceInfo& model) {
     const auto size = FramebufferSize(model);
     if (!size || *size <= 0) return std::nullopt;
     return static_cast<std::uint64_t>(*size);
 }
 
-LogoFileIdentity IdentifyLogoBin(const std::filesystem::path& file, const std::vector<DeviceInfo>& catalogue) {
+// A logo file read and checked: its identity so far, and its bytes when it
+// could be read.
+struct ReadLogoFile {
     LogoFileIdentity identity;
-    identity.kind = OutputKind::CardFiles;
-    identity.file = kLogoBinShownPath;
-    const CheckedCardFile checked = CheckCardFile(file, false, nullptr);
-    identity.problems = checked.report.failures();
-    if (!checked.bytes) return identity;
-    const std::uint64_t length = checked.bytes->size();
+    std::optional<std::vector<std::uint8_t>> bytes;
+};
+
+ReadLogoFile ReadAndCheck(const std::filesystem::path& file, OutputKind kind) {
+    const bool package = kind == OutputKind::FirmwarePackage;
+    CheckedCardFile checked = CheckCardFile(file, package, nullptr);
+    ReadLogoFile read;
+    read.identity.kind = kind;
+    read.identity.file = package ? kPackageFileName : kLogoBinShownPath;
+    read.identity.problems = checked.report.failures();
+    read.bytes = std::move(checked.bytes);
+    return read;
+}
+
+LogoFileIdentity IdentifyLogoBin(const std::filesystem::path& file, const std::vector<DeviceInfo>& catalogue) {
+    const ReadLogoFile read = ReadAndCheck(file, OutputKind::CardFiles);
+    LogoFileIdentity identity = read.identity;
+    if (!read.bytes) return identity;
+    const std::uint64_t length = read.bytes->size();
     identity.searched = true;
     if (length % 2 != 0) {
         identity.holds =
@@ -143,13 +145,10 @@ std::optional<PackageNumbers> ReadPackageNumbers(std::span<const std::uint8_t> f
 }
 
 LogoFileIdentity IdentifyPackage(const std::filesystem::path& file, const std::vector<DeviceInfo>& catalogue) {
-    LogoFileIdentity identity;
-    identity.kind = OutputKind::FirmwarePackage;
-    identity.file = kPackageFileName;
-    const CheckedCardFile checked = CheckCardFile(file, true, nullptr);
-    identity.problems = checked.report.failures();
-    if (!checked.bytes) return identity;
-    const std::optional<PackageNumbers> numbers = ReadPackageNumbers(*checked.bytes);
+    const ReadLogoFile read = ReadAndCheck(file, OutputKind::FirmwarePackage);
+    LogoFileIdentity identity = read.identity;
+    if (!read.bytes) return identity;
+    const std::optional<PackageNumbers> numbers = ReadPackageNumbers(*read.bytes);
     if (!numbers) {
         identity.holds = Translated(TAVOLET_EN_NOOP("core", "no picture header can be read"));
         return identity;
@@ -224,7 +223,7 @@ std::vector<ModelProposal> ProposeCardFileModels(std::uint64_t length) {
             for (const std::int32_t bits : ProposedDepths()) {
                 const std::string name = std::string(kProposedModelName) + " " + std::to_string(size.width) + "x" +
                                          std::to_string(size.height) + " " + std::to_string(bits) + "-bit";
-                const DeviceInfo model = ProposedModel(name, size.width, size.height, bits, 0, 0);
+                const DeviceInfo model = ModelOfNumbers(name, {size.width, size.height, bits, 0, 0, 0, 0, 0, 0});
                 const auto frame = FrameBytes(model);
                 if (!frame || 2 * *frame != length) continue;
                 if (auto proposal = Proposal(model)) proposals.push_back(std::move(*proposal));
@@ -239,8 +238,8 @@ std::optional<ModelProposal> ProposePackageModel(std::int32_t width, std::int32_
     // A package is taken when its payload is below the limit.
     const std::uint64_t limit = std::bit_ceil(payloadLength + 1);
     if (limit > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-    return Proposal(
-        ProposedModel(kProposedModelName, width, height, bitsPerPixel, 1, static_cast<std::int32_t>(limit)));
+    return Proposal(ModelOfNumbers(kProposedModelName,
+                                   {width, height, bitsPerPixel, 1, static_cast<std::int32_t>(limit), 0, 0, 0, 0}));
 }
 
 CardIdentity IdentifyCard(const std::filesystem::path& cardRoot, const std::vector<DeviceInfo>& catalogue) {
