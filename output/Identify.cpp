@@ -65,10 +65,9 @@ std::string PatternConfirms(const DeviceInfo& model) {
 
 // The proposal for `model`, when its line reads back as that very model.
 std::optional<ModelProposal> Proposal(const DeviceInfo& model) {
-    if (!CheckModel(model).sound()) return std::nullopt;
-    ModelProposal proposal{model, CatalogueLineOf(model), PatternConfirms(model)};
-    if (ModelOfCatalogueLine(proposal.line) != model) return std::nullopt;
-    return proposal;
+    const ModelCheck check = CheckModel(model);
+    if (!check.sound() || check.model != model) return std::nullopt;
+    return ModelProposal{model, CatalogueLineOf(model), PatternConfirms(model)};
 }
 
 std::optional<std::uint64_t> FrameBytes(const DeviceInfo& model) {
@@ -235,9 +234,12 @@ std::vector<ModelProposal> ProposeCardFileModels(std::uint64_t length) {
 
 std::optional<ModelProposal> ProposePackageModel(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                                                  std::uint64_t payloadLength) {
-    // A package is taken when its payload is below the limit.
+    // A package is taken when its payload is below the limit, which a
+    // catalogue field holds as a signed 32-bit number.
+    constexpr auto kLargestLimit = static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+    if (payloadLength >= kLargestLimit) return std::nullopt;
     const std::uint64_t limit = std::bit_ceil(payloadLength + 1);
-    if (limit > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+    if (limit > kLargestLimit) return std::nullopt;
     return Proposal(ModelOfNumbers(kProposedModelName,
                                    {width, height, bitsPerPixel, 1, static_cast<std::int32_t>(limit), 0, 0, 0, 0}));
 }

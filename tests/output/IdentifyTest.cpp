@@ -262,9 +262,11 @@ TEST(ProposePackageModel, TheLimitIsTheSmallestPowerOfTwoThePayloadStaysBelow) {
         {32767, 600, 800, 2, 32768},
         {32768, 600, 800, 2, 65536},
         {4129, 240, 320, 1, 8192},
+        {(1ull << 30) - 1, 600, 800, 2, 1 << 30},
         {(1ull << 30), 600, 800, 2, std::nullopt},  // 2^31 is no catalogue number
-        {19440, 600, 800, 5, std::nullopt},         // no pixel layout
-        {19440, 0, 800, 2, std::nullopt},           // no screen
+        {~0ull, 600, 800, 2, std::nullopt},
+        {19440, 600, 800, 5, std::nullopt},  // no pixel layout
+        {19440, 0, 800, 2, std::nullopt},    // no screen
     };
     for (const Case& c : cases) {
         const auto proposal = ProposePackageModel(c.width, c.height, c.bits, c.payload);
