@@ -56,13 +56,15 @@ namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
-// the dithering method last chosen.
-// Not the model: each run starts at the placeholder. ("zoom" held a zoom
-// written whether chosen or not; it is read no more, so that a big screen
-// opens whole.)
+// the dithering method last chosen, the model shown at the end. ("zoom" held
+// a zoom written whether chosen or not; it is read no more, so that a big
+// screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
 constexpr const char* kSettingsApplication = "Tavolet";
 constexpr const char* kKeyOpenFolder = "openFolder";
+// The model's catalogue line, as bytes: its name is in the catalogue's own
+// encoding, which need not be UTF-8.
+constexpr const char* kKeyModel = "model";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
@@ -791,6 +793,7 @@ void MainWindow::RestoreSettings() {
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
     editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
                                  settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
     const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();
@@ -816,6 +819,12 @@ void MainWindow::SaveSettings() const {
     const std::string zoom = editor_->ZoomSetting();
     if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
     settings.remove(QString::fromLatin1(kKeyOldZoom));
+    const std::string model = editor_->ModelSetting();
+    if (model.empty()) {
+        settings.remove(QString::fromLatin1(kKeyModel));
+    } else {
+        settings.setValue(QString::fromLatin1(kKeyModel), QByteArray::fromStdString(model));
+    }
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
     settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
 }
