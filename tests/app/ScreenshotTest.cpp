@@ -157,7 +157,8 @@ private slots:
         QVERIFY(list->itemText(2).startsWith(QStringLiteral("Six inch (")));
     }
 
-    // A model no logo can be made for: the status line says why, whole.
+    // A model no logo can be made for: the status line says why, on one
+    // line, and whole in its tooltip.
     void unwritableModelSaysWhy() {
         ChooseModel(form(), kUnwritable);
         OpenPicture(Picture(QStringLiteral("p.bmp"), 60, 40));
@@ -166,8 +167,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!budget->text().isEmpty());
         Save(window.get(), QStringLiteral("unwritable_model.png"));
-        // Whole: wrapped within the line rather than cut.
-        QVERIFY(budget->height() >= budget->heightForWidth(budget->width()));
+        QVERIFY2(OneLineProblem(*budget).isEmpty(), qPrintable(OneLineProblem(*budget)));
+        QCOMPARE(budget->toolTip(), budget->text());
         QVERIFY(budget->x() >= 0 && budget->geometry().right() < named("statusLine")->width());
         QCOMPARE(named("leftColumn")->width(), 217);
     }
