@@ -113,14 +113,6 @@ QString OpenFilter() {
         .arg(CoreText(kPictureFilesText), shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
 }
 
-std::filesystem::path ToPath(const QString& name) {
-#ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
-}
-
 // The one local file among dropped or pasted data; empty when there is none
 // or more than one (which of them would be meant is anybody's guess).
 QString OfferedFile(const QMimeData& data) {
@@ -603,7 +595,7 @@ void MainWindow::OpenPicture() {
 void MainWindow::OpenPictureFile(const QString& path) {
     // Fitted from the file as the command line does; only the fitted picture
     // is kept, and a re-fit reads the file again.
-    if (!PutPictureSource(std::make_shared<const PictureFileSource>(ToPath(path)))) return;
+    if (!PutPictureSource(std::make_shared<const PictureFileSource>(PathOf(path)))) return;
     const QString folder = QFileInfo(path).absolutePath();
     Settings().setValue(QString::fromLatin1(kKeyOpenFolder), folder);
     openDialog_->setDirectory(folder);
@@ -695,7 +687,7 @@ void MainWindow::CreateLogo() {
 }
 
 std::optional<platform::DriveLine> MainWindow::AskForCard() {
-    CardDriveDialog dialog(services_.listDrives, *services_.messages, this);
+    CardDriveDialog dialog(services_, this);
     if (services_.runModal(dialog) != QDialog::Accepted) return std::nullopt;
     const platform::DriveLine* drive = dialog.SelectedDrive();
     if (!drive || drive->root.empty() || CardWasUnmounted(*drive)) {

@@ -961,6 +961,14 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>Синий шум</source>
         <translation>Blue noise</translation>
     </message>
+    <message>
+        <source>Другая папка…</source>
+        <translation>Other folder…</translation>
+    </message>
+    <message>
+        <source>Выберите папку</source>
+        <translation>Choose a folder</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>
