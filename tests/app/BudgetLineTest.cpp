@@ -140,6 +140,7 @@ private slots:
         MainWindow& f = form();
         QWidget* status = named("statusLine");
         const int emptyHeight = status->height();
+        const QSize canvasLeast = named("canvasView")->minimumSizeHint();
         ChooseModel(f, 4);
         QVERIFY(Settled());
         QCoreApplication::processEvents();
@@ -148,8 +149,9 @@ private slots:
         QCOMPARE(line()->ShownText(), whole);
         QCOMPARE(line()->toolTip(), whole);
         QVERIFY2(OneLineProblem(*line()).isEmpty(), qPrintable(OneLineProblem(*line())));
-        // The text coming in moves nothing above it.
+        // The text coming in moves nothing above it, nor widens the canvas side.
         QCOMPARE(status->height(), emptyHeight);
+        QCOMPARE(named("canvasView")->minimumSizeHint(), canvasLeast);
         QCOMPARE(f.size(), QSize(851, 698));
         QVERIFY(SaveScreenshot(&f, QStringLiteral("status_line_851x698.png")));
 
