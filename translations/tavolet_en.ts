@@ -1021,6 +1021,14 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>Прежний %1 сохранён как %2</source>
         <translation>The former %1 was kept as %2</translation>
     </message>
+    <message>
+        <source>Другая папка…</source>
+        <translation>Other folder…</translation>
+    </message>
+    <message>
+        <source>Выберите папку</source>
+        <translation>Choose a folder</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>
