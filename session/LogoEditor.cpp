@@ -80,6 +80,7 @@ EditorView LogoEditor::View() const {
                        : view.smooth || view.accurate ? BestQuality::partly
                                                       : BestQuality::off;
     view.fit = fit.mode;
+    if (slot) view.fitLoss = session_.FitLoss(*slot);
     view.instructions = device != nullptr ? KindInfo(device->kind).instructions : kStartInstructions;
     view.canvasShown = device != nullptr;
     view.zoomFits = zoomFits_;

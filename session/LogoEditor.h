@@ -74,6 +74,7 @@ struct EditorView {
     bool accurate = false;
     BestQuality bestQuality = BestQuality::off;
     FitMode fit = FitMode::width;
+    WidthFitLoss fitLoss;                // the current slot's, for the note that names the whole fit
     const char* instructions = nullptr;  // a text id
     bool canvasShown = false;
     bool zoomFits = false;   // the whole screen in view, following the view's size

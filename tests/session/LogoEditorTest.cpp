@@ -799,7 +799,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         Choose(editor, kCardsItem);
         PutInto(editor, S);
         PutInto(editor, D, 60, 40);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         const std::uintmax_t frame = static_cast<std::uintmax_t>(*FramebufferSize(kCards));
         ASSERT_TRUE(fs::exists(CardLogoBinPath(card.path())));
         EXPECT_EQ(fs::file_size(CardLogoBinPath(card.path())), 2 * frame);
@@ -812,7 +812,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         LogoEditor editor = Editor();
         Choose(editor, kPackageItem);
         PutInto(editor, S);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         ASSERT_TRUE(fs::exists(CardPackagePath(card.path())));
         EXPECT_GT(fs::file_size(CardPackagePath(card.path())), 0u);
         EXPECT_FALSE(fs::exists(CardLogoFolder(card.path())));
