@@ -10,7 +10,6 @@
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/loading/PictureLoader.h"
-#include "imaging/text/OwnGuiApplication.h"
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardFileCheck.h"
 #include "output/CardRoom.h"
@@ -368,16 +367,11 @@ int RunMake(const Arguments& arguments) {
         }
     }
 
-    // Qt lays out text, the text in an SVG picture too, only while a
-    // QGuiApplication runs; its start costs a few milliseconds, so only a
-    // make with a picture or a text starts one.
-    const bool anyText = arguments.startup.anyText() || arguments.shutdown.anyText();
-    std::unique_ptr<OwnGuiApplication> gui;
-    if (anyText || arguments.startup.picture || arguments.shutdown.picture) gui = OwnGuiApplication::UnlessRunning();
     // Nothing here shows a preview: the writer's render is the only one.
     LogoSession session(Previews::skipped);
+    // Fonts only when a text is asked for: they cost a start of Qt's GUI.
     std::unique_ptr<QtTextRasterizer> fonts;
-    if (anyText) {
+    if (arguments.startup.anyText() || arguments.shutdown.anyText()) {
         fonts = std::make_unique<QtTextRasterizer>();
         session.SetTextRasterizer(fonts.get());
     }

@@ -237,7 +237,11 @@ std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, co
         return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
     }
     if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out, size);
-    if (!format.isEmpty()) return LoadOther(file, format, device, options, quarterTurns, out, size);
+    if (!format.isEmpty()) {
+        // Outside the kinds above a reader may draw the picture (an SVG's text).
+        AskForGui();
+        return LoadOther(file, format, device, options, quarterTurns, out, size);
+    }
     if (got < kSignatureBytes && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
     return NotPictureReason();
 }

@@ -319,10 +319,15 @@ private slots:
     void readOnlyDriveIsRefused_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("warning");
+        // The card folder on the line after the text.
         QTest::newRow("Russian") << false
-                                 << QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+                                 << QStringLiteral(
+                                        "Ошибка создания файла.\nВозможно, SD-карта защищена от записи\n"
+                                        "Папка карты: /media/user/CARD");
         QTest::newRow("English") << true
-                                 << QStringLiteral("Cannot create the file.\nThe SD card may be write-protected");
+                                 << QStringLiteral(
+                                        "Cannot create the file.\nThe SD card may be write-protected\n"
+                                        "Card folder: /media/user/CARD");
     }
     void readOnlyDriveIsRefused() {
         QFETCH(bool, english);
