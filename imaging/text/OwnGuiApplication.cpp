@@ -11,6 +11,7 @@ namespace tavolet {
 
 namespace {
 
+// A fatal message is still said, as Qt's own handler would before it stops.
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type != QtFatalMsg) return;
     std::fprintf(stderr, "%s\n", qPrintable(message));

@@ -792,6 +792,20 @@ TEST(LogoEditor, CreateIsRefusedWithoutAScreenLayout) {
     }
 }
 
+// The view carries the current slot's fit cost, for the status line.
+TEST(LogoEditor, ViewCarriesTheCurrentSlotsFitLoss) {
+    LogoEditor editor = Editor();
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    Choose(editor, kCardsItem);
+    PutInto(editor, S, 600, 1298);  // a phone's screenshot: 38 % cut
+    EXPECT_EQ(editor.View().fitLoss, (WidthFitLoss{WidthFitLoss::Kind::cut, 38, {600, 800}}));
+    editor.SetFitMode(FitMode::whole);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    editor.SetFitMode(FitMode::width);
+    editor.SelectSlot(D);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+}
+
 TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
     {
         const testsupport::TempFolder card("editor-cards");
