@@ -285,17 +285,14 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
     messageAreaNote_->hide();
     layout->addWidget(messageAreaNote_);
     connect(canvas_, &PreviewCanvas::messageAreaCoveredChanged, messageAreaNote_, &QLabel::setVisible);
-    fitNote_ = new QLabel(line);
+    // Cut at its end in a narrow window, whole in its tooltip.
+    fitNote_ = new ElidedLabel(line);
     fitNote_->setObjectName(QStringLiteral("fitNote"));
-    fitNote_->setMinimumWidth(1);
     fitNote_->hide();
     layout->addWidget(fitNote_);
     layout->addStretch(1);
     budget_ = new BudgetLine(line, session);
     budget_->setObjectName(QStringLiteral("budgetLine"));
-    // A refusal is longer than a size: it wraps onto a second line rather
-    // than losing its start.
-    budget_->setWordWrap(true);
     layout->addWidget(budget_);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(line);
 }
