@@ -70,6 +70,20 @@ QString FitText(ViewScale scale) {
     return CoreText(kZoomFitText).arg(percent);
 }
 
+// What the width fit costs the picture, with the fit that shows it whole;
+// empty when it costs nothing worth a word.
+QString FitLossNote(const WidthFitLoss& loss, const DeviceInfo* device) {
+    if (loss.kind == WidthFitLoss::Kind::none || device == nullptr) return {};
+    const QString wholeFit = CoreText(kFitLabelText) + QLatin1Char(' ') + CoreText(kFitWholeText);
+    if (loss.kind == WidthFitLoss::Kind::cut) return CoreText(kFitCutNote).arg(loss.cutPercent).arg(wholeFit);
+    return CoreText(kFitSmallNote)
+        .arg(loss.fitted.width)
+        .arg(loss.fitted.height)
+        .arg(device->width)
+        .arg(device->height)
+        .arg(wholeFit);
+}
+
 // The fit modes in the order of the fit list.
 constexpr std::array<FitMode, 3> kFitModes = {FitMode::width, FitMode::whole, FitMode::fill};
 
@@ -271,6 +285,11 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
     messageAreaNote_->hide();
     layout->addWidget(messageAreaNote_);
     connect(canvas_, &PreviewCanvas::messageAreaCoveredChanged, messageAreaNote_, &QLabel::setVisible);
+    // Cut at its end in a narrow window, whole in its tooltip.
+    fitNote_ = new ElidedLabel(line);
+    fitNote_->setObjectName(QStringLiteral("fitNote"));
+    fitNote_->hide();
+    layout->addWidget(fitNote_);
     layout->addStretch(1);
     budget_ = new BudgetLine(line, session);
     budget_->setObjectName(QStringLiteral("budgetLine"));
@@ -332,6 +351,10 @@ void CanvasView::Show(const EditorView& view) {
                                                                           : Qt::Unchecked);
     const auto fit = std::find(kFitModes.begin(), kFitModes.end(), view.fit);
     fitList_->setCurrentIndex(fit == kFitModes.end() ? 0 : static_cast<int>(fit - kFitModes.begin()));
+    const QString fitNote = FitLossNote(view.fitLoss, canvas_->session().Device());
+    fitNote_->setText(fitNote);
+    fitNote_->setToolTip(fitNote);
+    fitNote_->setVisible(!fitNote.isEmpty());
     ShowZoomChoice(view);
 }
 

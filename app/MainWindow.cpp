@@ -749,11 +749,12 @@ void MainWindow::ShowMessages(const UserMessages& messages) {
         infos.clear();
     };
     for (const UserMessage& message : messages) {
+        const QString text = QString::fromStdString(MessageText(message));
         if (message.kind == UserMessage::Kind::Info) {
-            infos << CoreText(message.text);
+            infos << text;
         } else {
             showInfos();
-            ShowWarning(*services_.messages, CoreText(message.text));
+            ShowWarning(*services_.messages, text);
         }
     }
     showInfos();

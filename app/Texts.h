@@ -106,6 +106,11 @@ inline constexpr const char* kFitMenuText = TAVOLET_TR_NOOP("core", "Вписа�
 inline constexpr const char* kFitWidthText = TAVOLET_TR_NOOP("core", "По ширине");
 inline constexpr const char* kFitWholeText = TAVOLET_TR_NOOP("core", "Целиком");
 inline constexpr const char* kFitFillText = TAVOLET_TR_NOOP("core", "Во весь экран");
+// The status line's note when the width fit cuts a picture or leaves it
+// small; it names the fit that shows it whole ("Вписать: Целиком").
+inline constexpr const char* kFitCutNote = TAVOLET_TR_NOOP("core", "Снизу обрезано %1 % картинки: «%2» покажет её всю");
+inline constexpr const char* kFitSmallNote =
+    TAVOLET_TR_NOOP("core", "Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит");
 inline constexpr const char* kFitTip =
     TAVOLET_TR_NOOP("core",
                     "Как картинка ложится на экран книги:\n"

@@ -203,6 +203,7 @@ UserMessages WriteWithBackup(const fs::path& cardRoot, const BackupRequest* requ
     if (!backup.allowsWrite() && !(writeAnyway && writeAnyway(backup.problem)))
         return {{UserMessage::Kind::Warning, backup.problem}};
     UserMessages messages = write();
+    if (!messages.empty()) messages.front() = NamingCard(std::move(messages.front()), cardRoot);
     const std::optional<UserMessage> note = BackupNote(backup);
     if (note && !messages.empty() && messages.front().kind == UserMessage::Kind::Info)
         messages.insert(messages.begin() + 1, *note);

@@ -60,8 +60,9 @@ std::optional<UserMessage> BackupNote(const BackupOutcome& outcome);
 // The backup step around a write: BackUpCardLogo (unless `request` is null,
 // the user having asked for none), then `write`. A failed backup stops
 // there unless `writeAnyway`, given the problem, says yes; the refusal is
-// then the one message. The note naming the folder follows the writer's
-// success text.
+// then the one message. The writer's success text, and its refusal of a card
+// that cannot be written, name `cardRoot` (UserMessage::cardFolder); the
+// note naming the backup's folder follows the success text.
 UserMessages WriteWithBackup(const std::filesystem::path& cardRoot, const BackupRequest* request,
                              const std::function<bool(const std::string& problem)>& writeAnyway,
                              const std::function<UserMessages()>& write);

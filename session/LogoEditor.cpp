@@ -72,6 +72,7 @@ EditorView LogoEditor::View() const {
                        : view.smooth || view.accurate ? BestQuality::partly
                                                       : BestQuality::off;
     view.fit = fit.mode;
+    if (slot) view.fitLoss = session_.FitLoss(*slot);
     view.instructions = device != nullptr ? InstructionText(device->kind) : Translated(kStartInstructions);
     view.canvasShown = device != nullptr;
     view.zoomFits = zoom_.Fits();

@@ -76,6 +76,7 @@ struct EditorView {
     bool accurate = false;
     BestQuality bestQuality = BestQuality::off;
     FitMode fit = FitMode::width;
+    WidthFitLoss fitLoss;      // the current slot's, for the note that names the whole fit
     std::string instructions;  // in the front end's language
     bool canvasShown = false;
     bool zoomFits = false;   // the whole screen in view, following the view's size

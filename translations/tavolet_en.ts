@@ -34,10 +34,6 @@ Connect a card reader with the SD card</translation>
         <translation>the picture is too large (more than %1 pixels on a side)</translation>
     </message>
     <message>
-        <source>картинка слишком велика: %1 × %2 точек (наибольшая — %3 точек)</source>
-        <translation>the picture is too large: %1 × %2 pixels (at most %3 pixels)</translation>
-    </message>
-    <message>
         <source>в картинке нет ни одной точки (%1 × %2)</source>
         <translation>the picture has no pixels (%1 × %2)</translation>
     </message>
@@ -972,6 +968,22 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Перегрузите устройство кнопкой Reset.</source>
         <translation>Restart the reader with the Reset button.</translation>
+    </message>
+    <message>
+        <source>Снизу обрезано %1 % картинки: «%2» покажет её всю</source>
+        <translation>%1% of the picture is cut off at the bottom: “%2” shows all of it</translation>
+    </message>
+    <message>
+        <source>Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит</source>
+        <translation>The picture covers only %1 × %2 pixels of the %3 × %4 screen: “%5” makes it larger</translation>
+    </message>
+    <message>
+        <source>картинка слишком велика: %1 × %2 точек (наибольшая — %3 млн точек, например %4 × %5)</source>
+        <translation>the picture is too large: %1 × %2 pixels (at most %3 megapixels, such as %4 × %5)</translation>
+    </message>
+    <message>
+        <source>Папка карты: %1</source>
+        <translation>Card folder: %1</translation>
     </message>
 </context>
 <context>

@@ -857,6 +857,20 @@ TEST(LogoEditor, CreateIsRefusedWithoutAScreenLayout) {
     }
 }
 
+// The view carries the current slot's fit cost, for the status line.
+TEST(LogoEditor, ViewCarriesTheCurrentSlotsFitLoss) {
+    LogoEditor editor = Editor();
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    Choose(editor, kCardsItem);
+    PutInto(editor, S, 600, 1298);  // a phone's screenshot: 38 % cut
+    EXPECT_EQ(editor.View().fitLoss, (WidthFitLoss{WidthFitLoss::Kind::cut, 38, {600, 800}}));
+    editor.SetFitMode(FitMode::whole);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    editor.SetFitMode(FitMode::width);
+    editor.SelectSlot(D);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+}
+
 TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
     {
         const testsupport::TempFolder card("editor-cards");
@@ -864,7 +878,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         Choose(editor, kCardsItem);
         PutInto(editor, S);
         PutInto(editor, D, 60, 40);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         const std::uintmax_t frame = static_cast<std::uintmax_t>(*FramebufferSize(kCards));
         ASSERT_TRUE(fs::exists(CardLogoBinPath(card.path())));
         EXPECT_EQ(fs::file_size(CardLogoBinPath(card.path())), 2 * frame);
@@ -877,7 +891,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         LogoEditor editor = Editor();
         Choose(editor, kPackageItem);
         PutInto(editor, S);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         ASSERT_TRUE(fs::exists(CardPackagePath(card.path())));
         EXPECT_GT(fs::file_size(CardPackagePath(card.path())), 0u);
         EXPECT_FALSE(fs::exists(CardLogoFolder(card.path())));
