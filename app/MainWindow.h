@@ -58,6 +58,9 @@ private:
     // The user's change of a slot setting, remembered where its row says so.
     void SetSetting(const SlotSettingInfo& row, double value);
     void CreateMenus();
+    // The commands on the current picture (turns, scaling and tone, fit), in
+    // the picture menu and in the canvas's own menu alike.
+    void AddPictureCommands(QMenu* menu) const;
     void CreateParts();
     void ConnectParts();
     void SetUpKeyboard();

@@ -18,6 +18,10 @@ inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
     "core", "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
 // Among a drive's details in the list when its file system takes no writes.
 inline constexpr const char* kReadOnlyDriveText = TAVOLET_TR_NOOP("core", "только чтение");
+// The drive list's last line: any folder instead of a drive, chosen in a
+// folder dialog of this title.
+inline constexpr const char* kOtherFolderText = TAVOLET_TR_NOOP("core", "Другая папка…");
+inline constexpr const char* kChooseFolderTitle = TAVOLET_TR_NOOP("core", "Выберите папку");
 
 // Asked before another model gives up pictures (default No, which keeps the
 // model): a one-logo model, the model's name filling in; the placeholder.
@@ -60,11 +64,6 @@ inline constexpr const char* kZoomTip = TAVOLET_TR_NOOP("core", "Масштаб"
 // The caption of the reader's message area on the canvas.
 inline constexpr const char* kMessageAreaCaption = TAVOLET_TR_NOOP("core", "Место для сообщений");
 
-// The budget line: the package against its limit, or each card file's size.
-inline constexpr const char* kBudgetPackageTooLarge = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: больше %1 байт");
-inline constexpr const char* kBudgetPackage = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: %1 из %2 байт");
-inline constexpr const char* kBudgetFile = TAVOLET_TR_NOOP("core", "%1: %2 байт");
-
 // The picture commands: turning and the best quality of the current slot, in
 // the canvas's menu and the picture line under it (scaling, tone and fit come
 // with the slot settings table), and taking a picture from the clipboard.
@@ -77,6 +76,11 @@ inline constexpr const char* kBestQualityTip =
     TAVOLET_TR_NOOP("core",
                     "Плавное масштабирование и точные оттенки вместе.\n"
                     "По отдельности они включаются в меню картинки (правая кнопка мыши).");
+// The status line's note when the width fit cuts a picture or leaves it
+// small; it names the fit that shows it whole ("Вписать: Целиком").
+inline constexpr const char* kFitCutNote = TAVOLET_TR_NOOP("core", "Снизу обрезано %1 % картинки: «%2» покажет её всю");
+inline constexpr const char* kFitSmallNote =
+    TAVOLET_TR_NOOP("core", "Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит");
 inline constexpr const char* kPasteText = TAVOLET_TR_NOOP("core", "Вставить картинку");
 inline constexpr const char* kNothingToPasteText = TAVOLET_TR_NOOP("core", "В буфере обмена нет картинки.");
 // A pasted or dropped picture that is not a file; the reason fills in.

@@ -45,7 +45,7 @@ struct SlotOptions {
     TextSettings textSettings() const;
 };
 
-enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore };
+enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore, Identify };
 
 struct Arguments {
     Command command = Command::Help;

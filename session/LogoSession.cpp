@@ -183,6 +183,7 @@ bool LogoSession::Fit(SlotState& s, const PictureSource& source, int quarterTurn
     }
     s.quarterTurns = quarterTurns;
     s.fit = options;
+    s.pictureSize = fitted.pictureSize;
     s.place = CenteredPlacement(fitted.bitmap.width(), fitted.bitmap.height(), *device_);
     s.working = std::make_shared<const Bitmap>(std::move(fitted.bitmap));
     return true;
@@ -205,6 +206,12 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
     }
     s.fit = options;
     ++revision_;
+}
+
+WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
+    const SlotState& s = slots_[SlotIndex(slot)];
+    if (!device_ || !s.working || s.levels || s.fit.mode != FitMode::width) return {};
+    return WidthFitLossFor(s.pictureSize.width, s.pictureSize.height, *device_);
 }
 
 void LogoSession::Render(SlotState& slot) {

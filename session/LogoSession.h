@@ -66,6 +66,8 @@ struct SlotState : SlotOutput {
     // clockwise (a new picture starts at 0).
     FitOptions fit;
     int quarterTurns = 0;
+    // The source's size, turned, before the fit.
+    FitSize pictureSize;
     // The source is a whole screen in the model's levels, used as it is (LogoSession::PutLevels).
     bool levels = false;
     // The preview in the reader's gray levels (blue = green = red); empty
@@ -173,6 +175,10 @@ public:
     // renders it; a slot without a picture keeps the choice for its next one.
     // When the source fails the choice stays as it was (see TakeFitFailure).
     void SetFit(LogoSlot slot, const FitOptions& options);
+
+    // What the width fit costs the slot's picture (WidthFitLossFor), while it
+    // is fitted so; none for a screen in levels or another fit.
+    WidthFitLoss FitLoss(LogoSlot slot) const;
 
     // Changes a slot's settings and re-renders its preview.
     void SetSettings(LogoSlot slot, const RenderSettings& settings);
