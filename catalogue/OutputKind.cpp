@@ -2,6 +2,8 @@
 
 #include "text/UserText.h"
 
+#include <algorithm>
+
 namespace tavolet {
 
 namespace {
@@ -97,16 +99,34 @@ const OutputKindInfo& KindInfo(OutputKind kind) {
     return kCardFiles;
 }
 
-std::string InstructionText(OutputKind kind, CardNaming naming) {
+namespace {
+
+std::string StepText(const InstructionStep& step, CardNaming naming) {
     const char* const askForCard = naming == CardNaming::driveLetter ? kCreateOnDriveLetter : kCreateOnSdCard;
+    std::string text = Translated(step.first ? step.first : askForCard);
+    if (step.then) text += " " + Translated(step.then);
+    return text;
+}
+
+}  // namespace
+
+std::string InstructionText(OutputKind kind, CardNaming naming) {
     std::string text;
     int number = 0;
     for (const InstructionStep& step : KindInfo(kind).steps) {
         if (number > 0) text += "\n\n";
-        text += std::to_string(++number) + ". " + Translated(step.first ? step.first : askForCard);
-        if (step.then) text += " " + Translated(step.then);
+        text += std::to_string(++number) + ". " + StepText(step, naming);
     }
     return text + "\n";
+}
+
+std::vector<std::string> ReaderSteps(OutputKind kind) {
+    const std::span<const InstructionStep> steps = KindInfo(kind).steps;
+    auto step = std::find_if(steps.begin(), steps.end(), [](const InstructionStep& s) { return s.first == nullptr; });
+    std::vector<std::string> texts;
+    if (step == steps.end()) return texts;
+    for (++step; step != steps.end(); ++step) texts.push_back(StepText(*step, kPlatformCardNaming));
+    return texts;
 }
 
 }  // namespace tavolet

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -41,6 +42,11 @@ inline constexpr CardNaming kPlatformCardNaming = CardNaming::sdCard;
 // The window's instructions for `kind`, its steps numbered from 1 and
 // translated (Translated), a blank line between them, UTF-8.
 std::string InstructionText(OutputKind kind, CardNaming naming = kPlatformCardNaming);
+
+// The steps of those instructions after the one that asks for the card, what
+// is done at the reader, translated: for a front end that words the steps
+// up to the card its own way.
+std::vector<std::string> ReaderSteps(OutputKind kind);
 
 // The kind devices.ini's package flag (its fifth field) stands for.
 constexpr OutputKind KindOfPackageFlag(std::int32_t packageFlag) {

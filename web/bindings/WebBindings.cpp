@@ -75,6 +75,12 @@ val Strings(const std::vector<std::string>& strings) {
 // Every file a card's logo is made of, for reading the card's logo.
 val CardLogoFileList() { return Strings(CardLogoFiles()); }
 
+// The instructions' steps at the reader, for a model with a firmware package
+// or one with card logo files; the page words the steps before them itself.
+val ReaderStepList(bool package) {
+    return Strings(ReaderSteps(package ? OutputKind::FirmwarePackage : OutputKind::CardFiles));
+}
+
 val Messages(const UserMessages& messages) {
     val list = val::array();
     for (const UserMessage& message : messages) {
@@ -115,6 +121,9 @@ val SlotSettingList() {
         item.set("toggle", row.kind == SettingKind::choice && row.choices.size() == 2 && row.menuText != nullptr);
         item.set("keys", std::string(row.keys != nullptr ? row.keys : ""));
         item.set("rememberedAs", std::string(row.rememberedAs != nullptr ? row.rememberedAs : ""));
+        item.set("group", std::string(row.group == SettingGroup::picture ? "picture" : "tone"));
+        // The window keeps it at hand in its strip: an adjustment the instructions name.
+        item.set("atHand", row.icon != nullptr);
         val choices = val::array();
         for (const SettingChoice& choice : row.choices) {
             val entry = val::object();
@@ -456,7 +465,6 @@ public:
         val texts = val::object();
         texts.set("packageTooLarge", Translated(kBudgetPackageTooLarge));
         texts.set("package", Translated(kBudgetPackage));
-        texts.set("file", Translated(kBudgetFile));
         out.set("texts", texts);
         return out;
     }
@@ -522,6 +530,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::function("slotSettings", &SlotSettingList);
     emscripten::function("cardLogoFiles", &CardLogoFileList);
+    emscripten::function("readerSteps", &ReaderStepList);
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
