@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -20,6 +21,9 @@ struct DeviceInfo {
     std::int32_t messageTop = 0;
     std::int32_t messageWidth = 0;
     std::int32_t messageHeight = 0;
+    // The panel's measured grays, the points of the line's grays= field
+    // (catalogue/MeasuredGrays.h); empty for a model not measured.
+    std::vector<double> grays;
 
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };
