@@ -23,7 +23,7 @@ struct DeviceInfo {
     std::int32_t messageHeight = 0;
     // The panel's measured grays, the points of the line's grays= field
     // (catalogue/MeasuredGrays.h); empty for a model not measured.
-    std::vector<double> grays;
+    std::vector<double> grays{};
 
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };

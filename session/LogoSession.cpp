@@ -216,7 +216,8 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
 
 void LogoSession::Render(Slot& slot) {
     if (!device_ || !slot.working || previews_ == Previews::skipped) return;
-    RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
+    RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_, {},
+               slot.exact ? LevelGrays::ideal : LevelGrays::measured);
     ++slot.previewRevision;
     ComposeText(slot);
 }
@@ -414,7 +415,7 @@ std::vector<LogoJob> LogoSession::Jobs() const {
     const std::size_t count = OutputSlotCount(*device_);
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& s = slots_[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.stamp.get(), s.textPlace});
+        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.stamp.get(), s.textPlace, s.exact});
     }
     return jobs;
 }
@@ -425,7 +426,7 @@ SessionSnapshot LogoSession::Snapshot() const {
     snapshot.device = device_;
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         const Slot& s = slots_[i];
-        snapshot.slotStates[i] = SlotSnapshot{s.working, s.settings, s.place, s.stamp, s.textPlace};
+        snapshot.slotStates[i] = SlotSnapshot{s.working, s.settings, s.place, s.stamp, s.textPlace, s.exact};
     }
     return snapshot;
 }
@@ -436,7 +437,7 @@ std::vector<LogoJob> SessionSnapshot::Jobs() const {
     const std::size_t count = OutputSlotCount(*device);
     for (std::size_t i = 0; i < count; ++i) {
         const SlotSnapshot& s = slotStates[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.text.get(), s.textPlace});
+        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.text.get(), s.textPlace, s.inLevels});
     }
     return jobs;
 }

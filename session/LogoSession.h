@@ -91,6 +91,7 @@ struct SlotSnapshot {
     Placement place;
     std::shared_ptr<const TextStamp> text;  // null without a text layer
     Placement textPlace;
+    bool inLevels = false;  // LogoJob::inLevels
 };
 
 struct SessionSnapshot {

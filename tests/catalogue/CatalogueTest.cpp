@@ -137,7 +137,7 @@ TEST(CatalogueSplit, StoresNoMoreThanSixtyFourFieldStarts) {
 
 // A model with its numbers in the order of a line's fields.
 DeviceInfo Model(const char* name, const std::array<std::int32_t, kFieldsPerModel - 1>& n) {
-    return {KindOfPackageFlag(n[3]), name, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], {}};
+    return {KindOfPackageFlag(n[3]), name, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8]};
 }
 
 // Every line that gave a usable model before still gives the same model;
