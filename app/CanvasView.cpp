@@ -274,9 +274,6 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
     layout->addStretch(1);
     budget_ = new BudgetLine(line, session);
     budget_->setObjectName(QStringLiteral("budgetLine"));
-    // A refusal is longer than a size: it wraps onto a second line rather
-    // than losing its start.
-    budget_->setWordWrap(true);
     layout->addWidget(budget_);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(line);
 }

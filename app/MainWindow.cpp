@@ -56,13 +56,15 @@ namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
-// the dithering method last chosen.
-// Not the model: each run starts at the placeholder. ("zoom" held a zoom
-// written whether chosen or not; it is read no more, so that a big screen
-// opens whole.)
+// the dithering method last chosen, the model shown at the end. ("zoom" held
+// a zoom written whether chosen or not; it is read no more, so that a big
+// screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
 constexpr const char* kSettingsApplication = "Tavolet";
 constexpr const char* kKeyOpenFolder = "openFolder";
+// The model's catalogue line, as bytes: its name is in the catalogue's own
+// encoding, which need not be UTF-8.
+constexpr const char* kKeyModel = "model";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
@@ -109,14 +111,6 @@ QString OpenFilter() {
     }
     return QStringLiteral("%1 (%2) (%3)")
         .arg(CoreText(kPictureFilesText), shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
-}
-
-std::filesystem::path ToPath(const QString& name) {
-#ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
 }
 
 // The one local file among dropped or pasted data; empty when there is none
@@ -601,7 +595,7 @@ void MainWindow::OpenPicture() {
 void MainWindow::OpenPictureFile(const QString& path) {
     // Fitted from the file as the command line does; only the fitted picture
     // is kept, and a re-fit reads the file again.
-    if (!PutPictureSource(std::make_shared<const PictureFileSource>(ToPath(path)))) return;
+    if (!PutPictureSource(std::make_shared<const PictureFileSource>(PathOf(path)))) return;
     const QString folder = QFileInfo(path).absolutePath();
     Settings().setValue(QString::fromLatin1(kKeyOpenFolder), folder);
     openDialog_->setDirectory(folder);
@@ -693,7 +687,7 @@ void MainWindow::CreateLogo() {
 }
 
 std::optional<platform::DriveLine> MainWindow::AskForCard() {
-    CardDriveDialog dialog(services_.listDrives, *services_.messages, this);
+    CardDriveDialog dialog(services_, this);
     if (services_.runModal(dialog) != QDialog::Accepted) return std::nullopt;
     const platform::DriveLine* drive = dialog.SelectedDrive();
     if (!drive || drive->root.empty() || CardWasUnmounted(*drive)) {
@@ -791,6 +785,7 @@ void MainWindow::RestoreSettings() {
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
     editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
                                  settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
     const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();
@@ -816,6 +811,12 @@ void MainWindow::SaveSettings() const {
     const std::string zoom = editor_->ZoomSetting();
     if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
     settings.remove(QString::fromLatin1(kKeyOldZoom));
+    const std::string model = editor_->ModelSetting();
+    if (model.empty()) {
+        settings.remove(QString::fromLatin1(kKeyModel));
+    } else {
+        settings.setValue(QString::fromLatin1(kKeyModel), QByteArray::fromStdString(model));
+    }
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
     settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
 }

@@ -18,6 +18,10 @@ inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
     "core", "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
 // Among a drive's details in the list when its file system takes no writes.
 inline constexpr const char* kReadOnlyDriveText = TAVOLET_TR_NOOP("core", "только чтение");
+// The drive list's last line: any folder instead of a drive, chosen in a
+// folder dialog of this title.
+inline constexpr const char* kOtherFolderText = TAVOLET_TR_NOOP("core", "Другая папка…");
+inline constexpr const char* kChooseFolderTitle = TAVOLET_TR_NOOP("core", "Выберите папку");
 
 // Asked before another model gives up pictures (default No, which keeps the
 // model): a one-logo model, the model's name filling in; the placeholder.

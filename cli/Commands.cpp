@@ -5,6 +5,7 @@
 #include "text/NameText.h"
 #include "text/UserText.h"
 #include "cli/Arguments.h"
+#include "cli/CommandSupport.h"
 #include "cli/GrayPng.h"
 #include "cli/Help.h"
 #include "imaging/Fit.h"
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
 
@@ -40,13 +42,15 @@ namespace tavolet::cli {
 
 namespace {
 
-constexpr const char* kProgram = "tavolet-cli";
-
 // The command line's own texts are English in the source; a Russian run
 // shows them in Russian (tavolet_ru.ts).
 std::string Tr(const char* source) { return Translated(source); }
 
+}  // namespace
+
 void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
+
+namespace {
 
 // One line, so that scripts and terminals show the reason with the hint.
 int UsageError(std::string_view reason) {
@@ -69,9 +73,9 @@ public:
     void modelAdded(const DeviceInfo&) override {}
 };
 
-// --catalogue names the file; otherwise it is looked for where the window
-// looks. `file` receives the name read, for the texts that name it.
-std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file = nullptr) {
+}  // namespace
+
+std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file) {
     std::vector<DeviceInfo> table;
     StderrCatalogueSink sink;
     CatalogueSearch search;
@@ -84,6 +88,8 @@ std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments,
     if (file) *file = PrintableText(*search.found);
     return table;
 }
+
+namespace {
 
 std::string ShownName(const DeviceInfo& device) { return PrintableText(DisplayNameUtf8(device.name)); }
 
@@ -127,27 +133,38 @@ std::string KindText(const DeviceInfo& device) {
     return text;
 }
 
-int RunModels(const Arguments& arguments) {
-    const auto table = LoadCatalogue(arguments);
-    if (!table) return kExitFailed;
+}  // namespace
+
+void PrintModelLines(const std::vector<DeviceInfo>& table, const std::vector<std::size_t>& indices) {
+    // The columns are those of the whole list, so that each line is the one `models` prints.
     std::size_t nameWidth = 0;
     std::size_t sizeWidth = 0;
     std::vector<std::string> names, sizes;
-    for (const DeviceInfo& device : *table) {
+    for (const DeviceInfo& device : table) {
         names.push_back(ShownName(device));
         sizes.push_back(std::to_string(device.width) + " × " + std::to_string(device.height));
         nameWidth = std::max(nameWidth, Columns(names.back()));
         sizeWidth = std::max(sizeWidth, Columns(sizes.back()));
     }
-    const std::size_t indexWidth = std::to_string(table->size()).size();
-    for (std::size_t i = 0; i < table->size(); ++i) {
-        const DeviceInfo& device = (*table)[i];
+    const std::size_t indexWidth = std::to_string(table.size()).size();
+    for (const std::size_t i : indices) {
+        const DeviceInfo& device = table[i];
         const std::string index = std::to_string(i + 1);
         std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
                   << Padded(sizes[i], sizeWidth) << "  "
                   << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bpp")), {std::to_string(device.bitsPerPixel)}) << "  "
                   << KindText(device) << '\n';
     }
+}
+
+namespace {
+
+int RunModels(const Arguments& arguments) {
+    const auto table = LoadCatalogue(arguments);
+    if (!table) return kExitFailed;
+    std::vector<std::size_t> all(table->size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    PrintModelLines(*table, all);
     return kExitOk;
 }
 
@@ -296,8 +313,8 @@ bool PrintMessages(const UserMessages& messages) {
     return warned;
 }
 
-// Whether a card folder given on the command line is there to be written;
-// the message when not.
+}  // namespace
+
 std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRoot) {
     std::error_code error;
     const auto cardStatus = std::filesystem::status(cardRoot, error);
@@ -307,6 +324,8 @@ std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRo
         return FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is not a folder")), {PrintablePath(cardRoot)});
     return std::nullopt;
 }
+
+namespace {
 
 int RunMake(const Arguments& arguments) {
     std::string catalogueFile;
@@ -541,6 +560,7 @@ int RunCli(const std::vector<std::string>& args) {
     case Command::Inspect: return RunInspect(arguments);
     case Command::Backups: return RunBackups();
     case Command::Restore: return RunRestore(arguments);
+    case Command::Identify: return RunIdentify(arguments);
     }
     return kExitUsage;
 }

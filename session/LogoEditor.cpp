@@ -117,6 +117,27 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
     return true;
 }
 
+std::string LogoEditor::ModelSetting() const {
+    return modelIndex_ == 0 ? std::string() : CatalogueLineOf(models_[modelIndex_ - 1]);
+}
+
+std::optional<std::size_t> LogoEditor::ModelListIndexOf(std::string_view line) const {
+    const auto found = std::find_if(models_.begin(), models_.end(),
+                                    [line](const DeviceInfo& model) { return CatalogueLineOf(model) == line; });
+    if (found == models_.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - models_.begin()) + 1;
+}
+
+void LogoEditor::RestoreModel(std::string_view setting) {
+    // What was remembered never outweighs what is open now.
+    class KeepEverything final : public EditorQuestions {
+    public:
+        bool ConfirmClearPictures() override { return false; }
+        bool ConfirmDropShutdown(const std::string&) override { return false; }
+    } keep;
+    if (const std::optional<std::size_t> index = ModelListIndexOf(setting)) ChooseModel(*index, keep);
+}
+
 void LogoEditor::SelectSlot(LogoSlot slot) {
     const DeviceInfo* device = session_.Device();
     if (device == nullptr || SlotIndex(slot) >= OutputSlotCount(*device)) return;

@@ -102,6 +102,15 @@ public:
     // that would give up pictures asks first; a No, or an index out of range,
     // keeps the model shown. Returns whether the model changed.
     bool ChooseModel(std::size_t index, EditorQuestions& questions);
+    // The chosen model as remembered between runs: its catalogue line
+    // (CatalogueLineOf), empty with none chosen.
+    std::string ModelSetting() const;
+    // The list item (1 for the first model) of the model whose catalogue
+    // line is `line`, in full; none when no model has that line.
+    std::optional<std::size_t> ModelListIndexOf(std::string_view line) const;
+    // Chooses the model remembered as `setting`, as long as that gives up
+    // nothing; a line the catalogue no longer holds chooses nothing.
+    void RestoreModel(std::string_view setting);
     void SelectSlot(LogoSlot slot);
     // The other slot, on a model with two logos.
     void SwitchSlot();

@@ -985,6 +985,74 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>значение %1 (%2) меньше предыдущего (%3)</source>
         <translation>value %1 (%2) is below the one before it (%3)</translation>
     </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>поле %1 (%2) содержит двоеточие, а двоеточие в каталоге разделяет поля</source>
+        <translation>field %1 (%2) holds a colon, and a colon separates the fields of the catalogue</translation>
+    </message>
+    <message>
+        <source>поле %1 (%2) содержит перевод строки или нулевой байт</source>
+        <translation>field %1 (%2) holds a line break or a zero byte</translation>
+    </message>
+    <message>
+        <source>имя начинается с # или ;, а такая строка в каталоге — комментарий</source>
+        <translation>the name begins with # or ;, and such a line of the catalogue is a comment</translation>
+    </message>
+    <message>
+        <source>строка из %1 байт длиннее, чем каталог читает за раз (%2 вместе с концом строки)</source>
+        <translation>a line of %1 bytes is longer than the catalogue reads at once (%2 with the line end)</translation>
+    </message>
+    <message>
+        <source>Модель &quot;%1&quot; не записана:</source>
+        <translation>Model &quot;%1&quot; was not saved:</translation>
+    </message>
+    <message>
+        <source>Некуда записать каталог: не заданы ни XDG_CONFIG_HOME, ни HOME</source>
+        <translation>Nowhere to save the catalogue: neither XDG_CONFIG_HOME nor HOME is set</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать %1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+    <message>
+        <source>%1 больше %2 байт: это не каталог моделей</source>
+        <translation>%1 is larger than %2 bytes: not a model catalogue</translation>
+    </message>
+    <message>
+        <source>Не могу записать %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <source>Не могу создать папку %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>В %1 уже %2 моделей, больше каталог не читает: новая модель не записана</source>
+        <translation>%1 already holds %2 models, the most a catalogue is read with: the new model was not saved</translation>
+    </message>
+    <message>
+        <source>В %1 нет модели &quot;%2&quot;</source>
+        <translation>%1 has no model &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Каталог %1 скопирован в %2: ваши модели записываются туда</source>
+        <translation>The catalogue %1 was copied to %2: your models are saved there</translation>
+    </message>
+    <message>
+        <source>Прежний %1 сохранён как %2</source>
+        <translation>The former %1 was kept as %2</translation>
+    </message>
+    <message>
+        <source>Другая папка…</source>
+        <translation>Other folder…</translation>
+    </message>
+    <message>
+        <source>Выберите папку</source>
+        <translation>Choose a folder</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>

@@ -10,6 +10,7 @@
 #include "translations/Translations.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
@@ -236,6 +237,39 @@ private slots:
         QCOMPARE(presenter().questions.size(), std::size_t{2});
         QVERIFY(fs::exists(CardLogoBinPath(other)));
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
+    }
+
+    // Any folder, chosen through the drive list's last line, is written as
+    // the drive it lies on would be: on the card at once, on the fixed disk
+    // after a yes.
+    void anyFolderIsWrittenAsItsDriveWouldBe_data() {
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("on the card") << true << false;
+        QTest::newRow("on the fixed disk, No") << false << false;
+        QTest::newRow("on the fixed disk, Yes") << false << true;
+    }
+    void anyFolderIsWrittenAsItsDriveWouldBe() {
+        QFETCH(bool, onCard);
+        QFETCH(bool, answer);
+        const fs::path target = (onCard ? card : other) / "for the reader";
+        fs::create_directories(target);
+        OpenModelAndPicture();
+        presenter().answer = answer;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        fakes->chooseFile = [&mode, target](QFileDialog& chooser) {
+            mode = chooser.fileMode();
+            return QFile::decodeName(target.c_str());
+        };
+        Create(2);  // past the fixed disk and the card
+        QCOMPARE(mode, QFileDialog::Directory);
+        QCOMPARE(presenter().questions.size(), std::size_t(onCard ? 0 : 1));
+        if (!onCard) QVERIFY(presenter().questions[0].text.contains(QFile::decodeName(target.c_str())));
+        const bool written = onCard || answer;
+        QCOMPARE(fs::exists(CardLogoBinPath(target)), written);
+        if (written) QVERIFY(presenter().boxes.front().text.startsWith(CoreText(kTextWritten)));
+        QVERIFY(!fs::exists(CardLogoBinPath(card)));
+        QVERIFY(!fs::exists(CardLogoBinPath(other)));
     }
 
     // Refused before the card is asked for: no drive dialog.

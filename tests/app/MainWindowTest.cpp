@@ -568,6 +568,9 @@ private slots:
         QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), longName);
         QVERIFY2(list->width() >= nameWidth, qPrintable(QStringLiteral("%1 < %2").arg(list->width()).arg(nameWidth)));
         QVERIFY(list->view()->minimumWidth() > nameWidth);
+        // Its width is the layout's alone: still adjusting to its names, the
+        // list would resize itself 20 ms after a change, outside the layout.
+        QCOMPARE(list->sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
         CheckSides();
         ChooseModel(form(), 1);
         QVERIFY(list->toolTip().startsWith(longName + QLatin1Char('\n')));

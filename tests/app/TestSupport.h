@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CardDriveDialog.h"
+#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/WindowServices.h"
@@ -157,6 +158,19 @@ inline bool SaveScreenshot(QWidget* widget, const QString& name, const QString& 
     QString folder = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
     if (!subfolder.isEmpty()) folder += QLatin1Char('/') + subfolder;
     return QDir().mkpath(folder) && widget->grab().save(folder + QLatin1Char('/') + name, "PNG");
+}
+
+// What is wrong with `label` as a line of one row: empty when its text is
+// on one line, whole or cut at its end with "…", within the label.
+inline QString OneLineProblem(const ElidedLabel& label) {
+    const QString whole = label.text();
+    const QString shown = label.ShownText();
+    if (label.height() >= 2 * label.fontMetrics().lineSpacing()) return QStringLiteral("taller than a line");
+    if (label.fontMetrics().horizontalAdvance(shown) > label.contentsRect().width()) return shown + " is too wide";
+    if (shown != whole && !(shown.endsWith(QChar(u'…')) && whole.startsWith(shown.chopped(1)))) {
+        return shown + " is not the start of " + whole;
+    }
+    return {};
 }
 
 // Opens `path` through the open button with the file dialog answered.

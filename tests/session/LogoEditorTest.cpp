@@ -2,6 +2,7 @@
 
 #include "EditorFixtures.h"
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -715,6 +717,69 @@ TEST(LogoEditor, ZoomSettingsThatAreNoChoiceArePassedOver) {
         EXPECT_EQ(editor.View(), chosen);
         EXPECT_EQ(editor.ZoomSetting(), "1/2");
     }
+}
+
+// ---- the remembered model ----
+
+TEST(LogoEditor, ModelSettingIsTheChosenModelsWholeLine) {
+    LogoEditor editor = Editor();
+    EXPECT_EQ(editor.ModelSetting(), "");
+    Choose(editor, kPackageItem);
+    EXPECT_EQ(editor.ModelSetting(), CatalogueLineOf(kPackage));
+    Choose(editor, 0);
+    EXPECT_EQ(editor.ModelSetting(), "");
+
+    // Found by its line wherever the catalogue now lists it, with its screen shown.
+    LogoEditor next({kBig, kNoLayout, kPackage, kCards});
+    EXPECT_EQ(next.ModelListIndexOf(CatalogueLineOf(kPackage)), std::optional<std::size_t>(3));
+    next.RestoreModel(CatalogueLineOf(kPackage));
+    EXPECT_EQ(next.View().modelIndex, 3u);
+    EXPECT_TRUE(next.View().canvasShown);
+    EXPECT_EQ(*next.Session().Device(), kPackage);
+    EXPECT_EQ(next.ModelSetting(), CatalogueLineOf(kPackage));
+}
+
+TEST(LogoEditor, AModelLineNoLongerListedChoosesNothing) {
+    DeviceInfo otherScreen = kCards;
+    otherScreen.height = 801;
+    DeviceInfo otherArea = kCards;
+    otherArea.messageTop = 1;
+    const std::string cards = CatalogueLineOf(kCards);
+    const std::string gone[] = {
+        "",
+        "Cards",                       // the name alone
+        CatalogueLineOf(otherScreen),  // the same name, another screen
+        CatalogueLineOf(otherArea),
+        cards + ":0",  // one field more
+        cards.substr(0, cards.size() - 2),
+        "cards" + cards.substr(5),  // names differ in case
+        " " + cards,
+    };
+    for (const std::string& line : gone) {
+        SCOPED_TRACE(line);
+        LogoEditor editor = Editor();
+        const EditorView fresh = editor.View();
+        EXPECT_EQ(editor.ModelListIndexOf(line), std::nullopt);
+        editor.RestoreModel(line);
+        EXPECT_EQ(editor.View(), fresh);
+    }
+    // Of two models named alike, the one with the remembered numbers.
+    LogoEditor twins({otherScreen, kCards});
+    twins.RestoreModel(cards);
+    EXPECT_EQ(twins.View().modelIndex, 2u);
+}
+
+TEST(LogoEditor, ARestoredModelGivesUpNothing) {
+    LogoEditor editor = Editor();
+    Choose(editor, kCardsItem);
+    PutInto(editor, S);
+    PutInto(editor, D);
+    const EditorView before = editor.View();
+    editor.RestoreModel(CatalogueLineOf(kPackage));  // would drop the shutdown picture
+    EXPECT_EQ(editor.View(), before);
+    editor.RestoreModel(CatalogueLineOf(kBig));  // keeps both
+    EXPECT_EQ(editor.View().modelIndex, kBigItem);
+    EXPECT_TRUE(editor.View().hasPicture[SlotIndex(D)]);
 }
 
 // Every command that changes what is shown gives a revision never seen before.
