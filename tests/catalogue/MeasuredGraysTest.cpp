@@ -1,4 +1,5 @@
 #include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueEdit.h"
 #include "catalogue/MeasuredGrays.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,23 @@ TEST(MeasuredGraysField, WrittenLineReadsBack) {
     EXPECT_TRUE(read.warnings.empty());
     device.grays.clear();
     EXPECT_EQ(CatalogueLineWithGrays(device), CatalogueLineOf(device));
+}
+
+// A measured model's line goes into a catalogue with its grays, in the
+// place of its old line, the rest of the file as it was.
+TEST(MeasuredGraysField, GoWithTheModelIntoACatalogue) {
+    const std::string content = "# readers\r\nA:600:800:2:0:0:0:0:0:0\r\nB:1:1:1:0:0:0:0:0:0\r\n";
+    DeviceInfo a = ReadText(content).table.front();
+    a.grays = {0, 20.5, 61, 100};
+    EXPECT_TRUE(CheckModel(a).sound());
+    EXPECT_EQ(CheckModel(a).model, a);
+    EXPECT_EQ(WithModelLine(content, a),
+              "# readers\r\nA:600:800:2:0:0:0:0:0:0:grays=0,20.5,61,100\r\nB:1:1:1:0:0:0:0:0:0\r\n");
+    // Its grays make the line too long for the catalogue to read at once.
+    a.name = std::string(980, 'n');
+    a.grays = {0, 11.1, 22.2, 100};
+    ASSERT_TRUE(CheckModelFields(FieldsOf(a)).sound());
+    EXPECT_FALSE(CheckModel(a).sound());
 }
 
 TEST(MeasuredGrays, LevelsBetweenPointsAreInterpolated) {
