@@ -36,22 +36,16 @@ const std::string kCatalogue =
     "Eight:825:1200:8:0:0:0:0:0:0\r\n";
 const std::string kSixLine = "Six:600:800:4:0:0:0:760:600:40";
 
-// The photo a phone takes of `line`'s pattern: 12 megapixels unless told,
-// at an angle, in uneven warm light, saved as a JPEG.
+// The photo a phone takes of `line`'s pattern (12 megapixels unless told),
+// saved as a JPEG.
 void Photograph(const std::string& line, const fs::path& file, const std::vector<double>& lightness,
                 double exposure = 1, int width = 4000, int height = 3000) {
     const DeviceInfo device = *ModelOfCatalogueLine(line);
-    testsupport::PanelPhoto photo;
-    photo.width = width;
-    photo.height = height;
-    photo.corners = testsupport::ScreenInPhoto(device.width, device.height, width, height, 0.8, -6, 0.12);
-    photo.lightness = lightness;
-    photo.gradient = 0.35;
-    photo.vignette = 0.3;
-    photo.gains = {0.75, 1.0, 1.2};
-    photo.exposure = exposure;
-    photo.blur = 2;
-    photo.noise = 3;
+    testsupport::PhotoShot shot = testsupport::kPhoneShot;
+    shot.exposure = exposure;
+    shot.width = width;
+    shot.height = height;
+    const testsupport::PanelPhoto photo = testsupport::PhotoOf(device.width, device.height, lightness, shot);
     ASSERT_EQ(testsupport::WriteJpeg(file, testsupport::PhotographPattern(DrawTestPattern(device)->picture, photo), 88),
               "");
 }

@@ -35,41 +35,13 @@ DeviceInfo Model(const char* name, int width, int height, int bpp, int messageTo
     return d;
 }
 
-// How a photo is taken: the screen's place in it and what the camera and
-// the room do.
-struct Shot {
-    const char* what;
-    double fill = 0.8;  // of the photo's height
-    double turn = 0;    // degrees
-    double keystone = 0;
-    double gradient = 0;
-    double vignette = 0;
-    double glare = 0;
-    std::array<double, 3> gains{1, 1, 1};
-    double exposure = 1;
-    double blur = 0.8;
-    double noise = 1;
-};
+using testsupport::PhotoShot;
 
-PanelPhoto Photo(const DeviceInfo& device, const std::vector<double>& lightness, const Shot& shot, int width = 1600,
-                 int height = 1200) {
-    PanelPhoto photo;
-    photo.width = width;
-    photo.height = height;
-    photo.corners =
-        testsupport::ScreenInPhoto(device.width, device.height, width, height, shot.fill, shot.turn, shot.keystone);
-    photo.lightness = lightness;
-    photo.gradient = shot.gradient;
-    photo.vignette = shot.vignette;
-    photo.glare = shot.glare;
-    photo.gains = shot.gains;
-    photo.exposure = shot.exposure;
-    photo.blur = shot.blur;
-    photo.noise = shot.noise;
-    return photo;
+PanelPhoto Photo(const DeviceInfo& device, const std::vector<double>& lightness, const PhotoShot& shot) {
+    return testsupport::PhotoOf(device.width, device.height, lightness, shot);
 }
 
-GrayMeasurement Measured(const DeviceInfo& device, const std::vector<double>& truth, const Shot& shot) {
+GrayMeasurement Measured(const DeviceInfo& device, const std::vector<double>& truth, const PhotoShot& shot) {
     const TestPattern pattern = *DrawTestPattern(device);
     return MeasureGrays(testsupport::PhotographPattern(pattern.picture, Photo(device, truth, shot)), device);
 }
@@ -89,22 +61,9 @@ const DeviceInfo kSixInch = Model("Reader 6", 600, 800, 4, 760, 40);
 
 // Each way of taking the photo, with the curves in turn.
 TEST(GrayMeasure, EveryLevelComesBackWithinTwoLightness) {
-    const Shot shots[] = {
-        {"straight on"},
-        {"perspective", 0.8, 0, 0.18},
-        {"tilted 7 degrees", 0.75, 7},
-        {"turned a quarter", 0.9, 90},
-        {"upside down, in perspective", 0.8, 180, 0.12},
-        {"blurred", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 1, 2.0},
-        {"noisy", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 1, 0.8, 6},
-        {"uneven light", 0.8, 0, 0.05, 0.55, 0.4},
-        {"glare", 0.8, 0, 0, 0.2, 0, 0.08},
-        {"warm white balance", 0.8, 3, 0, 0, 0, 0, {0.7, 1.0, 1.25}},
-        {"dim", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 0.35},
-        {"small in the photo", 0.45, -4, 0.1},
-    };
+    const auto& shots = testsupport::kPhotoShots;
     for (std::size_t s = 0; s < std::size(shots); ++s) {
-        const Shot& shot = shots[s];
+        const PhotoShot& shot = shots[s];
         for (std::size_t c = 0; c < std::size(kPanelCurves); ++c) {
             // Straight on with every curve, the other shots with one each in turn.
             if (s > 0 && c != s % std::size(kPanelCurves)) continue;
@@ -125,7 +84,6 @@ TEST(GrayMeasure, EveryLevelComesBackWithinTwoLightness) {
 
 // The depths, on a panel lit unevenly, with glare, seen at an angle.
 TEST(GrayMeasure, EveryDepthOnAnUnevenPanel) {
-    const Shot uneven{"uneven", 0.85, 4, 0.1, 0.45, 0.35, 0.05};
     const struct {
         DeviceInfo device;
         const PanelCurve& curve;
@@ -140,7 +98,7 @@ TEST(GrayMeasure, EveryDepthOnAnUnevenPanel) {
         SCOPED_TRACE(c.device.name);
         const int bpp = c.device.bitsPerPixel;
         const std::vector<double> truth = testsupport::CurveLevels(c.curve, bpp);
-        const GrayMeasurement m = Measured(c.device, truth, uneven);
+        const GrayMeasurement m = Measured(c.device, truth, testsupport::kUnevenPanel);
         ASSERT_TRUE(m.ok()) << static_cast<int>(m.refusal);
         EXPECT_EQ(m.points.size(), static_cast<std::size_t>(GraysPointCount(bpp)));
         EXPECT_LE(WorstError(m, truth, bpp), 2.0);
@@ -151,7 +109,7 @@ TEST(GrayMeasure, EveryDepthOnAnUnevenPanel) {
 // after the user has dragged its corners, reads the same.
 TEST(GrayMeasure, OutlineIsTheScreenAndCanBeGivenByHand) {
     const std::vector<double> truth = testsupport::CurveLevels(kPanelCurves[2], 4);
-    const PanelPhoto setup = Photo(kSixInch, truth, {"perspective", 0.8, 10, 0.15});
+    const PanelPhoto setup = Photo(kSixInch, truth, PhotoShot{"perspective", 0.8, 10, 0.15});
     const Bitmap photo = testsupport::PhotographPattern(DrawTestPattern(kSixInch)->picture, setup);
     const GrayMeasurement found = MeasureGrays(photo, kSixInch);
     ASSERT_TRUE(found.ok());
@@ -168,30 +126,32 @@ TEST(GrayMeasure, RefusesWhatCannotBeMeasured) {
     const std::vector<double> truth = testsupport::CurveLevels(kPanelCurves[0], 4);
     const TestPattern pattern = *DrawTestPattern(kSixInch);
     // The room alone: the screen is somewhere else.
-    PanelPhoto room = Photo(kSixInch, truth, {"away"});
+    PanelPhoto room = Photo(kSixInch, truth, PhotoShot{"away"});
     for (PlanePoint& corner : room.corners) corner.x += 5000;
     EXPECT_EQ(MeasureGrays(testsupport::PhotographPattern(pattern.picture, room), kSixInch).refusal,
               MeasureRefusal::noPattern);
     // A picture on the screen, not the pattern.
     LevelPicture ramp = pattern.picture;
     for (std::size_t i = 0; i < ramp.levels.size(); ++i) ramp.levels[i] = static_cast<std::uint8_t>(i % 600 / 40);
-    EXPECT_EQ(MeasureGrays(testsupport::PhotographPattern(ramp, Photo(kSixInch, truth, {"ramp"})), kSixInch).refusal,
-              MeasureRefusal::noPattern);
+    EXPECT_EQ(
+        MeasureGrays(testsupport::PhotographPattern(ramp, Photo(kSixInch, truth, PhotoShot{"ramp"})), kSixInch).refusal,
+        MeasureRefusal::noPattern);
     // Another model's pattern: the same screen under another name, and another screen.
     for (const DeviceInfo& other : {Model("Reader 6 B", 600, 800, 4, 760, 40), Model("Reader 7", 758, 1024, 4)}) {
         const GrayMeasurement m = MeasureGrays(
-            testsupport::PhotographPattern(DrawTestPattern(other)->picture, Photo(other, truth, {"other"})), kSixInch);
+            testsupport::PhotographPattern(DrawTestPattern(other)->picture, Photo(other, truth, PhotoShot{"other"})),
+            kSixInch);
         EXPECT_EQ(m.refusal, MeasureRefusal::otherModel) << other.name;
         EXPECT_EQ(m.codeFound, PatternCodeOf(other)) << other.name;
     }
     // Too little light, and so much that the white is burnt out.
-    Shot dark{"dark"};
+    PhotoShot dark{"dark"};
     dark.exposure = 0.03;
     EXPECT_EQ(Measured(kSixInch, truth, dark).refusal, MeasureRefusal::tooDark);
-    Shot black{"black"};
+    PhotoShot black{"black"};
     black.exposure = 0.001;
     EXPECT_EQ(Measured(kSixInch, truth, black).refusal, MeasureRefusal::tooDark);
-    Shot burnt{"burnt"};
+    PhotoShot burnt{"burnt"};
     burnt.exposure = 3.5;
     EXPECT_EQ(Measured(kSixInch, truth, burnt).refusal, MeasureRefusal::burntOut);
     // Nothing to measure: black and white only, or no room for the block.

@@ -110,6 +110,23 @@ std::array<PlanePoint, 4> ScreenInPhoto(int screenWidth, int screenHeight, int w
     return corners;
 }
 
+PanelPhoto PhotoOf(int screenWidth, int screenHeight, const std::vector<double>& lightness, const PhotoShot& shot) {
+    PanelPhoto photo;
+    photo.width = shot.width;
+    photo.height = shot.height;
+    photo.corners =
+        ScreenInPhoto(screenWidth, screenHeight, shot.width, shot.height, shot.fill, shot.turn, shot.keystone);
+    photo.lightness = lightness;
+    photo.gradient = shot.gradient;
+    photo.vignette = shot.vignette;
+    photo.glare = shot.glare;
+    photo.gains = shot.gains;
+    photo.exposure = shot.exposure;
+    photo.blur = shot.blur;
+    photo.noise = shot.noise;
+    return photo;
+}
+
 Bitmap PhotographPattern(const LevelPicture& pattern, const PanelPhoto& setup) {
     const int W = pattern.width;
     const int H = pattern.height;

@@ -42,6 +42,51 @@ struct PanelPhoto {
     std::uint32_t seed = 1;
 };
 
+// How a photo is taken: its size, where the screen lies in it and what the
+// camera and the room do (PanelPhoto's fields).
+struct PhotoShot {
+    const char* what = "";
+    double fill = 0.8;  // of the photo's height
+    double turn = 0;    // degrees
+    double keystone = 0;
+    double gradient = 0;
+    double vignette = 0;
+    double glare = 0;
+    std::array<double, 3> gains{1, 1, 1};
+    double exposure = 1;
+    double blur = 0.8;
+    double noise = 1;
+    int width = 1600;
+    int height = 1200;
+};
+
+// Every way the calibration tests take a photo of the 6-inch pattern, the
+// first one straight on.
+inline const PhotoShot kPhotoShots[] = {
+    {"straight on"},
+    {"perspective", 0.8, 0, 0.18},
+    {"tilted 7 degrees", 0.75, 7},
+    {"turned a quarter", 0.9, 90},
+    {"upside down, in perspective", 0.8, 180, 0.12},
+    {"blurred", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 1, 2.0},
+    {"noisy", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 1, 0.8, 6},
+    {"uneven light", 0.8, 0, 0.05, 0.55, 0.4},
+    {"glare", 0.8, 0, 0, 0.2, 0, 0.08},
+    {"warm white balance", 0.8, 3, 0, 0, 0, 0, {0.7, 1.0, 1.25}},
+    {"dim", 0.8, 0, 0, 0, 0, 0, {1, 1, 1}, 0.35},
+    {"small in the photo", 0.45, -4, 0.1},
+};
+
+// A panel lit unevenly, with glare, seen at an angle: the shot every depth is measured in.
+inline const PhotoShot kUnevenPanel{"uneven panel", 0.85, 4, 0.1, 0.45, 0.35, 0.05};
+
+// A phone's photo: 12 megapixels, at an angle, in uneven warm light.
+inline const PhotoShot kPhoneShot{"phone, 12 megapixels", 0.8, -6, 0.12, 0.35, 0.3, 0,
+                                  {0.75, 1.0, 1.2},       1,   2,  3,    4000, 3000};
+
+// The photo `shot` takes of a screen whose levels have `lightness`.
+PanelPhoto PhotoOf(int screenWidth, int screenHeight, const std::vector<double>& lightness, const PhotoShot& shot);
+
 // The screen's corners in a photo of `width` × `height`: the screen centred,
 // taking `fill` of the photo's height, turned by `turn` degrees and seen
 // with the top edge `keystone` narrower than the bottom one (perspective).
