@@ -4,6 +4,7 @@
 
 #include "imaging/GrayMeasure.h"
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/MeasuredGrays.h"
 #include "imaging/TestPattern.h"
 #include "support/PanelCurves.h"
@@ -23,17 +24,8 @@ using testsupport::kPanelCurves;
 using testsupport::PanelCurve;
 using testsupport::PanelPhoto;
 
-DeviceInfo Model(const char* name, int width, int height, int bpp, int messageTop = 0, int messageHeight = 0) {
-    DeviceInfo d;
-    d.name = name;
-    d.width = width;
-    d.height = height;
-    d.bitsPerPixel = bpp;
-    d.messageTop = messageTop;
-    d.messageWidth = messageHeight > 0 ? width : 0;
-    d.messageHeight = messageHeight;
-    return d;
-}
+// A model from its catalogue line.
+DeviceInfo Model(const char* line) { return *ModelOfCatalogueLine(line); }
 
 using testsupport::PhotoShot;
 
@@ -57,7 +49,7 @@ double WorstError(const GrayMeasurement& m, const std::vector<double>& truth, in
     return worst;
 }
 
-const DeviceInfo kSixInch = Model("Reader 6", 600, 800, 4, 760, 40);
+const DeviceInfo kSixInch = Model("Reader 6:600:800:4:0:0:0:760:600:40");
 
 // Each way of taking the photo, with the curves in turn.
 TEST(GrayMeasure, EveryLevelComesBackWithinTwoLightness) {
@@ -88,11 +80,11 @@ TEST(GrayMeasure, EveryDepthOnAnUnevenPanel) {
         DeviceInfo device;
         const PanelCurve& curve;
     } cases[] = {
-        {Model("Reader 2", 600, 800, 2, 770, 30), kPanelCurves[0]},
-        {Model("Reader 3", 768, 1024, 3, 984, 40), kPanelCurves[2]},
-        {Model("Reader 4", 1404, 1872, 4, 1812, 60), kPanelCurves[1]},
-        {Model("Reader 8", 825, 1200, 8), kPanelCurves[2]},
-        {Model("Reader 8 bunched", 825, 1200, 8), kPanelCurves[0]},
+        {Model("Reader 2:600:800:2:0:0:0:770:600:30"), kPanelCurves[0]},
+        {Model("Reader 3:768:1024:3:0:0:0:984:768:40"), kPanelCurves[2]},
+        {Model("Reader 4:1404:1872:4:0:0:0:1812:1404:60"), kPanelCurves[1]},
+        {Model("Reader 8:825:1200:8:0:0:0:0:0:0"), kPanelCurves[2]},
+        {Model("Reader 8 bunched:825:1200:8:0:0:0:0:0:0"), kPanelCurves[0]},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.name);
@@ -137,7 +129,8 @@ TEST(GrayMeasure, RefusesWhatCannotBeMeasured) {
         MeasureGrays(testsupport::PhotographPattern(ramp, Photo(kSixInch, truth, PhotoShot{"ramp"})), kSixInch).refusal,
         MeasureRefusal::noPattern);
     // Another model's pattern: the same screen under another name, and another screen.
-    for (const DeviceInfo& other : {Model("Reader 6 B", 600, 800, 4, 760, 40), Model("Reader 7", 758, 1024, 4)}) {
+    for (const DeviceInfo& other :
+         {Model("Reader 6 B:600:800:4:0:0:0:760:600:40"), Model("Reader 7:758:1024:4:0:0:0:0:0:0")}) {
         const GrayMeasurement m = MeasureGrays(
             testsupport::PhotographPattern(DrawTestPattern(other)->picture, Photo(other, truth, PhotoShot{"other"})),
             kSixInch);
@@ -155,8 +148,10 @@ TEST(GrayMeasure, RefusesWhatCannotBeMeasured) {
     burnt.exposure = 3.5;
     EXPECT_EQ(Measured(kSixInch, truth, burnt).refusal, MeasureRefusal::burntOut);
     // Nothing to measure: black and white only, or no room for the block.
-    EXPECT_EQ(MeasureGrays(Bitmap(100, 100), Model("Mono", 600, 800, 1)).refusal, MeasureRefusal::blackAndWhite);
-    EXPECT_EQ(MeasureGrays(Bitmap(100, 100), Model("Tiny", 160, 120, 4)).refusal, MeasureRefusal::noMeasuringBlock);
+    EXPECT_EQ(MeasureGrays(Bitmap(100, 100), Model("Mono:600:800:1:0:0:0:0:0:0")).refusal,
+              MeasureRefusal::blackAndWhite);
+    EXPECT_EQ(MeasureGrays(Bitmap(100, 100), Model("Tiny:160:120:4:0:0:0:0:0:0")).refusal,
+              MeasureRefusal::noMeasuringBlock);
     EXPECT_EQ(MeasureGrays(Bitmap(), kSixInch).refusal, MeasureRefusal::noPattern);
 }
 
