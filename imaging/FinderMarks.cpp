@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
 #include <utility>
 
 namespace tavolet {
@@ -178,29 +177,29 @@ std::vector<FinderMark> FindFinderMarks(const GrayPlane& plane) {
     const int h = plane.height;
     if (w < 8 || h < 8) return marks;
     const Parts parts = Label(DarkPixels(plane), w, h);
-    const std::vector<Component>& parts_ = parts.components;
+    const std::vector<Component>& components = parts.components;
     const std::int64_t largest = static_cast<std::int64_t>(w) * h / 16;
-    std::vector<bool> wanted(parts_.size());
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        wanted[i] = !parts_[i].border && parts_[i].area >= 3 && parts_[i].area <= largest;
+    std::vector<bool> wanted(components.size());
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        wanted[i] = !components[i].border && components[i].area >= 3 && components[i].area <= largest;
     }
     // Each part's neighbours: the light ones of a dark part and the other way.
-    std::vector<std::vector<int>> neighbours(parts_.size());
+    std::vector<std::vector<int>> neighbours(components.size());
     for (const auto& [darkPart, lightPart] : Touching(parts, wanted, w, h)) {
         if (wanted[static_cast<std::size_t>(darkPart)])
             neighbours[static_cast<std::size_t>(darkPart)].push_back(lightPart);
         if (wanted[static_cast<std::size_t>(lightPart)])
             neighbours[static_cast<std::size_t>(lightPart)].push_back(darkPart);
     }
-    for (std::size_t c = 0; c < parts_.size(); ++c) {
-        const Component& centre = parts_[c];
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const Component& centre = components[c];
         if (!centre.dark || !wanted[c] || neighbours[c].size() != 1) continue;
         const auto ring = static_cast<std::size_t>(neighbours[c].front());
-        const Component& white = parts_[ring];
+        const Component& white = components[ring];
         if (!wanted[ring] || neighbours[ring].size() != 2) continue;
         const auto outer = static_cast<std::size_t>(neighbours[ring][0] == static_cast<int>(c) ? neighbours[ring][1]
                                                                                                : neighbours[ring][0]);
-        const Component& black = parts_[outer];
+        const Component& black = components[outer];
         // As drawn: centre 9 modules, white ring 16, black ring 24.
         const double whiteRatio = static_cast<double>(white.area) / static_cast<double>(centre.area);
         const double blackRatio = static_cast<double>(black.area) / static_cast<double>(centre.area);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <numeric>
+#include <numbers>
 
 namespace tavolet {
 
@@ -37,8 +37,8 @@ public:
         if (!(p.x >= 0 && p.y >= 0 && p.x <= photo_.width() && p.y <= photo_.height())) return std::nullopt;
         const double x = std::clamp(p.x - 0.5, 0.0, photo_.width() - 1.0);
         const double y = std::clamp(p.y - 0.5, 0.0, photo_.height() - 1.0);
-        const int x0 = std::min(static_cast<int>(x), photo_.width() - 2 < 0 ? 0 : photo_.width() - 2);
-        const int y0 = std::min(static_cast<int>(y), photo_.height() - 2 < 0 ? 0 : photo_.height() - 2);
+        const int x0 = std::min(static_cast<int>(x), std::max(0, photo_.width() - 2));
+        const int y0 = std::min(static_cast<int>(y), std::max(0, photo_.height() - 2));
         const int x1 = std::min(x0 + 1, photo_.width() - 1);
         const int y1 = std::min(y0 + 1, photo_.height() - 1);
         const double fx = x - x0;
@@ -152,7 +152,7 @@ std::optional<FinderLights> LightsOfFinder(const PhotoLight& light, const Homogr
     std::vector<double> ring;
     const PlanePoint centre = f.centre();
     for (int k = 0; k < 16; ++k) {
-        const double angle = k * 3.14159265358979 / 8;
+        const double angle = k * std::numbers::pi / 8;
         const double r = 2.0 * module / std::max(std::abs(std::cos(angle)), std::abs(std::sin(angle)));
         const std::optional<double> value =
             light.at(toPhoto({centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)}));
@@ -508,10 +508,12 @@ GrayMeasurement MeasureGrays(const Bitmap& photo, const DeviceInfo& device) {
     const PhotoLight light(photo);
     const int longSide = std::max(photo.width(), photo.height());
     const int coarse = std::max(1, (longSide + kSearchLongSide - 1) / kSearchLongSide);
+    // Marks too small to be found at the coarse size are looked for once more at a finer one.
+    std::vector<int> factors = {coarse};
+    if (coarse > 1) factors.push_back(std::max(1, coarse / 2));
     GrayPlane firstPlane;
     Located located;
-    // Marks too small to be found at the coarse size are looked for once more at a finer one.
-    for (int factor = coarse; factor >= 1; factor = factor > 1 ? std::max(1, factor / 2) : 0) {
+    for (const int factor : factors) {
         GrayPlane plane = Reduced(photo, factor);
         std::vector<FinderMark> found = FindFinderMarks(plane);
         if (found.size() > kMostMarksTried) found.resize(kMostMarksTried);
@@ -523,8 +525,7 @@ GrayMeasurement MeasureGrays(const Bitmap& photo, const DeviceInfo& device) {
         }
         if (marks.size() >= 4) located = Locate(marks, modules, light, *block, PatternCodeOf(device));
         if (located.toPhoto || located.other) break;
-        if (factor == coarse) firstPlane = std::move(plane);
-        if (factor == 1) break;
+        if (firstPlane.pixels.empty()) firstPlane = std::move(plane);
     }
     if (located.toPhoto) return MeasureBlock(light, *located.toPhoto, *block, device);
     if (located.other) {
