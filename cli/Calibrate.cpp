@@ -71,6 +71,11 @@ std::string RefusalText(const GrayMeasurement& m, const std::vector<DeviceInfo>&
                                            "%1 is burnt out: the screen's white is at the top of the photo's "
                                            "range; take it with less light or a shorter exposure")),
                         {photo});
+    case MeasureRefusal::blurred:
+        return FillText(Tr(TAVOLET_EN_NOOP("core",
+                                           "%1 is too blurred to measure, or the screen too small in it: take "
+                                           "the photo closer, in focus, with the phone held still")),
+                        {photo});
     case MeasureRefusal::noPattern:
     case MeasureRefusal::none: break;
     }

@@ -9,11 +9,38 @@ namespace tavolet {
 
 namespace {
 
-// Dark: below 13/16 of the mean light around, over a window a tenth of the
-// plane across, larger than any mark that can still be measured.
-std::vector<std::uint8_t> DarkPixels(const GrayPlane& plane) {
+// The light each pixel is told dark against: the mean over a window a tenth
+// of the plane across (larger than any mark that can still be measured), or
+// the lightest of the tiles around, each a fortieth of it.
+std::vector<std::uint32_t> LightAround(const GrayPlane& plane, DarkThreshold::Against against) {
     const int w = plane.width;
     const int h = plane.height;
+    std::vector<std::uint32_t> around(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const auto index = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x; };
+    if (against == DarkThreshold::Against::lightestAround) {
+        const int tile = std::max(4, std::min(w, h) / 40);
+        const int tilesAcross = (w + tile - 1) / tile;
+        const int tilesDown = (h + tile - 1) / tile;
+        std::vector<std::uint8_t> lightest(static_cast<std::size_t>(tilesAcross) * static_cast<std::size_t>(tilesDown));
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t& l = lightest[static_cast<std::size_t>(y / tile * tilesAcross + x / tile)];
+                l = std::max(l, plane.at(x, y));
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t l = 0;
+                for (int ty = std::max(0, y / tile - 2); ty <= std::min(tilesDown - 1, y / tile + 2); ++ty) {
+                    for (int tx = std::max(0, x / tile - 2); tx <= std::min(tilesAcross - 1, x / tile + 2); ++tx) {
+                        l = std::max(l, lightest[static_cast<std::size_t>(ty * tilesAcross + tx)]);
+                    }
+                }
+                around[index(x, y)] = l;
+            }
+        }
+        return around;
+    }
     std::vector<std::uint64_t> sums(static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1), 0);
     const auto at = [w](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(w + 1) + x; };
     for (int y = 0; y < h; ++y) {
@@ -24,7 +51,6 @@ std::vector<std::uint8_t> DarkPixels(const GrayPlane& plane) {
         }
     }
     const int radius = std::max(4, std::min(w, h) / 10);
-    std::vector<std::uint8_t> dark(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y) {
         const int y0 = std::max(0, y - radius);
         const int y1 = std::min(h, y + radius + 1);
@@ -33,9 +59,17 @@ std::vector<std::uint8_t> DarkPixels(const GrayPlane& plane) {
             const int x1 = std::min(w, x + radius + 1);
             const std::uint64_t sum = sums[at(x1, y1)] - sums[at(x0, y1)] - sums[at(x1, y0)] + sums[at(x0, y0)];
             const auto count = static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0);
-            dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x] =
-                plane.at(x, y) * count * 16 < sum * 13 ? 1 : 0;
+            around[index(x, y)] = static_cast<std::uint32_t>(sum / count);
         }
+    }
+    return around;
+}
+
+std::vector<std::uint8_t> DarkPixels(const GrayPlane& plane, DarkThreshold threshold) {
+    const std::vector<std::uint32_t> around = LightAround(plane, threshold.against);
+    std::vector<std::uint8_t> dark(around.size());
+    for (std::size_t i = 0; i < dark.size(); ++i) {
+        dark[i] = plane.pixels[i] * 16u < around[i] * static_cast<std::uint32_t>(threshold.sixteenths) ? 1 : 0;
     }
     return dark;
 }
@@ -171,12 +205,12 @@ std::vector<std::pair<int, int>> Touching(const Parts& parts, const std::vector<
 
 }  // namespace
 
-std::vector<FinderMark> FindFinderMarks(const GrayPlane& plane) {
+std::vector<FinderMark> FindFinderMarks(const GrayPlane& plane, DarkThreshold threshold) {
     std::vector<FinderMark> marks;
     const int w = plane.width;
     const int h = plane.height;
     if (w < 8 || h < 8) return marks;
-    const Parts parts = Label(DarkPixels(plane), w, h);
+    const Parts parts = Label(DarkPixels(plane, threshold), w, h);
     const std::vector<Component>& components = parts.components;
     const std::int64_t largest = static_cast<std::int64_t>(w) * h / 16;
     std::vector<bool> wanted(components.size());

@@ -27,9 +27,16 @@ struct FinderMark {
     double fit = 0;     // 0 (barely a mark) to 1 (the rings' areas as drawn)
 };
 
-// Every finder mark of the plane, the best fitting first. Dark and light are
-// told apart against the light around each pixel, so that uneven light and
-// a dark room do not matter.
-std::vector<FinderMark> FindFinderMarks(const GrayPlane& plane);
+// What a pixel is told dark against: a part of the mean light around it, so
+// that uneven light and a dark room do not matter, or a part of the
+// lightest around it, for glare that lifts the black near a dark bezel.
+struct DarkThreshold {
+    enum class Against { meanAround, lightestAround };
+    Against against = Against::meanAround;
+    int sixteenths = 13;
+};
+
+// Every finder mark of the plane, the best fitting first.
+std::vector<FinderMark> FindFinderMarks(const GrayPlane& plane, DarkThreshold threshold = {});
 
 }  // namespace tavolet

@@ -18,6 +18,14 @@ namespace {
 // are found, and a phone's 12 megapixels are read once.
 constexpr int kSearchLongSide = 1600;
 constexpr std::size_t kMostMarksTried = 12;
+// What a pixel counts as dark against, tried in turn: a clean photo's
+// first, then for glare, for a dim white, for glare beside a dark bezel.
+constexpr DarkThreshold kDarkThresholds[] = {
+    {DarkThreshold::Against::meanAround, 13},
+    {DarkThreshold::Against::meanAround, 15},
+    {DarkThreshold::Against::meanAround, 11},
+    {DarkThreshold::Against::lightestAround, 12},
+};
 
 // The screen's white must reach this sRGB value: below it the photo's noise
 // and steps are a large part of the panel's range.
@@ -326,60 +334,40 @@ std::optional<MeasuringBlock> BlockOf(const DeviceInfo& device, MeasureRefusal& 
     return std::move(pattern->measuring);
 }
 
-// A smooth surface through lights measured across the block: a quadratic
-// in the block's coordinates, fitted by least squares (a constant while
-// there are too few points for it).
-class LightSurface {
-public:
-    LightSurface(const ScreenRect& area, const std::vector<std::pair<PlanePoint, double>>& points) : area_(area) {
-        constexpr std::size_t n = kTerms;
-        if (points.size() < 2 * n) {
-            double sum = 0;
-            for (const auto& point : points) sum += point.second;
-            c_[0] = points.empty() ? 0 : sum / static_cast<double>(points.size());
-            return;
-        }
-        double a[n][n + 1] = {};
-        for (const auto& [at, value] : points) {
-            const std::array<double, n> t = terms(at);
-            for (std::size_t i = 0; i < n; ++i) {
-                for (std::size_t j = 0; j < n; ++j) a[i][j] += t[i] * t[j];
-                a[i][n] += t[i] * value;
+// How far blur spreads an edge, as a Gaussian's sigma in photo pixels: from
+// the 75 % to the 25 % point across the left edge of a black patch, from
+// the middle of the white before it to its own middle.
+std::optional<double> EdgeBlur(const PhotoLight& light, const Homography& toPhoto, const ScreenRect& patch) {
+    constexpr int kSteps = 48;
+    const double y = patch.top + patch.height / 2.0;
+    const double from = patch.left - patch.width / 2.0;
+    const double step = static_cast<double>(patch.width) / kSteps;
+    std::array<double, kSteps + 1> profile{};
+    for (int i = 0; i <= kSteps; ++i) {
+        const std::optional<double> value = light.at(toPhoto({from + i * step, y}));
+        if (!value) return std::nullopt;
+        profile[static_cast<std::size_t>(i)] = *value;
+    }
+    const double white = profile.front();
+    const double black = profile.back();
+    if (!(white > black)) return std::nullopt;
+    // Where the profile first falls below `part` of the way from black to white.
+    const auto crossing = [&](double part) {
+        const double level = black + part * (white - black);
+        for (std::size_t i = 1; i < profile.size(); ++i) {
+            if (profile[i] <= level) {
+                const double fall = profile[i - 1] - profile[i];
+                return static_cast<double>(i) - (fall > 0 ? (level - profile[i]) / fall : 0.0);
             }
         }
-        for (std::size_t col = 0; col < n; ++col) {
-            std::size_t pivot = col;
-            for (std::size_t r = col + 1; r < n; ++r) {
-                if (std::abs(a[r][col]) > std::abs(a[pivot][col])) pivot = r;
-            }
-            for (std::size_t k = 0; k <= n; ++k) std::swap(a[pivot][k], a[col][k]);
-            if (std::abs(a[col][col]) < 1e-12) return;
-            for (std::size_t r = 0; r < n; ++r) {
-                if (r == col) continue;
-                const double f = a[r][col] / a[col][col];
-                for (std::size_t k = col; k <= n; ++k) a[r][k] -= f * a[col][k];
-            }
-        }
-        for (std::size_t i = 0; i < n; ++i) c_[i] = a[i][n] / a[i][i];
-    }
-
-    double at(PlanePoint p) const {
-        const std::array<double, kTerms> t = terms(p);
-        double value = 0;
-        for (std::size_t i = 0; i < kTerms; ++i) value += c_[i] * t[i];
-        return value;
-    }
-
-private:
-    static constexpr std::size_t kTerms = 6;
-    std::array<double, kTerms> terms(PlanePoint p) const {
-        const double u = (p.x - area_.left) / area_.width;
-        const double v = (p.y - area_.top) / area_.height;
-        return {1, u, v, u * u, u * v, v * v};
-    }
-    ScreenRect area_;
-    std::array<double, kTerms> c_{};
-};
+        return static_cast<double>(kSteps);
+    };
+    const PlanePoint a = toPhoto({static_cast<double>(patch.left), y});
+    const PlanePoint b = toPhoto({patch.left + 1.0, y});
+    const double photoPerScreen = std::hypot(b.x - a.x, b.y - a.y);
+    // From 75 % to 25 % a Gaussian edge takes 1.349 sigma.
+    return (crossing(0.25) - crossing(0.75)) * step * photoPerScreen / 1.349;
+}
 
 // The black as a function of the white around it: b = slope × w + offset,
 // the light on the screen scaling both and glare adding to both alike.
@@ -422,7 +410,7 @@ GrayMeasurement MeasureBlock(const PhotoLight& light, const Homography& toPhoto,
         double white = 0;
     };
     std::vector<Read> reads;
-    std::vector<std::pair<PlanePoint, double>> whitePoints;
+    std::vector<double> whites;
     int clipped = 0;
     int whiteSamples = 0;
     for (const MeasuringPatch& patch : block.patches) {
@@ -436,29 +424,41 @@ GrayMeasurement MeasureBlock(const PhotoLight& light, const Homography& toPhoto,
             whiteSamples += static_cast<int>(white->lights.size());
             const double w = Median(white->lights);
             read.white += w / 2;
-            whitePoints.emplace_back(side.centre(), w);
+            whites.push_back(w);
         }
         reads.push_back(read);
     }
     if (whiteSamples > 0 && clipped > kMostClipped * whiteSamples) return Refused(MeasureRefusal::burntOut);
-    std::vector<double> whites;
-    for (const auto& point : whitePoints) whites.push_back(point.second);
     if (Median(whites) < SrgbToLinear(static_cast<std::uint8_t>(std::lround(kDarkestWhite * 255))))
         return Refused(MeasureRefusal::tooDark);
 
-    // The black: the black patches against their own white, the finders'
-    // middles against the white the surface gives there.
-    const LightSurface whiteSurface(block.area, whitePoints);
+    // Blur must stay out of the part of each patch that is read: three sigma
+    // short of it leaves less than a thousandth of the neighbours' light.
+    std::vector<double> blurs;
+    for (const MeasuringPatch& patch : block.patches) {
+        if (patch.level != 0) continue;
+        if (const std::optional<double> blur = EdgeBlur(light, toPhoto, patch.patch)) blurs.push_back(*blur);
+    }
+    const ScreenRect& first = block.patches.front().patch;
+    const PlanePoint corner = toPhoto(first.centre());
+    const PlanePoint across = toPhoto({first.centre().x + 1, first.centre().y});
+    const double inset =
+        0.25 * std::min(first.width, first.height) * std::hypot(across.x - corner.x, across.y - corner.y);
+    if (!blurs.empty() && 3 * Median(blurs) > inset) return Refused(MeasureRefusal::blurred);
+
+    // The black: the black patches against the white beside them, which
+    // blur does not reach; with one of them only, the finders' middles too,
+    // against their white rings.
     std::vector<std::pair<double, double>> blacks;
     for (std::size_t i = 0; i < block.patches.size(); ++i) {
         if (block.patches[i].level == 0) blacks.emplace_back(reads[i].white, reads[i].value);
     }
-    for (const ScreenRect& f : block.finders) {
-        const int m = block.module;
-        const ScreenRect middle{f.left + 2 * m, f.top + 2 * m, 3 * m, 3 * m};
-        const std::optional<double> black = MedianLight(light, toPhoto, middle, 0.2);
-        if (!black) return Refused(MeasureRefusal::noPattern);
-        blacks.emplace_back(whiteSurface.at(middle.centre()), *black);
+    if (blacks.size() < 2) {
+        for (const ScreenRect& f : block.finders) {
+            const std::optional<FinderLights> finder = LightsOfFinder(light, toPhoto, f, block.module);
+            if (!finder) return Refused(MeasureRefusal::noPattern);
+            blacks.emplace_back(finder->white, finder->black);
+        }
     }
     const BlackOfWhite blackOf = FitBlack(blacks);
 
@@ -515,15 +515,27 @@ GrayMeasurement MeasureGrays(const Bitmap& photo, const DeviceInfo& device) {
     Located located;
     for (const int factor : factors) {
         GrayPlane plane = Reduced(photo, factor);
-        std::vector<FinderMark> found = FindFinderMarks(plane);
-        if (found.size() > kMostMarksTried) found.resize(kMostMarksTried);
-        std::vector<PlanePoint> marks;
-        std::vector<double> modules;
-        for (const FinderMark& mark : found) {
-            marks.push_back({mark.centre.x * factor, mark.centre.y * factor});
-            modules.push_back(mark.module * factor);
+        // The marks found at each threshold in turn, a mark found again kept once.
+        std::vector<FinderMark> marks;
+        for (const DarkThreshold& threshold : kDarkThresholds) {
+            for (const FinderMark& mark : FindFinderMarks(plane, threshold)) {
+                const bool known = std::any_of(marks.begin(), marks.end(), [&](const FinderMark& other) {
+                    return std::hypot(other.centre.x - mark.centre.x, other.centre.y - mark.centre.y) < other.module;
+                });
+                if (!known) marks.push_back(mark);
+            }
+            std::stable_sort(marks.begin(), marks.end(),
+                             [](const FinderMark& a, const FinderMark& b) { return a.fit > b.fit; });
+            if (marks.size() > kMostMarksTried) marks.resize(kMostMarksTried);
+            std::vector<PlanePoint> centres;
+            std::vector<double> modules;
+            for (const FinderMark& mark : marks) {
+                centres.push_back({mark.centre.x * factor, mark.centre.y * factor});
+                modules.push_back(mark.module * factor);
+            }
+            if (centres.size() >= 4) located = Locate(centres, modules, light, *block, PatternCodeOf(device));
+            if (located.toPhoto || located.other) break;
         }
-        if (marks.size() >= 4) located = Locate(marks, modules, light, *block, PatternCodeOf(device));
         if (located.toPhoto || located.other) break;
         if (firstPlane.pixels.empty()) firstPlane = std::move(plane);
     }

@@ -23,9 +23,10 @@ enum class MeasureRefusal {
     blackAndWhite,     // one bit: nothing between black and white to measure
     noMeasuringBlock,  // the model's pattern has no room for the measuring block
     noPattern,         // no test pattern found in the photo
-    otherModel,        // the pattern of another model (MeasuredGrays::codeFound)
+    otherModel,        // the pattern of another model (GrayMeasurement::codeFound)
     tooDark,           // too little light to tell the levels apart
     burntOut,          // the screen's white at the top of the photo's range
+    blurred,           // blur, or a screen small in the photo, reaches into the patches' middles
 };
 
 struct LevelReading {

@@ -19,12 +19,43 @@ namespace {
 constexpr double kCodeFrom = 0.15;
 constexpr double kCodeTo = 0.85;
 constexpr int kMinCodeSpanModules = 30;
-constexpr int kColumns = 8;
 
 std::uint32_t CheckOf(std::uint32_t payload) { return ((payload * 0x9E3779B1u) >> 28) & 0xFu; }
 
 void Fill(LevelPicture& picture, const ScreenRect& r, int level) {
     FillLevels(picture, r.left, r.top, r.width, r.height, static_cast<std::uint8_t>(level));
+}
+
+// How the patches lie: so many to a row, each level once or twice, patches
+// and the white between them as wide as each other with white at both ends.
+struct Grid {
+    int columns = 0;
+    int copies = 0;
+    int patchWidth = 0;
+    int rowHeight = 0;
+    // The patch's smaller side (a row's height less its gaps).
+    int size() const { return std::min(patchWidth, rowHeight * 3 / 4); }
+};
+
+// The grid of `count` levels whose patches come out largest in `width` ×
+// `height`, each level twice; once only where twice leaves them too small.
+// Two black patches far apart give the black across the block, unbiased by
+// blur, which the finders' thin white rings are not.
+Grid LargestGrid(int count, int width, int height) {
+    constexpr int kSmallestTwice = 10;
+    const auto best = [&](int copies) {
+        Grid chosen;
+        for (int columns = std::min(count, 4); columns <= std::min(count, 16); columns *= 2) {
+            Grid grid{columns, copies, width / (2 * columns + 1), 0};
+            grid.rowHeight = std::min(height / (count / columns * copies), 2 * grid.patchWidth);
+            if (grid.size() > chosen.size()) chosen = grid;
+        }
+        return chosen;
+    };
+    const Grid twice = best(2);
+    if (twice.size() >= kSmallestTwice) return twice;
+    const Grid once = best(1);
+    return once.size() > twice.size() ? once : twice;
 }
 
 }  // namespace
@@ -50,27 +81,23 @@ std::optional<MeasuringBlock> LayOutMeasuringBlock(const DeviceInfo& device, Scr
     if (device.bitsPerPixel < 2 || !HasPixelLayout(device.bitsPerPixel)) return std::nullopt;
     const std::vector<int> levels = MeasuredLevels(device.bitsPerPixel);
     const int count = static_cast<int>(levels.size());
-    // Marks a ninth of the block's width or more: found in a blurred photo too.
-    const int m = std::max({2, 2 * scale, room.width / 64});
+    // Marks a ninth of the block's width, found in a blurred photo too, while
+    // their rows take no more than half of its height.
+    const int m = std::max(2, std::min(std::max(2 * scale, room.width / 64), room.height / 36));
     const int finder = kFinderModules * m;
-    const int columns = std::min(count, kColumns);
-    const int rowsPerCopy = (count + columns - 1) / columns;
     const int innerLeft = room.left + m;
     const int innerWidth = room.width - 2 * m;
-    // Patches and the white between them as wide as each other, white at both ends.
-    const int patchWidth = innerWidth / (2 * columns + 1);
     const int span = innerWidth - finder;
     const double codeCellWidth = span * (kCodeTo - kCodeFrom) / kPatternCodeCells;
-    if (patchWidth < 6 || span < kMinCodeSpanModules * m || codeCellWidth < 2) return std::nullopt;
-    const int gridRoom = room.height - 4 * m - 2 * finder;
+    if (span < kMinCodeSpanModules * m || codeCellWidth < 2) return std::nullopt;
+    const Grid grid = LargestGrid(count, innerWidth, room.height - 4 * m - 2 * finder);
+    const int columns = grid.columns;
+    const int copies = grid.copies;
+    const int patchWidth = grid.patchWidth;
+    const int rowHeight = grid.rowHeight;
     constexpr int kMinRowHeight = 8;
-    int copies = 2;
-    int rowHeight = 0;
-    for (; copies >= 1; --copies) {
-        rowHeight = std::min(gridRoom / (rowsPerCopy * copies), 2 * patchWidth);
-        if (rowHeight >= kMinRowHeight) break;
-    }
-    if (copies == 0) return std::nullopt;
+    if (patchWidth < 6 || rowHeight < kMinRowHeight) return std::nullopt;
+    const int rowsPerCopy = count / columns;
 
     MeasuringBlock block;
     block.module = m;

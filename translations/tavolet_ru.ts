@@ -943,5 +943,9 @@
         <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its %3 or its %4</source>
         <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её %3 или её %4</translation>
     </message>
+    <message>
+        <source>%1 is too blurred to measure, or the screen too small in it: take the photo closer, in focus, with the phone held still</source>
+        <translation>%1 слишком размыт для измерения, или экран на нём слишком мал: снимите ближе, в фокусе, держа телефон неподвижно</translation>
+    </message>
 </context>
 </TS>

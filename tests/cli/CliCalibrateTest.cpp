@@ -132,6 +132,7 @@ TEST_F(CliCalibrate, RefusesWhatItCannotMeasure) {
     const std::vector<double> truth = testsupport::CurveLevels(testsupport::kPanelCurves[2], 4);
     Photograph(kSixLine, work.path() / "dark.jpg", truth, 0.02, 1600, 1200);
     Photograph(kSixLine, work.path() / "burnt.jpg", truth, 4, 1600, 1200);
+    Photograph(kSixLine, work.path() / "far.jpg", truth, 1, 1000, 750);
     Photograph("Seven:758:1024:4:0:0:0:0:0:0", work.path() / "other.jpg", truth, 1, 1600, 1200);
     MakePicture(work.path() / "holiday.jpg", 1600, 1200, 3);
     const struct {
@@ -142,6 +143,7 @@ TEST_F(CliCalibrate, RefusesWhatItCannotMeasure) {
         {"other.jpg", "other.jpg shows the test pattern of another model than \"Six\""},
         {"dark.jpg", "dark.jpg is too dark to measure"},
         {"burnt.jpg", "burnt.jpg is burnt out"},
+        {"far.jpg", "far.jpg is too blurred to measure, or the screen too small in it"},
         {"missing.jpg", "missing.jpg"},
     };
     for (const auto& c : cases) {

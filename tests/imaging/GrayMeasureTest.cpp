@@ -144,6 +144,18 @@ TEST(GrayMeasure, RefusesWhatCannotBeMeasured) {
     PhotoShot black{"black"};
     black.exposure = 0.001;
     EXPECT_EQ(Measured(kSixInch, truth, black).refusal, MeasureRefusal::tooDark);
+    // Blur that reaches into the patches' middles, or a screen so small in
+    // the photo that its own pixels do; more blur still hides the marks.
+    PhotoShot blurred{"blurred"};
+    blurred.blur = 3.5;
+    EXPECT_EQ(Measured(kSixInch, truth, blurred).refusal, MeasureRefusal::blurred);
+    PhotoShot far{"far"};
+    far.width = 1000;
+    far.height = 750;
+    far.blur = 1.6;
+    EXPECT_EQ(Measured(kSixInch, truth, far).refusal, MeasureRefusal::blurred);
+    blurred.blur = 6;
+    EXPECT_EQ(Measured(kSixInch, truth, blurred).refusal, MeasureRefusal::noPattern);
     PhotoShot burnt{"burnt"};
     burnt.exposure = 3.5;
     EXPECT_EQ(Measured(kSixInch, truth, burnt).refusal, MeasureRefusal::burntOut);
