@@ -12,10 +12,6 @@
         <translation>%1 указан дважды</translation>
     </message>
     <message>
-        <source>%1 must be a whole number from 0 to 30, not %2</source>
-        <translation>%1: нужно целое число от 0 до 30, а не %2</translation>
-    </message>
-    <message>
         <source>%1 must be %2, not %3</source>
         <translation>%1: нужно %2, а не %3</translation>
     </message>
@@ -946,6 +942,14 @@
     <message>
         <source>%1 is too blurred to measure, or the screen too small in it: take the photo closer, in focus, with the phone held still</source>
         <translation>%1 слишком размыт для измерения, или экран на нём слишком мал: снимите ближе, в фокусе, держа телефон неподвижно</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3, not %4</source>
+        <translation>%1: нужно целое число от %2 до %3, а не %4</translation>
+    </message>
+    <message>
+        <source>%1 must be a number from %2 to %3 in steps of %4, not %5</source>
+        <translation>%1: нужно число от %2 до %3 с шагом %4, а не %5</translation>
     </message>
 </context>
 </TS>
