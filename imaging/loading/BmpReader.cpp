@@ -42,6 +42,9 @@ public:
         return true;
     }
 
+    // Bytes handed out or skipped so far.
+    std::int64_t consumed() const { return filled_ - static_cast<std::int64_t>(end_ - pos_); }
+
     bool skip(std::int64_t count) {
         while (count > 0) {
             if (pos_ == end_ && !refill()) return false;
@@ -56,6 +59,7 @@ private:
     bool refill() {
         pos_ = 0;
         end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        filled_ += static_cast<std::int64_t>(end_);
         return end_ > 0;
     }
 
@@ -63,6 +67,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::int64_t filled_ = 0;
 };
 
 struct RleLayout {
@@ -80,14 +85,6 @@ struct ClearTarget {
     const std::vector<int>* rows = nullptr;  // ascending
 };
 
-void ClearRow(QImage& image, int row, std::int64_t xFrom, std::int64_t xTo) {
-    if (image.format() == QImage::Format_Indexed8) {
-        std::fill(image.scanLine(row) + xFrom, image.scanLine(row) + xTo, uchar{0});
-        return;
-    }
-    for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), row, 0);
-}
-
 // Clears rows [rowFrom, rowTo) in stream order, columns [xFrom, xTo).
 void ClearArea(const ClearTarget& target, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo,
                std::int64_t xFrom, std::int64_t xTo) {
@@ -98,25 +95,45 @@ void ClearArea(const ClearTarget& target, const RleLayout& rle, std::int64_t row
     if (rowFrom >= rowTo || xFrom >= xTo || image.height() != rle.rows || image.width() != rle.width) return;
     const std::int64_t first = rle.topDown ? rowFrom : rle.rows - rowTo;
     const std::int64_t end = rle.topDown ? rowTo : rle.rows - rowFrom;
+    // The pixels are asked for once: each scanLine() call checks whether
+    // the image is shared, which costs more than clearing a narrow row.
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    uchar* const bits = indexed ? image.bits() : nullptr;
+    const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine());
+    auto clearRow = [&](std::int64_t row) {
+        if (indexed) {
+            uchar* line = bits + static_cast<std::size_t>(row) * stride;
+            std::fill(line + xFrom, line + xTo, uchar{0});
+            return;
+        }
+        for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), static_cast<int>(row), 0);
+    };
     if (!target.rows) {
-        for (std::int64_t row = first; row < end; ++row) ClearRow(image, static_cast<int>(row), xFrom, xTo);
+        for (std::int64_t row = first; row < end; ++row) clearRow(row);
         return;
     }
     // A few bytes of RLE can leave a huge picture out; only the rows that the
     // fitting samples are worth touching.
     for (auto it = std::lower_bound(target.rows->begin(), target.rows->end(), first);
          it != target.rows->end() && *it < end; ++it) {
-        ClearRow(image, *it, xFrom, xTo);
+        clearRow(*it);
     }
 }
 
+struct RleWalk {
+    // The codes cover every row: they reach the end-of-picture code, or run
+    // past the last row.
+    bool covered = false;
+    std::int64_t codeBytes = 0;  // up to and with the last code read
+};
+
 // Walks the RLE stream from the current file position without decoding it.
-// Returns true when the codes cover every row: they reach the end-of-picture
-// code, or run past the last row. With `clear`, the pixels that the codes
-// leave out (after an early end, a short row, a move) are set to index 0:
-// Qt's reader leaves them as whatever the memory held before.
-bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
+// With `clear`, the pixels that the codes leave out (after an early end, a
+// short row, a move) are set to index 0: Qt's reader leaves them as whatever
+// the memory held before.
+RleWalk WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
     ByteStream in(file);
+    auto ended = [&in](bool covered) { return RleWalk{covered, in.consumed()}; };
     std::int64_t x = 0;
     std::int64_t y = 0;
     auto covered = [&] { return y >= rle.rows || (y == rle.rows - 1 && x >= rle.width); };
@@ -126,7 +143,7 @@ bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
     while (y < rle.rows) {
         std::uint8_t count = 0;
         std::uint8_t code = 0;
-        if (!in.next(count) || !in.next(code)) return covered();
+        if (!in.next(count) || !in.next(code)) return ended(covered());
         if (count > 0) {
             x += count;
             continue;
@@ -140,11 +157,11 @@ bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
         case 1:  // end of picture
             skipped(y, y + 1, x, rle.width);
             skipped(y + 1, rle.rows, 0, rle.width);
-            return true;
+            return ended(true);
         case 2: {  // move right and on
             std::uint8_t dx = 0;
             std::uint8_t dy = 0;
-            if (!in.next(dx) || !in.next(dy)) return covered();
+            if (!in.next(dx) || !in.next(dy)) return ended(covered());
             if (dy == 0) {
                 skipped(y, y + 1, x, x + dx);
             } else {
@@ -158,13 +175,20 @@ bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
         }
         default: {  // `code` literal pixels, padded to a 16-bit boundary
             const std::int64_t bytes = rle.fourBits ? (code + 3) / 4 * 2 : (code + 1) / 2 * 2;
-            if (!in.skip(bytes)) return covered();
+            if (!in.skip(bytes)) return ended(covered());
             x += code;
             break;
         }
         }
     }
-    return true;
+    return ended(true);
+}
+
+// Checked with the header, so that both loaders refuse alike before Qt
+// decodes: the fitted one clears only the rows it samples and would pass,
+// the whole one makes every pixel.
+bool RleCodesCanHold(std::int64_t pixels, std::int64_t codeBytes) {
+    return pixels <= kRleFreePixels || (pixels + kRlePixelsPerCodeByte - 1) / kRlePixelsPerCodeByte <= codeBytes;
 }
 
 struct HeaderCheck {
@@ -270,8 +294,11 @@ HeaderCheck CheckHeader(std::FILE* file) {
     check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
     // An RLE stream may legally stop early (the rest is background), so the
     // file size tells nothing; the codes themselves must reach the end.
-    if (!SeekTo(file, dataOffset) || !WalkRle(file, check.rleLayout, nullptr)) {
+    const RleWalk walk = SeekTo(file, dataOffset) ? WalkRle(file, check.rleLayout, nullptr) : RleWalk{};
+    if (!walk.covered) {
         check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
+    } else if (!RleCodesCanHold(check.pixels, walk.codeBytes)) {
+        check.reason = kReasonDamaged;
     }
     return check;
 }

@@ -2,10 +2,12 @@
 #include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
+#include "imaging/loading/BmpReader.h"
 #include "imaging/loading/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -267,6 +269,9 @@ std::vector<BadCase> BadCases() {
              return Cut(b, b.size() / 2);
          },
          "файл обрывается раньше конца картинки"},
+        // 1 KB that leaves out 100 million rows.
+        {"Rle8ClaimBeyondItsCodes", "a.bmp", [] { return testing::RleLeavingAllOut(1, 100663824, 114); },
+         "данные картинки повреждены"},
         {"JpegHeaderCut", "a.jpg", [=] { return Cut(jpegBytes(photo), 100); }, "файл обрывается раньше конца картинки"},
         {"JpegTruncatedHalf", "a.jpg",
          [=] {
@@ -388,7 +393,10 @@ TEST_P(FailsTest, NamesTheFileAndTheReasonAndGivesNoPicture) {
     const auto path = folder.write(c.fileName, c.make());
     const std::string prefix = "Не удалось прочитать файл «" + path.string() + "»: ";
 
-    for (const PictureResult& result : {LoadPictureFile(path), LoadFittedPicture(path, Screen(600, 800))}) {
+    const PictureResult whole = LoadPictureFile(path);
+    const PictureResult fitted = LoadFittedPicture(path, Screen(600, 800));
+    EXPECT_EQ(fitted.error, whole.error);
+    for (const PictureResult& result : {whole, fitted}) {
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.bitmap.empty());
         EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
@@ -416,6 +424,53 @@ TEST(LoadPictureTest, RlePixelsLeftOutAreIndexZeroEveryTime) {
             ASSERT_TRUE(fitted.ok()) << fitted.error;
             EXPECT_TRUE(fitted.bitmap == FitPicture(partial.expected, Screen(20, 100))) << static_cast<int>(kind);
         }
+    }
+}
+
+// What RLE codes leave out costs them nothing, while the whole picture has
+// every pixel: beyond a few megapixels the codes must grow with the picture.
+// Both loads take or refuse the same files.
+TEST(LoadPictureTest, RleLeavingPixelsOutIsAPictureWhileItsCodesHoldIt) {
+    constexpr std::int32_t kWidth = 2048;
+    constexpr std::size_t kCodes = 1200;
+    const auto rowsFor = [](std::int64_t pixels) { return static_cast<std::int32_t>(pixels / kWidth); };
+    const std::int32_t freeRows = rowsFor(loading::kRleFreePixels);
+    const std::int32_t heldRows = rowsFor(static_cast<std::int64_t>(kCodes) * loading::kRlePixelsPerCodeByte);
+    struct Claim {
+        std::int32_t height;
+        std::size_t codeBytes;
+        bool opens;
+    };
+    const Claim claims[] = {
+        {freeRows, 2, true},  // the end code alone
+        {freeRows + 1, 2, false},
+        {heldRows, kCodes, true},
+        {heldRows + 1, kCodes, false},
+    };
+    const DeviceInfo screen = Screen(600, 800);
+    const TempFolder folder;
+    for (const Claim& claim : claims) {
+        const std::string context = std::to_string(kWidth) + " × " + std::to_string(claim.height) + " in " +
+                                    std::to_string(claim.codeBytes) + " bytes of codes";
+        const auto path = folder.write("a.bmp", testing::RleLeavingAllOut(kWidth, claim.height, claim.codeBytes));
+        const PictureResult whole = LoadPictureFile(path);
+        const PictureResult fitted = LoadFittedPicture(path, screen);
+        ASSERT_EQ(whole.ok(), claim.opens) << context << ": " << whole.error;
+        EXPECT_EQ(fitted.error, whole.error) << context;
+        if (!claim.opens) {
+            EXPECT_NE(whole.error.find("данные картинки повреждены"), std::string::npos)
+                << context << ": " << whole.error;
+            continue;
+        }
+        ASSERT_EQ(whole.bitmap.width(), kWidth) << context;
+        ASSERT_EQ(whole.bitmap.height(), claim.height) << context;
+        bool black = true;
+        for (int y = 0; y < whole.bitmap.height() && black; ++y) {
+            const std::uint8_t* row = whole.bitmap.row(y);
+            black = std::all_of(row, row + whole.bitmap.rowBytes(), [](std::uint8_t v) { return v == 0; });
+        }
+        EXPECT_TRUE(black) << context;
+        EXPECT_TRUE(fitted.bitmap == FitPicture(whole.bitmap, screen)) << context;
     }
 }
 

@@ -331,6 +331,31 @@ Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height) {
     return out;
 }
 
+Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes) {
+    constexpr std::uint32_t kHeaders = 14 + 40;
+    constexpr std::uint32_t kPalette = 256 * 4;
+    const auto codes = static_cast<std::uint32_t>(codeBytes);
+    Bytes out = {'B', 'M'};
+    Put32(out, kHeaders + kPalette + codes);
+    Put32(out, 0);
+    Put32(out, kHeaders + kPalette);
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 1);  // RLE8
+    Put32(out, codes);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 256);
+    Put32(out, 0);
+    for (unsigned i = 0; i < 256; ++i) Put32(out, i * 0x010101u);
+    for (std::size_t i = 2; i < codeBytes; i += 2) out.insert(out.end(), {0, 0});  // end of row
+    out.insert(out.end(), {0, 1});                                                 // end of picture
+    return out;
+}
+
 // --- JPEG -------------------------------------------------------------------------
 
 namespace {

@@ -48,6 +48,11 @@ TestFile MakeBmp(const BmpOptions& options);
 // A BMP header that claims `width` × `height` at 24 bits over a few bytes.
 Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height);
 
+// An RLE8 BMP of `width` × `height` whose codes, `codeBytes` of them (even,
+// at least 2), end rows and then the picture: every pixel is left out, so
+// black (index 0).
+Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes);
+
 // --- JPEG -----------------------------------------------------------------------
 
 enum class JpegColour { ycc420, ycc422, ycc444, ycc440, gray, rgb, cmyk, ycck };
