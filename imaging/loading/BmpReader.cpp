@@ -22,6 +22,8 @@ namespace {
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;  // OS/2 1.x
 constexpr std::uint32_t kInfoHeaderBytes = 40;  // and the longer V4/V5 ones
+constexpr std::uint32_t kV4HeaderBytes = 108;   // the first to hold the bit masks
+constexpr std::uint32_t kMostColours = 256;
 
 enum Compression : std::uint32_t {
     kRgb = 0,
@@ -191,6 +193,21 @@ bool RleCodesCanHold(std::int64_t pixels, std::int64_t codeBytes) {
     return pixels <= kRleFreePixels || (pixels + kRlePixelsPerCodeByte - 1) / kRlePixelsPerCodeByte <= codeBytes;
 }
 
+// Bytes that Qt reads after the headers before it looks for the pixels: the
+// bit masks that follow a header older than V4, or the colour table of a
+// picture of 8 bits or fewer (3 bytes an entry after an OS/2 header, 4 after
+// the others; all 2^bits entries when the header says 0).
+std::int64_t MasksOrColoursBytes(std::uint32_t infoSize, std::uint32_t bits, std::uint32_t compression,
+                                 std::uint32_t colours) {
+    if (bits <= 8) {
+        const std::int64_t entries = colours != 0 ? colours : std::int64_t{1} << bits;
+        return entries * (infoSize == kCoreHeaderBytes ? 3 : 4);
+    }
+    const bool masks = (compression == kBitFields || compression == kAlphaBitFields) && (bits == 16 || bits == 32);
+    if (!masks || infoSize >= kV4HeaderBytes) return 0;
+    return compression == kAlphaBitFields ? 16 : 12;
+}
+
 struct HeaderCheck {
     std::string reason;       // non-empty: refuse before Qt sees the file
     std::int64_t pixels = 0;  // claimed size
@@ -225,6 +242,7 @@ HeaderCheck CheckHeader(std::FILE* file) {
     std::int64_t height = 0;
     std::uint32_t bits = 0;
     std::uint32_t compression = kRgb;
+    std::uint32_t colours = 0;  // in the colour table; 0: as many as the bits tell
     if (infoSize == kCoreHeaderBytes) {
         if (got < kFileHeaderBytes + kCoreHeaderBytes) {
             check.reason = kReasonTruncated;
@@ -242,6 +260,7 @@ HeaderCheck CheckHeader(std::FILE* file) {
         height = static_cast<std::int32_t>(LoadLe32(head + 22));  // negative: rows top to bottom
         bits = LoadLe16(head + 28);
         compression = LoadLe32(head + 30);
+        colours = LoadLe32(head + 46);
     } else {
         // Without its size and layout the file cannot be checked; Qt reads
         // none of these short header variants anyway.
@@ -264,14 +283,19 @@ HeaderCheck CheckHeader(std::FILE* file) {
     }
     check.pixels = width * rows;
 
-    // Qt starts the pixels at the offset the file header gives, unless that
-    // points into the headers; then they follow the headers. The headers'
-    // end is a lower bound of the start either way.
-    const std::int64_t headersEnd = std::int64_t{kFileHeaderBytes} + infoSize;
-    const bool offsetUsable = dataOffset >= headersEnd;
-    const std::int64_t dataStart = offsetUsable ? std::int64_t{dataOffset} : headersEnd;
-    const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     const bool plainBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (plainBits && bits <= 8 && colours > kMostColours) {
+        check.reason = kReasonDamaged;  // Qt refuses such a colour table
+        return check;
+    }
+    // Qt reads the headers and the masks or colours after them, then moves on
+    // to the offset the file header gives, but never back: the pixels start
+    // at the later of the two.
+    const std::int64_t tableEnd =
+        std::int64_t{kFileHeaderBytes} + infoSize + MasksOrColoursBytes(infoSize, bits, compression, colours);
+    const bool offsetUsable = dataOffset >= tableEnd;
+    const std::int64_t dataStart = std::max<std::int64_t>(dataOffset, tableEnd);
+    const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     if (plain && plainBits) {
         const std::int64_t stride = (width * bits + 31) / 32 * 4;
         if (fileSize >= 0 && dataStart + stride * rows > fileSize) check.reason = kReasonTruncated;
@@ -284,8 +308,8 @@ HeaderCheck CheckHeader(std::FILE* file) {
         check.reason = kReasonUnsupportedBmp;
         return check;
     }
-    // Without a usable offset the stream's start is a guess, and the stream
-    // must be found to clear what it leaves out.
+    // An offset into the headers or the colours marks a damaged file, and
+    // the stream must be found for sure to clear what it leaves out.
     if (!offsetUsable) {
         check.reason = kReasonDamaged;
         return check;

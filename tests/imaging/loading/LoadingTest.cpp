@@ -66,6 +66,11 @@ Bytes InsertIntoScan(Bytes bytes, const Bytes& extra) {
     return bytes;
 }
 
+// The file header's offset of the pixels.
+void PutOffset(Bytes& bmp, std::uint32_t offset) {
+    for (int i = 0; i < 4; ++i) bmp[10 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(offset >> (8 * i));
+}
+
 Bytes Garbage(std::size_t size) {
     Bytes bytes(size);
     std::uint32_t state = 12345;
@@ -112,6 +117,13 @@ std::vector<GoodCase> GoodCases() {
          [] {
              TestFile f = Bmp(BmpOptions{40, 9, 8, BmpKind::rle8});
              f.bytes.resize(f.bytes.size() - 4);
+             return f;
+         }},
+        // Qt reads the colours first and never goes back for the pixels.
+        {"Bmp8OffsetIntoTheColours", "a.bmp",
+         [] {
+             TestFile f = Bmp(BmpOptions{13, 9, 8});
+             PutOffset(f.bytes, 60);
              return f;
          }},
         {"Bmp24TopDown", "a.bmp", bmp(24, BmpKind::plain, true)},
@@ -255,6 +267,21 @@ std::vector<BadCase> BadCases() {
          [=] {
              Bytes b = bmpBytes(rle8);
              return Cut(b, b.size() - 40);
+         },
+         "файл обрывается раньше конца картинки"},
+        {"Rle8OffsetIntoTheColours", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle8);
+             PutOffset(b, 60);
+             return b;
+         },
+         "данные картинки повреждены"},
+        // The pixels start after the colours, and ten of their bytes are missing.
+        {"Bmp8OffsetIntoTheColoursTruncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({.bits = 8});
+             PutOffset(b, 60);
+             return Cut(b, b.size() - 10);
          },
          "файл обрывается раньше конца картинки"},
         {"Rle8LastRowCut", "a.bmp",
