@@ -1,7 +1,6 @@
 #include "imaging/loading/BmpReader.h"
 
 #include "imaging/ByteOrder.h"
-#include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
@@ -11,7 +10,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -73,54 +71,10 @@ private:
 };
 
 struct RleLayout {
-    std::uint32_t dataOffset = 0;
     bool fourBits = false;
-    bool topDown = false;
     std::int64_t width = 0;
     std::int64_t rows = 0;
 };
-
-// Where the pixels an RLE stream leaves out are set to index 0: the image,
-// and the only rows that will be read from it (all when null).
-struct ClearTarget {
-    QImage* image = nullptr;
-    const std::vector<int>* rows = nullptr;  // ascending
-};
-
-// Clears rows [rowFrom, rowTo) in stream order, columns [xFrom, xTo).
-void ClearArea(const ClearTarget& target, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo,
-               std::int64_t xFrom, std::int64_t xTo) {
-    QImage& image = *target.image;
-    rowTo = std::min(rowTo, rle.rows);
-    xFrom = std::min(xFrom, rle.width);
-    xTo = std::min(xTo, rle.width);
-    if (rowFrom >= rowTo || xFrom >= xTo || image.height() != rle.rows || image.width() != rle.width) return;
-    const std::int64_t first = rle.topDown ? rowFrom : rle.rows - rowTo;
-    const std::int64_t end = rle.topDown ? rowTo : rle.rows - rowFrom;
-    // The pixels are asked for once: each scanLine() call checks whether
-    // the image is shared, which costs more than clearing a narrow row.
-    const bool indexed = image.format() == QImage::Format_Indexed8;
-    uchar* const bits = indexed ? image.bits() : nullptr;
-    const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine());
-    auto clearRow = [&](std::int64_t row) {
-        if (indexed) {
-            uchar* line = bits + static_cast<std::size_t>(row) * stride;
-            std::fill(line + xFrom, line + xTo, uchar{0});
-            return;
-        }
-        for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), static_cast<int>(row), 0);
-    };
-    if (!target.rows) {
-        for (std::int64_t row = first; row < end; ++row) clearRow(row);
-        return;
-    }
-    // A few bytes of RLE can leave a huge picture out; only the rows that the
-    // fitting samples are worth touching.
-    for (auto it = std::lower_bound(target.rows->begin(), target.rows->end(), first);
-         it != target.rows->end() && *it < end; ++it) {
-        clearRow(*it);
-    }
-}
 
 struct RleWalk {
     // The codes cover every row: they reach the end-of-picture code, or run
@@ -130,18 +84,12 @@ struct RleWalk {
 };
 
 // Walks the RLE stream from the current file position without decoding it.
-// With `clear`, the pixels that the codes leave out (after an early end, a
-// short row, a move) are set to index 0: Qt's reader leaves them as whatever
-// the memory held before.
-RleWalk WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
+RleWalk WalkRle(std::FILE* file, const RleLayout& rle) {
     ByteStream in(file);
-    auto ended = [&in](bool covered) { return RleWalk{covered, in.consumed()}; };
     std::int64_t x = 0;
     std::int64_t y = 0;
+    auto ended = [&](bool covered) { return RleWalk{covered, in.consumed()}; };
     auto covered = [&] { return y >= rle.rows || (y == rle.rows - 1 && x >= rle.width); };
-    auto skipped = [&](std::int64_t rowFrom, std::int64_t rowTo, std::int64_t xFrom, std::int64_t xTo) {
-        if (clear) ClearArea(*clear, rle, rowFrom, rowTo, xFrom, xTo);
-    };
     while (y < rle.rows) {
         std::uint8_t count = 0;
         std::uint8_t code = 0;
@@ -152,25 +100,14 @@ RleWalk WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear)
         }
         switch (code) {
         case 0:  // end of row
-            skipped(y, y + 1, x, rle.width);
             x = 0;
             ++y;
             break;
-        case 1:  // end of picture
-            skipped(y, y + 1, x, rle.width);
-            skipped(y + 1, rle.rows, 0, rle.width);
-            return ended(true);
-        case 2: {  // move right and on
+        case 1: return ended(true);  // end of picture
+        case 2: {                    // move right and on
             std::uint8_t dx = 0;
             std::uint8_t dy = 0;
             if (!in.next(dx) || !in.next(dy)) return ended(covered());
-            if (dy == 0) {
-                skipped(y, y + 1, x, x + dx);
-            } else {
-                skipped(y, y + 1, x, rle.width);
-                skipped(y + 1, y + dy, 0, rle.width);
-                skipped(y + dy, y + dy + 1, 0, x + dx);
-            }
             x += dx;
             y += dy;
             break;
@@ -187,8 +124,7 @@ RleWalk WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear)
 }
 
 // Checked with the header, so that both loaders refuse alike before Qt
-// decodes: the fitted one clears only the rows it samples and would pass,
-// the whole one makes every pixel.
+// decodes: the fitted one samples a few rows, the whole one makes every pixel.
 bool RleCodesCanHold(std::int64_t pixels, std::int64_t codeBytes) {
     return pixels <= kRleFreePixels || (pixels + kRlePixelsPerCodeByte - 1) / kRlePixelsPerCodeByte <= codeBytes;
 }
@@ -315,10 +251,10 @@ HeaderCheck CheckHeader(std::FILE* file) {
         return check;
     }
     check.rle = true;
-    check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
+    check.rleLayout = RleLayout{compression == kRle4, width, rows};
     // An RLE stream may legally stop early (the rest is background), so the
     // file size tells nothing; the codes themselves must reach the end.
-    const RleWalk walk = SeekTo(file, dataOffset) ? WalkRle(file, check.rleLayout, nullptr) : RleWalk{};
+    const RleWalk walk = SeekTo(file, dataOffset) ? WalkRle(file, check.rleLayout) : RleWalk{};
     if (!walk.covered) {
         check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
     } else if (!RleCodesCanHold(check.pixels, walk.codeBytes)) {
@@ -334,7 +270,7 @@ int LimitMegabytes(std::int64_t pixels) {
 
 }  // namespace
 
-std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, const DeviceInfo* fitFor) {
+std::string ReadBmp(std::FILE* file, QImage& image) {
     const HeaderCheck check = CheckHeader(file);
     if (!check.reason.empty()) return check.reason;
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
@@ -346,16 +282,36 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
     QImageReader reader(&device, "bmp");
     // The signature chose the decoder; Qt does not get to choose another.
     reader.setAutoDetectImageFormat(false);
+    // Qt leaves the pixels that RLE codes skip (after an early end, a short
+    // row, a move) as the memory held them, and on damaged codes it skips
+    // others than the codes say. Handed a picture of its size and format, it
+    // reads into that one: cleared, the skipped pixels are index 0.
+    const uchar* cleared = nullptr;
+    if (check.rle) {
+        image = QImage(static_cast<int>(check.rleLayout.width), static_cast<int>(check.rleLayout.rows),
+                       QImage::Format_Indexed8);
+        if (image.isNull()) return std::string(kReasonNoMemory);
+        image.fill(0);
+        cleared = image.constBits();
+    }
+    bool read = false;
     {
         const AllocationLimitScope limit(LimitMegabytes(check.pixels));
-        image = reader.read();
+        read = reader.read(&image);
     }
-    if (image.isNull()) {
+    if (!read) {
+        image = QImage();
         switch (reader.error()) {
         case QImageReader::DeviceError: return std::string(kReasonReadError);
         case QImageReader::UnsupportedFormatError: return std::string(kReasonUnsupportedBmp);
         default: return std::string(kReasonDamaged);
         }
+    }
+    if (cleared && image.constBits() != cleared) {
+        // A Qt that decodes into a picture of its own: the skipped pixels
+        // would show whatever the memory held.
+        image = QImage();
+        return std::string(kReasonUnsupportedBmp);
     }
     const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
     if (pixels > kMaxPicturePixels) {
@@ -363,18 +319,6 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
         const std::int64_t height = image.height();
         image = QImage();
         return TooBigReason(width, height);
-    }
-    if (check.rle) {
-        std::vector<int> sampledRows;
-        ClearTarget target{&image, nullptr};
-        if (fitFor) {
-            const FitPlan plan = PlanFit(image.width(), image.height(), orientation, *fitFor);
-            sampledRows.reserve(plan.lines.size());
-            for (const FitPlan::Line& line : plan.lines) sampledRows.push_back(line.storedRow);
-            target.rows = &sampledRows;
-        }
-        if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);
-        WalkRle(file, check.rleLayout, &target);
     }
     return {};
 }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "catalogue/DeviceInfo.h"
-#include "imaging/Orientation.h"
-
 #include <QImage>
 
 #include <cstdint>
@@ -25,10 +22,9 @@ inline constexpr std::int64_t kRlePixelsPerCodeByte = std::int64_t{1} << 12;
 // the pixel data. (Qt's reader accepts a short file and leaves the missing
 // rows as whatever the memory held.) Every variant Qt reads is accepted:
 // 1, 4, 8, 16, 24 and 32 bits, RLE4 and RLE8 (within the bound above),
-// bit-field masks, top-down rows, OS/2 and V4/V5 headers. With `fitFor`, only
-// the rows that fitting to that screen with `orientation` samples are made
-// ready to read. Empty on success, otherwise the reason.
-std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, const DeviceInfo* fitFor);
+// bit-field masks, top-down rows, OS/2 and V4/V5 headers. The pixels that
+// RLE codes leave out are index 0. Empty on success, otherwise the reason.
+std::string ReadBmp(std::FILE* file, QImage& image);
 
 // True when a BMP that Qt read with an alpha channel really uses it: many
 // programs write 32-bit pictures whose alpha bytes are all zero, and mean

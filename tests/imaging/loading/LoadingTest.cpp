@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -457,6 +458,40 @@ TEST(LoadPictureTest, RlePixelsLeftOutAreIndexZeroEveryTime) {
 // What RLE codes leave out costs them nothing, while the whole picture has
 // every pixel: beyond a few megapixels the codes must grow with the picture.
 // Both loads take or refuse the same files.
+// Damaged codes: a run past the end of the first row, then a literal whose
+// bytes are an end code to a decoder that stopped at that row's end. Which
+// pixels such codes skip is the decoder's business; they are the same index
+// 0 whatever the memory held, and both loads give the same picture.
+TEST(LoadPictureTest, RleCodesPastTheirRowGiveOnePictureEveryTime) {
+    Bytes damaged = {50, 7, 0, 4, 0, 1, 0, 0, 0, 0};
+    Bytes flat;
+    for (int row = 0; row < 9; ++row) {
+        if (row > 0) damaged.insert(damaged.end(), {40, 5, 0, 0});
+        flat.insert(flat.end(), {40, 200, 0, 0});
+    }
+    const TempFolder folder;
+    const auto path = folder.write("damaged.bmp", testing::Rle8WithCodes(40, 9, damaged));
+    // Pictures of the same size, loaded just before, leave their pixels in
+    // the memory the next one may get.
+    const std::filesystem::path before[] = {folder.write("pattern.bmp", Bmp(BmpOptions{40, 9, 8, BmpKind::rle8}).bytes),
+                                            folder.write("flat.bmp", testing::Rle8WithCodes(40, 9, flat))};
+    const DeviceInfo screen = Screen(20, 100);
+    std::optional<Bitmap> first;
+    for (const auto& other : before) {
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(LoadPictureFile(other).ok());
+            const PictureResult whole = LoadPictureFile(path);
+            ASSERT_TRUE(whole.ok()) << whole.error;
+            if (!first) first = whole.bitmap;
+            EXPECT_TRUE(whole.bitmap == *first) << other << ", round " << round;
+            ASSERT_TRUE(LoadPictureFile(other).ok());
+            const PictureResult fitted = LoadFittedPicture(path, screen);
+            ASSERT_TRUE(fitted.ok()) << fitted.error;
+            EXPECT_TRUE(fitted.bitmap == FitPicture(*first, screen)) << other << ", round " << round;
+        }
+    }
+}
+
 TEST(LoadPictureTest, RleLeavingPixelsOutIsAPictureWhileItsCodesHoldIt) {
     constexpr std::int32_t kWidth = 2048;
     constexpr std::size_t kCodes = 1200;

@@ -331,12 +331,12 @@ Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height) {
     return out;
 }
 
-Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes) {
+Bytes Rle8WithCodes(std::int32_t width, std::int32_t height, const Bytes& codes) {
     constexpr std::uint32_t kHeaders = 14 + 40;
     constexpr std::uint32_t kPalette = 256 * 4;
-    const auto codes = static_cast<std::uint32_t>(codeBytes);
+    const auto codeBytes = static_cast<std::uint32_t>(codes.size());
     Bytes out = {'B', 'M'};
-    Put32(out, kHeaders + kPalette + codes);
+    Put32(out, kHeaders + kPalette + codeBytes);
     Put32(out, 0);
     Put32(out, kHeaders + kPalette);
     Put32(out, 40);
@@ -345,15 +345,21 @@ Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t code
     Put16(out, 1);
     Put16(out, 8);
     Put32(out, 1);  // RLE8
-    Put32(out, codes);
+    Put32(out, codeBytes);
     Put32(out, 2835);
     Put32(out, 2835);
     Put32(out, 256);
     Put32(out, 0);
     for (unsigned i = 0; i < 256; ++i) Put32(out, i * 0x010101u);
-    for (std::size_t i = 2; i < codeBytes; i += 2) out.insert(out.end(), {0, 0});  // end of row
-    out.insert(out.end(), {0, 1});                                                 // end of picture
+    out.insert(out.end(), codes.begin(), codes.end());
     return out;
+}
+
+Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes) {
+    Bytes codes;
+    for (std::size_t i = 2; i < codeBytes; i += 2) codes.insert(codes.end(), {0, 0});  // end of row
+    codes.insert(codes.end(), {0, 1});                                                 // end of picture
+    return Rle8WithCodes(width, height, codes);
 }
 
 // --- JPEG -------------------------------------------------------------------------

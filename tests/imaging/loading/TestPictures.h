@@ -48,6 +48,10 @@ TestFile MakeBmp(const BmpOptions& options);
 // A BMP header that claims `width` × `height` at 24 bits over a few bytes.
 Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height);
 
+// An RLE8 BMP of `width` × `height` with `codes` as its stream and a gray
+// colour table (index i is gray i).
+Bytes Rle8WithCodes(std::int32_t width, std::int32_t height, const Bytes& codes);
+
 // An RLE8 BMP of `width` × `height` whose codes, `codeBytes` of them (even,
 // at least 2), end rows and then the picture: every pixel is left out, so
 // black (index 0).
