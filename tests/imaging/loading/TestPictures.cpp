@@ -418,6 +418,10 @@ Bytes MakeJpeg(const JpegOptions& o) {
     case JpegColour::gray:
     case JpegColour::cmyk: break;
     }
+    for (std::size_t i = 0; i < o.sampling.size(); ++i) {
+        c.comp_info[i].h_samp_factor = o.sampling[i][0];
+        c.comp_info[i].v_samp_factor = o.sampling[i][1];
+    }
     if (o.progressive) jpeg_simple_progression(&c);
     // One scan per AC coefficient, with or without a refinement pass each.
     std::vector<jpeg_scan_info> scans;

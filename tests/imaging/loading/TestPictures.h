@@ -6,6 +6,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -70,6 +71,9 @@ struct JpegOptions {
     int restartRows = 0;  // restart interval in MCU rows; 0 for none
     int quality = 90;
     int scanCount = 0;  // gray only: 64 (one scan per coefficient) or 127 (with refinements)
+    // Horizontal and vertical sampling factor of each component, instead of
+    // the colour's own.
+    std::vector<std::array<int, 2>> sampling = {};
 };
 
 // Photo-like content: gradients, shapes with hard edges, noise.
