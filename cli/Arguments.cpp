@@ -412,7 +412,7 @@ const std::vector<CommandSpec>& CommandSpecs() {
                          "Measure the model's own grays from PHOTO, a photo of the reader showing the model's test "
                          "pattern (any angle, the whole screen in it), and print the model's catalogue line with "
                          "them (grays=) and a table of the levels. Refused, with nothing written, when the photo "
-                         "shows no pattern, another model's, or is too dark or burnt out.")},
+                         "shows no pattern, another model's, or is too dark, burnt out or blurred.")},
     };
     return commands;
 }

@@ -852,10 +852,6 @@
         <translation>также записать измеренную строку в каталог пользователя ($XDG_CONFIG_HOME/tavolet/devices.ini; если используется другой каталог, сначала туда копируется он) на место строки модели</translation>
     </message>
     <message>
-        <source>Measure the model&apos;s own grays from PHOTO, a photo of the reader showing the model&apos;s test pattern (any angle, the whole screen in it), and print the model&apos;s catalogue line with them (grays=) and a table of the levels. Refused, with nothing written, when the photo shows no pattern, another model&apos;s, or is too dark or burnt out.</source>
-        <translation>Измерить собственные оттенки серого модели по PHOTO — снимку книги с проверочной таблицей этой модели на экране (под любым углом, весь экран в кадре) — и вывести строку каталога модели с ними (grays=) и таблицу уровней. Если на фото нет таблицы, таблица другой модели или снимок слишком тёмный или пересвечен, ничего не записывается.</translation>
-    </message>
-    <message>
         <source>calibrate needs a PHOTO of the reader showing the model&apos;s test pattern</source>
         <translation>команде calibrate нужен PHOTO: снимок книги с проверочной таблицей модели на экране</translation>
     </message>
@@ -950,6 +946,10 @@
     <message>
         <source>%1 must be a number from %2 to %3 in steps of %4, not %5</source>
         <translation>%1: нужно число от %2 до %3 с шагом %4, а не %5</translation>
+    </message>
+    <message>
+        <source>Measure the model&apos;s own grays from PHOTO, a photo of the reader showing the model&apos;s test pattern (any angle, the whole screen in it), and print the model&apos;s catalogue line with them (grays=) and a table of the levels. Refused, with nothing written, when the photo shows no pattern, another model&apos;s, or is too dark, burnt out or blurred.</source>
+        <translation>Измерить собственные оттенки серого модели по PHOTO — снимку книги с проверочной таблицей этой модели на экране (под любым углом, весь экран в кадре) — и вывести строку каталога модели с ними (grays=) и таблицу уровней. Если на фото нет таблицы, таблица другой модели или снимок слишком тёмный, пересвечен или размыт, ничего не записывается.</translation>
     </message>
 </context>
 </TS>
