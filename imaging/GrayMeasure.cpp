@@ -400,6 +400,36 @@ BlackOfWhite FitBlack(const std::vector<std::pair<double, double>>& whiteAndBlac
     return {slope, meanBlack - slope * meanWhite};
 }
 
+// Each level's reading from the relative lights of its patches, and the
+// points they give.
+GrayMeasurement ReadingsOf(const std::vector<int>& levels, const std::vector<std::vector<double>>& relative,
+                           int bitsPerPixel) {
+    GrayMeasurement m;
+    std::vector<double> lightness;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        LevelReading reading;
+        reading.level = levels[i];
+        double lowest = 100;
+        double highest = 0;
+        double sum = 0;
+        for (const double r : relative[i]) {
+            const double l = LightnessOfLight(r);
+            lowest = std::min(lowest, l);
+            highest = std::max(highest, l);
+            sum += r;
+        }
+        reading.lightness = LightnessOfLight(sum / static_cast<double>(relative[i].size()));
+        reading.spread = relative[i].size() > 1 ? highest - lowest : 0;
+        m.readings.push_back(reading);
+        lightness.push_back(reading.lightness);
+    }
+    // The panel's own black and white are 0 and 100 by what the values are.
+    lightness.front() = 0;
+    lightness.back() = 100;
+    m.points = GraysPointsOf(Rising(lightness), bitsPerPixel);
+    return m;
+}
+
 // Every patch read against the white beside it and the black the block's
 // black patches and finders give for that white.
 GrayMeasurement MeasureBlock(const PhotoLight& light, const Homography& toPhoto, const MeasuringBlock& block,
@@ -433,7 +463,7 @@ GrayMeasurement MeasureBlock(const PhotoLight& light, const Homography& toPhoto,
         return Refused(MeasureRefusal::tooDark);
 
     // Blur must stay out of the part of each patch that is read: three sigma
-    // short of it leaves less than a thousandth of the neighbours' light.
+    // short of it leaves about a thousandth of the neighbours' light.
     std::vector<double> blurs;
     for (const MeasuringPatch& patch : block.patches) {
         if (patch.level != 0) continue;
@@ -471,29 +501,7 @@ GrayMeasurement MeasureBlock(const PhotoLight& light, const Homography& toPhoto,
         relative[at].push_back(range > 0 ? (reads[i].value - black) / range : 0.0);
     }
 
-    GrayMeasurement m;
-    std::vector<double> lightness;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelReading reading;
-        reading.level = levels[i];
-        double lowest = 100;
-        double highest = 0;
-        double sum = 0;
-        for (const double r : relative[i]) {
-            const double l = LightnessOfLight(r);
-            lowest = std::min(lowest, l);
-            highest = std::max(highest, l);
-            sum += r;
-        }
-        reading.lightness = LightnessOfLight(sum / static_cast<double>(relative[i].size()));
-        reading.spread = relative[i].size() > 1 ? highest - lowest : 0;
-        m.readings.push_back(reading);
-        lightness.push_back(reading.lightness);
-    }
-    // The panel's own black and white are 0 and 100 by what the values are.
-    lightness.front() = 0;
-    lightness.back() = 100;
-    m.points = GraysPointsOf(Rising(lightness), device.bitsPerPixel);
+    GrayMeasurement m = ReadingsOf(levels, relative, device.bitsPerPixel);
     m.screenCorners = CornersOf(toPhoto, device);
     return m;
 }
