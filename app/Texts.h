@@ -167,8 +167,6 @@ inline constexpr const char* kTestPatternTip = TAVOLET_TR_NOOP(
     "core",
     "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для "
     "сообщений. Записывается точка в точку");
-inline constexpr const char* kNoTestPatternText =
-    TAVOLET_TR_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать");
 inline constexpr const char* kRestoreText = TAVOLET_TR_NOOP("core", "Вернуть прежнюю заставку…");
 // Asked after the backup's refusal (its text first): writing goes on only on a yes.
 inline constexpr const char* kWriteWithoutBackupText =
