@@ -174,6 +174,12 @@ bool CardIdentity::found() const {
                        [](const LogoFileIdentity& file) { return !file.models.empty() || !file.proposals.empty(); });
 }
 
+std::vector<std::size_t> CardIdentity::models() const {
+    std::vector<std::size_t> all;
+    for (const LogoFileIdentity& file : files) all.insert(all.end(), file.models.begin(), file.models.end());
+    return all;
+}
+
 const std::vector<ScreenSize>& CommonScreenSizes() {
     static const std::vector<ScreenSize> sizes = {
         {600, 800},   {758, 1024},  {768, 1024},  {825, 1200},  {1072, 1448},

@@ -160,11 +160,19 @@ ModelEditorView ModelEditor::View() const {
     return view;
 }
 
+const char* ModelEditor::PatternRefusal() const {
+    const std::optional<DeviceInfo> model = Model();
+    if (!model || !CanWriteLogo(*model)) return kTextNoScreenLayout;
+    if (std::int64_t{model->width} * model->height > kMaxPatternPixels) return kNoTestPatternText;
+    return nullptr;
+}
+
 UserMessages ModelEditor::WriteTestPattern(const std::filesystem::path& cardRoot,
                                            const std::filesystem::path& backupsFolder, EditorQuestions* questions,
                                            const std::string& volumeLabel) const {
     const std::optional<DeviceInfo> model = Model();
     if (!model) return {{UserMessage::Kind::Warning, Joined(CheckModelFields(Fields()).reasons)}};
+    if (const char* refusal = PatternRefusal()) return {{UserMessage::Kind::Warning, refusal}};
     // The window's own way: the pattern put into a slot, then created.
     LogoEditor trial({*model});
     trial.SetBackupsFolder(backupsFolder);
@@ -174,7 +182,6 @@ UserMessages ModelEditor::WriteTestPattern(const std::filesystem::path& cardRoot
         bool ConfirmDropShutdown(const std::string&) override { return false; }
     } nothingOpen;
     trial.ChooseModel(1, nothingOpen);
-    if (const char* refusal = trial.CreateRefusal()) return {{UserMessage::Kind::Warning, refusal}};
     if (!trial.PutTestPattern()) return {{UserMessage::Kind::Warning, kNoTestPatternText}};
     return trial.Create(cardRoot, questions, volumeLabel);
 }

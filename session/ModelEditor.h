@@ -69,6 +69,7 @@ public:
     void Edit(const DeviceInfo& model);
     // The model edited; none for a new one.
     const std::optional<DeviceInfo>& Edited() const { return edited_; }
+    const CatalogueFiles& Files() const { return files_; }
 
     void SetText(ModelField field, std::string text);
     const std::string& Text(ModelField field) const;
@@ -86,6 +87,9 @@ public:
     // The model the fields make, when the reader takes their line whole.
     std::optional<DeviceInfo> Model() const;
 
+    // Why the model's test pattern cannot be written (a text id), checked
+    // before a card is asked for; none when it can.
+    const char* PatternRefusal() const;
     // The model's test pattern written onto the card at `cardRoot` as the
     // window's create command writes it, the card's old logo backed up into
     // `backupsFolder` first (LogoEditor::Create); the messages to show.
