@@ -257,7 +257,8 @@ void CardDriveDialog::accept() {
     }
     if (drive->readOnly) {
         // What the writers would say after failing on it; another choice, or Cancel.
-        ShowWarning(messages_, CoreText(kTextCreateFailed));
+        ShowWarning(messages_, QString::fromStdString(MessageText(
+                                   NamingCard({UserMessage::Kind::Warning, kTextCreateFailed}, drive->root))));
         driveList_->setFocus();
         return;
     }

@@ -292,14 +292,14 @@ void MainWindow::CreateActions() {
     connect(identifyModelAction_, &QAction::triggered, this, &MainWindow::IdentifyModel);
 
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
-    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomFit(); }); });
+    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Fit(); }); });
     zoom100Action_ = AddAction("zoom100Action", kZoom100Text, QKeySequence(Qt::CTRL | Qt::Key_1));
-    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomTo({1, 1}); }); });
+    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().To({1, 1}); }); });
     zoomInAction_ = AddAction("zoomInAction", kZoomInText);
     zoomInAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomIn(); }); });
+    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().In(); }); });
     zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomOut(); }); });
+    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Out(); }); });
 
     nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
@@ -395,6 +395,14 @@ void MainWindow::CreateDitherMenu() {
     });
 }
 
+void MainWindow::AddPictureCommands(QMenu* menu) const {
+    menu->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
+    menu->addSeparator();
+    menu->addActions({smoothAction_, accurateAction_});
+    menu->addSection(CoreText(kFitMenuText));
+    menu->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+}
+
 void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -417,11 +425,7 @@ void MainWindow::CreateMenus() {
     QMenu* picture = menu("pictureMenu", kPictureMenuText);
     picture->addAction(nextSlotAction_);
     picture->addSeparator();
-    picture->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    picture->addSeparator();
-    picture->addActions({smoothAction_, accurateAction_});
-    picture->addSection(CoreText(kFitMenuText));
-    picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(picture);
     picture->addSeparator();
     picture->addAction(ditherAction_);
     picture->addMenu(ditherMenu_);
@@ -441,11 +445,7 @@ void MainWindow::CreateMenus() {
     canvasMenu_ = new QMenu(this);
     canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
     canvasMenu_->setToolTipsVisible(true);
-    canvasMenu_->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    canvasMenu_->addSeparator();
-    canvasMenu_->addActions({smoothAction_, accurateAction_});
-    canvasMenu_->addSection(CoreText(kFitMenuText));
-    canvasMenu_->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(canvasMenu_);
     canvasMenu_->addSeparator();
     canvasMenu_->addAction(pasteAction_);
 }
@@ -506,19 +506,19 @@ void MainWindow::ConnectParts() {
         adjustments.SetDitherMenu(ditherMenu_);
     }
 
-    connect(canvas_, &CanvasView::viewRoomChanged, this,
-            [this](QSize room) { Do([room](LogoEditor& e) { e.SetViewportSize(room.width(), room.height()); }); });
+    connect(canvas_, &CanvasView::viewRoomChanged, this, [this](QSize room) {
+        Do([room](LogoEditor& e) { e.Zoom().SetViewportSize(room.width(), room.height()); });
+    });
     connect(canvas_, &CanvasView::zoomChosen, this, [this](int index) {
         const auto& steps = ZoomSteps();
         if (index == 0) {
-            Do([](LogoEditor& e) { e.ZoomFit(); });
+            Do([](LogoEditor& e) { e.Zoom().Fit(); });
         } else if (index > 0 && static_cast<std::size_t>(index) <= steps.size()) {
-            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.ZoomTo(step); });
+            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.Zoom().To(step); });
         }
     });
     connect(canvas_, &CanvasView::zoomWheel, this, [this](int steps, QPoint at) {
-        canvas_->AnchorNextZoomAt(at);
-        Do([steps](LogoEditor& e) { e.ZoomWheel(steps); });
+        Do([steps, at](LogoEditor& e) { e.Zoom().Wheel(steps, ViewPoint{at.x(), at.y()}); });
     });
     connect(canvas_, &CanvasView::moveRequested, this, [this](int dx, int dy) {
         if (!editor_->MoveBy(dx, dy)) return;
@@ -578,7 +578,7 @@ void MainWindow::ShowFitFailure() {
 void MainWindow::ShowView() {
     const EditorView view = editor_->View();
     strip_->Show(view);
-    instructions_->SetText(CoreText(view.instructions));
+    instructions_->SetText(QString::fromStdString(view.instructions));
     canvas_->Show(view);
 
     openAction_->setEnabled(view.canOpen);
@@ -789,11 +789,12 @@ void MainWindow::ShowMessages(const UserMessages& messages) {
         infos.clear();
     };
     for (const UserMessage& message : messages) {
+        const QString text = QString::fromStdString(MessageText(message));
         if (message.kind == UserMessage::Kind::Info) {
-            infos << CoreText(message.text);
+            infos << text;
         } else {
             showInfos();
-            ShowWarning(*services_.messages, CoreText(message.text));
+            ShowWarning(*services_.messages, text);
         }
     }
     showInfos();
@@ -938,7 +939,7 @@ void MainWindow::RestoreSettings() {
     QSettings settings = Settings();
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
-    editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
+    editor_->Zoom().Restore(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
     const std::optional<DitherMethod> method =
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
     editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
@@ -966,7 +967,7 @@ void MainWindow::SizeForScreen() {
 
 void MainWindow::SaveSettings() const {
     QSettings settings = Settings();
-    const std::string zoom = editor_->ZoomSetting();
+    const std::string zoom = editor_->Zoom().Setting();
     if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
     settings.remove(QString::fromLatin1(kKeyOldZoom));
     const std::string model = editor_->ModelSetting();

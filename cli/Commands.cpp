@@ -33,6 +33,7 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #ifndef TAVOLET_VERSION
 #define TAVOLET_VERSION "unknown"
@@ -242,6 +243,22 @@ std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot
     return PrepareText(options, slot, session);
 }
 
+// The window's messages: the success texts on standard output, warnings on
+// standard error. True when there was a warning.
+bool PrintMessages(const UserMessages& messages) {
+    bool warned = false;
+    for (const UserMessage& message : messages) {
+        if (message.kind == UserMessage::Kind::Info) {
+            std::cout << MessageText(message) << '\n';
+        } else {
+            std::cerr << MessageText(message) << '\n';
+            warned = true;
+        }
+    }
+    std::cout.flush();
+    return warned;
+}
+
 // --dry-run: every file the writers would make, with its size, and nothing
 // written; with a card, refused as make would refuse it there.
 int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesystem::path* cardRoot) {
@@ -261,10 +278,40 @@ int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesys
     std::optional<std::string> problem = plan.problem;
     if (!problem && cardRoot) problem = CheckCardForPlan(*cardRoot, plan);
     if (problem) {
-        std::cerr << Translated(problem->c_str()) << '\n';
+        // Said as make says it, the card named alike.
+        PrintMessages({NamingCard({UserMessage::Kind::Warning, *problem}, cardRoot ? *cardRoot : "")});
         return kExitFailed;
     }
     return kExitOk;
+}
+
+// What the width fit costs a slot's picture, where that is worth a word:
+// said on standard error after what was made, with the option for the
+// whole fit. The bytes are those of the fit asked for.
+void PrintFitLosses(const Arguments& arguments, const LogoSession& session) {
+    for (const auto& [options, slot, wholeFit] :
+         {std::tuple{&arguments.startup, LogoSlot::startup, "--startup-fit whole"},
+          std::tuple{&arguments.shutdown, LogoSlot::shutdown, "--shutdown-fit whole"}}) {
+        const WidthFitLoss loss = session.FitLoss(slot);
+        if (loss.kind == WidthFitLoss::Kind::none || !options->picture) continue;
+        const std::string picture = PrintablePath(*options->picture);
+        if (loss.kind == WidthFitLoss::Kind::cut) {
+            std::cerr << FillText(
+                             Tr(TAVOLET_EN_NOOP(
+                                 "core",
+                                 "%1: the width fit cuts off %2% of the picture at the bottom; %3 shows all of it")),
+                             {picture, std::to_string(loss.cutPercent), wholeFit})
+                      << '\n';
+        } else {
+            const DeviceInfo& device = *session.Device();
+            std::cerr << FillText(Tr(TAVOLET_EN_NOOP("core",
+                                                     "%1: the width fit leaves the picture %2 × %3 pixels on the %4 × "
+                                                     "%5 screen; %6 makes it larger")),
+                                  {picture, std::to_string(loss.fitted.width), std::to_string(loss.fitted.height),
+                                   std::to_string(device.width), std::to_string(device.height), wholeFit})
+                      << '\n';
+        }
+    }
 }
 
 std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
@@ -295,22 +342,6 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
         }
     }
     return status;
-}
-
-// The window's messages: the success texts on standard output, warnings on
-// standard error. True when there was a warning.
-bool PrintMessages(const UserMessages& messages) {
-    bool warned = false;
-    for (const UserMessage& message : messages) {
-        if (message.kind == UserMessage::Kind::Info) {
-            std::cout << Translated(message.text.c_str()) << '\n';
-        } else {
-            std::cerr << Translated(message.text.c_str()) << '\n';
-            warned = true;
-        }
-    }
-    std::cout.flush();
-    return warned;
 }
 
 }  // namespace
@@ -382,7 +413,11 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    if (arguments.dryRun) return PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
+    if (arguments.dryRun) {
+        const int status = PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
+        PrintFitLosses(arguments, session);
+        return status;
+    }
 
     const std::vector<LogoJob> jobs = session.Jobs();
     const BackupRequest request{
@@ -397,7 +432,9 @@ int RunMake(const Arguments& arguments) {
     if (arguments.removePackage && logoWritten) {
         for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
     }
-    if (PrintMessages(messages)) return kExitFailed;
+    const bool warned = PrintMessages(messages);
+    PrintFitLosses(arguments, session);
+    if (warned) return kExitFailed;
 
     if (!arguments.preview) return kExitOk;
     // The preview shows what reached the card, read back from the files.

@@ -253,8 +253,8 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
             if (const char* kind = PictureKindOf(path)) {
                 report.fail(Say(TAVOLET_EN_NOOP("core",
                                                 "%1 is a picture (%2), not a card file: give the card's folder, its "
-                                                "jinke/logo/logo.bin or its ZOVIDERE.PAK"),
-                                {PrintablePath(path), kind}));
+                                                "%3 or its %4"),
+                                {PrintablePath(path), kind, kLogoBinShownPath, kPackageFileName}));
                 return report;
             }
         }

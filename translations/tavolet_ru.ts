@@ -48,10 +48,6 @@
         <translation>корневая папка карты; она должна существовать</translation>
     </message>
     <message>
-        <source>picture of the startup logo: BMP if the name ends in .bmp, else read by its content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says</source>
-        <translation>картинка заставки при включении: BMP, если имя оканчивается на .bmp, иначе формат определяется по содержимому (JPEG, PNG, GIF, WebP, TIFF, ...); картинка поворачивается так, как велит её ориентация EXIF</translation>
-    </message>
-    <message>
         <source>picture of the shutdown logo (card logo file models only)</source>
         <translation>картинка заставки при выключении (только для моделей с файлами заставок на карте)</translation>
     </message>
@@ -596,10 +592,6 @@
         <translation>для модели &quot;%1&quot; записывается %2: --remove-package — только для моделей с файлами заставок на карте</translation>
     </message>
     <message>
-        <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its jinke/logo/logo.bin or its ZOVIDERE.PAK</source>
-        <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её jinke/logo/logo.bin или её ZOVIDERE.PAK</translation>
-    </message>
-    <message>
         <source>%1 is on the card too; model %2 takes %3</source>
         <translation>на карте есть и %1; для модели %2 записывается %3</translation>
     </message>
@@ -858,6 +850,22 @@
     <message>
         <source>Catalogue lines that would fit, ready to paste:</source>
         <translation>Строки каталога, которые подойдут, — их можно вставить:</translation>
+    </message>
+    <message>
+        <source>picture of the startup logo, known by its content whatever its name (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says</source>
+        <translation>картинка заставки при включении; формат определяется по содержимому, каким бы ни было имя (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); картинка поворачивается так, как велит её ориентация EXIF</translation>
+    </message>
+    <message>
+        <source>%1: the width fit cuts off %2% of the picture at the bottom; %3 shows all of it</source>
+        <translation>%1: при вписывании по ширине снизу обрезано %2 % картинки; %3 покажет её всю</translation>
+    </message>
+    <message>
+        <source>%1: the width fit leaves the picture %2 × %3 pixels on the %4 × %5 screen; %6 makes it larger</source>
+        <translation>%1: при вписывании по ширине картинка занимает лишь %2 × %3 точек экрана %4 × %5; %6 её увеличит</translation>
+    </message>
+    <message>
+        <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its %3 or its %4</source>
+        <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её %3 или её %4</translation>
     </message>
 </context>
 </TS>

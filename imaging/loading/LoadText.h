@@ -25,7 +25,8 @@ inline constexpr std::string_view kReasonNoMemory = TAVOLET_TR_NOOP("core", "н�
 inline constexpr std::string_view kReasonTooManyScans =
     TAVOLET_TR_NOOP("core", "в картинке JPEG слишком много проходов");
 
-// "картинка слишком велика: W × H точек (наибольшая — N точек)"
+// "картинка слишком велика: W × H точек (наибольшая — N млн точек, например
+// 21 800 × 16 400)"
 std::string TooBigReason(std::int64_t width, std::int64_t height);
 // "в картинке нет ни одной точки (W × H)"
 std::string NoPixelsReason(std::int64_t width, std::int64_t height);

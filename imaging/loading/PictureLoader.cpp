@@ -142,11 +142,12 @@ std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const Co
 // applied to what was kept. A smooth fit averages colours, so it gets them
 // in sRGB before it averages.
 std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
-                     int quarterTurns, Bitmap& out) {
+                     int quarterTurns, Bitmap& out, FitSize& size) {
     JpegReader jpeg(file);
     if (std::string reason = jpeg.readHeader(); !reason.empty()) return reason;
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(ExifOrientation(jpeg.exifBlock())), quarterTurns);
+    size = UprightSize(jpeg.width(), jpeg.height(), orientation);
     const std::vector<std::uint8_t> icc = jpeg.iccProfile();
     const PixelModel model = jpeg.isGray() ? PixelModel::gray : PixelModel::rgb;
     const bool smooth = device && options.scale == ScaleMethod::smooth;
@@ -180,7 +181,9 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
 // there, turned and fitted in one pass, without a full 24-bit copy.
 // Any other fit than the default starts from the whole upright picture.
 std::string LoadQtImage(const QImage& image, Orientation orientation, const std::vector<std::uint8_t>& icc,
-                        bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out) {
+                        bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out,
+                        FitSize& size) {
+    size = UprightSize(image.width(), image.height(), orientation);
     const bool planned = device && options == FitOptions{};
     const FitPlan plan = planned ? PlanFit(image.width(), image.height(), orientation, *device)
                                  : PlanWhole(image.width(), image.height(), orientation);
@@ -192,28 +195,29 @@ std::string LoadQtImage(const QImage& image, Orientation orientation, const std:
     return {};
 }
 
-std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out) {
+std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size) {
     QImage image;
     const Orientation orientation = TurnedClockwise(Orientation{}, quarterTurns);
     // Run-length rows are cleared only where the default fit samples.
     const DeviceInfo* sampledFor = options == FitOptions{} ? device : nullptr;
     if (std::string reason = ReadBmp(file, image, orientation, sampledFor); !reason.empty()) return reason;
-    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out);
+    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out, size);
 }
 
 std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInfo* device, const FitOptions& options,
-                      int quarterTurns, Bitmap& out) {
+                      int quarterTurns, Bitmap& out, FitSize& size) {
     QtPicture picture;
     if (std::string reason = ReadQtPicture(file, format, picture); !reason.empty()) return reason;
     return LoadQtImage(picture.image, TurnedClockwise(picture.orientation, quarterTurns), picture.icc,
-                       picture.image.hasAlphaChannel(), device, options, out);
+                       picture.image.hasAlphaChannel(), device, options, out, size);
 }
 
 // The kind is told by the file's signature, then by Qt's readers. The name's
 // ending counts only for a file cut inside the signature of the kind it names.
 std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, const Reopen& reopen,
-                          const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out) {
+                          const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                          FitSize& size) {
     std::uint8_t head[kSignatureBytes] = {};
     const std::size_t got = std::fread(head, 1, sizeof head, file);
     if (std::ferror(file)) return std::string(kReasonReadError);
@@ -221,19 +225,23 @@ std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, co
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     const std::span<const std::uint8_t> start(head, got);
     switch (const PictureKind kind = KindBySignature(start)) {
-    case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out);
-    case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out);
+    case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
+    case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out, size);
     case PictureKind::none: break;
-    default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
+    default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out, size);
     }
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     // What Qt takes for JPEG (it looks at two bytes only) libjpeg reads better.
     if (format == "jpeg" || format == "jpg" || format == "jfif") {
-        return LoadJpeg(file, reopen, device, options, quarterTurns, out);
+        return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
     }
-    if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out);
-    if (!format.isEmpty()) return LoadOther(file, format, device, options, quarterTurns, out);
+    if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out, size);
+    if (!format.isEmpty()) {
+        // Outside the kinds above a reader may draw the picture (an SVG's text).
+        AskForGui();
+        return LoadOther(file, format, device, options, quarterTurns, out, size);
+    }
     if (got < kSignatureBytes && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
     return NotPictureReason();
 }
@@ -258,7 +266,8 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
         const FileHandle file = OpenPictureFile(path, reason);
         const Reopen reopen = SameFileAgain(path, file.get());
         if (file) {
-            reason = LoadByContent(file.get(), path, reopen, device, options, quarterTurns, result.bitmap);
+            reason = LoadByContent(file.get(), path, reopen, device, options, quarterTurns, result.bitmap,
+                                   result.pictureSize);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
@@ -267,6 +276,7 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
     }
     if (!reason.empty()) {
         result.bitmap = Bitmap();
+        result.pictureSize = {};
         result.error = ReadFailure(path, reason);
     }
     return result;
@@ -289,7 +299,7 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 
 FittedPicture PictureFileSource::Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const {
     PictureResult loaded = LoadFittedPicture(path_, device, options, quarterTurns);
-    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error)};
+    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error), loaded.pictureSize};
 }
 
 PictureResult PictureFromImage(const QImage& image) {
@@ -314,14 +324,15 @@ PictureResult PictureFromImage(const QImage& image) {
                 const QByteArray profile = space.iccProfile();
                 icc.assign(profile.begin(), profile.end());
             }
-            reason =
-                LoadQtImage(image, Orientation{}, icc, image.hasAlphaChannel(), nullptr, FitOptions{}, result.bitmap);
+            reason = LoadQtImage(image, Orientation{}, icc, image.hasAlphaChannel(), nullptr, FitOptions{},
+                                 result.bitmap, result.pictureSize);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
     }
     if (!reason.empty()) {
         result.bitmap = Bitmap();
+        result.pictureSize = {};
         // A fixed reason is translated here; a composed one already was.
         result.error = Translated(reason.c_str());
     }

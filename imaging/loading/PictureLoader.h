@@ -21,7 +21,8 @@ constexpr std::int64_t kMaxPicturePixels = (1ll << 30) / 3;
 
 struct PictureResult {
     Bitmap bitmap;
-    std::string error;  // empty on success; otherwise a message naming the file
+    std::string error;         // empty on success; otherwise a message naming the file
+    FitSize pictureSize = {};  // the whole picture's, upright and turned, before any fit
     bool ok() const { return error.empty(); }
 };
 

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(dialogsShown, 1);
         QVERIFY(presenter().questions.empty());
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
-        QCOMPARE(presenter().boxes[0].text, QString::fromUtf8(kTextWritten));
+        QCOMPARE(presenter().boxes[0].text, OnCard(kTextWritten, card));
         QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), shown);
     }
 

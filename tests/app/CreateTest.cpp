@@ -56,11 +56,11 @@ private:
         QVERIFY(named("createButton")->isEnabled());
     }
     // Exactly one warning box, with `text`.
-    void CheckOneWarning(const char* text) {
+    void CheckOneWarning(const QString& text) {
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Warning);
         QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Предупреждение"));
-        QCOMPARE(presenter().boxes[0].text, CoreText(text));
+        QCOMPARE(presenter().boxes[0].text, text);
     }
 
 private slots:
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
         QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Tavolet"));
-        QCOMPARE(presenter().boxes[0].text, CoreText(kTextWritten));
+        QCOMPARE(presenter().boxes[0].text, OnCard(kTextWritten, card));
         QVERIFY(fs::is_empty(other));
         // The writers render the previews again, to the same pixels.
         QCOMPARE(startup->bitmap(), startupPreview);
@@ -277,7 +277,7 @@ private slots:
         OpenModelAndPicture(kHuge);
         Create();
         QCOMPARE(dialogsShown, 0);
-        CheckOneWarning(kTextNoScreenLayout);
+        CheckOneWarning(CoreText(kTextNoScreenLayout));
         QVERIFY(fs::is_empty(card));
         QVERIFY(fs::is_empty(other));
     }
@@ -290,7 +290,7 @@ private slots:
         };
         Create(0);
         QCOMPARE(dialogsShown, 1);
-        CheckOneWarning(kTextCreateFailed);
+        CheckOneWarning(OnCard(kTextCreateFailed, missing));
         QVERIFY(!fs::exists(missing));
     }
 
@@ -304,7 +304,7 @@ private slots:
         };
         Create(0);
         QCOMPARE(dialogsShown, 1);
-        CheckOneWarning(kNoCardText);
+        CheckOneWarning(CoreText(kNoCardText));
         QVERIFY(fs::is_empty(card));
     }
 

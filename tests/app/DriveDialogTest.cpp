@@ -341,10 +341,15 @@ private slots:
     void readOnlyDriveIsRefused_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("warning");
+        // The card folder on the line after the text.
         QTest::newRow("Russian") << false
-                                 << QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+                                 << QStringLiteral(
+                                        "Ошибка создания файла.\nВозможно, SD-карта защищена от записи\n"
+                                        "Папка карты: /media/user/CARD");
         QTest::newRow("English") << true
-                                 << QStringLiteral("Cannot create the file.\nThe SD card may be write-protected");
+                                 << QStringLiteral(
+                                        "Cannot create the file.\nThe SD card may be write-protected\n"
+                                        "Card folder: /media/user/CARD");
     }
     void readOnlyDriveIsRefused() {
         QFETCH(bool, english);
@@ -480,7 +485,9 @@ private slots:
         QTest::addColumn<bool>("taken");
         const QString ask = QStringLiteral(
             "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
-        const QString locked = QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+        // The refusal names the folder chosen on the line after its text.
+        const QString locked =
+            QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи\nПапка карты: %1");
         const QString onCard = QStringLiteral("/media/user/CARD/logos");
         const QString onDisk = QStringLiteral("/home/user/for later");
         const QString elsewhere = QStringLiteral("/srv/logos");
@@ -489,8 +496,8 @@ private slots:
             << onDisk << false << ask.arg(onDisk, QStringLiteral("Жесткий диск")) << QString() << false;
         QTest::newRow("on the hard disk, Yes")
             << onDisk << true << ask.arg(onDisk, QStringLiteral("Жесткий диск")) << QString() << true;
-        QTest::newRow("on a locked card")
-            << QStringLiteral("/media/user/LOCKED/x") << true << QString() << locked << false;
+        QTest::newRow("on a locked card") << QStringLiteral("/media/user/LOCKED/x") << true << QString()
+                                          << locked.arg(QStringLiteral("/media/user/LOCKED/x")) << false;
         QTest::newRow("on no drive listed, Yes")
             << elsewhere << true << ask.arg(elsewhere, QStringLiteral("(?)")) << QString() << true;
     }

@@ -185,7 +185,7 @@ private slots:
         Settings().setValue(QStringLiteral("zoom"), QStringLiteral("1/1"));
         {
             std::unique_ptr<MainWindow> second = Window();
-            QCOMPARE(second->Editor().ZoomSetting(), std::string());
+            QCOMPARE(second->Editor().Zoom().Setting(), std::string());
         }
         QVERIFY(!Settings().contains(QStringLiteral("zoom")));
     }

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/WindowServices.h"
+#include "output/UserMessage.h"
 #include "platform/Drives.h"
 
 #include <QComboBox>
@@ -277,6 +278,12 @@ protected:
         fakes->runModal = Answer(line, how);
         QTest::mouseClick(named("createButton"), Qt::LeftButton);
         fakes->runModal = [](QDialog&) { return int(QDialog::Rejected); };
+    }
+
+    // A message about the card as the window shows it: the text, and the
+    // card folder on the line after it.
+    static QString OnCard(const char* text, const std::filesystem::path& folder) {
+        return QString::fromStdString(MessageText({UserMessage::Kind::Info, text, folder}));
     }
 
     std::unique_ptr<QTemporaryDir> cardDir;
