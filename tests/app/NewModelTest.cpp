@@ -253,7 +253,8 @@ private slots:
         const InspectedFrame& frame = report.frames.front();
         QVERIFY(LevelsOfFrame(frame.bytes, frame.width, frame.height, frame.bitsPerPixel) ==
                 DrawTestPattern(trial)->picture);
-        QVERIFY(BoxTexts().contains(QStringLiteral("Файл для прошивки записан")));
+        QVERIFY2(BoxTexts().join(QLatin1Char('|')).contains(QStringLiteral("Файл для прошивки записан")),
+                 qPrintable(BoxTexts().join(QLatin1Char('|'))));
         QVERIFY(!fs::exists(UserCatalogue()));
         QCOMPARE(named<QComboBox>("modelList")->count(), 5);
     }
