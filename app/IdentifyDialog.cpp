@@ -1,5 +1,6 @@
 #include "app/IdentifyDialog.h"
 
+#include "app/Controls.h"
 #include "app/Texts.h"
 #include "catalogue/OutputKind.h"
 #include "text/NameText.h"
@@ -63,12 +64,9 @@ QString IdentityText(const CardIdentity& identity) {
 
 namespace {
 
-QLabel* TextLabel(const QString& text, const char* name, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+// Shown only with something to say.
+QLabel* TextLabelIfAny(QWidget* parent, const char* name, const QString& text) {
+    QLabel* label = TextLabel(parent, name, text);
     label->setVisible(!text.isEmpty());
     return label;
 }
@@ -89,7 +87,7 @@ IdentifyDialog::IdentifyDialog(const CardIdentity& identity, const std::vector<D
     setObjectName(QStringLiteral("identifyDialog"));
     setWindowTitle(CoreText(kIdentifyTitle));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(TextLabel(FilesText(identity), "cardFiles", this));
+    layout->addWidget(TextLabelIfAny(this, "cardFiles", FilesText(identity)));
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("identifyList"));
@@ -116,7 +114,7 @@ IdentifyDialog::IdentifyDialog(const CardIdentity& identity, const std::vector<D
         }
     }
     layout->addWidget(list_, 1);
-    layout->addWidget(TextLabel(NotesText(identity), "identifyNotes", this));
+    layout->addWidget(TextLabelIfAny(this, "identifyNotes", NotesText(identity)));
 
     buttonBox_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox_->setObjectName(QStringLiteral("buttonBox"));

@@ -1,5 +1,6 @@
 #include "app/NewModelDialog.h"
 
+#include "app/Controls.h"
 #include "app/MessageAreaOutline.h"
 #include "app/MessageBoxes.h"
 #include "app/Texts.h"
@@ -28,15 +29,6 @@ QString Listed(const char* heading, const std::vector<std::string>& lines) {
     if (heading) text << CoreText(heading);
     for (const std::string& line : lines) text << (heading ? QStringLiteral("• ") : QString()) + CoreText(line);
     return text.join(QLatin1Char('\n'));
-}
-
-QLabel* TextLabel(QWidget* parent, const char* name) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
 }
 
 }  // namespace
@@ -69,16 +61,21 @@ NewModelDialog::NewModelDialog(ModelEditor editor, MessagePresenter& messages,
     limit->setToolTip(CoreText(kPackageLimitTip));
     fields->addRow(CoreText(kPackageLimitLabel), limit);
     auto* area = new QGridLayout;
-    const std::pair<ModelField, const char*> areaFields[] = {
-        {ModelField::messageLeft, kMessageLeftLabel},
-        {ModelField::messageTop, kMessageTopLabel},
-        {ModelField::messageWidth, kMessageWidthLabel},
-        {ModelField::messageHeight, kMessageHeightLabel},
+    struct AreaField {
+        ModelField field;
+        const char* label;
+        const char* name;
     };
-    const char* areaNames[] = {"messageLeft", "messageTop", "messageWidth", "messageHeight"};
+    const AreaField areaFields[] = {
+        {ModelField::messageLeft, kMessageLeftLabel, "messageLeft"},
+        {ModelField::messageTop, kMessageTopLabel, "messageTop"},
+        {ModelField::messageWidth, kMessageWidthLabel, "messageWidth"},
+        {ModelField::messageHeight, kMessageHeightLabel, "messageHeight"},
+    };
+    // Two by two: the corner, then the size.
     for (int i = 0; i < 4; ++i) {
-        area->addWidget(new QLabel(CoreText(areaFields[i].second), this), i / 2, (i % 2) * 2);
-        area->addWidget(AddField(areaFields[i].first, areaNames[i]), i / 2, (i % 2) * 2 + 1);
+        area->addWidget(new QLabel(CoreText(areaFields[i].label), this), i / 2, (i % 2) * 2);
+        area->addWidget(AddField(areaFields[i].field, areaFields[i].name), i / 2, (i % 2) * 2 + 1);
     }
     fields->addRow(CoreText(kMessageAreaLabel), area);
 
