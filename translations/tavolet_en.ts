@@ -1117,6 +1117,10 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>Папка карты: %1</source>
         <translation>Card folder: %1</translation>
     </message>
+    <message>
+        <source>Сглаживание (дизеринг)</source>
+        <translation>Dithering</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>
@@ -1146,10 +1150,6 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Открыть картинку</source>
         <translation>Open picture</translation>
-    </message>
-    <message>
-        <source>Сглаживание (дизеринг)</source>
-        <translation>Dithering</translation>
     </message>
     <message>
         <source>Записать на карту</source>
