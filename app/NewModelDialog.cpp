@@ -179,16 +179,7 @@ void NewModelDialog::ShowView() {
     buttonBox_->button(QDialogButtonBox::Ok)->setEnabled(view.canSave);
 }
 
-void NewModelDialog::Save() {
-    const CatalogueChange change = editor_.Save();
-    if (!change.ok()) {
-        ShowWarning(messages_, CoreText(change.error));
-        return;
-    }
-    if (!change.notes.empty()) ShowInfo(messages_, Listed(nullptr, change.notes));
-    done_ = Outcome::saved;
-    accept();
-}
+void NewModelDialog::Save() { Finish(editor_.Save(), Outcome::saved); }
 
 void NewModelDialog::Remove() {
     const std::optional<DeviceInfo>& edited = editor_.Edited();
@@ -197,14 +188,17 @@ void NewModelDialog::Remove() {
     const QString question =
         CoreText(kRemoveModelQuestion)
             .arg(QString::fromStdString(DisplayNameUtf8(edited->name)), user ? Shown(*user) : QString());
-    if (!AskYesNo(messages_, question)) return;
-    const CatalogueChange change = editor_.Remove();
+    if (AskYesNo(messages_, question)) Finish(editor_.Remove(), Outcome::removed);
+}
+
+void NewModelDialog::Finish(const CatalogueChange& change, Outcome outcome) {
+    // Refused: the dialog stays, for the user to see why and go on.
     if (!change.ok()) {
         ShowWarning(messages_, CoreText(change.error));
         return;
     }
     if (!change.notes.empty()) ShowInfo(messages_, Listed(nullptr, change.notes));
-    done_ = Outcome::removed;
+    done_ = outcome;
     accept();
 }
 

@@ -42,6 +42,8 @@ private:
     void ShowView();
     void Save();
     void Remove();
+    // What the user's catalogue said to the change: told, and the dialog done.
+    void Finish(const CatalogueChange& change, Outcome outcome);
 
     ModelEditor editor_;
     MessagePresenter& messages_;
