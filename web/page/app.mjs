@@ -447,6 +447,7 @@ function drawScreen(view) {
         width: toView(view.textWidth, view) + "px", height: toView(view.textHeight, view) + "px",
     });
     const empty = !view.hasPicture[view.currentSlot];
+    ui.emptyLabel.hidden = !empty;
     if (empty) ui.scroller.setAttribute("aria-describedby", "empty-label");
     else ui.scroller.removeAttribute("aria-describedby");
     Object.assign(ui.emptyPreview.style, {

@@ -1272,7 +1272,7 @@ test("the screen before a picture is labelled, and a long model name is shown wh
         check((await page.textContent("#empty-label")).includes("Open picture"), "label: " + await page.textContent("#empty-label"));
         check(await page.isHidden("#model-name"), "a short name is shown twice");
         await openPicture(page, pictures.png);
-        check(await page.isHidden("#empty-preview"), "the label stays over the picture");
+        check(await page.isHidden("#empty-label"), "the label stays over the picture");
         const long = "Reader with a remarkably long model name that no list is wide enough for, 600x800";
         await page.setInputFiles("#catalogue", fixture("long-names.ini", `${long}:600:800:4:0:0:0:760:600:40\nShort:600:800:4:0:0:0:760:600:40\n`));
         await page.waitForFunction(() => document.querySelectorAll("#model option").length === 3);
@@ -1298,11 +1298,12 @@ const screens = [["1280x800", { width: 1280, height: 800 }], ["1366x768", { widt
 for (const [label, viewport] of screens) {
     for (const [language, locale] of [["en", "en-US"], ["ru", "ru-RU"]]) {
         const name = (scene) => `${scene}-${label}-${language}.png`;
-        test(`screenshots at ${label} in ${language}: start, a photo on the 10-inch model, the text panel, a package over its limit, a refused picture, the test pattern`, async () => {
+        test(`screenshots at ${label} in ${language}: start, a model without a picture, a photo on the 10-inch model, the text panel, a package over its limit, a refused picture, the test pattern`, async () => {
             const { context, page } = await openPage({ viewport, locale });
             try {
                 await screenshot(page, name("start"));
                 await chooseModel(page, 6);
+                await screenshot(page, name("model-without-picture"));
                 await openPicture(page, pictures.photo);
                 await page.click("#zoom-fit");
                 await page.check("#dither");
