@@ -364,8 +364,8 @@ TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndTheOldList) {
 TEST(WriteFirmwarePackageToCard, AFailedWriteKeepsTheOldPackageWithItsList) {
     const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
     const FaultCase cases[] = {
-        {FileStep::Open, 1, Warnings({kTextCreateFailed})}, {FileStep::Write, 1, Warnings({kTextWriteFailed})},
-        {FileStep::Flush, 1, Warnings({kTextWriteFailed})}, {FileStep::Close, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})},   {FileStep::Write, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Flush, 1, Warnings({kTextWriteFailed})},   {FileStep::Close, 1, Warnings({kTextWriteFailed})},
         {FileStep::Rename, 1, Warnings({kTextCreateFailed})},
     };
     for (const FaultCase& c : cases) {
