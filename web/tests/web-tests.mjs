@@ -240,29 +240,27 @@ table.forEach((row, i) => {
     });
 });
 
-test("writer: an old logo on the card is offered first, and an old package beside new logo files is named and removed", async () => {
+test("writer: an old logo on the card is kept in the browser first, and an old package beside new logo files is named and removed", async () => {
     const { context, page } = await openPage();
     try {
         await chooseModel(page, 1);
         await openPicture(page, pictures.png);
-        await page.evaluate(async () => {
-            const card = await (await navigator.storage.getDirectory()).getDirectoryHandle("old-card", { create: true });
-            const logo = await (await card.getDirectoryHandle("jinke", { create: true })).getDirectoryHandle("logo", { create: true });
-            for (const [folder, name] of [[logo, "logo.bin"], [logo, "logo.md5"], [card, "ZOVIDERE.PAK"], [card, "ZOVIDERE.LST"]]) {
-                const writer = await (await folder.getFileHandle(name, { create: true })).createWritable();
-                await writer.write(new TextEncoder().encode("old " + name));
-                await writer.close();
-            }
-        });
-        const oldOffered = [];
-        page.on("download", (d) => oldOffered.push(d.suggestedFilename()));
+        const old = { "jinke/logo/logo.bin": Buffer.from("old logo.bin"), "jinke/logo/logo.md5": Buffer.from("old logo.md5"),
+            "ZOVIDERE.PAK": Buffer.from("old ZOVIDERE.PAK"), "ZOVIDERE.LST": Buffer.from("old ZOVIDERE.LST") };
+        await fillCard(page, "old-card", old);
+        const downloads = [];
+        page.on("download", (d) => downloads.push(d.suggestedFilename()));
         const written = await writeThroughPicker(page, "old-card");
-        // Both kinds of old logo, as the desktop keeps them before a write.
-        check(oldOffered.sort().join() === "old-ZOVIDERE.PAK,old-logo.bin,old-logo.md5", "old logo offered: " + oldOffered);
+        check(downloads.length === 0, "downloads offered: " + downloads);
         const texts = written.messages.map((m) => m.text).join(" | ");
-        check(/written/.test(texts) && /ZOVIDERE\.PAK is still/.test(texts) && /deleted from the card/.test(texts), texts);
+        check(/written/.test(texts) && /kept in the browser/.test(texts) && /ZOVIDERE\.PAK is still/.test(texts) && /deleted from the card/.test(texts), texts);
         check(!written.files["ZOVIDERE.PAK"] && !written.files["ZOVIDERE.LST"], "old package still there");
         check(written.files["jinke/logo/logo.bin"].length === 2 * 600 * 800 / 2, "logo.bin not replaced");
+        // Both kinds of old logo, as the desktop keeps them before a write.
+        const kept = await keptBackups(page);
+        check(kept.length === 1, "backups: " + kept.length);
+        check(JSON.stringify(Object.keys(kept[0].files).sort()) === '["ZOVIDERE.PAK","jinke/logo/logo.bin","jinke/logo/logo.md5"]', "kept: " + Object.keys(kept[0].files));
+        for (const [name, bytes] of Object.entries(kept[0].files)) check(equalBytes(bytes, old[name]), name + " not kept byte for byte");
     } finally {
         await context.close();
     }
@@ -324,7 +322,8 @@ const oldCard = { "jinke/logo/logo.bin": Buffer.from("old bin"), "jinke/logo/log
 for (const [model, actions, old, after] of [
     [1, "make-folder,make-folder,remove,remove,stage,verify,stage,verify,replace,replace", {}, ["jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
     [1, "make-folder,make-folder,remove,remove,stage,verify,stage,verify,replace,replace", oldCard, ["jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
-    [2, "remove,remove,stage,verify,replace", oldCard, ["ZOVIDERE.PAK", "jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
+    // The list goes only once the new package has its name.
+    [2, "remove,stage,verify,replace,remove", oldCard, ["ZOVIDERE.PAK", "jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
 ]) {
     const over = Object.keys(old).length ? "over an old logo of both kinds" : "on an empty card";
     test(`writer: the page carries out the desktop's card plan step by step, model ${model}, ${over}`, async () => {
@@ -451,6 +450,175 @@ for (const [fault, expected] of [
                 return window.tavolet.writeToCard(card);
             }, fault);
             check(messages.length === 1 && messages[0].kind === "warning" && expected.test(messages[0].text), JSON.stringify(messages));
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+// ---- a card that fails half way ----
+// A card folder of the origin-private file system behind handles that fail
+// the `at`-th call of one kind (create: a file, folder or writer asked for;
+// write; close; remove; read; move), count every call, and keep a writer's
+// bytes in NAME.crswap until it closes, as Chromium does on a real disk: a
+// close that fails leaves the swap file and changes nothing. `canMove`: the
+// handles have move(); without it the page writes over the final names.
+async function faultyCard(page, folder, fault, canMove) {
+    await page.evaluate(async ([name, failing, movable]) => {
+        const counts = { create: 0, write: 0, close: 0, remove: 0, read: 0, move: 0 };
+        const state = { counts, openWriters: 0 };
+        const failNow = (kind) => ++counts[kind] === (failing && failing.kind === kind ? failing.at : -1);
+        const fail = (kind) => { throw new DOMException(`${kind} failed`, kind === "read" ? "NotReadableError" : "InvalidModificationError"); };
+        const real = new WeakMap();
+        const wrapFile = (handle, folder, fileName) => {
+            const file = {
+                kind: "file", name: fileName,
+                getFile: async () => { if (failNow("read")) fail("read"); return handle.getFile(); },
+                createWritable: async (options) => {
+                    if (failNow("create")) fail("create");
+                    const swap = fileName + ".crswap";
+                    await folder.getFileHandle(swap, { create: true });
+                    const writer = await handle.createWritable(options);
+                    ++state.openWriters;
+                    let ended = false;
+                    const end = () => { if (!ended) { ended = true; --state.openWriters; } };
+                    return {
+                        write: async (data) => { if (failNow("write")) fail("write"); await writer.write(data); },
+                        close: async () => {
+                            if (failNow("close")) { await writer.abort(); fail("close"); }
+                            await writer.close();
+                            await folder.removeEntry(swap);
+                            end();
+                        },
+                        // The swap file of a writer that failed to close stays behind.
+                        abort: async () => { await writer.abort().catch(() => {}); end(); },
+                    };
+                },
+            };
+            if (movable) {
+                file.move = async (to, newName) => {
+                    if (failNow("move")) fail("move");
+                    await handle.move(real.get(to), newName);
+                };
+            }
+            return file;
+        };
+        const wrapFolder = (handle) => {
+            const wrapper = {
+                kind: "directory", name: handle.name,
+                getDirectoryHandle: async (part, options) => {
+                    if (options && options.create && failNow("create")) fail("create");
+                    return wrapFolder(await handle.getDirectoryHandle(part, options));
+                },
+                getFileHandle: async (part, options) => {
+                    if (options && options.create && failNow("create")) fail("create");
+                    return wrapFile(await handle.getFileHandle(part, options), handle, part);
+                },
+                removeEntry: async (part) => { if (failNow("remove")) fail("remove"); return handle.removeEntry(part); },
+            };
+            real.set(wrapper, handle);
+            return wrapper;
+        };
+        const card = await (await navigator.storage.getDirectory()).getDirectoryHandle(name, { create: true });
+        window.faulty = { card: wrapFolder(card), state };
+    }, [folder, fault, canMove]);
+}
+
+// Every file under a folder of the origin-private file system, path -> bytes.
+async function cardFiles(page, folder) {
+    const files = await page.evaluate(async (name) => {
+        const out = {};
+        async function walk(at, prefix) {
+            for await (const [entry, handle] of at.entries()) {
+                if (handle.kind === "directory") { await walk(handle, prefix + entry + "/"); continue; }
+                const bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+                let text = "";
+                for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+                out[prefix + entry] = btoa(text);
+            }
+        }
+        await walk(await (await navigator.storage.getDirectory()).getDirectoryHandle(name, { create: true }), "");
+        return out;
+    }, folder);
+    return Object.fromEntries(Object.entries(files).map(([n, t]) => [n, Buffer.from(t, "base64")]));
+}
+
+async function clearCard(page, folder) {
+    await page.evaluate((name) => navigator.storage.getDirectory().then((d) => d.removeEntry(name, { recursive: true })).catch(() => {}), folder);
+}
+
+// model (1: logo files, 2: a package), handles with or without move(): the
+// card's old logo of both kinds, then the write failing at every call of
+// every kind in turn. After each, each of the card's logos is its old files
+// whole or its new files whole, no swap or temporary file is left, no writer
+// is left open, and the first message is the failure's own text (or the
+// success text where the failure passes unsaid).
+const cardLogos = [["jinke/logo/logo.bin", "jinke/logo/logo.md5"], ["ZOVIDERE.PAK"]];
+for (const [model, canMove] of [[1, true], [1, false], [2, true], [2, false]]) {
+    test(`writer: a card failing at every step in turn keeps a whole logo, model ${model}, ${canMove ? "files moved" : "no move, files written over"}`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, model);
+            await openPicture(page, pictures.png);
+            const plan = await page.evaluate(() => {
+                const p = window.tavolet.cardPlan();
+                return { texts: p.texts, failures: p.files.map((f) => f.writeFailure) };
+            });
+            const failureTexts = [plan.texts.createFailed, plan.texts.verifyFailed, plan.texts.verifyUnreadable, ...plan.failures];
+            const write = async (fault) => {
+                await clearCard(page, "faulty");
+                await fillCard(page, "faulty", oldCard);
+                await faultyCard(page, "faulty", fault, canMove);
+                const messages = await page.evaluate(() => window.tavolet.writeToCard(window.faulty.card));
+                const state = await page.evaluate(() => window.faulty.state);
+                return { messages, state, files: await cardFiles(page, "faulty") };
+            };
+            const whole = await write(null);
+            check(whole.messages[0].kind === "info", "uninterrupted: " + JSON.stringify(whole.messages));
+            const same = (a, b) => (a === undefined ? b === undefined : b !== undefined && equalBytes(a, b));
+            let failures = 0;
+            let putBack = 0;
+            for (const [kind, calls] of Object.entries(whole.state.counts)) {
+                for (let at = 1; at <= calls; ++at) {
+                    const context = `${kind} #${at} of ${calls}`;
+                    const run = await write({ kind, at });
+                    check(run.state.counts[kind] >= at, `${context}: never reached`);
+                    const names = Object.keys(run.files);
+                    check(!names.some((n) => n.endsWith(".crswap")), `${context}: swap files left: ${names}`);
+                    // A card that refuses to delete a temporary keeps it until
+                    // the next write, which removes it before anything else.
+                    const left = names.filter((n) => n.endsWith(".tavolet.tmp"));
+                    check(left.length === 0 || kind === "remove", `${context}: left on the card: ${left}`);
+                    check(run.state.openWriters === 0, `${context}: ${run.state.openWriters} writer(s) left open`);
+                    const isNew = (group) => group.every((n) => same(run.files[n], whole.files[n]));
+                    for (const group of cardLogos) {
+                        const isOld = group.every((n) => same(run.files[n], oldCard[n]));
+                        check(isOld || isNew(group), `${context}: ${group} neither the old nor the new logo whole`);
+                    }
+                    const first = run.messages[0];
+                    if (isNew(cardLogos[model === 1 ? 0 : 1])) {
+                        // A package that fails its read-back still takes its name, and says so.
+                        const told = first.kind === "info" || [plan.texts.verifyFailed, plan.texts.verifyUnreadable].includes(first.text);
+                        check(told, `${context}: the new logo, but ${JSON.stringify(run.messages)}`);
+                    } else {
+                        ++failures;
+                        check(first.kind === "warning" && failureTexts.includes(first.text), `${context}: ${JSON.stringify(run.messages)}`);
+                    }
+                    if (run.messages.some((m) => /put back onto the card and checked/.test(m.text))) ++putBack;
+                    if (left.length) {
+                        await faultyCard(page, "faulty", null, canMove);
+                        await page.evaluate(() => window.tavolet.writeToCard(window.faulty.card));
+                        const after = Object.keys(await cardFiles(page, "faulty"));
+                        check(!after.some((n) => n.endsWith(".tavolet.tmp")), `${context}: the next write left ${after}`);
+                    }
+                }
+            }
+            console.log(`  ${Object.entries(whole.state.counts).map(([k, n]) => `${k} ${n}`).join(", ")} calls; ${failures} failed writes, ${putBack} put the old logo back`);
+            check(failures > 0, "no failure ever stopped the write");
+            // Without move() the second file of logo.bin and logo.md5 can fail
+            // after the first took its place: the old pair comes back.
+            if (model === 1 && !canMove) check(putBack > 0, "the old pair was never put back");
+            check(page.problems.length === 0, page.problems.join("; "));
         } finally {
             await context.close();
         }
@@ -956,6 +1124,19 @@ async function fillCard(page, folder, files) {
             await writer.close();
         }
     }, [folder, Object.entries(files).map(([k, b]) => [k, Buffer.from(b).toString("base64")])]);
+}
+
+// The backups the page keeps, newest first, each file's bytes as a Buffer.
+async function keptBackups(page) {
+    const listed = await page.evaluate(async () => (await window.tavolet.backups()).map((b) => ({
+        id: b.id, date: b.date, model: b.model, damaged: b.damaged,
+        files: Object.fromEntries(b.files.map((f) => {
+            let text = "";
+            for (let i = 0; f.bytes && i < f.bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, f.bytes.subarray(i, i + 0x8000));
+            return [f.name, btoa(text)];
+        })),
+    })));
+    return listed.map((b) => ({ ...b, files: Object.fromEntries(Object.entries(b.files).map(([n, t]) => [n, Buffer.from(t, "base64")])) }));
 }
 
 async function openCardThroughPicker(page, folder) {
