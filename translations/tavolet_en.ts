@@ -1044,10 +1044,6 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>the browser could not read it: the file is damaged or not a picture</translation>
     </message>
     <message>
-        <source>На карте уже есть заставка. Сохранить её копию перед заменой?</source>
-        <translation>The card already holds a logo. Save a copy of it before it is replaced?</translation>
-    </message>
-    <message>
         <source>Скопируйте logo.bin и logo.md5 в папку jinke/logo на SD-карте (создайте её, если её нет).</source>
         <translation>Copy logo.bin and logo.md5 into the folder jinke/logo on the SD card (create it if it is not there).</translation>
     </message>

@@ -88,6 +88,7 @@ const warning = (text) => ({ kind: "warning", text });
 // bar is painted before the work starts.
 async function whileBusy(text, work) {
     busy = true;
+    showMessages([]);
     ui.progressText.textContent = text;
     ui.progress.hidden = false;
     refresh();
@@ -738,7 +739,7 @@ async function startCore(modelIndex = 0) {
     if (pageLanguage === "en") {
         for (const source of Object.keys(englishTexts)) core.setTranslation(source, englishTexts[source]);
     }
-    editor = new core.Editor();
+    editor = guarded(new core.Editor());
     shown = null;
     drawnKey = planKey = "";
     drawnZoom = null;
@@ -749,6 +750,25 @@ async function startCore(modelIndex = 0) {
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
     if (modelIndex > 0 && modelIndex <= editor.models().length) editor.chooseModel(modelIndex, questions);
+}
+
+// The editor whose every command that fails (the module throws when its
+// memory runs out) starts the module again.
+function guarded(target) {
+    return new Proxy(target, {
+        get(object, name) {
+            const value = object[name];
+            if (typeof value !== "function") return value;
+            return (...args) => {
+                try {
+                    return value.apply(object, args);
+                } catch (e) {
+                    restartCore();
+                    throw e;
+                }
+            };
+        },
+    });
 }
 
 // The module failed (out of memory, or a fault of its own): a fresh one

@@ -122,9 +122,10 @@ class CardRun {
 
     // `temporary` takes the place of `path`: moved where the browser can
     // move it over a file, else its bytes, already checked, written over
-    // `path`, read back, and the temporary removed. The text of the failure,
-    // if any; the temporary is gone either way.
-    async replace(temporary, path, bytes, writeFailed) {
+    // `path`, read back (unless `checked` is false: a file that takes its
+    // place whatever its check said), and the temporary removed. The text of
+    // the failure, if any; the temporary is gone either way.
+    async replace(temporary, path, bytes, writeFailed, checked = true) {
         try {
             const from = await folderOf(this.root, temporary, false);
             const to = await folderOf(this.root, path, false);
@@ -139,7 +140,7 @@ class CardRun {
             await removeCardFile(this.root, temporary);
             return this.texts.createFailed;
         }
-        const problem = (await this.writeWhole(path, bytes, writeFailed)) || (await this.check(path, bytes));
+        const problem = (await this.writeWhole(path, bytes, writeFailed)) || (checked ? await this.check(path, bytes) : null);
         await removeCardFile(this.root, temporary);
         return problem;
     }
@@ -200,7 +201,8 @@ class CardRun {
                 if (problem) this.toldLater = problem;
             } else if (step.action === "replace") {
                 this.staged = this.staged.filter((p) => p !== step.temporary);
-                const problem = await this.replace(step.temporary, step.path, file.bytes, file.writeFailure);
+                const anyway = plan.steps.some((s) => s.action === "verify" && s.file === step.file && s.replaceAnyway);
+                const problem = await this.replace(step.temporary, step.path, file.bytes, file.writeFailure, !anyway);
                 if (problem) {
                     const back = await this.putBack(step.path);
                     return this.giveUp(this.toldLater || problem, back);

@@ -44,7 +44,6 @@ const T = {
     notDecoded: QT_TRANSLATE_NOOP("web", "браузер не смог её прочитать: файл повреждён или это не картинка"),
     nothingToPaste: QT_TRANSLATE_NOOP("core", "В буфере обмена нет картинки."),
     removeOldPackage: QT_TRANSLATE_NOOP("core", "Удалить его с карты сейчас?"),
-    keepOldLogo: QT_TRANSLATE_NOOP("web", "На карте уже есть заставка. Сохранить её копию перед заменой?"),
     noPickerHint: QT_TRANSLATE_NOOP("web", "Этот браузер не может писать на карту сам: сохраните файлы и скопируйте их на карту."),
     catalogueRemembered: QT_TRANSLATE_NOOP("web", "Список моделей из %1 запомнен браузером."),
     buttonNames: QT_TRANSLATE_NOOP("web", "На этой странице кнопка «Открыть файл» называется «Открыть картинку», а вместо «Создать заставку» — «Записать на карту» или «Сохранить файлы»."),
