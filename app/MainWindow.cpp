@@ -4,9 +4,12 @@
 #include "app/CanvasView.h"
 #include "app/CardDriveDialog.h"
 #include "app/Controls.h"
+#include "app/IdentifyDialog.h"
 #include "app/InstructionPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/ModelStrip.h"
+#include "app/NewModelDialog.h"
+#include "app/SettingEntries.h"
 #include "app/SlotAdjustments.h"
 #include "app/TextPanel.h"
 #include "app/Texts.h"
@@ -16,8 +19,10 @@
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardWriters.h"
+#include "output/Identify.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "session/ModelEditor.h"
 #include "translations/Translations.h"
 
 #include <QAction>
@@ -56,9 +61,10 @@ namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
-// the dithering method last chosen, the model shown at the end. ("zoom" held
-// a zoom written whether chosen or not; it is read no more, so that a big
-// screen opens whole.)
+// the slot settings whose rows say so (the dithering method and serpentine
+// rows last chosen) under the rows' names, the model shown at the end.
+// ("zoom" held a zoom written whether chosen or not; it is read no more, so
+// that a big screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
 constexpr const char* kSettingsApplication = "Tavolet";
 constexpr const char* kKeyOpenFolder = "openFolder";
@@ -69,9 +75,6 @@ constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
 constexpr const char* kKeySplitter = "columnSplitter";
-// The last dithering method chosen (its command-line name) and serpentine rows.
-constexpr const char* kKeyDitherMethod = "ditherMethod";
-constexpr const char* kKeySerpentine = "ditherSerpentine";
 
 QSettings Settings() {
     return QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
@@ -147,6 +150,25 @@ private:
     bool& failed_;
 };
 
+// The user's catalogue read again after a change: its lines were the ones
+// read before, whose problems were told then.
+class ChangedCatalogueSink final : public CatalogueSink {
+public:
+    explicit ChangedCatalogueSink(MessagePresenter& messages) : messages_(messages) {}
+    void fatal(const std::string& text) override { ShowWarning(messages_, QString::fromStdString(text)); }
+    void warning(const std::string&) override {}
+    void modelAdded(const DeviceInfo&) override {}
+
+private:
+    MessagePresenter& messages_;
+};
+
+// A catalogue's name as opened, in full: which of the places it came from is
+// not obvious to a user who started us from a menu.
+QString ShownCatalogueFile(const std::string& openName) {
+    return QDir::toNativeSeparators(QFileInfo(QFile::decodeName(openName.c_str())).absoluteFilePath());
+}
+
 // The wait cursor while pictures are read and fitted; a box shown meanwhile
 // gets the ordinary pointer back (NormalCursor).
 class BusyCursor {
@@ -199,13 +221,14 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     fonts_ = std::make_unique<QtTextRasterizer>();
     editor_->SetTextRasterizer(fonts_.get());
     CreateActions();
-    CreateDitherMenu();
     CreateParts();
     CreateMenus();
     ConnectParts();
     SetUpKeyboard();
     RestoreSettings();
     ShowView();
+    // Without a catalogue the program cannot go on, unless a model is made now.
+    if (!catalogueMissing_.empty()) startFailed_ = !OfferFirstModel();
 }
 
 MainWindow::~MainWindow() {
@@ -216,12 +239,17 @@ MainWindow::~MainWindow() {
 
 std::vector<DeviceInfo> MainWindow::LoadCatalogue() {
     std::vector<DeviceInfo> models;
+    const CatalogueSearchInput input = SearchInputFromEnvironment(platform::ExecutableFolder());
+    if (const std::optional<std::string> user = UserCataloguePath(input)) catalogueFiles_.user = *user;
+    const CatalogueSearch search = FindCatalogue(input);
+    if (!search.found) {
+        catalogueMissing_ = CatalogueNotFoundText(search.tried);
+        return models;
+    }
     WindowCatalogueSink sink(*services_.messages, startFailed_);
-    const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
     if (LoadFoundCatalogue(search, models, sink)) {
-        // Which of the places it came from is not obvious to a user who started us from a menu.
-        catalogueFile_ =
-            QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
+        catalogueFiles_.inUse = *search.found;
+        catalogueFile_ = ShownCatalogueFile(*search.found);
     }
     return models;
 }
@@ -254,6 +282,13 @@ void MainWindow::CreateActions() {
     restoreAction_ = AddAction("restoreAction", kRestoreText);
     connect(restoreAction_, &QAction::triggered, this, &MainWindow::RestoreLogo);
 
+    newModelAction_ = AddAction("newModelAction", kNewModelText);
+    connect(newModelAction_, &QAction::triggered, this, &MainWindow::NewModel);
+    editModelAction_ = AddAction("editModelAction", kEditModelText);
+    connect(editModelAction_, &QAction::triggered, this, &MainWindow::EditModel);
+    identifyModelAction_ = AddAction("identifyModelAction", kIdentifyModelText);
+    connect(identifyModelAction_, &QAction::triggered, this, &MainWindow::IdentifyModel);
+
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Fit(); }); });
     zoom100Action_ = AddAction("zoom100Action", kZoom100Text, QKeySequence(Qt::CTRL | Qt::Key_1));
@@ -275,34 +310,9 @@ void MainWindow::CreateActions() {
         connect(action, &QAction::triggered, this,
                 [this, turns = turns] { DoFitting([turns](LogoEditor& e) { e.Turn(turns); }); });
     }
-    smoothAction_ = AddAction("smoothAction", kSmoothText);
-    smoothAction_->setCheckable(true);
-    smoothAction_->setToolTip(CoreText(kSmoothTip));
-    connect(smoothAction_, &QAction::triggered, this,
-            [this](bool on) { DoFitting([on](LogoEditor& e) { e.SetSmooth(on); }); });
-    accurateAction_ = AddAction("accurateAction", kAccurateText);
-    accurateAction_->setCheckable(true);
-    accurateAction_->setToolTip(CoreText(kAccurateTip));
-    connect(accurateAction_, &QAction::triggered, this,
-            [this](bool on) { Do([on](LogoEditor& e) { e.SetAccurate(on); }); });
-    auto* fitGroup = new QActionGroup(this);
-    fitGroup->setExclusive(true);
-    fitWidthAction_ = AddAction("fitWidthAction", kFitWidthText);
-    fitWholeAction_ = AddAction("fitWholeAction", kFitWholeText);
-    fitFillAction_ = AddAction("fitFillAction", kFitFillText);
-    for (const auto& [action, mode] : {std::pair{fitWidthAction_, FitMode::width},
-                                       {fitWholeAction_, FitMode::whole},
-                                       {fitFillAction_, FitMode::fill}}) {
-        action->setCheckable(true);
-        action->setToolTip(CoreText(kFitTip));
-        fitGroup->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, mode = mode] { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
-    }
-    ditherAction_ = AddAction("ditherAction", kDitherTip, QKeySequence(Qt::CTRL | Qt::Key_D));
-    ditherAction_->setCheckable(true);
-    connect(ditherAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ToggleDither(); }); });
-
+    // In the list of keys, where the menus have them.
+    settingEntries_ = new SettingEntries(*this);
+    connect(settingEntries_, &SettingEntries::chosen, this, &MainWindow::SetSetting);
     textAction_ = AddAction("textAction", kTextActionText);
     textAction_->setCheckable(true);
     connect(textAction_, &QAction::toggled, this, [this](bool on) { textPanel_->setVisible(on); });
@@ -314,56 +324,28 @@ void MainWindow::CreateActions() {
     shortcutsAction_ = AddAction("shortcutsAction", kShortcutsText, QKeySequence(QKeySequence::HelpContents));
     connect(shortcutsAction_, &QAction::triggered, this, &MainWindow::ShowShortcuts);
 
-    for (QAction* action : {openAction_, createAction_, turnRightAction_, turnLeftAction_, ditherAction_}) {
-        NameKeysInTip(action);
-    }
+    for (QAction* action : {openAction_, createAction_, turnRightAction_, turnLeftAction_}) NameKeysInTip(action);
 }
 
-void MainWindow::CreateDitherMenu() {
-    ditherMenu_ = new QMenu(CoreText(kDitherMethodMenuText), this);
-    ditherMenu_->setObjectName(QStringLiteral("ditherMethodMenu"));
-    ditherMenu_->menuAction()->setObjectName(QStringLiteral("ditherMethodMenuAction"));
-    ditherMenu_->setToolTipsVisible(true);
-    auto* methods = new QActionGroup(this);
-    methods->setExclusive(true);
-    for (const DitherKind kind : {DitherKind::errorDiffusion, DitherKind::ordered}) {
-        ditherMenu_->addSection(CoreText(kind == DitherKind::ordered ? kOrderedSectionText : kDiffusionSectionText));
-        for (const DitherMethodInfo& info : DitherMethods()) {
-            if (info.kind != kind) continue;
-            auto* action = new QAction(CoreText(info.title), this);
-            action->setObjectName(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name));
-            action->setCheckable(true);
-            action->setToolTip(CoreText(kDitherMethodTip));
-            methods->addAction(action);
-            ditherMenu_->addAction(action);
-            connect(action, &QAction::triggered, this, [this, method = info.method, name = info.name] {
-                Do([method](LogoEditor& e) { e.SetDitherMethod(method); });
-                Settings().setValue(QString::fromLatin1(kKeyDitherMethod), QString::fromLatin1(name));
-            });
-        }
+void MainWindow::SetSetting(const SlotSettingInfo& row, double value) {
+    const auto set = [&row, value](LogoEditor& e) { e.Set(row.id, value); };
+    // A choice made before a picture decides how it is fitted: the file is read again.
+    if (row.scope == SettingScope::slot) {
+        DoFitting(set);
+    } else {
+        Do(set);
     }
-    for (const DitherMethodInfo& info : DitherMethods()) {
-        ditherMethodActions_.push_back(
-            findChild<QAction*>(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name)));
+    if (row.rememberedAs != nullptr) {
+        Settings().setValue(QString::fromLatin1(row.rememberedAs), QString::fromStdString(ValueText(row, value)));
     }
-    ditherMenu_->addSeparator();
-    serpentineAction_ = new QAction(CoreText(kSerpentineText), this);
-    serpentineAction_->setObjectName(QStringLiteral("serpentineAction"));
-    serpentineAction_->setCheckable(true);
-    serpentineAction_->setToolTip(CoreText(kSerpentineTip));
-    ditherMenu_->addAction(serpentineAction_);
-    connect(serpentineAction_, &QAction::triggered, this, [this](bool on) {
-        Do([on](LogoEditor& e) { e.SetSerpentine(on); });
-        Settings().setValue(QString::fromLatin1(kKeySerpentine), on);
-    });
 }
 
 void MainWindow::AddPictureCommands(QMenu* menu) const {
     menu->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
     menu->addSeparator();
-    menu->addActions({smoothAction_, accurateAction_});
-    menu->addSection(CoreText(kFitMenuText));
-    menu->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    menu->addActions(settingEntries_->Of("scale") + settingEntries_->Of("tone"));
+    menu->addSection(CoreText(SlotSetting("fit").menuText));
+    menu->addActions(settingEntries_->Of("fit"));
 }
 
 void MainWindow::CreateMenus() {
@@ -380,6 +362,8 @@ void MainWindow::CreateMenus() {
     file->addSeparator();
     file->addActions({openCardLogoAction_, testPatternAction_});
     file->addSeparator();
+    file->addActions({newModelAction_, editModelAction_});
+    file->addSeparator();
     file->addAction(quitAction_);
     QMenu* view = menu("viewMenu", kViewMenuText);
     view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
@@ -388,13 +372,23 @@ void MainWindow::CreateMenus() {
     picture->addSeparator();
     AddPictureCommands(picture);
     picture->addSeparator();
-    picture->addAction(ditherAction_);
+    picture->addActions(settingEntries_->Of("dither"));
+    // The methods, on the dithering button too, with serpentine rows after them.
+    ditherMenu_ = new QMenu(CoreText(SlotSetting("ditherMethod").menuText), this);
+    ditherMenu_->setObjectName(QStringLiteral("ditherMethodMenu"));
+    ditherMenu_->menuAction()->setObjectName(QStringLiteral("ditherMethodMenuAction"));
+    ditherMenu_->setToolTipsVisible(true);
+    settingEntries_->AddTo(*ditherMenu_, "ditherMethod");
+    ditherMenu_->addSeparator();
+    settingEntries_->AddTo(*ditherMenu_, "serpentine");
     picture->addMenu(ditherMenu_);
     picture->addSeparator();
     picture->addAction(textAction_);
     QMenu* card = menu("cardMenu", kCardMenuText);
     card->addAction(createAction_);
     card->addAction(restoreAction_);
+    card->addSeparator();
+    card->addAction(identifyModelAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
     help->addAction(shortcutsAction_);
     help->addSeparator();
@@ -438,9 +432,7 @@ void MainWindow::CreateParts() {
     splitter_->setSizes({kColumnWidth, kSmallestFirstSize.width() - kColumnWidth});
     setCentralWidget(splitter_);
 
-    QStringList names;
-    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
-    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+    ShowModelList();
 
     openDialog_ = new QFileDialog(this, CoreText(kOpenDialogTitle));
     openDialog_->setObjectName(QStringLiteral("openDialog"));
@@ -458,13 +450,9 @@ void MainWindow::ConnectParts() {
             [this](LogoSlot slot) { Do([slot](LogoEditor& e) { e.SelectSlot(slot); }); });
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
         SlotAdjustments& adjustments = strip_->Adjustments(slot);
-        connect(&adjustments, &SlotAdjustments::brightnessChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetBrightness(value); }); });
-        connect(&adjustments, &SlotAdjustments::contrastChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetContrast(value); }); });
-        connect(&adjustments, &SlotAdjustments::ditherToggled, this,
-                [this](bool on) { Do([on](LogoEditor& e) { e.SetDither(on); }); });
-        adjustments.SetDitherMenu(ditherMenu_);
+        connect(&adjustments, &SlotAdjustments::settingChanged, this,
+                [this](const QString& id, double value) { SetSetting(SlotSetting(id.toStdString()), value); });
+        adjustments.SetButtonMenu("dither", ditherMenu_);
     }
 
     connect(canvas_, &CanvasView::viewRoomChanged, this, [this](QSize room) {
@@ -500,15 +488,14 @@ void MainWindow::ConnectParts() {
     connect(canvas_, &CanvasView::dragReleased, this, [this] { editor_->DragRelease(); });
     connect(canvas_, &CanvasView::bestQualityClicked, this,
             [this] { DoFitting([](LogoEditor& e) { e.ToggleBestQuality(); }); });
-    connect(canvas_, &CanvasView::fitChosen, this,
-            [this](FitMode mode) { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+    connect(canvas_, &CanvasView::settingChosen, this,
+            [this](const QString& id, double value) { SetSetting(SlotSetting(id.toStdString()), value); });
     // Not exec(): the menu must not hold up the event loop it was asked from.
     connect(canvas_, &CanvasView::menuRequested, canvasMenu_, [this](QPoint global) { canvasMenu_->popup(global); });
 }
 
 void MainWindow::SetUpKeyboard() {
-    strip_->NameKeys(nextSlotAction_->shortcut().toString(QKeySequence::NativeText),
-                     ditherAction_->shortcut().toString(QKeySequence::NativeText));
+    strip_->NameKeys(nextSlotAction_->shortcut().toString(QKeySequence::NativeText));
     // Top to bottom through the column, then the canvas and its lines, then
     // the instructions. Hidden and disabled controls are passed over.
     QList<QWidget*> order = strip_->TabOrder() + canvas_->TabOrder();
@@ -547,29 +534,13 @@ void MainWindow::ShowView() {
     createAction_->setEnabled(view.canCreate);
     openCardLogoAction_->setEnabled(view.canOpen);
     testPatternAction_->setEnabled(view.canOpen);
+    editModelAction_->setEnabled(view.modelIndex > 0);
     nextSlotAction_->setEnabled(view.twoLogos);
     for (QAction* turn : {turnRightAction_, turnLeftAction_, turn180Action_}) turn->setEnabled(view.canTurn);
-    // The choices can be made before a picture, for the next one.
-    for (QAction* choice : {smoothAction_, accurateAction_, fitWidthAction_, fitWholeAction_, fitFillAction_}) {
-        choice->setEnabled(view.canChoose);
-    }
-    smoothAction_->setChecked(view.smooth);
-    accurateAction_->setChecked(view.accurate);
-    (view.fit == FitMode::whole  ? fitWholeAction_
-     : view.fit == FitMode::fill ? fitFillAction_
-                                 : fitWidthAction_)
-        ->setChecked(true);
-    const bool adjustable = view.canvasShown && view.AdjustmentsEnabled();
-    const RenderSettings& settings = view.settings[SlotIndex(view.currentSlot)];
-    ditherAction_->setEnabled(adjustable);
-    ditherAction_->setChecked(settings.dither);
-    ditherMenu_->setEnabled(adjustable);
-    for (std::size_t i = 0; i < ditherMethodActions_.size(); ++i) {
-        ditherMethodActions_[i]->setEnabled(adjustable);
-        ditherMethodActions_[i]->setChecked(DitherMethods()[i].method == settings.method);
-    }
-    serpentineAction_->setEnabled(adjustable && InfoOf(settings.method).kind == DitherKind::errorDiffusion);
-    serpentineAction_->setChecked(settings.serpentine);
+    // The choices can be made before a picture, for the next one; the
+    // adjustments once there is one.
+    settingEntries_->Show(view);
+    ditherMenu_->setEnabled(view.Changeable(SlotSetting("ditherMethod"), view.currentSlot));
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
 }
@@ -777,15 +748,134 @@ void MainWindow::ShowShortcuts() {
     ShowInfo(*services_.messages, lines.join(QLatin1Char('\n')));
 }
 
+void MainWindow::ShowModelList() {
+    QStringList names;
+    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
+    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+}
+
+ModelEditor MainWindow::MakeModelEditor() const { return ModelEditor(catalogueFiles_, editor_->Models()); }
+
+bool MainWindow::NewModel() { return RunModelDialog(MakeModelEditor()); }
+
+void MainWindow::EditModel() {
+    const std::size_t item = editor_->View().modelIndex;
+    if (item == 0) return;
+    ModelEditor model = MakeModelEditor();
+    model.Edit(editor_->Models()[item - 1]);
+    RunModelDialog(std::move(model));
+}
+
+bool MainWindow::RunModelDialog(ModelEditor model) {
+    NewModelDialog dialog(
+        std::move(model), *services_.messages, [this](const ModelEditor& trial) { WriteModelTestPattern(trial); },
+        this);
+    if (services_.runModal(dialog) != QDialog::Accepted || dialog.Done() == NewModelDialog::Outcome::none) {
+        return false;
+    }
+    const bool saved = dialog.Done() == NewModelDialog::Outcome::saved;
+    const std::optional<DeviceInfo> made = dialog.Editor().Model();
+    TakeUserCatalogue(saved && made ? made->name : std::string());
+    return saved;
+}
+
+void MainWindow::WriteModelTestPattern(const ModelEditor& model) {
+    if (creating_) return;
+    creating_ = true;
+    const auto done = qScopeGuard([this] { creating_ = false; });
+    if (const char* refusal = model.PatternRefusal()) {
+        ShowWarning(*services_.messages, CoreText(refusal));
+        return;
+    }
+    const std::optional<platform::DriveLine> drive = AskForCard();
+    if (!drive) return;
+    ShowWriteResult(model.WriteTestPattern(drive->root, editor_->BackupsFolder(), questions_.get(), drive->label),
+                    *drive);
+}
+
+void MainWindow::TakeUserCatalogue(const std::string& savedName) {
+    if (!catalogueFiles_.user) return;
+    // The user's catalogue holds every model now: it is the one in use.
+    const std::string file = catalogueFiles_.user->string();
+    catalogueFiles_.inUse = catalogueFiles_.user;
+    catalogueFile_ = ShownCatalogueFile(file);
+    catalogueMissing_.clear();
+    std::vector<DeviceInfo> models;
+    ChangedCatalogueSink sink(*services_.messages);
+    LoadDeviceCatalogue(file.c_str(), models, sink);
+    editor_->ReplaceModels(std::move(models), savedName);
+    ShowModelList();
+    const std::optional<std::size_t> saved = savedName.empty() ? std::nullopt : editor_->ModelListIndexNamed(savedName);
+    // The list offers the model saved: it is chosen, asking as a choice does.
+    if (saved) {
+        ChooseModel(static_cast<int>(*saved));
+    } else {
+        ShowView();
+    }
+}
+
+bool MainWindow::IdentifyModel() {
+    if (creating_) return false;
+    std::optional<ModelProposal> proposal;
+    {
+        creating_ = true;
+        const auto done = qScopeGuard([this] { creating_ = false; });
+        const std::optional<platform::DriveLine> drive = AskForCard();
+        if (!drive) return false;
+        CardIdentity identity;
+        {
+            const BusyCursor busy;
+            identity = IdentifyCard(drive->root, editor_->Models());
+        }
+        if (!identity.found()) {
+            ShowWarning(*services_.messages, IdentityText(identity));
+            return false;
+        }
+        const std::vector<std::size_t> models = identity.models();
+        const bool clean = std::all_of(identity.files.begin(), identity.files.end(), [](const LogoFileIdentity& f) {
+            return f.proposals.empty() && f.problems.empty();
+        });
+        std::optional<std::size_t> chosen;
+        // One model that fits, and nothing else to say: it is the one.
+        if (models.size() == 1 && clean) {
+            chosen = models.front();
+        } else {
+            IdentifyDialog dialog(identity, editor_->Models(), this);
+            if (services_.runModal(dialog) != QDialog::Accepted) return false;
+            chosen = dialog.ChosenModel();
+            if (const ModelProposal* taken = dialog.ChosenProposal()) proposal = *taken;
+        }
+        if (chosen) {
+            ChooseModel(static_cast<int>(*chosen + 1));
+            return editor_->View().modelIndex == *chosen + 1;
+        }
+    }
+    if (!proposal) return false;
+    // The dialog may write the test pattern: the card is free again.
+    ModelEditor model = MakeModelEditor();
+    model.StartFrom(proposal->model);
+    return RunModelDialog(std::move(model));
+}
+
+bool MainWindow::OfferFirstModel() {
+    const QStringList choices{CoreText(kNewModelText), CoreText(kIdentifyModelText)};
+    for (;;) {
+        const int choice = ChooseAfterFatal(*services_.messages, QString::fromStdString(catalogueMissing_), choices);
+        if (choice < 0) return false;
+        if ((choice == 0 ? NewModel() : IdentifyModel()) && !editor_->Models().empty()) return true;
+    }
+}
+
 void MainWindow::RestoreSettings() {
     QSettings settings = Settings();
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
     editor_->Zoom().Restore(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
-    const std::optional<DitherMethod> method =
-        DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
-    editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
-                                 settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        if (row.rememberedAs == nullptr) continue;
+        const QVariant kept = settings.value(QString::fromLatin1(row.rememberedAs));
+        if (kept.isValid()) editor_->RestoreSetting(row.id, kept.toString().toStdString());
+    }
     editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);

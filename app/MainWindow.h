@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowServices.h"
+#include "catalogue/CatalogueEdit.h"
 #include "session/LogoEditor.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -21,8 +23,10 @@ namespace tavolet {
 struct PictureResult;
 class CanvasView;
 class InstructionPanel;
+class ModelEditor;
 class ModelStrip;
 class QtTextRasterizer;
+class SettingEntries;
 class TextPanel;
 
 // The main window: the left column (ModelStrip over the InstructionPanel)
@@ -54,7 +58,8 @@ private:
 
     std::vector<DeviceInfo> LoadCatalogue();
     void CreateActions();
-    void CreateDitherMenu();
+    // The user's change of a slot setting, remembered where its row says so.
+    void SetSetting(const SlotSettingInfo& row, double value);
     void CreateMenus();
     // The commands on the current picture (turns, scaling and tone, fit), in
     // the picture menu and in the canvas's own menu alike.
@@ -96,6 +101,21 @@ private:
     void ShowAbout();
     void ShowShortcuts();
 
+    // Models made in the window, each true when a model was saved (or, from
+    // the card, chosen).
+    bool NewModel();
+    void EditModel();
+    bool IdentifyModel();
+    ModelEditor MakeModelEditor() const;
+    bool RunModelDialog(ModelEditor model);
+    void WriteModelTestPattern(const ModelEditor& model);
+    // The user's catalogue, just changed, read and shown, the model saved as
+    // `savedName` chosen.
+    void TakeUserCatalogue(const std::string& savedName);
+    void ShowModelList();
+    // No catalogue was found: the box offers to make the first model.
+    bool OfferFirstModel();
+
     void RestoreSettings();
     void SaveSettings() const;
     void SizeForScreen();
@@ -103,6 +123,9 @@ private:
     // Declared before the editor: loading the catalogue fills them.
     WindowServices services_;
     QString catalogueFile_;
+    CatalogueFiles catalogueFiles_;
+    // Why there is no catalogue, when none was found.
+    std::string catalogueMissing_;
     bool startFailed_ = false;
     // Before the editor, which draws its text layers with it.
     std::unique_ptr<QtTextRasterizer> fonts_;
@@ -124,6 +147,9 @@ private:
     QAction* openCardLogoAction_ = nullptr;
     QAction* testPatternAction_ = nullptr;
     QAction* restoreAction_ = nullptr;
+    QAction* newModelAction_ = nullptr;
+    QAction* editModelAction_ = nullptr;
+    QAction* identifyModelAction_ = nullptr;
     QAction* zoomFitAction_ = nullptr;
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;
@@ -132,16 +158,9 @@ private:
     QAction* turnRightAction_ = nullptr;
     QAction* turnLeftAction_ = nullptr;
     QAction* turn180Action_ = nullptr;
-    QAction* smoothAction_ = nullptr;
-    QAction* accurateAction_ = nullptr;
-    QAction* fitWidthAction_ = nullptr;
-    QAction* fitWholeAction_ = nullptr;
-    QAction* fitFillAction_ = nullptr;
-    QAction* ditherAction_ = nullptr;
     QAction* textAction_ = nullptr;
-    QMenu* ditherMenu_ = nullptr;                // the methods, on the dithering button and in the picture menu
-    std::vector<QAction*> ditherMethodActions_;  // in the order of DitherMethods()
-    QAction* serpentineAction_ = nullptr;
+    SettingEntries* settingEntries_ = nullptr;
+    QMenu* ditherMenu_ = nullptr;  // the methods, on the dithering button and in the picture menu
     QAction* aboutAction_ = nullptr;
     QAction* aboutQtAction_ = nullptr;
     QAction* shortcutsAction_ = nullptr;

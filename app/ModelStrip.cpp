@@ -115,6 +115,9 @@ QToolButton* ModelStrip::AddLogoButton(const char* name, const char* text, LogoS
 }
 
 void ModelStrip::SetModels(const QStringList& names, const QString& tip) {
+    // A catalogue read again replaces the list; its width follows the names anew.
+    while (models_->count() > 1) models_->removeItem(models_->count() - 1);
+    models_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const QString& name : names) {
         models_->addItem(name);
         models_->setItemData(models_->count() - 1, name, Qt::ToolTipRole);
@@ -149,18 +152,17 @@ void ModelStrip::Show(const EditorView& view) {
         logoButtons_[index]->setVisible(view.twoLogos);
         logoButtons_[index]->setChecked(slot == view.currentSlot);
         checkMarks_[index]->setPixmap(CheckMark(view.hasPicture[index]));
-        adjustments_[index]->Show(view.settings[index], view.canvasShown && view.hasPicture[index]);
+        adjustments_[index]->Show(view, slot);
     }
     adjustmentPages_->setCurrentIndex(static_cast<int>(SlotIndex(view.currentSlot)));
 }
 
 SlotAdjustments& ModelStrip::Adjustments(LogoSlot slot) const { return *adjustments_[SlotIndex(slot)]; }
 
-void ModelStrip::NameKeys(const QString& slotKeys, const QString& ditherKeys) {
+void ModelStrip::NameKeys(const QString& slotKeys) {
     for (QToolButton* button : logoButtons_) {
         button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().trimmed(), slotKeys));
     }
-    for (SlotAdjustments* page : adjustments_) page->NameDitherKeys(ditherKeys);
 }
 
 QList<QWidget*> ModelStrip::TabOrder() const {

@@ -26,12 +26,13 @@ public:
     // The open and create buttons show `open` and `create`.
     ModelStrip(QAction* open, QAction* create, QWidget* parent);
 
-    // The list after its placeholder; `tip` names where the models came from.
+    // The list after its placeholder, in place of the one before; `tip`
+    // names where the models came from.
     void SetModels(const QStringList& names, const QString& tip);
     void Show(const EditorView& view);
     SlotAdjustments& Adjustments(LogoSlot slot) const;
-    // Tooltips that name the keys of the slot switch and of dithering.
-    void NameKeys(const QString& slotKeys, const QString& ditherKeys);
+    // Tooltips that name the keys of the slot switch.
+    void NameKeys(const QString& slotKeys);
     // The controls in Tab order, the hidden ones included (Tab passes over them).
     QList<QWidget*> TabOrder() const;
 

@@ -251,10 +251,10 @@ std::string CatalogueLineIn(const DeviceInfo& device, const CatalogueStyle& styl
     return CatalogueLineOf(written);
 }
 
-std::string WithModelLine(std::string_view content, const DeviceInfo& device) {
+std::string WithModelLine(std::string_view content, const DeviceInfo& device, std::string_view replacing) {
     const CatalogueStyle style = StyleOf(content);
     const std::string line = CatalogueLineIn(device, style);
-    const ModelLineSearch search = FindModelLine(content, device.name);
+    const ModelLineSearch search = FindModelLine(content, replacing.empty() ? device.name : replacing);
     if (search.line) {
         return std::string(content.substr(0, search.line->start)) + line + std::string(search.line->end) +
                std::string(content.substr(search.line->next()));
@@ -270,7 +270,7 @@ std::optional<std::string> WithoutModelLine(std::string_view content, std::strin
     return std::string(content.substr(0, search.line->start)) + std::string(content.substr(search.line->next()));
 }
 
-CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device) {
+CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device, std::string_view replacing) {
     const ModelCheck check = CheckModel(device);
     if (!check.sound()) {
         CatalogueChange refused;
@@ -281,12 +281,12 @@ CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device)
     return ChangeUserCatalogue(
         files,
         [&](const std::string& content, const std::string& shown, std::string& error) -> std::optional<std::string> {
-            const ModelLineSearch search = FindModelLine(content, device.name);
+            const ModelLineSearch search = FindModelLine(content, replacing.empty() ? device.name : replacing);
             if (!search.line && search.models >= kMaxDevices) {
                 error = FillText(Translated(kCatalogueIsFull), {shown, std::to_string(kMaxDevices)});
                 return std::nullopt;
             }
-            return WithModelLine(content, device);
+            return WithModelLine(content, device, replacing);
         });
 }
 
