@@ -478,7 +478,7 @@ function svgBitmap(blob) {
 async function openPicture(blob) {
     if (!shown || !shown.canOpen || busy) return false;
     const failed = (reason) => { showMessages([warning(fill(tr(T.pictureFailed), reason))]); return false; };
-    const { kind, size } = await examinePicture(blob);
+    const { kind, size } = await examinePicture(blob).catch(() => ({ kind: "", size: null }));
     if (!size) return failed(notDecodedReason(kind));
     const refusal = core.pictureSizeRefusal(size.width, size.height);
     if (refusal) return failed(refusal);

@@ -893,7 +893,12 @@ test("backups: the card's old logo is kept, listed with its frames, restored byt
         await chooseModel(page, 1);
         await fillCard(page, "kept-card", old);
         await openPicture(page, pictures.png);
+        await page.evaluate(() => {
+            window.persistAsked = 0;
+            navigator.storage.persist = async () => { ++window.persistAsked; return true; };
+        });
         const written = await writeThroughPicker(page, "kept-card");
+        check(await page.evaluate(() => window.persistAsked) === 1, "persistent storage not asked for");
         check(written.messages[0].kind === "info" && /kept in the browser/.test(written.messages[1].text), JSON.stringify(written.messages));
         let kept = await keptBackups(page);
         check(kept.length === 1 && /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(kept[0].date), "kept: " + JSON.stringify(kept.map((k) => k.date)));
