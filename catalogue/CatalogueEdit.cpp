@@ -227,7 +227,20 @@ ModelCheck CheckModelFields(const ModelFields& fields) {
     return check;
 }
 
-ModelCheck CheckModel(const DeviceInfo& device) { return CheckModelFields(FieldsOf(device)); }
+ModelCheck CheckModel(const DeviceInfo& device) {
+    ModelCheck check = CheckModelFields(FieldsOf(device));
+    if (!check.sound() || device.grays.empty()) return check;
+    // The measured grays go with the model, and its line grows by them.
+    const std::size_t length = CatalogueLineWithGrays(device).size();
+    if (length + 2 > static_cast<std::size_t>(kLineBufferSize - 1)) {
+        check.reasons.push_back(
+            FillText(Translated(kLineTooLong), {std::to_string(length), std::to_string(kLineBufferSize - 1)}));
+        check.model.reset();
+        return check;
+    }
+    check.model->grays = device.grays;
+    return check;
+}
 
 CatalogueStyle StyleOf(std::string_view content) {
     CatalogueStyle style;
@@ -248,7 +261,7 @@ std::string CatalogueLineIn(const DeviceInfo& device, const CatalogueStyle& styl
         const std::optional<std::string> bytes = Windows1251Of(written.name);
         if (bytes && DisplayNameUtf8(*bytes) == written.name) written.name = *bytes;
     }
-    return CatalogueLineOf(written);
+    return CatalogueLineWithGrays(written);
 }
 
 std::string WithModelLine(std::string_view content, const DeviceInfo& device, std::string_view replacing) {

@@ -38,6 +38,7 @@ struct ModelCheck {
 // none of these, the reader's own reasons for the line. The model's kind
 // follows its package flag, as in the file.
 ModelCheck CheckModelFields(const ModelFields& fields);
+// The same for a model, whose measured grays go into its line too.
 ModelCheck CheckModel(const DeviceInfo& device);
 
 // How a catalogue file writes its lines, so that a line put in looks like the
@@ -48,8 +49,8 @@ struct CatalogueStyle {
 };
 CatalogueStyle StyleOf(std::string_view content);
 
-// CatalogueLineOf(device) with the name in the file's encoding, where that
-// reads back as the same name; without a line end.
+// CatalogueLineWithGrays(device) with the name in the file's encoding, where
+// that reads back as the same name; without a line end.
 std::string CatalogueLineIn(const DeviceInfo& device, const CatalogueStyle& style);
 
 // `content` with the model's line in the place of the first line the reader

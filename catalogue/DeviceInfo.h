@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -21,6 +22,9 @@ struct DeviceInfo {
     std::int32_t messageTop = 0;
     std::int32_t messageWidth = 0;
     std::int32_t messageHeight = 0;
+    // The panel's measured grays, the points of the line's grays= field
+    // (catalogue/MeasuredGrays.h); empty for a model not measured.
+    std::vector<double> grays{};
 
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };

@@ -129,6 +129,8 @@ std::vector<std::string> ModelEditor::Notes() const {
 std::optional<DeviceInfo> ModelEditor::Model() const {
     ModelCheck check = CheckModelFields(Fields());
     if (!check.sound()) return std::nullopt;
+    // The panel's measured grays stay with an edited model while its levels do.
+    if (edited_ && edited_->bitsPerPixel == check.model->bitsPerPixel) check.model->grays = edited_->grays;
     return std::move(check.model);
 }
 
@@ -140,7 +142,7 @@ ModelEditorView ModelEditor::View() const {
     // As it will be written, once the reader takes it: numbers in decimal.
     const std::optional<DeviceInfo> model = Model();
     if (model) {
-        view.line = CatalogueLineOf(*model);
+        view.line = CatalogueLineWithGrays(*model);
     } else {
         view.line = fields.name;
         for (const std::string& number : fields.numbers) view.line += ":" + number;

@@ -838,6 +838,30 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Blue noise</translation>
     </message>
     <message>
+        <source>поле 11 (оттенки экрана): %1; модель взята без них</source>
+        <translation>field 11 (screen grays): %1; the model is taken without them</translation>
+    </message>
+    <message>
+        <source>значение %1 — не число: &quot;%2&quot;</source>
+        <translation>value %1 is not a number: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>значений %1, а нужно от 2 до %2</source>
+        <translation>%1 values, where 2 to %2 are needed</translation>
+    </message>
+    <message>
+        <source>значение %1 (%2) вне 0–100</source>
+        <translation>value %1 (%2) is outside 0–100</translation>
+    </message>
+    <message>
+        <source>первое значение должно быть 0, последнее 100</source>
+        <translation>the first value must be 0 and the last 100</translation>
+    </message>
+    <message>
+        <source>значение %1 (%2) меньше предыдущего (%3)</source>
+        <translation>value %1 (%2) is below the one before it (%3)</translation>
+    </message>
+    <message>
         <source>имя</source>
         <translation>name</translation>
     </message>

@@ -309,6 +309,27 @@ TEST_F(ModelEditorTest, AnEditedModelTakesItsOldLinesPlaceRenamedOrNot) {
     EXPECT_EQ(ReadFile(User()), before);
 }
 
+// A model whose grays were measured keeps them when edited, as long as its
+// depth stays; another depth has other levels.
+TEST_F(ModelEditorTest, AnEditedModelKeepsItsMeasuredGraysWhileItsDepthStays) {
+    const std::string before = "A:600:800:2:0:0:0:0:0:0:grays=0,20.5,61,100\nC:1:1:1:0:0:0:0:0:0\n";
+    DeviceInfo measured = Model("A", 600, 800, 2);
+    measured.grays = {0, 20.5, 61, 100};
+    const std::vector<DeviceInfo> catalogue = {measured, Model("C", 1, 1, 1)};
+    const CatalogueFiles own{User(), User()};
+    for (const auto& [depth, after] : {std::pair{2, "A:600:800:2:0:0:0:760:600:40:grays=0,20.5,61,100\n"},
+                                       std::pair{4, "A:600:800:4:0:0:0:760:600:40\n"}}) {
+        WriteFile(User(), before);
+        ModelEditor editor(own, catalogue);
+        editor.Edit(catalogue[0]);
+        editor.SetMessageArea({0, 760, 600, 40});
+        editor.SetDepth(depth);
+        EXPECT_EQ(editor.View().line + "\n", after);
+        ASSERT_TRUE(editor.Save().ok());
+        EXPECT_EQ(ReadFile(User()), std::string(after) + "C:1:1:1:0:0:0:0:0:0\n") << depth;
+    }
+}
+
 TEST_F(ModelEditorTest, RemovesTheEditedModelOnly) {
     const std::string inUse =
         "A:1:1:1:0:0:0:0:0:0\r\n# B:2:2:2:0:0:0:0:0:0\r\nB:2:2:2:0:0:0:0:0:0\r\nC:3:3:3:0:0:0:0:0:0";
