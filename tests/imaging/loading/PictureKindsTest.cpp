@@ -522,7 +522,8 @@ TEST(TransparencyTest, BmpWhoseAlphaIsAllZeroIsOpaque) {
 // The names every kind is tried under: each real ending, a foreign one, none.
 const std::vector<std::string> kAnyNames = {"a.bmp", "a.png", "a.jpg", "a.txt", "picture"};
 
-const std::string kNotPicture = "это не картинка. Открываются BMP, JPEG, PNG, GIF, WebP, TIFF и другие картинки";
+const std::string kNotPicture =
+    "это не картинка. Открываются BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие картинки";
 const std::string kCut = "файл обрывается раньше конца картинки";
 const std::string kDamaged = "данные картинки повреждены";
 

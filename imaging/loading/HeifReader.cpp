@@ -1,0 +1,428 @@
+#include "imaging/loading/HeifReader.h"
+
+#include "imaging/loading/LoadText.h"
+#include "imaging/loading/PictureFile.h"
+#include "imaging/loading/PictureLoader.h"
+#include "imaging/loading/Transparency.h"
+#include "imaging/loading/WideColour.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace tavolet::loading {
+
+namespace {
+
+// libheif's own check on each side, before ours on the area.
+constexpr int kMaxSide = 1 << 16;
+// What decoding takes, per byte of the YCbCr samples held afterwards: a
+// picture coded whole is in the codec's own frame, its block data and
+// libheif's copy at once (measured: about 3.8 for HEVC, 4.5 for AV1 with
+// dav1d); a grid of tiles only adds a tile at a time to the whole.
+constexpr double kCodedWholeFactor = 4.5;
+constexpr double kGridFactor = 1.3;
+// The file's meta box is read for the primary item's type; no real one
+// comes near this.
+constexpr std::uint64_t kMaxMetaBytes = 4u << 20;
+constexpr int kMaxTopBoxes = 64;
+
+// --- the primary item's type, from the file's meta box ------------------------------
+
+std::uint64_t Big(const std::uint8_t* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+struct Box {
+    std::uint32_t type = 0;
+    std::uint64_t headerBytes = 0;
+    std::uint64_t size = 0;  // whole box
+};
+
+// The box starting at `at` of `data`, when it fits there.
+std::optional<Box> BoxAt(std::span<const std::uint8_t> data, std::uint64_t at) {
+    if (at + 8 > data.size()) return std::nullopt;
+    Box box;
+    box.size = Big(data.data() + at, 4);
+    box.type = static_cast<std::uint32_t>(Big(data.data() + at + 4, 4));
+    box.headerBytes = 8;
+    if (box.size == 1) {
+        if (at + 16 > data.size()) return std::nullopt;
+        box.size = Big(data.data() + at + 8, 8);
+        box.headerBytes = 16;
+    } else if (box.size == 0) {
+        box.size = data.size() - at;
+    }
+    if (box.size < box.headerBytes || box.size > data.size() - at) return std::nullopt;
+    return box;
+}
+
+constexpr std::uint32_t FourCc(const char (&code)[5]) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+// The type of the primary item within the payload of a meta box (after its
+// version and flags); 0 when it cannot be told.
+std::uint32_t PrimaryItemType(std::span<const std::uint8_t> meta) {
+    std::optional<std::uint64_t> primary;
+    std::span<const std::uint8_t> items;
+    for (std::uint64_t at = 0; at < meta.size();) {
+        const std::optional<Box> box = BoxAt(meta, at);
+        if (!box) break;
+        const std::span<const std::uint8_t> body = meta.subspan(at + box->headerBytes, box->size - box->headerBytes);
+        if (box->type == FourCc("pitm") && body.size() >= 6) {
+            primary = body[0] == 0 ? Big(body.data() + 4, 2) : body.size() >= 8 ? Big(body.data() + 4, 4) : 0;
+        } else if (box->type == FourCc("iinf") && body.size() >= 6) {
+            items = body.subspan(body[0] == 0 ? 6 : 8 <= body.size() ? 8 : body.size());
+        }
+        at += box->size;
+    }
+    if (!primary) return 0;
+    for (std::uint64_t at = 0; at < items.size();) {
+        const std::optional<Box> box = BoxAt(items, at);
+        if (!box) break;
+        const std::span<const std::uint8_t> body = items.subspan(at + box->headerBytes, box->size - box->headerBytes);
+        if (box->type == FourCc("infe") && body.size() >= 4 && body[0] >= 2) {
+            const int idBytes = body[0] == 2 ? 2 : 4;
+            const std::size_t need = 4 + static_cast<std::size_t>(idBytes) + 2 + 4;
+            if (body.size() >= need && Big(body.data() + 4, idBytes) == *primary) {
+                return static_cast<std::uint32_t>(Big(body.data() + 4 + idBytes + 2, 4));
+            }
+        }
+        at += box->size;
+    }
+    return 0;
+}
+
+// Whether the file's primary picture is a grid of tiles, found by walking
+// its top-level boxes to the meta box.
+bool PrimaryIsGrid(std::FILE* file) {
+    const std::int64_t fileSize = OpenFileSize(file);
+    if (fileSize <= 0) return false;
+    std::uint64_t at = 0;
+    for (int boxes = 0; boxes < kMaxTopBoxes && at + 8 <= static_cast<std::uint64_t>(fileSize); ++boxes) {
+        std::uint8_t header[16];
+        const std::size_t headerSize = std::min<std::uint64_t>(16, static_cast<std::uint64_t>(fileSize) - at);
+        if (!SeekTo(file, static_cast<std::int64_t>(at)) || std::fread(header, 1, headerSize, file) != headerSize) {
+            return false;
+        }
+        std::uint64_t size = Big(header, 4);
+        std::uint64_t headerBytes = 8;
+        if (size == 1 && headerSize == 16) {
+            size = Big(header + 8, 8);
+            headerBytes = 16;
+        } else if (size == 0) {
+            size = static_cast<std::uint64_t>(fileSize) - at;
+        }
+        if (size < headerBytes || size > static_cast<std::uint64_t>(fileSize) - at) return false;
+        if (Big(header + 4, 4) == FourCc("meta")) {
+            if (size - headerBytes < 4 || size > kMaxMetaBytes) return false;
+            std::vector<std::uint8_t> meta(size - headerBytes - 4);
+            if (!SeekTo(file, static_cast<std::int64_t>(at + headerBytes + 4)) ||
+                std::fread(meta.data(), 1, meta.size(), file) != meta.size()) {
+                return false;
+            }
+            return PrimaryItemType(meta) == FourCc("grid");
+        }
+        at += size;
+    }
+    return false;
+}
+
+// --- libheif's reading from our file --------------------------------------------------
+
+struct FileSource {
+    std::FILE* file = nullptr;
+    std::int64_t size = 0;
+    bool readError = false;
+};
+
+std::int64_t SourcePosition(void* data) {
+    auto* source = static_cast<FileSource*>(data);
+#ifdef _WIN32
+    return _ftelli64(source->file);
+#else
+    return ftello(source->file);
+#endif
+}
+
+int SourceRead(void* out, std::size_t size, void* data) {
+    auto* source = static_cast<FileSource*>(data);
+    if (std::fread(out, 1, size, source->file) == size) return 0;
+    if (std::ferror(source->file)) source->readError = true;
+    return 1;
+}
+
+int SourceSeek(std::int64_t position, void* data) {
+    return SeekTo(static_cast<FileSource*>(data)->file, position) ? 0 : 1;
+}
+
+heif_reader_grow_status SourceGrow(std::int64_t target, void* data) {
+    return target <= static_cast<FileSource*>(data)->size ? heif_reader_grow_status_size_reached
+                                                          : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader kFileReader = {1, SourcePosition, SourceRead, SourceSeek, SourceGrow};
+
+// libheif is set up once for the program and left so: its decoders are
+// plugins it keeps.
+void InitialiseLibheif() {
+    static const bool initialised = [] {
+        heif_init(nullptr);
+        return true;
+    }();
+    (void)initialised;
+}
+
+struct ContextFree {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleRelease {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageRelease {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct NclxFree {
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+struct OptionsFree {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+
+std::string ReasonOf(const heif_error& error, const FileSource& source) {
+    if (source.readError) return std::string(kReasonReadError);
+    if (error.code == heif_error_Memory_allocation_error) return std::string(kReasonNoMemory);
+    return std::string(kReasonDamaged);
+}
+
+// One plane of samples.
+struct Plane {
+    const std::uint8_t* data = nullptr;
+    int stride = 0;
+    int bits = 8;
+    int shiftX = 0;  // chroma: its coordinates are the picture's shifted right by these
+    int shiftY = 0;
+
+    unsigned at(int x, int y) const {
+        const std::uint8_t* row = data + static_cast<std::ptrdiff_t>(y >> shiftY) * stride;
+        if (bits <= 8) return row[x >> shiftX];
+        std::uint16_t v;
+        std::memcpy(&v, row + static_cast<std::size_t>(x >> shiftX) * 2, 2);
+        return v;
+    }
+    double max() const { return static_cast<double>((1u << bits) - 1); }
+};
+
+// Y, Cb, Cr to R, G, B as the matrix coefficients (H.273) say.
+struct YcbcrMatrix {
+    bool identity = false;  // code 0: the planes hold G, B, R
+    double crToR = 0, cbToG = 0, crToG = 0, cbToB = 0;
+};
+
+YcbcrMatrix MatrixOfCode(int code) {
+    double kr = 0.299;
+    double kb = 0.114;
+    switch (code) {
+    case 0: return YcbcrMatrix{true};
+    case 1: kr = 0.2126, kb = 0.0722; break;
+    case 4: kr = 0.30, kb = 0.11; break;
+    case 7: kr = 0.212, kb = 0.087; break;
+    case 9:
+    case 10: kr = 0.2627, kb = 0.0593; break;
+    default: break;  // BT.601, also where unspecified
+    }
+    const double kg = 1 - kr - kb;
+    return YcbcrMatrix{false, 2 * (1 - kr), 2 * kb * (1 - kb) / kg, 2 * kr * (1 - kr) / kg, 2 * (1 - kb)};
+}
+
+}  // namespace
+
+bool HeifDecodes(PictureKind kind) {
+    InitialiseLibheif();
+    if (kind == PictureKind::heic) return heif_have_decoder_for_format(heif_compression_HEVC) != 0;
+    if (kind == PictureKind::avif) return heif_have_decoder_for_format(heif_compression_AV1) != 0;
+    return false;
+}
+
+struct HeifReader::State {
+    FileSource source;
+    std::unique_ptr<heif_context, ContextFree> context;
+    std::unique_ptr<heif_image_handle, HandleRelease> handle;
+    std::unique_ptr<heif_image, ImageRelease> image;
+    int width = 0;
+    int height = 0;
+    bool monochrome = false;
+    Plane luma, blue, red, alpha;
+    bool hasAlpha = false;
+    bool premultiplied = false;
+    bool fullRange = true;
+    YcbcrMatrix matrix;
+    std::optional<WideToSrgb> toSrgb;
+    std::vector<std::uint16_t> samples;
+    std::vector<std::uint8_t> alphaRow;
+};
+
+HeifReader::HeifReader(std::FILE* file) : state_(std::make_unique<State>()) { state_->source.file = file; }
+
+HeifReader::~HeifReader() = default;
+
+std::string HeifReader::decode() {
+    State& s = *state_;
+    InitialiseLibheif();
+    s.source.size = OpenFileSize(s.source.file);
+    if (s.source.size <= 0) return std::string(kReasonReadError);
+    const bool grid = PrimaryIsGrid(s.source.file);
+    if (!SeekTo(s.source.file, 0)) return std::string(kReasonReadError);
+
+    s.context.reset(heif_context_alloc());
+    if (!s.context) return std::string(kReasonNoMemory);
+    heif_context_set_maximum_image_size_limit(s.context.get(), kMaxSide);
+    heif_error error = heif_context_read_from_reader(s.context.get(), &kFileReader, &s.source, nullptr);
+    if (error.code != heif_error_Ok) return ReasonOf(error, s.source);
+    heif_image_handle* handle = nullptr;
+    error = heif_context_get_primary_image_handle(s.context.get(), &handle);
+    s.handle.reset(handle);
+    if (error.code != heif_error_Ok || !handle) return ReasonOf(error, s.source);
+
+    const std::int64_t width = heif_image_handle_get_width(handle);
+    const std::int64_t height = heif_image_handle_get_height(handle);
+    if (width <= 0 || height <= 0) return NoPixelsReason(width, height);
+    if (width * height > kMaxPicturePixels) return TooBigReason(width, height);
+    const int lumaBits = heif_image_handle_get_luma_bits_per_pixel(handle);
+    s.hasAlpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    const double sampleBytes = (lumaBits > 8 ? 2.0 : 1.0) * (1.5 + (s.hasAlpha ? 1.0 : 0.0));
+    const auto needed = static_cast<std::int64_t>(static_cast<double>(width * height) * sampleBytes *
+                                                  (grid ? kGridFactor : kCodedWholeFactor));
+    if (needed > kDecodeMemoryBytes) return TooMuchMemoryReason(width, height, needed);
+
+    // Samples as stored, never blown up to RGB: 4:2:0 whatever the file
+    // holds, which for a logo in gray loses nothing that shows.
+    const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
+    heif_image* image = nullptr;
+    error = heif_decode_image(handle, &image, heif_colorspace_YCbCr, heif_chroma_420, options.get());
+    s.image.reset(image);
+    if (error.code != heif_error_Ok || !image) return ReasonOf(error, s.source);
+    s.width = heif_image_get_primary_width(image);
+    s.height = heif_image_get_primary_height(image);
+    if (s.width <= 0 || s.height <= 0) return NoPixelsReason(s.width, s.height);
+    if (static_cast<std::int64_t>(s.width) * s.height > kMaxPicturePixels) return TooBigReason(s.width, s.height);
+
+    auto plane = [&](heif_channel channel, Plane& out) {
+        if (!heif_image_has_channel(image, channel)) return false;
+        int stride = 0;
+        out.data = heif_image_get_plane_readonly(image, channel, &stride);
+        out.stride = stride;
+        out.bits = heif_image_get_bits_per_pixel_range(image, channel);
+        const int planeW = heif_image_get_width(image, channel);
+        const int planeH = heif_image_get_height(image, channel);
+        out.shiftX = planeW < s.width ? 1 : 0;
+        out.shiftY = planeH < s.height ? 1 : 0;
+        const bool fits =
+            out.data && out.bits >= 1 && out.bits <= 16 && planeW >= (s.width + out.shiftX) >> out.shiftX &&
+            planeH >= (s.height + out.shiftY) >> out.shiftY &&
+            static_cast<std::int64_t>(stride) >= static_cast<std::int64_t>(planeW) * (out.bits > 8 ? 2 : 1);
+        return fits;
+    };
+    if (!plane(heif_channel_Y, s.luma)) return std::string(kReasonDamaged);
+    s.monochrome = !plane(heif_channel_Cb, s.blue) || !plane(heif_channel_Cr, s.red);
+    if (s.hasAlpha) s.hasAlpha = plane(heif_channel_Alpha, s.alpha);
+    s.premultiplied = s.hasAlpha && heif_image_is_premultiplied_alpha(image) != 0;
+
+    // The colours: a profile if the file has one, the nclx box, or what the
+    // codec's own stream says; the matrix from the nclx of either.
+    ColourCoding coding;
+    heif_color_profile_nclx* nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok) {
+        nclx = nullptr;
+        if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok) nclx = nullptr;
+    }
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedNclx(nclx);
+    if (nclx) {
+        coding = CodingOfCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
+        s.matrix = MatrixOfCode(nclx->matrix_coefficients);
+        s.fullRange = nclx->full_range_flag != 0;
+    } else {
+        s.matrix = MatrixOfCode(6);
+    }
+    const heif_color_profile_type profileType = heif_image_handle_get_color_profile_type(handle);
+    if (profileType == heif_color_profile_type_prof || profileType == heif_color_profile_type_rICC) {
+        coding.icc.resize(heif_image_handle_get_raw_color_profile_size(handle));
+        if (coding.icc.empty() ||
+            heif_image_handle_get_raw_color_profile(handle, coding.icc.data()).code != heif_error_Ok) {
+            coding.icc.clear();
+        }
+    }
+    if (heif_image_has_content_light_level(image)) {
+        heif_content_light_level level{};
+        heif_image_get_content_light_level(image, &level);
+        if (level.max_content_light_level > 0) coding.peakNits = level.max_content_light_level;
+    }
+    s.toSrgb.emplace(coding, s.monochrome);
+    return {};
+}
+
+int HeifReader::width() const { return state_->width; }
+int HeifReader::height() const { return state_->height; }
+
+std::string HeifReader::read(int y, std::span<const int> columns, std::uint8_t* bgr) {
+    State& s = *state_;
+    const std::size_t count = columns.empty() ? static_cast<std::size_t>(s.width) : columns.size();
+    const std::size_t channels = s.monochrome ? 1 : 3;
+    s.samples.resize(count * channels);
+    s.alphaRow.resize(count);
+    // Limited range puts black at 16 and white at 235 (240 for chroma), in 8-bit terms.
+    const double lumaScale = s.luma.max() / 255.0;
+    const double lumaOffset = s.fullRange ? 0 : 16 * lumaScale;
+    const double lumaRange = s.fullRange ? s.luma.max() : 219 * lumaScale;
+    const double chromaMax = s.monochrome ? 255 : s.blue.max();
+    const double chromaScale = chromaMax / 255.0;
+    const double chromaOffset = s.matrix.identity ? (s.fullRange ? 0 : 16 * chromaScale) : (chromaMax + 1) / 2;
+    const double chromaRange = s.fullRange ? chromaMax : (s.matrix.identity ? 219 : 224) * chromaScale;
+    auto to16 = [](double v) { return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); };
+    for (std::size_t i = 0; i < count; ++i) {
+        const int x = columns.empty() ? static_cast<int>(i) : columns[i];
+        double alpha = 1;
+        if (s.hasAlpha) {
+            alpha = s.alpha.at(x, y) / s.alpha.max();
+            s.alphaRow[i] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+        } else {
+            s.alphaRow[i] = 255;
+        }
+        // Premultiplied colours are divided by their alpha before they are converted.
+        const double unpremultiply = s.premultiplied && alpha > 0 ? 1 / alpha : 1;
+        const double luma = (s.luma.at(x, y) - lumaOffset) / lumaRange;
+        std::uint16_t* out = s.samples.data() + i * channels;
+        if (s.monochrome) {
+            out[0] = to16(luma * unpremultiply);
+            continue;
+        }
+        const double cb = (s.blue.at(x, y) - chromaOffset) / chromaRange;
+        const double cr = (s.red.at(x, y) - chromaOffset) / chromaRange;
+        double r, g, b;
+        if (s.matrix.identity) {
+            r = cr, g = luma, b = cb;
+        } else {
+            r = luma + s.matrix.crToR * cr;
+            g = luma - s.matrix.cbToG * cb - s.matrix.crToG * cr;
+            b = luma + s.matrix.cbToB * cb;
+        }
+        out[0] = to16(r * unpremultiply);
+        out[1] = to16(g * unpremultiply);
+        out[2] = to16(b * unpremultiply);
+    }
+    s.toSrgb->convert(s.samples.data(), static_cast<int>(count), bgr);
+    if (s.hasAlpha) CompositeOnWhite(bgr, s.alphaRow.data(), count);
+    return {};
+}
+
+}  // namespace tavolet::loading
