@@ -362,11 +362,6 @@ std::string HeifReader::decode() {
             coding.icc.clear();
         }
     }
-    if (heif_image_has_content_light_level(image)) {
-        heif_content_light_level level{};
-        heif_image_get_content_light_level(image, &level);
-        if (level.max_content_light_level > 0) coding.peakNits = level.max_content_light_level;
-    }
     s.toSrgb.emplace(coding, s.monochrome);
     return {};
 }

@@ -33,7 +33,7 @@ bool IsHdr(const JxlColorEncoding& encoding) {
 }
 
 // The colours an encoded profile describes.
-ColourCoding CodingOf(const JxlColorEncoding& encoding, float intensityTarget) {
+ColourCoding CodingOf(const JxlColorEncoding& encoding) {
     ColourCoding coding;
     switch (encoding.primaries) {
     case JXL_PRIMARIES_2100: coding.xy = PrimariesOfCode(9); break;
@@ -82,7 +82,6 @@ ColourCoding CodingOf(const JxlColorEncoding& encoding, float intensityTarget) {
         break;
     default: break;
     }
-    if (intensityTarget > 0) coding.peakNits = intensityTarget;
     return coding;
 }
 
@@ -177,7 +176,7 @@ std::string JxlReader::decode() {
             JxlColorEncoding data{};
             if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &data) ==
                 JXL_DEC_SUCCESS) {
-                coding = CodingOf(data, s.info.intensity_target);
+                coding = CodingOf(data);
             } else {
                 std::size_t size = 0;
                 if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==

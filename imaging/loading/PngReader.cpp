@@ -25,7 +25,7 @@ constexpr png_uint_32 kMaxSide = 1u << 24;
 // A 16-bit sample as the nearest 8-bit one, as Qt rounds its 64-bit colours.
 std::uint8_t To8(const std::uint8_t* bigEndian) {
     const unsigned v = (static_cast<unsigned>(bigEndian[0]) << 8) | bigEndian[1];
-    return static_cast<std::uint8_t>((v - (v >> 8) + 0x80) >> 8);
+    return static_cast<std::uint8_t>((v * 255 + 32767) / 65535);
 }
 
 }  // namespace

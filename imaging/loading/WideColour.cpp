@@ -17,6 +17,8 @@ constexpr std::array<double, 8> kSrgb = {0.640, 0.330, 0.300, 0.600, 0.150, 0.06
 constexpr double kReferenceWhiteNits = 203;
 // The display HLG is made for, which its system gamma of 1.2 belongs to.
 constexpr double kHlgDisplayNits = 1000;
+// Where the tone mapping's shoulder begins, relative to reference white.
+constexpr float kShoulderFrom = 0.6f;
 
 bool NearSrgb(const std::array<double, 8>& xy) {
     for (std::size_t i = 0; i < xy.size(); ++i) {
@@ -133,7 +135,6 @@ struct WideToSrgb::Hdr {
     bool hlg = false;
     std::array<float, 3> luminance{};  // Y of the file's primaries
     std::array<float, 9> toSrgb{};     // linear light of the file's primaries to linear sRGB
-    float peak = 1;                    // the brightest light, relative to reference white
 };
 
 std::array<double, 8> PrimariesOfCode(int code) {
@@ -191,8 +192,6 @@ WideToSrgb::WideToSrgb(const ColourCoding& coding, bool gray) : gray_(gray) {
         const Matrix toSrgb = Multiply(Inverse(RgbToXyz(kSrgb)), toXyz);
         for (std::size_t i = 0; i < 9; ++i) hdr_->toSrgb[i] = static_cast<float>(toSrgb[i]);
         for (std::size_t i = 0; i < 3; ++i) hdr_->luminance[i] = static_cast<float>(toXyz[3 + i]);
-        const double peakNits = hdr_->hlg ? kHlgDisplayNits : std::clamp(coding.peakNits, kReferenceWhiteNits, 10000.0);
-        hdr_->peak = static_cast<float>(peakNits / kReferenceWhiteNits);
         return;
     }
     if (coding.transfer == Transfer::srgb && (gray || NearSrgb(coding.xy))) return;
@@ -222,7 +221,6 @@ void WideToSrgb::convert(const std::uint16_t* samples, int count, std::uint8_t* 
         return;
     }
     const Hdr& h = *hdr_;
-    const float peakSquared = h.peak * h.peak;
     for (std::size_t i = 0; i < pixels; ++i, bgr += 3) {
         const std::uint16_t* p = samples + i * step;
         float rgb[3] = {h.light[p[0]], h.light[p[gray_ ? 0 : 1]], h.light[p[gray_ ? 0 : 2]]};
@@ -234,8 +232,9 @@ void WideToSrgb::convert(const std::uint16_t* samples, int count, std::uint8_t* 
             for (float& c : rgb) c *= gain;
             y *= gain;
         }
-        if (y > 1e-6f && h.peak > 1) {
-            const float mapped = y * (1 + y / peakSquared) / (1 + y);
+        if (y > kShoulderFrom) {
+            const float mapped =
+                kShoulderFrom + (1 - kShoulderFrom) * (1 - std::exp((kShoulderFrom - y) / (1 - kShoulderFrom)));
             for (float& c : rgb) c *= mapped / y;
         }
         float out[3];

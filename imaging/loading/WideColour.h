@@ -25,8 +25,6 @@ struct ColourCoding {
     std::array<double, 8> xy = {0.640, 0.330, 0.300, 0.600, 0.150, 0.060, 0.3127, 0.3290};
     Transfer transfer = Transfer::srgb;
     double gamma = 2.2;  // the exponent from samples to light, for Transfer::gamma
-    // The brightest light of an HDR picture, for its tone mapping.
-    double peakNits = 1000;
 };
 
 // The primaries and white of an H.273 code point; sRGB's for the unknown.
@@ -39,12 +37,13 @@ ColourCoding CodingOfCodePoints(int primaries, int transfer);
 // sRGB bytes B,G,R. SDR colours go through Little CMS 2 (perceptual intent,
 // colours outside sRGB clipped); sRGB itself only rounds to 8 bits. An HDR
 // picture (PQ or HLG) is tone-mapped: its light is taken relative to the
-// reference white of 203 cd/m² (ITU-R BT.2408), HLG first through its
-// system gamma for a 1000 cd/m² display; the luminance is compressed by an
-// extended Reinhard curve that brings the picture's peak to white while
-// leaving shadows and mid-tones nearly as they are, the colour scaled with
-// it; then its primaries are changed to sRGB's and what lies outside is
-// clipped. One converter per thread.
+// reference white of 203 cd/m² (ITU-R BT.2408), HLG's first through its
+// system gamma for the 1000 cd/m² display it is made for. Luminance up to
+// 60 % of reference white stays as it is; above, a shoulder rolls it off
+// towards white (1 − e^−x, meeting the straight part without a bend), so
+// that reference white lands at 85 % and highlights near white, the colour
+// scaled with its luminance. Then the primaries become sRGB's, and what
+// lies outside is clipped. One converter per thread.
 class WideToSrgb {
 public:
     WideToSrgb(const ColourCoding& coding, bool gray);

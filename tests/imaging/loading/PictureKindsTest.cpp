@@ -32,6 +32,7 @@ namespace {
 using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
+using testing::OnWhite;
 using testing::Screen;
 using testsupport::TempFolder;
 
@@ -78,24 +79,6 @@ QImage ToQImage(const Bitmap& b) {
         }
     }
     return image;
-}
-
-// The picture's colours as B,G,R, put on white where it has alpha.
-Bitmap OnWhite(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    Bitmap b(argb.width(), argb.height());
-    for (int y = 0; y < argb.height(); ++y) {
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = argb.pixel(x, y);
-            const int a = qAlpha(c);
-            auto on = [a](int v) { return static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
-            std::uint8_t* p = b.row(y) + x * 3;
-            p[0] = on(qBlue(c));
-            p[1] = on(qGreen(c));
-            p[2] = on(qRed(c));
-        }
-    }
-    return b;
 }
 
 // --- the eight orientations, written out as the EXIF standard describes them ---------
