@@ -70,50 +70,82 @@ constexpr std::uint32_t FourCc(const char (&code)[5]) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
 }
 
-// The type of the primary item within the payload of a meta box (after its
-// version and flags); 0 when it cannot be told.
-std::uint32_t PrimaryItemType(std::span<const std::uint8_t> meta) {
-    std::optional<std::uint64_t> primary;
-    std::span<const std::uint8_t> items;
-    for (std::uint64_t at = 0; at < meta.size();) {
-        const std::optional<Box> box = BoxAt(meta, at);
-        if (!box) break;
-        const std::span<const std::uint8_t> body = meta.subspan(at + box->headerBytes, box->size - box->headerBytes);
-        if (box->type == FourCc("pitm") && body.size() >= 6) {
-            primary = body[0] == 0 ? Big(body.data() + 4, 2) : body.size() >= 8 ? Big(body.data() + 4, 4) : 0;
-        } else if (box->type == FourCc("iinf") && body.size() >= 6) {
-            items = body.subspan(body[0] == 0 ? 6 : 8 <= body.size() ? 8 : body.size());
-        }
+// What the meta box tells before decoding: whether the primary picture is a
+// grid of tiles, and the chroma of the coded pictures (from the first codec
+// configuration: all the tiles of a grid share theirs).
+struct Layout {
+    bool grid = false;
+    std::optional<heif_chroma> chroma;
+};
+
+// The boxes inside `data`, each handed to `visit` with its type and body.
+template <typename Visit>
+void EachBox(std::span<const std::uint8_t> data, Visit visit) {
+    for (std::uint64_t at = 0; at < data.size();) {
+        const std::optional<Box> box = BoxAt(data, at);
+        if (!box) return;
+        visit(box->type, data.subspan(at + box->headerBytes, box->size - box->headerBytes));
         at += box->size;
     }
-    if (!primary) return 0;
-    for (std::uint64_t at = 0; at < items.size();) {
-        const std::optional<Box> box = BoxAt(items, at);
-        if (!box) break;
-        const std::span<const std::uint8_t> body = items.subspan(at + box->headerBytes, box->size - box->headerBytes);
-        if (box->type == FourCc("infe") && body.size() >= 4 && body[0] >= 2) {
-            const int idBytes = body[0] == 2 ? 2 : 4;
-            const std::size_t need = 4 + static_cast<std::size_t>(idBytes) + 2 + 4;
-            if (body.size() >= need && Big(body.data() + 4, idBytes) == *primary) {
-                return static_cast<std::uint32_t>(Big(body.data() + 4 + idBytes + 2, 4));
-            }
-        }
-        at += box->size;
-    }
-    return 0;
 }
 
-// Whether the file's primary picture is a grid of tiles, found by walking
-// its top-level boxes to the meta box.
-bool PrimaryIsGrid(std::FILE* file) {
+// The chroma an HEVC (hvcC) or AV1 (av1C) configuration codes.
+std::optional<heif_chroma> ChromaOfConfiguration(std::uint32_t type, std::span<const std::uint8_t> body) {
+    if (type == FourCc("hvcC") && body.size() > 16) {
+        constexpr heif_chroma kByFormat[4] = {heif_chroma_monochrome, heif_chroma_420, heif_chroma_422,
+                                              heif_chroma_444};
+        return kByFormat[body[16] & 3];
+    }
+    if (type == FourCc("av1C") && body.size() > 2) {
+        if (body[2] & 0x10) return heif_chroma_monochrome;
+        const bool halfX = body[2] & 0x08;
+        const bool halfY = body[2] & 0x04;
+        return halfX && halfY ? heif_chroma_420 : halfX ? heif_chroma_422 : heif_chroma_444;
+    }
+    return std::nullopt;
+}
+
+// The layout from the payload of a meta box (after its version and flags).
+Layout LayoutOfMeta(std::span<const std::uint8_t> meta) {
+    Layout layout;
+    std::optional<std::uint64_t> primary;
+    std::span<const std::uint8_t> items;
+    EachBox(meta, [&](std::uint32_t type, std::span<const std::uint8_t> body) {
+        if (type == FourCc("pitm") && body.size() >= 6) {
+            primary = body[0] == 0 ? Big(body.data() + 4, 2) : body.size() >= 8 ? Big(body.data() + 4, 4) : 0;
+        } else if (type == FourCc("iinf") && body.size() >= 6) {
+            items = body.subspan(body[0] == 0 ? 6 : 8 <= body.size() ? 8 : body.size());
+        } else if (type == FourCc("iprp")) {
+            EachBox(body, [&](std::uint32_t inner, std::span<const std::uint8_t> properties) {
+                if (inner != FourCc("ipco")) return;
+                EachBox(properties, [&](std::uint32_t property, std::span<const std::uint8_t> content) {
+                    if (!layout.chroma) layout.chroma = ChromaOfConfiguration(property, content);
+                });
+            });
+        }
+    });
+    if (!primary) return layout;
+    EachBox(items, [&](std::uint32_t type, std::span<const std::uint8_t> body) {
+        if (type != FourCc("infe") || body.size() < 4 || body[0] < 2) return;
+        const int idBytes = body[0] == 2 ? 2 : 4;
+        const std::size_t need = 4 + static_cast<std::size_t>(idBytes) + 2 + 4;
+        if (body.size() >= need && Big(body.data() + 4, idBytes) == *primary) {
+            layout.grid = Big(body.data() + 4 + idBytes + 2, 4) == FourCc("grid");
+        }
+    });
+    return layout;
+}
+
+// The layout, found by walking the file's top-level boxes to its meta box.
+Layout ReadLayout(std::FILE* file) {
     const std::int64_t fileSize = OpenFileSize(file);
-    if (fileSize <= 0) return false;
+    if (fileSize <= 0) return {};
     std::uint64_t at = 0;
     for (int boxes = 0; boxes < kMaxTopBoxes && at + 8 <= static_cast<std::uint64_t>(fileSize); ++boxes) {
         std::uint8_t header[16];
         const std::size_t headerSize = std::min<std::uint64_t>(16, static_cast<std::uint64_t>(fileSize) - at);
         if (!SeekTo(file, static_cast<std::int64_t>(at)) || std::fread(header, 1, headerSize, file) != headerSize) {
-            return false;
+            return {};
         }
         std::uint64_t size = Big(header, 4);
         std::uint64_t headerBytes = 8;
@@ -123,19 +155,19 @@ bool PrimaryIsGrid(std::FILE* file) {
         } else if (size == 0) {
             size = static_cast<std::uint64_t>(fileSize) - at;
         }
-        if (size < headerBytes || size > static_cast<std::uint64_t>(fileSize) - at) return false;
+        if (size < headerBytes || size > static_cast<std::uint64_t>(fileSize) - at) return {};
         if (Big(header + 4, 4) == FourCc("meta")) {
-            if (size - headerBytes < 4 || size > kMaxMetaBytes) return false;
+            if (size - headerBytes < 4 || size > kMaxMetaBytes) return {};
             std::vector<std::uint8_t> meta(size - headerBytes - 4);
             if (!SeekTo(file, static_cast<std::int64_t>(at + headerBytes + 4)) ||
                 std::fread(meta.data(), 1, meta.size(), file) != meta.size()) {
-                return false;
+                return {};
             }
-            return PrimaryItemType(meta) == FourCc("grid");
+            return LayoutOfMeta(meta);
         }
         at += size;
     }
-    return false;
+    return {};
 }
 
 // --- libheif's reading from our file --------------------------------------------------
@@ -281,7 +313,7 @@ std::string HeifReader::decode() {
     InitialiseLibheif();
     s.source.size = OpenFileSize(s.source.file);
     if (s.source.size <= 0) return std::string(kReasonReadError);
-    const bool grid = PrimaryIsGrid(s.source.file);
+    const Layout layout = ReadLayout(s.source.file);
     if (!SeekTo(s.source.file, 0)) return std::string(kReasonReadError);
 
     s.context.reset(heif_context_alloc());
@@ -298,18 +330,33 @@ std::string HeifReader::decode() {
     const std::int64_t height = heif_image_handle_get_height(handle);
     if (width <= 0 || height <= 0) return NoPixelsReason(width, height);
     if (width * height > kMaxPicturePixels) return TooBigReason(width, height);
+    // The matrix from the nclx box, when there is one; without one, libheif
+    // may find it in the codec's own stream once decoded.
+    heif_color_profile_nclx* boxNclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &boxNclx).code != heif_error_Ok) boxNclx = nullptr;
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedBoxNclx(boxNclx);
+    // Samples as coded, never blown up to interleaved RGB; planes that hold
+    // G, B, R come as R, G, B.
+    const bool gbr = boxNclx && boxNclx->matrix_coefficients == heif_matrix_coefficients_RGB_GBR;
+    const heif_chroma chroma = gbr ? heif_chroma_444 : layout.chroma.value_or(heif_chroma_420);
+    const heif_colorspace space = gbr                                ? heif_colorspace_RGB
+                                  : chroma == heif_chroma_monochrome ? heif_colorspace_monochrome
+                                                                     : heif_colorspace_YCbCr;
+
     const int lumaBits = heif_image_handle_get_luma_bits_per_pixel(handle);
     s.hasAlpha = heif_image_handle_has_alpha_channel(handle) != 0;
-    const double sampleBytes = (lumaBits > 8 ? 2.0 : 1.0) * (1.5 + (s.hasAlpha ? 1.0 : 0.0));
+    const double chromaShare = chroma == heif_chroma_444   ? 2
+                               : chroma == heif_chroma_422 ? 1
+                               : chroma == heif_chroma_420 ? 0.5
+                                                           : 0;
+    const double sampleBytes = (lumaBits > 8 ? 2.0 : 1.0) * (1 + chromaShare + (s.hasAlpha ? 1.0 : 0.0));
     const auto needed = static_cast<std::int64_t>(static_cast<double>(width * height) * sampleBytes *
-                                                  (grid ? kGridFactor : kCodedWholeFactor));
+                                                  (layout.grid ? kGridFactor : kCodedWholeFactor));
     if (needed > kDecodeMemoryBytes) return TooMuchMemoryReason(width, height, needed);
 
-    // Samples as stored, never blown up to RGB: 4:2:0 whatever the file
-    // holds, which for a logo in gray loses nothing that shows.
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
     heif_image* image = nullptr;
-    error = heif_decode_image(handle, &image, heif_colorspace_YCbCr, heif_chroma_420, options.get());
+    error = heif_decode_image(handle, &image, space, chroma, options.get());
     s.image.reset(image);
     if (error.code != heif_error_Ok || !image) return ReasonOf(error, s.source);
     s.width = heif_image_get_primary_width(image);
@@ -333,24 +380,29 @@ std::string HeifReader::decode() {
             static_cast<std::int64_t>(stride) >= static_cast<std::int64_t>(planeW) * (out.bits > 8 ? 2 : 1);
         return fits;
     };
-    if (!plane(heif_channel_Y, s.luma)) return std::string(kReasonDamaged);
-    s.monochrome = !plane(heif_channel_Cb, s.blue) || !plane(heif_channel_Cr, s.red);
+    if (gbr) {
+        if (!plane(heif_channel_G, s.luma) || !plane(heif_channel_B, s.blue) || !plane(heif_channel_R, s.red)) {
+            return std::string(kReasonDamaged);
+        }
+    } else {
+        if (!plane(heif_channel_Y, s.luma)) return std::string(kReasonDamaged);
+        s.monochrome = !plane(heif_channel_Cb, s.blue) || !plane(heif_channel_Cr, s.red);
+    }
     if (s.hasAlpha) s.hasAlpha = plane(heif_channel_Alpha, s.alpha);
     s.premultiplied = s.hasAlpha && heif_image_is_premultiplied_alpha(image) != 0;
 
     // The colours: a profile if the file has one, the nclx box, or what the
     // codec's own stream says; the matrix from the nclx of either.
     ColourCoding coding;
-    heif_color_profile_nclx* nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok) {
-        nclx = nullptr;
-        if (heif_image_get_nclx_color_profile(image, &nclx).code != heif_error_Ok) nclx = nullptr;
-    }
-    const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedNclx(nclx);
+    heif_color_profile_nclx* streamNclx = nullptr;
+    if (!boxNclx && heif_image_get_nclx_color_profile(image, &streamNclx).code != heif_error_Ok) streamNclx = nullptr;
+    const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedStreamNclx(streamNclx);
+    const heif_color_profile_nclx* nclx = boxNclx ? boxNclx : streamNclx;
     if (nclx) {
         coding = CodingOfCodePoints(nclx->color_primaries, nclx->transfer_characteristics);
         s.matrix = MatrixOfCode(nclx->matrix_coefficients);
-        s.fullRange = nclx->full_range_flag != 0;
+        // libheif hands R, G, B out in full range.
+        s.fullRange = gbr || nclx->full_range_flag != 0;
     } else {
         s.matrix = MatrixOfCode(6);
     }
