@@ -109,13 +109,13 @@ namespace {
 
 // A turned picture whose rows come in order only: held whole when small
 // enough, otherwise averaged down by a whole factor while it streams.
-std::string SmoothTurnedInOrder(StoredRows& rows, Orientation o, const FitGeometry& geometry, Bitmap& out) {
+std::string SmoothTurnedInOrder(StoredRows& rows, Orientation o, const FitGeometry& geometry, std::int64_t heldBytes,
+                                Bitmap& out) {
     const int width = rows.width();
     const int height = rows.height();
     const double bytes = static_cast<double>(width) * height * 3;
-    const int reduce = bytes <= static_cast<double>(kHeldPictureBytes)
-                           ? 1
-                           : std::max(2, static_cast<int>(std::ceil(std::sqrt(bytes / kHeldPictureBytes))));
+    const double room = static_cast<double>(std::max<std::int64_t>(heldBytes, 1));
+    const int reduce = bytes <= room ? 1 : std::max(2, static_cast<int>(std::ceil(std::sqrt(bytes / room))));
     FitGeometry reduction;
     reduction.size = {static_cast<int>((static_cast<std::int64_t>(width) + reduce - 1) / reduce),
                       static_cast<int>((static_cast<std::int64_t>(height) + reduce - 1) / reduce)};
@@ -155,7 +155,7 @@ std::string HeldRows::read(int y, std::span<const int> columns, std::uint8_t* bg
 }
 
 std::string FitRows(StoredRows& rows, Orientation orientation, const DeviceInfo* device, const FitOptions& options,
-                    Bitmap& out) {
+                    Bitmap& out, std::int64_t heldBytes) {
     const int width = rows.width();
     const int height = rows.height();
     if (!device) return FitByPlan(rows, PlanWhole(width, height, orientation), out);
@@ -167,7 +167,7 @@ std::string FitRows(StoredRows& rows, Orientation orientation, const DeviceInfo*
     }
     if (orientation == Orientation{}) return SmoothUpright(rows, geometry, out);
     if (rows.anyOrder()) return SmoothFitTurned(rows, orientation, geometry, 1, 1, out);
-    return SmoothTurnedInOrder(rows, orientation, geometry, out);
+    return SmoothTurnedInOrder(rows, orientation, geometry, heldBytes, out);
 }
 
 }  // namespace tavolet::loading

@@ -56,7 +56,7 @@ inline constexpr std::int64_t kHeldPictureBytes = 96ll << 20;
 // averaged down first: a little off the exact pixels, as a decoder's own
 // scaling is. Empty on success, otherwise the reason.
 std::string FitRows(StoredRows& rows, Orientation orientation, const DeviceInfo* device, const FitOptions& options,
-                    Bitmap& out);
+                    Bitmap& out, std::int64_t heldBytes = kHeldPictureBytes);
 
 // The smooth fit of `rows` (any order) turned by `orientation`: `geometry`
 // is that of the whole upright picture, and `rows` that picture as a
