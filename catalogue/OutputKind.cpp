@@ -10,7 +10,8 @@ namespace {
 // names the card itself. Nothing else differs.
 constexpr const char* kCardFilesDriveLetter = TAVOLET_TR_NOOP(
     "core",
-    "1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.\n"
+    "1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG "
+    "XL, SVG и другие.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
     "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
@@ -33,7 +34,8 @@ constexpr const char* kCardFilesDriveLetter = TAVOLET_TR_NOOP(
 
 constexpr const char* kCardFilesSdCard = TAVOLET_TR_NOOP(
     "core",
-    "1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.\n"
+    "1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG "
+    "XL, SVG и другие.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение. Подберите положение картинки, "
     "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
@@ -56,7 +58,7 @@ constexpr const char* kCardFilesSdCard = TAVOLET_TR_NOOP(
 
 constexpr const char* kFirmwarePackageDriveLetter = TAVOLET_TR_NOOP(
     "core",
-    "1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.\n"
+    "1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
     "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "
@@ -79,7 +81,7 @@ constexpr const char* kFirmwarePackageDriveLetter = TAVOLET_TR_NOOP(
 
 constexpr const char* kFirmwarePackageSdCard = TAVOLET_TR_NOOP(
     "core",
-    "1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.\n"
+    "1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.\n"
     "\n"
     "2. Нажмите кнопку \"Открыть файл\", выберите подготовленный файл с заставкой. Подберите положение картинки, "
     "настройте изображение регуляторами \"яркость\", \"контрастность\". Если изображение имеет плавные цветовые "

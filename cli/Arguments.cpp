@@ -253,8 +253,8 @@ const std::vector<OptionRow>& OptionRows() {
          TAVOLET_EN_NOOP("core", "the card's root folder; it must exist")},
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core",
-                         "picture of the startup logo: BMP if the name ends in .bmp, else read by its "
-                         "content (JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says")},
+                         "picture of the startup logo, read by its content (BMP, JPEG, PNG, GIF, WebP, TIFF, "
+                         "HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own orientation says")},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core", "picture of the shutdown logo (card logo file models only)")},
         BothSlots("-pattern", "", Switch(&SlotOptions::pattern),

@@ -338,7 +338,7 @@ of your reader.</translation>
         <translation>%1: %2 bytes</translation>
     </message>
     <message>
-        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
+        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -352,7 +352,7 @@ of your reader.</translation>
 
 7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
 </source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
+        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -368,7 +368,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
+        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -382,7 +382,7 @@ of your reader.</translation>
 
 7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
 </source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
+        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -398,7 +398,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
+        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -412,7 +412,7 @@ of your reader.</translation>
 
 7. Перегрузите устройство кнопкой Reset.
 </source>
-        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
+        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -428,7 +428,7 @@ of your reader.</translation>
 </translation>
     </message>
     <message>
-        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.
+        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
 
 2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
 
@@ -442,7 +442,7 @@ of your reader.</translation>
 
 7. Перегрузите устройство кнопкой Reset.
 </source>
-        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.
+        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
 
 2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
 
@@ -960,6 +960,26 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Синий шум</source>
         <translation>Blue noise</translation>
+    </message>
+    <message>
+        <source>картинка слишком велика: %1 × %2 точек, для её чтения нужно около %3 МБ памяти (можно не больше %4 МБ)</source>
+        <translation>the picture is too large: %1 × %2 pixels, reading it takes about %3 MB of memory (at most %4 MB)</translation>
+    </message>
+    <message>
+        <source>картинка SVG ссылается на другие файлы, а они не открываются</source>
+        <translation>the SVG picture refers to other files, which are not opened</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком глубоко вложены элементы</source>
+        <translation>the SVG picture nests its elements too deep</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком много элементов</source>
+        <translation>the SVG picture has too many elements</translation>
+    </message>
+    <message>
+        <source>в картинке SVG объявлены сущности XML, а они не открываются</source>
+        <translation>the SVG picture declares XML entities, which are not opened</translation>
     </message>
 </context>
 <context>

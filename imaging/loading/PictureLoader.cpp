@@ -18,6 +18,7 @@
 #include "imaging/loading/RowFit.h"
 #include "imaging/loading/SmoothJpeg.h"
 #include "imaging/loading/SvgPicture.h"
+#include "imaging/loading/WebpReader.h"
 
 #include <QColorSpace>
 
@@ -262,6 +263,9 @@ std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, co
     case PictureKind::avif: return LoadDecodedWhole<HeifReader>(file, device, options, quarterTurns, out);
     case PictureKind::jxl: return LoadDecodedWhole<JxlReader>(file, device, options, quarterTurns, out);
     case PictureKind::svg: return LoadSvg(file, device, options, quarterTurns, out);
+    case PictureKind::webp:
+        if (std::optional<std::string> large = LoadLargeWebp(file, device, options, quarterTurns, out)) return *large;
+        return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
     case PictureKind::none: break;
     default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
     }
