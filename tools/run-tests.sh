@@ -16,7 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
     clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils ccache \
     g++-mingw-w64-x86-64-posix wine64 googletest desktop-file-utils appstream dpkg-dev file \
-    imagemagick graphicsmagick nodejs || exit 1
+    imagemagick graphicsmagick nodejs libheif-examples libavif-bin libjxl-tools librsvg2-bin || exit 1
 
 jobs="$(nproc)"
 logs="$root/build-logs"

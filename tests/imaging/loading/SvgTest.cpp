@@ -277,6 +277,8 @@ TEST(SvgRefusedTest, AnEmbeddedPictureIsNoReference) {
 }  // namespace tavolet
 
 int main(int argc, char** argv) {
+    // Listing the tests runs the program without the test's environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
