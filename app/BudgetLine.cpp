@@ -25,13 +25,16 @@ QString Number(std::uint64_t value) {
     return digits;
 }
 
+// What the line keeps of its text in a narrow window: "ZOVIDERE.PAK: 45…".
+constexpr int kLeastCharacters = 16;
+
 // A warning's text on the one line there is.
 QString OneLine(const std::string& text) { return CoreText(text).replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 
 }  // namespace
 
 BudgetLine::BudgetLine(QWidget* parent, const LogoSession& session)
-    : QLabel(parent), session_(session), worker_([this] { Run(); }) {
+    : ElidedLabel(parent, kLeastCharacters), session_(session), worker_([this] { Run(); }) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -84,7 +87,7 @@ void BudgetLine::Show(std::uint64_t revision, const OutputPlan& plan) {
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, plan.tooLarge ? QColor(Qt::red) : QColor(Qt::black));
     setPalette(colours);
-    setToolTip(plan.tooLarge ? CoreText(kTextTooLarge) : QString());
+    setToolTip(plan.tooLarge ? text() + QStringLiteral("\n\n") + CoreText(kTextTooLarge) : text());
     shown_ = revision;
     emit shown();
 }

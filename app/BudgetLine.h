@@ -1,9 +1,8 @@
 #pragma once
 
+#include "app/Controls.h"
 #include "output/OutputPlan.h"
 #include "session/LogoSession.h"
-
-#include <QLabel>
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,8 +18,9 @@ namespace tavolet {
 // the two fixed file sizes. Worked out on a worker thread by the create
 // command's own steps; the window never waits for it. A newer request
 // replaces one not yet started, and a result for a state that has changed
-// since is dropped.
-class BudgetLine : public QLabel {
+// since is dropped. One line, cut at its end where the room is short; the
+// whole text is its tooltip.
+class BudgetLine : public ElidedLabel {
     Q_OBJECT
 public:
     BudgetLine(QWidget* parent, const LogoSession& session);

@@ -70,6 +70,20 @@ QString FitText(ViewScale scale) {
     return CoreText(kZoomFitText).arg(percent);
 }
 
+// What the width fit costs the picture, with the fit that shows it whole;
+// empty when it costs nothing worth a word.
+QString FitLossNote(const WidthFitLoss& loss, const DeviceInfo* device) {
+    if (loss.kind == WidthFitLoss::Kind::none || device == nullptr) return {};
+    const QString wholeFit = CoreText(kFitLabelText) + QLatin1Char(' ') + CoreText(kFitWholeText);
+    if (loss.kind == WidthFitLoss::Kind::cut) return CoreText(kFitCutNote).arg(loss.cutPercent).arg(wholeFit);
+    return CoreText(kFitSmallNote)
+        .arg(loss.fitted.width)
+        .arg(loss.fitted.height)
+        .arg(device->width)
+        .arg(device->height)
+        .arg(wholeFit);
+}
+
 // The fit modes in the order of the fit list.
 constexpr std::array<FitMode, 3> kFitModes = {FitMode::width, FitMode::whole, FitMode::fill};
 
@@ -271,12 +285,14 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
     messageAreaNote_->hide();
     layout->addWidget(messageAreaNote_);
     connect(canvas_, &PreviewCanvas::messageAreaCoveredChanged, messageAreaNote_, &QLabel::setVisible);
+    // Cut at its end in a narrow window, whole in its tooltip.
+    fitNote_ = new ElidedLabel(line);
+    fitNote_->setObjectName(QStringLiteral("fitNote"));
+    fitNote_->hide();
+    layout->addWidget(fitNote_);
     layout->addStretch(1);
     budget_ = new BudgetLine(line, session);
     budget_->setObjectName(QStringLiteral("budgetLine"));
-    // A refusal is longer than a size: it wraps onto a second line rather
-    // than losing its start.
-    budget_->setWordWrap(true);
     layout->addWidget(budget_);
     static_cast<QVBoxLayout*>(this->layout())->addWidget(line);
 }
@@ -284,8 +300,6 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
 QSize CanvasView::ViewRoom() const { return scroll_->maximumViewportSize(); }
 
 QList<QWidget*> CanvasView::TabOrder() const { return {scroll_, bestQuality_, fitList_, zoomList_}; }
-
-void CanvasView::AnchorNextZoomAt(QPoint at) { zoomAnchor_ = at; }
 
 void CanvasView::Show(const EditorView& view) {
     const bool modelChanged = view.modelIndex != shownModel_;
@@ -309,7 +323,7 @@ void CanvasView::Show(const EditorView& view) {
             canvas_->LayOutModel();
             UpdateScrollRange();
         }
-        ApplyZoom(view.zoom);
+        ApplyZoom(view.zoom, view.zoomAnchor);
         for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
             const std::size_t index = SlotIndex(slot);
             if (modelChanged || view.previewRevisions[index] != shownPreviews_[index]) canvas_->PreviewChanged(slot);
@@ -326,7 +340,6 @@ void CanvasView::Show(const EditorView& view) {
             budget_->Request();
         }
     }
-    zoomAnchor_.reset();
 
     const bool choose = view.canChoose;
     bestQuality_->setEnabled(choose);
@@ -338,21 +351,26 @@ void CanvasView::Show(const EditorView& view) {
                                                                           : Qt::Unchecked);
     const auto fit = std::find(kFitModes.begin(), kFitModes.end(), view.fit);
     fitList_->setCurrentIndex(fit == kFitModes.end() ? 0 : static_cast<int>(fit - kFitModes.begin()));
+    const QString fitNote = FitLossNote(view.fitLoss, canvas_->session().Device());
+    fitNote_->setText(fitNote);
+    fitNote_->setToolTip(fitNote);
+    fitNote_->setVisible(!fitNote.isEmpty());
     ShowZoomChoice(view);
 }
 
-void CanvasView::ApplyZoom(ViewScale scale) {
+void CanvasView::ApplyZoom(ViewScale scale, std::optional<ViewPoint> anchor) {
     const ViewScale from = canvas_->scale();
     if (scale == from) return;
     QScrollBar* horizontal = scroll_->horizontalScrollBar();
     QScrollBar* vertical = scroll_->verticalScrollBar();
-    const QPoint at = zoomAnchor_.value_or(scroll_->viewport()->rect().center());
-    const std::int64_t left = AnchoredScroll(horizontal->value(), at.x(), canvas_->x(), from, scale);
-    const std::int64_t top = AnchoredScroll(vertical->value(), at.y(), canvas_->y(), from, scale);
+    const QPoint centre = scroll_->viewport()->rect().center();
+    const ViewPoint scrolled =
+        ScrollAfterZoom({horizontal->value(), vertical->value()}, anchor.value_or(ViewPoint{centre.x(), centre.y()}),
+                        {canvas_->x(), canvas_->y()}, from, scale);
     canvas_->setScale(scale);
     UpdateScrollRange();
-    horizontal->setValue(ToScroll(left));
-    vertical->setValue(ToScroll(top));
+    horizontal->setValue(scrolled.x);
+    vertical->setValue(scrolled.y);
 }
 
 void CanvasView::UpdateScrollRange() {

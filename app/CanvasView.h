@@ -61,8 +61,9 @@ private:
 
 // The reader's screen as the user works on it: the scrolled canvas, the
 // picture line under it (turns, best quality, fit) and the status line (zoom,
-// the message-area note, the budget). It shows an EditorView and reports
-// what the user does; it owns the mapping of the zoom onto the scroll bars.
+// the message-area note, the note on what the width fit cuts, the budget).
+// It shows an EditorView and reports what the user does; it owns the mapping
+// of the zoom onto the scroll bars.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
@@ -70,10 +71,9 @@ public:
     CanvasView(const LogoSession& session, QAction* turnLeft, QAction* turnRight, QWidget* parent);
     ~CanvasView() override;
 
+    // A zoom change keeps the reader pixel under the view's zoom anchor
+    // where it is; without one, the view's centre stays.
     void Show(const EditorView& view);
-    // The next zoom change keeps the reader pixel under `at` (viewport
-    // coordinates) where it is; without one, the view's centre stays.
-    void AnchorNextZoomAt(QPoint at);
     // After an arrow-key move: the edge of the picture that leads stays in view.
     void FollowMove(int dx, int dy);
     // The room the canvas has, margins included, in view pixels.
@@ -98,7 +98,7 @@ signals:
 private:
     void CreatePictureLine(QAction* turnLeft, QAction* turnRight);
     void CreateStatusLine(const LogoSession& session);
-    void ApplyZoom(ViewScale scale);
+    void ApplyZoom(ViewScale scale, std::optional<ViewPoint> anchor);
     void UpdateScrollRange();
     void ShowZoomChoice(const EditorView& view);
 
@@ -110,8 +110,8 @@ private:
     QComboBox* fitList_ = nullptr;
     QComboBox* zoomList_ = nullptr;
     QLabel* messageAreaNote_ = nullptr;
+    QLabel* fitNote_ = nullptr;  // what the width fit costs the picture
     BudgetLine* budget_ = nullptr;
-    std::optional<QPoint> zoomAnchor_;
     // What is on screen: the model laid out, each slot's preview pixels and
     // the state the budget line was asked for.
     std::size_t shownModel_ = 0;

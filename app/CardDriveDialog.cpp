@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -129,9 +130,11 @@ private:
     std::vector<std::pair<QString, QString>> lines_;
 };
 
-CardDriveDialog::CardDriveDialog(std::function<std::vector<platform::DriveLine>()> listDrives,
-                                 MessagePresenter& messages, QWidget* parent)
-    : QDialog(parent), listDrives_(std::move(listDrives)), messages_(messages) {
+CardDriveDialog::CardDriveDialog(const WindowServices& services, QWidget* parent)
+    : QDialog(parent),
+      listDrives_(services.listDrives),
+      chooseFolder_(services.chooseFile),
+      messages_(*services.messages) {
     setWindowTitle(QStringLiteral("Tavolet"));
     // The close box only: nothing to minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -152,7 +155,8 @@ CardDriveDialog::CardDriveDialog(std::function<std::vector<platform::DriveLine>(
     driveList_->setObjectName(QStringLiteral("driveList"));
     driveList_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     cardLabel_->setBuddy(driveList_);
-    connect(driveList_, &QComboBox::currentIndexChanged, this, &CardDriveDialog::ShowChosenLineInTip);
+    connect(driveList_, &QComboBox::currentIndexChanged, this, &CardDriveDialog::LineChanged);
+    connect(driveList_, &QComboBox::activated, this, &CardDriveDialog::LineActivated);
 
     buttonBox_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox_->setObjectName(QStringLiteral("buttonBox"));
@@ -195,20 +199,53 @@ void CardDriveDialog::FillDriveList(bool keepChoice) {
     std::optional<std::filesystem::path> kept;
     if (keepChoice && SelectedDrive()) kept = SelectedDrive()->root;
     drives_ = listDrives_();
-    std::vector<std::pair<QString, QString>> lines;
     std::optional<std::size_t> chosen = platform::PreselectedDrive(drives_);
+    // The folder takes after its drive as listed now; a listed root is listed once.
+    const auto listed = [this](const std::filesystem::path& root) {
+        return std::any_of(drives_.begin(), drives_.end(),
+                           [&root](const platform::DriveLine& drive) { return drive.root == root; });
+    };
+    if (otherFolder_ && !listed(*otherFolder_)) drives_.push_back(platform::FolderLine(*otherFolder_, drives_));
+    std::vector<std::pair<QString, QString>> lines;
     for (std::size_t i = 0; i < drives_.size(); ++i) {
         lines.emplace_back(QString::fromStdString(drives_[i].name), DriveDetails(drives_[i]));
         if (kept && drives_[i].root == *kept) chosen = i;
     }
+    lines.emplace_back(CoreText(kOtherFolderText), QString());
     driveList_->SetLines(std::move(lines));
     driveList_->setCurrentIndex(chosen ? static_cast<int>(*chosen) : -1);
-    ShowChosenLineInTip();
+    LineChanged();
 }
 
-void CardDriveDialog::ShowChosenLineInTip() {
-    // A shortened line is whole in the box's tooltip.
+void CardDriveDialog::LineChanged() {
     driveList_->setToolTip(driveList_->currentData(Qt::ToolTipRole).toString());
+    if (driveList_->currentIndex() != OtherFolderIndex()) {
+        choiceBefore_ = SelectedDrive() ? std::optional(SelectedDrive()->root) : std::nullopt;
+    }
+}
+
+void CardDriveDialog::LineActivated(int index) {
+    if (index != OtherFolderIndex()) return;
+    QFileDialog chooser(this, CoreText(kChooseFolderTitle));
+    chooser.setObjectName(QStringLiteral("folderDialog"));
+    chooser.setFileMode(QFileDialog::Directory);
+    chooser.setOption(QFileDialog::ShowDirsOnly, true);
+    if (otherFolder_) chooser.setDirectory(QString::fromStdU16String(otherFolder_->u16string()));
+    const QString folder = chooseFolder_(chooser);
+    if (folder.isEmpty()) {
+        Choose(choiceBefore_);
+    } else {
+        otherFolder_ = PathOf(folder);
+        FillDriveList(false);
+        Choose(otherFolder_);
+    }
+    driveList_->setFocus();
+}
+
+void CardDriveDialog::Choose(const std::optional<std::filesystem::path>& root) {
+    const auto found = std::find_if(drives_.begin(), drives_.end(),
+                                    [&root](const platform::DriveLine& drive) { return root == drive.root; });
+    driveList_->setCurrentIndex(found == drives_.end() ? -1 : static_cast<int>(found - drives_.begin()));
 }
 
 void CardDriveDialog::accept() {
@@ -220,7 +257,8 @@ void CardDriveDialog::accept() {
     }
     if (drive->readOnly) {
         // What the writers would say after failing on it; another choice, or Cancel.
-        ShowWarning(messages_, CoreText(kTextCreateFailed));
+        ShowWarning(messages_, QString::fromStdString(MessageText(
+                                   NamingCard({UserMessage::Kind::Warning, kTextCreateFailed}, drive->root))));
         driveList_->setFocus();
         return;
     }

@@ -3,6 +3,9 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace tavolet {
 
@@ -39,6 +42,31 @@ void PaintFocusMark(QWidget& widget, const QRect& area) {
     painter.setBrush(Qt::NoBrush);
     // A pen of 2 centred on the rectangle's edge one pixel in.
     painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent, int leastCharacters) : QLabel(parent), leastCharacters_(leastCharacters) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    const QSize whole = sizeHint();
+    const int around = width() - TextRect().width();
+    const int least = fontMetrics().averageCharWidth() * leastCharacters_ +
+                      fontMetrics().horizontalAdvance(QStringLiteral("…")) + around;
+    return {std::min(least, whole.width()), whole.height()};
+}
+
+QRect ElidedLabel::TextRect() const {
+    return contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin()));
+}
+
+QString ElidedLabel::ShownText() const { return fontMetrics().elidedText(text(), Qt::ElideRight, TextRect().width()); }
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    style()->drawItemText(&painter, TextRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), ShownText(), foregroundRole());
 }
 
 void DottedShape::paintEvent(QPaintEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLabel>
 #include <QToolButton>
 #include <QWidget>
 
@@ -25,6 +26,27 @@ protected:
 // Paints the keyboard focus mark around the inside of `area`: two pixels in
 // the highlight colour of `widget`'s palette.
 void PaintFocusMark(QWidget& widget, const QRect& area);
+
+// A label that stays on one line: a text wider than the label is cut at its
+// end with "…" (text() keeps it whole). It asks for the whole text's width
+// and takes as little as `leastCharacters` characters.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent, int leastCharacters = 1);
+
+    QSize minimumSizeHint() const override;
+    // The text as painted at the label's present width.
+    QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect TextRect() const;
+
+    int leastCharacters_;
+};
 
 // The dotted rectangle that marks the edge of the reader's screen.
 class DottedShape : public QWidget {

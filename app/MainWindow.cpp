@@ -56,13 +56,15 @@ namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
-// the dithering method last chosen.
-// Not the model: each run starts at the placeholder. ("zoom" held a zoom
-// written whether chosen or not; it is read no more, so that a big screen
-// opens whole.)
+// the dithering method last chosen, the model shown at the end. ("zoom" held
+// a zoom written whether chosen or not; it is read no more, so that a big
+// screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
 constexpr const char* kSettingsApplication = "Tavolet";
 constexpr const char* kKeyOpenFolder = "openFolder";
+// The model's catalogue line, as bytes: its name is in the catalogue's own
+// encoding, which need not be UTF-8.
+constexpr const char* kKeyModel = "model";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
@@ -109,14 +111,6 @@ QString OpenFilter() {
     }
     return QStringLiteral("%1 (%2) (%3)")
         .arg(CoreText(kPictureFilesText), shown.join(QStringLiteral(", ")), patterns.join(QLatin1Char(' ')));
-}
-
-std::filesystem::path ToPath(const QString& name) {
-#ifdef _WIN32
-    return std::filesystem::path(name.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(name).toStdString());
-#endif
 }
 
 // The one local file among dropped or pasted data; empty when there is none
@@ -261,14 +255,14 @@ void MainWindow::CreateActions() {
     connect(restoreAction_, &QAction::triggered, this, &MainWindow::RestoreLogo);
 
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
-    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomFit(); }); });
+    connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Fit(); }); });
     zoom100Action_ = AddAction("zoom100Action", kZoom100Text, QKeySequence(Qt::CTRL | Qt::Key_1));
-    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomTo({1, 1}); }); });
+    connect(zoom100Action_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().To({1, 1}); }); });
     zoomInAction_ = AddAction("zoomInAction", kZoomInText);
     zoomInAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomIn(); }); });
+    connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().In(); }); });
     zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ZoomOut(); }); });
+    connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Out(); }); });
 
     nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
@@ -364,6 +358,14 @@ void MainWindow::CreateDitherMenu() {
     });
 }
 
+void MainWindow::AddPictureCommands(QMenu* menu) const {
+    menu->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
+    menu->addSeparator();
+    menu->addActions({smoothAction_, accurateAction_});
+    menu->addSection(CoreText(kFitMenuText));
+    menu->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+}
+
 void MainWindow::CreateMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuBar"));
@@ -384,11 +386,7 @@ void MainWindow::CreateMenus() {
     QMenu* picture = menu("pictureMenu", kPictureMenuText);
     picture->addAction(nextSlotAction_);
     picture->addSeparator();
-    picture->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    picture->addSeparator();
-    picture->addActions({smoothAction_, accurateAction_});
-    picture->addSection(CoreText(kFitMenuText));
-    picture->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(picture);
     picture->addSeparator();
     picture->addAction(ditherAction_);
     picture->addMenu(ditherMenu_);
@@ -406,11 +404,7 @@ void MainWindow::CreateMenus() {
     canvasMenu_ = new QMenu(this);
     canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
     canvasMenu_->setToolTipsVisible(true);
-    canvasMenu_->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
-    canvasMenu_->addSeparator();
-    canvasMenu_->addActions({smoothAction_, accurateAction_});
-    canvasMenu_->addSection(CoreText(kFitMenuText));
-    canvasMenu_->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    AddPictureCommands(canvasMenu_);
     canvasMenu_->addSeparator();
     canvasMenu_->addAction(pasteAction_);
 }
@@ -473,19 +467,19 @@ void MainWindow::ConnectParts() {
         adjustments.SetDitherMenu(ditherMenu_);
     }
 
-    connect(canvas_, &CanvasView::viewRoomChanged, this,
-            [this](QSize room) { Do([room](LogoEditor& e) { e.SetViewportSize(room.width(), room.height()); }); });
+    connect(canvas_, &CanvasView::viewRoomChanged, this, [this](QSize room) {
+        Do([room](LogoEditor& e) { e.Zoom().SetViewportSize(room.width(), room.height()); });
+    });
     connect(canvas_, &CanvasView::zoomChosen, this, [this](int index) {
         const auto& steps = ZoomSteps();
         if (index == 0) {
-            Do([](LogoEditor& e) { e.ZoomFit(); });
+            Do([](LogoEditor& e) { e.Zoom().Fit(); });
         } else if (index > 0 && static_cast<std::size_t>(index) <= steps.size()) {
-            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.ZoomTo(step); });
+            Do([step = steps[static_cast<std::size_t>(index - 1)]](LogoEditor& e) { e.Zoom().To(step); });
         }
     });
     connect(canvas_, &CanvasView::zoomWheel, this, [this](int steps, QPoint at) {
-        canvas_->AnchorNextZoomAt(at);
-        Do([steps](LogoEditor& e) { e.ZoomWheel(steps); });
+        Do([steps, at](LogoEditor& e) { e.Zoom().Wheel(steps, ViewPoint{at.x(), at.y()}); });
     });
     connect(canvas_, &CanvasView::moveRequested, this, [this](int dx, int dy) {
         if (!editor_->MoveBy(dx, dy)) return;
@@ -545,7 +539,7 @@ void MainWindow::ShowFitFailure() {
 void MainWindow::ShowView() {
     const EditorView view = editor_->View();
     strip_->Show(view);
-    instructions_->SetText(CoreText(view.instructions));
+    instructions_->SetText(QString::fromStdString(view.instructions));
     canvas_->Show(view);
 
     openAction_->setEnabled(view.canOpen);
@@ -601,7 +595,7 @@ void MainWindow::OpenPicture() {
 void MainWindow::OpenPictureFile(const QString& path) {
     // Fitted from the file as the command line does; only the fitted picture
     // is kept, and a re-fit reads the file again.
-    if (!PutPictureSource(std::make_shared<const PictureFileSource>(ToPath(path)))) return;
+    if (!PutPictureSource(std::make_shared<const PictureFileSource>(PathOf(path)))) return;
     const QString folder = QFileInfo(path).absolutePath();
     Settings().setValue(QString::fromLatin1(kKeyOpenFolder), folder);
     openDialog_->setDirectory(folder);
@@ -693,7 +687,7 @@ void MainWindow::CreateLogo() {
 }
 
 std::optional<platform::DriveLine> MainWindow::AskForCard() {
-    CardDriveDialog dialog(services_.listDrives, *services_.messages, this);
+    CardDriveDialog dialog(services_, this);
     if (services_.runModal(dialog) != QDialog::Accepted) return std::nullopt;
     const platform::DriveLine* drive = dialog.SelectedDrive();
     if (!drive || drive->root.empty() || CardWasUnmounted(*drive)) {
@@ -755,11 +749,12 @@ void MainWindow::ShowMessages(const UserMessages& messages) {
         infos.clear();
     };
     for (const UserMessage& message : messages) {
+        const QString text = QString::fromStdString(MessageText(message));
         if (message.kind == UserMessage::Kind::Info) {
-            infos << CoreText(message.text);
+            infos << text;
         } else {
             showInfos();
-            ShowWarning(*services_.messages, CoreText(message.text));
+            ShowWarning(*services_.messages, text);
         }
     }
     showInfos();
@@ -786,11 +781,12 @@ void MainWindow::RestoreSettings() {
     QSettings settings = Settings();
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
-    editor_->RestoreZoom(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
+    editor_->Zoom().Restore(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
     const std::optional<DitherMethod> method =
         DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
     editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
                                  settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
     const QByteArray geometry = settings.value(QString::fromLatin1(kKeyGeometry)).toByteArray();
@@ -813,9 +809,15 @@ void MainWindow::SizeForScreen() {
 
 void MainWindow::SaveSettings() const {
     QSettings settings = Settings();
-    const std::string zoom = editor_->ZoomSetting();
+    const std::string zoom = editor_->Zoom().Setting();
     if (!zoom.empty()) settings.setValue(QString::fromLatin1(kKeyZoom), QString::fromStdString(zoom));
     settings.remove(QString::fromLatin1(kKeyOldZoom));
+    const std::string model = editor_->ModelSetting();
+    if (model.empty()) {
+        settings.remove(QString::fromLatin1(kKeyModel));
+    } else {
+        settings.setValue(QString::fromLatin1(kKeyModel), QByteArray::fromStdString(model));
+    }
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
     settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
 }

@@ -59,6 +59,9 @@ private:
     void CreateActions();
     void CreateDitherMenu();
     void CreateMenus();
+    // The commands on the current picture (turns, scaling and tone, fit), in
+    // the picture menu and in the canvas's own menu alike.
+    void AddPictureCommands(QMenu* menu) const;
     void CreateParts();
     void ConnectParts();
     void SetUpKeyboard();

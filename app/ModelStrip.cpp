@@ -44,7 +44,8 @@ ModelStrip::ModelStrip(QAction* open, QAction* create, QWidget* parent) : QWidge
     models_ = new QComboBox(this);
     models_->setObjectName(QStringLiteral("modelList"));
     models_->setEditable(false);
-    // The closed list shows whole names: the column is at least as wide as the longest.
+    // The closed list shows whole names: the column is at least as wide as
+    // the longest (SetModels fixes its width once the names are in).
     models_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     models_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     models_->addItem(CoreText(kPlaceholderText));
@@ -128,6 +129,10 @@ void ModelStrip::SetModels(const QStringList& names, const QString& tip) {
     models_->view()->setMinimumWidth(widest + margins);
     // The closed list too: its minimum was worked out for the placeholder alone.
     models_->setMinimumWidth(models_->sizeHint().width());
+    // The names do not change again. Still adjusting to them, the list would
+    // resize itself to its own hint 20 ms after each change, outside the
+    // layout, and stay so until the layout put it back.
+    models_->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     UpdateListTip();
 }
 

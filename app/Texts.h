@@ -18,6 +18,10 @@ inline constexpr const char* kConfirmFixedDriveText = TAVOLET_TR_NOOP(
     "core", "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
 // Among a drive's details in the list when its file system takes no writes.
 inline constexpr const char* kReadOnlyDriveText = TAVOLET_TR_NOOP("core", "только чтение");
+// The drive list's last line: any folder instead of a drive, chosen in a
+// folder dialog of this title.
+inline constexpr const char* kOtherFolderText = TAVOLET_TR_NOOP("core", "Другая папка…");
+inline constexpr const char* kChooseFolderTitle = TAVOLET_TR_NOOP("core", "Выберите папку");
 
 // Asked before another model gives up pictures (default No, which keeps the
 // model): a one-logo model, the model's name filling in; the placeholder.
@@ -75,11 +79,6 @@ inline constexpr const char* kZoomTip = TAVOLET_TR_NOOP("core", "Масштаб"
 // The caption of the reader's message area on the canvas.
 inline constexpr const char* kMessageAreaCaption = TAVOLET_TR_NOOP("core", "Место для сообщений");
 
-// The budget line: the package against its limit, or each card file's size.
-inline constexpr const char* kBudgetPackageTooLarge = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: больше %1 байт");
-inline constexpr const char* kBudgetPackage = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: %1 из %2 байт");
-inline constexpr const char* kBudgetFile = TAVOLET_TR_NOOP("core", "%1: %2 байт");
-
 // The picture commands: turning, scaling, tone and fit of the current slot,
 // in the canvas's menu and the picture line under it, and taking a picture from the
 // clipboard. The turns' tooltips add their keys.
@@ -107,6 +106,11 @@ inline constexpr const char* kFitMenuText = TAVOLET_TR_NOOP("core", "Вписа�
 inline constexpr const char* kFitWidthText = TAVOLET_TR_NOOP("core", "По ширине");
 inline constexpr const char* kFitWholeText = TAVOLET_TR_NOOP("core", "Целиком");
 inline constexpr const char* kFitFillText = TAVOLET_TR_NOOP("core", "Во весь экран");
+// The status line's note when the width fit cuts a picture or leaves it
+// small; it names the fit that shows it whole ("Вписать: Целиком").
+inline constexpr const char* kFitCutNote = TAVOLET_TR_NOOP("core", "Снизу обрезано %1 % картинки: «%2» покажет её всю");
+inline constexpr const char* kFitSmallNote =
+    TAVOLET_TR_NOOP("core", "Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит");
 inline constexpr const char* kFitTip =
     TAVOLET_TR_NOOP("core",
                     "Как картинка ложится на экран книги:\n"

@@ -2,6 +2,7 @@
 
 #include "app/MessageBoxes.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 namespace tavolet {
@@ -17,6 +18,14 @@ WindowServices CompleteServices(WindowServices services) {
     if (!services.runModal) services.runModal = [](QDialog& dialog) { return dialog.exec(); };
     if (!services.listDrives) services.listDrives = platform::ListDrives;
     return services;
+}
+
+std::filesystem::path PathOf(const QString& name) {
+#ifdef _WIN32
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
 }
 
 }  // namespace tavolet

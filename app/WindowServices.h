@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -19,7 +20,7 @@ class MessagePresenter;
 struct WindowServices {
     // Null: StandardMessagePresenter().
     MessagePresenter* messages = nullptr;
-    // Runs a set-up file dialog; the chosen file, empty when cancelled.
+    // Runs a set-up file dialog; the chosen file or folder, empty when cancelled.
     std::function<QString(QFileDialog&)> chooseFile;
     // Shows a dialog modally and returns its result code.
     std::function<int(QDialog&)> runModal;
@@ -28,5 +29,8 @@ struct WindowServices {
 
 // `services` with every empty entry filled by the real one.
 WindowServices CompleteServices(WindowServices services);
+
+// A name chooseFile gave, as a path.
+std::filesystem::path PathOf(const QString& name);
 
 }  // namespace tavolet

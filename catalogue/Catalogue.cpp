@@ -2,6 +2,7 @@
 
 #include "text/NameText.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -51,6 +52,7 @@ constexpr const char* kNameTaken =
     TAVOLET_TR_NOOP("core", "имя \"%1\" уже есть в строке %2, эта модель названа \"%3\"");
 constexpr const char* kNameWithLine = TAVOLET_TR_NOOP("core", "%1 (строка %2)");
 
+constexpr const char* kNameFieldName = TAVOLET_TR_NOOP("core", "имя");
 // The numeric fields, from the second on.
 constexpr const char* kFieldNames[kFieldsPerModel - 1] = {
     TAVOLET_TR_NOOP("core", "ширина"),
@@ -89,24 +91,16 @@ bool IsComment(const char* line) {
 // false when its screen cannot be made; `reasons` receives what is wrong.
 bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reasons) {
     CatalogueNumber numbers[kFieldsPerModel - 1];
+    std::array<std::int32_t, kFieldsPerModel - 1> values{};
     for (int i = 0; i < kFieldsPerModel - 1; ++i) {
         numbers[i] = ReadCatalogueNumber(fields[i + 1]);
+        values[static_cast<std::size_t>(i)] = numbers[i].value;
         if (!numbers[i].isNumber) {
             reasons.push_back(FillText(Translated(kNotANumber), {std::to_string(i + 2), Translated(kFieldNames[i]),
                                                                  QuotedField(fields[i + 1])}));
         }
     }
-    device.name = fields[0];
-    device.width = numbers[0].value;
-    device.height = numbers[1].value;
-    device.bitsPerPixel = numbers[2].value;
-    device.packageFlag = numbers[3].value;
-    device.maxPackageSize = numbers[4].value;
-    device.kind = KindOfPackageFlag(device.packageFlag);
-    device.messageLeft = numbers[5].value;
-    device.messageTop = numbers[6].value;
-    device.messageWidth = numbers[7].value;
-    device.messageHeight = numbers[8].value;
+    device = ModelOfNumbers(fields[0], values);
     // A field that is no number was reported already; its 0 needs no second reason.
     const bool badWidth = device.width <= 0 && numbers[0].isNumber;
     const bool badHeight = device.height <= 0 && numbers[1].isNumber;
@@ -118,6 +112,23 @@ bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reas
         reasons.push_back(FillText(Translated(kNoPixelLayout), {std::to_string(device.bitsPerPixel)}));
     }
     return device.width > 0 && device.height > 0 && IsWritableDepth(device.bitsPerPixel);
+}
+
+// One line as the reader takes it, split in place: a comment, a line left
+// out (too few fields, or a screen that cannot be made) or a model;
+// `reasons` receives what is wrong with it.
+enum class LineRead { Comment, Skipped, Model };
+
+LineRead ReadLine(char* line, DeviceInfo& device, std::vector<std::string>& reasons) {
+    if (IsComment(line)) return LineRead::Comment;
+    char* fields[kMaxFields];
+    const int count = SplitFields(line, fields, kMaxFields);
+    if (count < kFieldsPerModel) {
+        reasons.push_back(
+            FillText(Translated(kTooFewFields), {std::to_string(count), std::to_string(kFieldsPerModel)}));
+        return LineRead::Skipped;
+    }
+    return ReadModel(fields, device, reasons) ? LineRead::Model : LineRead::Skipped;
 }
 
 // The problems of the whole file, listed up to kMaxListedProblems.
@@ -207,7 +218,6 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
     table.clear();
     table.reserve(kMaxDevices);
     char line[kLineBufferSize];
-    char* fields[kMaxFields];
     int lineNumber = 0;
     int fullAtLine = 0;
     ProblemList problems;
@@ -215,16 +225,11 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
     std::unordered_map<std::string, int> nameLines;
     while (std::fgets(line, sizeof line, file)) {
         ++lineNumber;
-        if (IsComment(line)) continue;
-        const int count = SplitFields(line, fields, kMaxFields);
-        if (count < kFieldsPerModel) {
-            problems.Add(lineNumber, true,
-                         FillText(Translated(kTooFewFields), {std::to_string(count), std::to_string(kFieldsPerModel)}));
-            continue;
-        }
         std::vector<std::string> reasons;
         DeviceInfo device;
-        bool added = ReadModel(fields, device, reasons);
+        const LineRead read = ReadLine(line, device, reasons);
+        if (read == LineRead::Comment) continue;
+        bool added = read == LineRead::Model;
         if (added && table.size() >= static_cast<std::size_t>(kMaxDevices)) {
             if (fullAtLine == 0) fullAtLine = lineNumber;
             added = false;
@@ -251,25 +256,54 @@ void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, Catalo
     if (!message.empty()) sink.warning(message);
 }
 
+std::array<std::int32_t, kFieldsPerModel - 1> CatalogueNumbersOf(const DeviceInfo& device) {
+    return {device.width,       device.height,     device.bitsPerPixel, device.packageFlag,  device.maxPackageSize,
+            device.messageLeft, device.messageTop, device.messageWidth, device.messageHeight};
+}
+
+DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFieldsPerModel - 1>& numbers) {
+    DeviceInfo device;
+    device.name = std::move(name);
+    device.width = numbers[0];
+    device.height = numbers[1];
+    device.bitsPerPixel = numbers[2];
+    device.packageFlag = numbers[3];
+    device.maxPackageSize = numbers[4];
+    device.kind = KindOfPackageFlag(device.packageFlag);
+    device.messageLeft = numbers[5];
+    device.messageTop = numbers[6];
+    device.messageWidth = numbers[7];
+    device.messageHeight = numbers[8];
+    return device;
+}
+
 std::string CatalogueLineOf(const DeviceInfo& device) {
     std::string line = device.name;
-    for (const std::int32_t number :
-         {device.width, device.height, device.bitsPerPixel, device.packageFlag, device.maxPackageSize,
-          device.messageLeft, device.messageTop, device.messageWidth, device.messageHeight}) {
-        line += ':' + std::to_string(number);
-    }
+    for (const std::int32_t number : CatalogueNumbersOf(device)) line += ':' + std::to_string(number);
     return line;
 }
 
-std::optional<DeviceInfo> ModelOfCatalogueLine(std::string_view line) {
+CatalogueLineCheck CheckCatalogueLine(std::string_view line) {
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
-    char* fields[kMaxFields];
-    if (SplitFields(buffer.data(), fields) < kFieldsPerModel) return std::nullopt;
+    CatalogueLineCheck check;
     DeviceInfo device;
-    std::vector<std::string> reasons;
-    if (!ReadModel(fields, device, reasons) || !reasons.empty()) return std::nullopt;
-    return device;
+    const LineRead read = ReadLine(buffer.data(), device, check.reasons);
+    check.comment = read == LineRead::Comment;
+    if (read == LineRead::Model) check.model = device;
+    return check;
+}
+
+std::optional<DeviceInfo> ModelOfCatalogueLine(std::string_view line) {
+    CatalogueLineCheck check = CheckCatalogueLine(line);
+    if (!check.sound()) return std::nullopt;
+    return check.model;
+}
+
+std::string CatalogueFieldName(int field) {
+    if (field == 1) return Translated(kNameFieldName);
+    if (field < 2 || field > kFieldsPerModel) return {};
+    return Translated(kFieldNames[field - 2]);
 }
 
 }  // namespace tavolet

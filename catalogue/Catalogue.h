@@ -3,6 +3,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "text/UserText.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -77,13 +78,33 @@ bool LoadDeviceCatalogue(const char* path, std::vector<DeviceInfo>& table, Catal
 void ReadDeviceCatalogue(std::FILE* file, std::vector<DeviceInfo>& table, CatalogueSink& sink,
                          const std::string& shownName = kCatalogueFileName);
 
+// The nine numbers of `device` in the order of a line's fields, width first,
+// and the model of a name and such numbers (its kind follows the package
+// flag, as when it is read).
+std::array<std::int32_t, kFieldsPerModel - 1> CatalogueNumbersOf(const DeviceInfo& device);
+DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFieldsPerModel - 1>& numbers);
+
 // The catalogue line of `device`: its name as stored and the nine numbers in
 // decimal, colon-separated (the line a backup names its model by).
 std::string CatalogueLineOf(const DeviceInfo& device);
+
+// What the reader makes of one line of a catalogue: the model it lists for
+// it, if any, and what it reports about it, in its own words.
+struct CatalogueLineCheck {
+    std::optional<DeviceInfo> model;
+    std::vector<std::string> reasons;
+    bool comment = false;  // blank, or '#' or ';' first: not a model line
+    bool sound() const { return model && reasons.empty(); }
+};
+CatalogueLineCheck CheckCatalogueLine(std::string_view line);
 
 // The model of one catalogue line, as the catalogue reads it; empty when the
 // line holds too few fields, a field that is no number or a screen that
 // cannot be made.
 std::optional<DeviceInfo> ModelOfCatalogueLine(std::string_view line);
+
+// Field `field` (1 = the name, 2 = the width, ... 10) as the reasons name it,
+// in the run's language.
+std::string CatalogueFieldName(int field);
 
 }  // namespace tavolet

@@ -24,20 +24,18 @@ bool Absolute(const std::string& path) { return !path.empty() && fs::path(path).
 
 }  // namespace
 
+std::optional<std::string> UserCataloguePath(const CatalogueSearchInput& input) {
+    if (input.xdgConfigHome && Absolute(*input.xdgConfigHome))
+        return InFolder(fs::path(*input.xdgConfigHome) / "tavolet");
+    if (input.home && !input.home->empty()) return InFolder(fs::path(*input.home) / ".config" / "tavolet");
+    return std::nullopt;
+}
+
 std::vector<CataloguePlace> CataloguePlaces(const CatalogueSearchInput& input) {
     std::vector<CataloguePlace> places;
     places.push_back({kCatalogueFileName,
                       input.currentFolder.empty() ? std::string(kCatalogueFileName) : InFolder(input.currentFolder)});
-    std::optional<fs::path> configHome;
-    if (input.xdgConfigHome && Absolute(*input.xdgConfigHome)) {
-        configHome = fs::path(*input.xdgConfigHome);
-    } else if (input.home && !input.home->empty()) {
-        configHome = fs::path(*input.home) / ".config";
-    }
-    if (configHome) {
-        const std::string path = InFolder(*configHome / "tavolet");
-        places.push_back({path, path});
-    }
+    if (const std::optional<std::string> path = UserCataloguePath(input)) places.push_back({*path, *path});
     if (!input.executableFolder.empty()) {
         const fs::path folder(input.executableFolder);
         const std::string nextTo = InFolder(folder);

@@ -26,11 +26,15 @@ struct CataloguePlace {
     std::string shownPath;
 };
 
+// The user's own catalogue, where the models made in the program are saved:
+// $XDG_CONFIG_HOME/tavolet/devices.ini ($HOME/.config when the variable is
+// unset, empty or relative, as the XDG rules say); empty without either.
+std::optional<std::string> UserCataloguePath(const CatalogueSearchInput& input);
+
 // The places, first to last:
 //   1. devices.ini in the current folder, opened by that bare name as always;
-//   2. $XDG_CONFIG_HOME/tavolet/devices.ini ($HOME/.config when the variable
-//      is unset, empty or relative, as the XDG rules say; left out without
-//      either);
+//   2. the user's own catalogue (UserCataloguePath), left out when there is
+//      none;
 //   3. devices.ini next to the executable;
 //   4. the installed data folder, <prefix>/share/tavolet/devices.ini, found
 //      from the executable's folder so that an installed tree can be moved.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace tavolet {
 
@@ -8,21 +10,37 @@ namespace tavolet {
 // decides: 0 gives card logo files, anything else a firmware package.
 enum class OutputKind { CardFiles, FirmwarePackage };
 
+// One numbered step of the window's instructions: a piece of whole
+// sentences (a text id; null for the step that asks for the card), and
+// another after it, if any.
+struct InstructionStep {
+    const char* first = nullptr;
+    const char* then = nullptr;
+};
+
 // Everything the window and the command line tell apart by kind. A new kind
 // is a row of the table (and its writer in output/), nothing else.
 struct OutputKindInfo {
-    int logoCount = 1;         // logos it holds: the startup logo, then the shutdown logo
-    const char* takes = "";    // "model X takes ...": what the model is given
-    const char* summary = "";  // the kind and its main file, for the model list
-    // The window's steps for this kind, UTF-8: asking for the card reader's
-    // drive letter (Windows) or for the SD card (elsewhere), and this
-    // platform's choice of the two.
-    const char* instructionsDriveLetter = "";
-    const char* instructionsSdCard = "";
-    const char* instructions = "";
+    int logoCount = 1;                       // logos it holds: the startup logo, then the shutdown logo
+    const char* takes = "";                  // "model X takes ...": what the model is given
+    const char* summary = "";                // the kind and its main file, for the model list
+    std::span<const InstructionStep> steps;  // the window's instructions
 };
 
 const OutputKindInfo& KindInfo(OutputKind kind);
+
+// How the instructions ask for the card: by the card reader's drive letter
+// (Windows), or as the SD card (elsewhere, where the drive list names it).
+enum class CardNaming { driveLetter, sdCard };
+#ifdef _WIN32
+inline constexpr CardNaming kPlatformCardNaming = CardNaming::driveLetter;
+#else
+inline constexpr CardNaming kPlatformCardNaming = CardNaming::sdCard;
+#endif
+
+// The window's instructions for `kind`, its steps numbered from 1 and
+// translated (Translated), a blank line between them, UTF-8.
+std::string InstructionText(OutputKind kind, CardNaming naming = kPlatformCardNaming);
 
 // The kind devices.ini's package flag (its fifth field) stands for.
 constexpr OutputKind KindOfPackageFlag(std::int32_t packageFlag) {

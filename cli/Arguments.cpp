@@ -232,7 +232,7 @@ OptionRow BothSlots(const std::string& suffix, const std::string& valueName, con
 }
 
 constexpr CommandSet kAllCommands =
-    For(Command::Models, Command::Make, Command::Inspect, Command::Backups, Command::Restore);
+    For(Command::Models, Command::Make, Command::Inspect, Command::Backups, Command::Restore, Command::Identify);
 
 }  // namespace
 
@@ -241,7 +241,7 @@ constexpr CommandSet kAllCommands =
 const std::vector<OptionRow>& OptionRows() {
     using enum Command;
     static const std::vector<OptionRow> rows = {
-        {{Option("--catalogue", "FILE", For(Models, Make, Inspect), StoreCatalogue)},
+        {{Option("--catalogue", "FILE", For(Models, Make, Inspect, Identify), StoreCatalogue)},
          TAVOLET_EN_NOOP("core",
                          "model catalogue (default: the first devices.ini of: the current folder, "
                          "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)")},
@@ -249,12 +249,13 @@ const std::vector<OptionRow>& OptionRows() {
          TAVOLET_EN_NOOP("core", "the model with exactly this name (the first, if several share it)")},
         {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
          TAVOLET_EN_NOOP("core", "the N-th model of the list, as `models` numbers them (1 = first)")},
-        {{Option("--card", "DIR", For(Make, Restore), Text(&Arguments::card))},
+        {{Option("--card", "DIR", For(Make, Restore, Identify), Text(&Arguments::card))},
          TAVOLET_EN_NOOP("core", "the card's root folder; it must exist")},
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core",
-                         "picture of the startup logo, read by its content (BMP, JPEG, PNG, GIF, WebP, TIFF, "
-                         "HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own orientation says")},
+                         "picture of the startup logo, known by its content whatever its name (BMP, JPEG, "
+                         "PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own "
+                         "orientation says")},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core", "picture of the shutdown logo (card logo file models only)")},
         BothSlots("-pattern", "", Switch(&SlotOptions::pattern),
@@ -400,6 +401,12 @@ const std::vector<CommandSpec>& CommandSpecs() {
                          "Write backup N of the list (or the backup in FOLDER) back onto the card folder DIR, "
                          "as make writes, with read-back; the card's present logo is backed up first. A "
                          "damaged backup is refused.")},
+        {Command::Identify, "identify", "--card",
+         TAVOLET_EN_NOOP("core",
+                         "Tell which models of the catalogue the logo on the card folder DIR was made for: "
+                         "those whose frames are half of jinke/logo/logo.bin, those of the screen in "
+                         "ZOVIDERE.PAK's picture. When none fits, propose catalogue lines that would, with what "
+                         "their test pattern will confirm.")},
     };
     return commands;
 }
@@ -498,6 +505,9 @@ std::string CheckCombination(const Arguments& a) {
             return Translated(
                 TAVOLET_EN_NOOP("core", "restore needs a backup: its number in 'tavolet-cli backups', or its folder"));
         if (!a.card) return Translated(TAVOLET_EN_NOOP("core", "restore needs --card DIR, the card's root folder"));
+        return {};
+    case Command::Identify:
+        if (!a.card) return Translated(TAVOLET_EN_NOOP("core", "identify needs --card DIR, the card's root folder"));
         return {};
     default: return {};
     }

@@ -55,7 +55,7 @@ struct SlotOptions {
     FitOptions fitOptions() const;
 };
 
-enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore };
+enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore, Identify };
 
 struct Arguments {
     Command command = Command::Help;

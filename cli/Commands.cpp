@@ -5,6 +5,7 @@
 #include "text/NameText.h"
 #include "text/UserText.h"
 #include "cli/Arguments.h"
+#include "cli/CommandSupport.h"
 #include "cli/GrayPng.h"
 #include "cli/Help.h"
 #include "imaging/Fit.h"
@@ -29,8 +30,10 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #ifndef TAVOLET_VERSION
 #define TAVOLET_VERSION "unknown"
@@ -40,13 +43,15 @@ namespace tavolet::cli {
 
 namespace {
 
-constexpr const char* kProgram = "tavolet-cli";
-
 // The command line's own texts are English in the source; a Russian run
 // shows them in Russian (tavolet_ru.ts).
 std::string Tr(const char* source) { return Translated(source); }
 
+}  // namespace
+
 void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
+
+namespace {
 
 // One line, so that scripts and terminals show the reason with the hint.
 int UsageError(std::string_view reason) {
@@ -69,9 +74,9 @@ public:
     void modelAdded(const DeviceInfo&) override {}
 };
 
-// --catalogue names the file; otherwise it is looked for where the window
-// looks. `file` receives the name read, for the texts that name it.
-std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file = nullptr) {
+}  // namespace
+
+std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file) {
     std::vector<DeviceInfo> table;
     StderrCatalogueSink sink;
     CatalogueSearch search;
@@ -84,6 +89,8 @@ std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments,
     if (file) *file = PrintableText(*search.found);
     return table;
 }
+
+namespace {
 
 std::string ShownName(const DeviceInfo& device) { return PrintableText(DisplayNameUtf8(device.name)); }
 
@@ -127,27 +134,38 @@ std::string KindText(const DeviceInfo& device) {
     return text;
 }
 
-int RunModels(const Arguments& arguments) {
-    const auto table = LoadCatalogue(arguments);
-    if (!table) return kExitFailed;
+}  // namespace
+
+void PrintModelLines(const std::vector<DeviceInfo>& table, const std::vector<std::size_t>& indices) {
+    // The columns are those of the whole list, so that each line is the one `models` prints.
     std::size_t nameWidth = 0;
     std::size_t sizeWidth = 0;
     std::vector<std::string> names, sizes;
-    for (const DeviceInfo& device : *table) {
+    for (const DeviceInfo& device : table) {
         names.push_back(ShownName(device));
         sizes.push_back(std::to_string(device.width) + " × " + std::to_string(device.height));
         nameWidth = std::max(nameWidth, Columns(names.back()));
         sizeWidth = std::max(sizeWidth, Columns(sizes.back()));
     }
-    const std::size_t indexWidth = std::to_string(table->size()).size();
-    for (std::size_t i = 0; i < table->size(); ++i) {
-        const DeviceInfo& device = (*table)[i];
+    const std::size_t indexWidth = std::to_string(table.size()).size();
+    for (const std::size_t i : indices) {
+        const DeviceInfo& device = table[i];
         const std::string index = std::to_string(i + 1);
         std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
                   << Padded(sizes[i], sizeWidth) << "  "
                   << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bpp")), {std::to_string(device.bitsPerPixel)}) << "  "
                   << KindText(device) << '\n';
     }
+}
+
+namespace {
+
+int RunModels(const Arguments& arguments) {
+    const auto table = LoadCatalogue(arguments);
+    if (!table) return kExitFailed;
+    std::vector<std::size_t> all(table->size());
+    std::iota(all.begin(), all.end(), std::size_t{0});
+    PrintModelLines(*table, all);
     return kExitOk;
 }
 
@@ -225,6 +243,22 @@ std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot
     return PrepareText(options, slot, session);
 }
 
+// The window's messages: the success texts on standard output, warnings on
+// standard error. True when there was a warning.
+bool PrintMessages(const UserMessages& messages) {
+    bool warned = false;
+    for (const UserMessage& message : messages) {
+        if (message.kind == UserMessage::Kind::Info) {
+            std::cout << MessageText(message) << '\n';
+        } else {
+            std::cerr << MessageText(message) << '\n';
+            warned = true;
+        }
+    }
+    std::cout.flush();
+    return warned;
+}
+
 // --dry-run: every file the writers would make, with its size, and nothing
 // written; with a card, refused as make would refuse it there.
 int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesystem::path* cardRoot) {
@@ -244,10 +278,40 @@ int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesys
     std::optional<std::string> problem = plan.problem;
     if (!problem && cardRoot) problem = CheckCardForPlan(*cardRoot, plan);
     if (problem) {
-        std::cerr << Translated(problem->c_str()) << '\n';
+        // Said as make says it, the card named alike.
+        PrintMessages({NamingCard({UserMessage::Kind::Warning, *problem}, cardRoot ? *cardRoot : "")});
         return kExitFailed;
     }
     return kExitOk;
+}
+
+// What the width fit costs a slot's picture, where that is worth a word:
+// said on standard error after what was made, with the option for the
+// whole fit. The bytes are those of the fit asked for.
+void PrintFitLosses(const Arguments& arguments, const LogoSession& session) {
+    for (const auto& [options, slot, wholeFit] :
+         {std::tuple{&arguments.startup, LogoSlot::startup, "--startup-fit whole"},
+          std::tuple{&arguments.shutdown, LogoSlot::shutdown, "--shutdown-fit whole"}}) {
+        const WidthFitLoss loss = session.FitLoss(slot);
+        if (loss.kind == WidthFitLoss::Kind::none || !options->picture) continue;
+        const std::string picture = PrintablePath(*options->picture);
+        if (loss.kind == WidthFitLoss::Kind::cut) {
+            std::cerr << FillText(
+                             Tr(TAVOLET_EN_NOOP(
+                                 "core",
+                                 "%1: the width fit cuts off %2% of the picture at the bottom; %3 shows all of it")),
+                             {picture, std::to_string(loss.cutPercent), wholeFit})
+                      << '\n';
+        } else {
+            const DeviceInfo& device = *session.Device();
+            std::cerr << FillText(Tr(TAVOLET_EN_NOOP("core",
+                                                     "%1: the width fit leaves the picture %2 × %3 pixels on the %4 × "
+                                                     "%5 screen; %6 makes it larger")),
+                                  {picture, std::to_string(loss.fitted.width), std::to_string(loss.fitted.height),
+                                   std::to_string(device.width), std::to_string(device.height), wholeFit})
+                      << '\n';
+        }
+    }
 }
 
 std::optional<std::string> PrepareFolder(const std::filesystem::path& folder) {
@@ -280,24 +344,8 @@ int WriteFramePngs(const InspectionReport& report, const std::filesystem::path& 
     return status;
 }
 
-// The window's messages: the success texts on standard output, warnings on
-// standard error. True when there was a warning.
-bool PrintMessages(const UserMessages& messages) {
-    bool warned = false;
-    for (const UserMessage& message : messages) {
-        if (message.kind == UserMessage::Kind::Info) {
-            std::cout << Translated(message.text.c_str()) << '\n';
-        } else {
-            std::cerr << Translated(message.text.c_str()) << '\n';
-            warned = true;
-        }
-    }
-    std::cout.flush();
-    return warned;
-}
+}  // namespace
 
-// Whether a card folder given on the command line is there to be written;
-// the message when not.
 std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRoot) {
     std::error_code error;
     const auto cardStatus = std::filesystem::status(cardRoot, error);
@@ -307,6 +355,8 @@ std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRo
         return FillText(Tr(TAVOLET_EN_NOOP("core", "%1 is not a folder")), {PrintablePath(cardRoot)});
     return std::nullopt;
 }
+
+namespace {
 
 int RunMake(const Arguments& arguments) {
     std::string catalogueFile;
@@ -363,7 +413,11 @@ int RunMake(const Arguments& arguments) {
         return kExitFailed;
     }
 
-    if (arguments.dryRun) return PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
+    if (arguments.dryRun) {
+        const int status = PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
+        PrintFitLosses(arguments, session);
+        return status;
+    }
 
     const std::vector<LogoJob> jobs = session.Jobs();
     const BackupRequest request{
@@ -378,7 +432,9 @@ int RunMake(const Arguments& arguments) {
     if (arguments.removePackage && logoWritten) {
         for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
     }
-    if (PrintMessages(messages)) return kExitFailed;
+    const bool warned = PrintMessages(messages);
+    PrintFitLosses(arguments, session);
+    if (warned) return kExitFailed;
 
     if (!arguments.preview) return kExitOk;
     // The preview shows what reached the card, read back from the files.
@@ -541,6 +597,7 @@ int RunCli(const std::vector<std::string>& args) {
     case Command::Inspect: return RunInspect(arguments);
     case Command::Backups: return RunBackups();
     case Command::Restore: return RunRestore(arguments);
+    case Command::Identify: return RunIdentify(arguments);
     }
     return kExitUsage;
 }

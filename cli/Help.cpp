@@ -1,6 +1,7 @@
 #include "cli/Help.h"
 
 #include "cli/Arguments.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "text/UserText.h"
 
@@ -13,7 +14,6 @@ namespace tavolet::cli {
 
 namespace {
 
-constexpr const char* kProgram = "tavolet-cli";
 constexpr std::size_t kProseWidth = 80;
 constexpr std::size_t kListWidth = 92;
 // One group of options (a slot's settings, say) stays on one usage line up to
@@ -38,7 +38,9 @@ struct ExitStatusText {
 const ExitStatusText kExitStatuses[] = {
     {kExitOk, TAVOLET_EN_NOOP("core", "done")},
     {kExitFailed,
-     TAVOLET_EN_NOOP("core", "the job failed, or inspect found a problem (the reason is on standard error)")},
+     TAVOLET_EN_NOOP("core",
+                     "the job failed, inspect found a problem or identify found nothing (the reason is on standard "
+                     "error)")},
     {kExitUsage, TAVOLET_EN_NOOP("core", "the command line is wrong")},
 };
 

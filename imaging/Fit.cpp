@@ -36,6 +36,25 @@ FitSize FittedSize(int srcW, int srcH, const DeviceInfo& device) {
     return FitSize{static_cast<int>(fitW), static_cast<int>(fitH)};
 }
 
+WidthFitLoss WidthFitLossFor(int srcW, int srcH, const DeviceInfo& device) {
+    WidthFitLoss loss;
+    if (srcW <= 0 || srcH <= 0 || device.width <= 0 || device.height <= 0) return loss;
+    loss.fitted = FittedSize(srcW, srcH, device);
+    // The picture's height on the screen before the cut; the products stay
+    // within 64 bits for any sizes that ints hold.
+    const std::int64_t fullHeight = std::int64_t{srcH} * loss.fitted.width / srcW;
+    const std::int64_t cut = fullHeight - loss.fitted.height;
+    const std::int64_t screen = std::int64_t{device.width} * device.height;
+    const std::int64_t covered = std::int64_t{loss.fitted.width} * loss.fitted.height;
+    if (10 * cut > fullHeight) {
+        loss.kind = WidthFitLoss::Kind::cut;
+        loss.cutPercent = static_cast<int>(100 * cut / fullHeight);
+    } else if (covered <= (screen - 1) / 10) {  // covered × 10 < screen
+        loss.kind = WidthFitLoss::Kind::small;
+    }
+    return loss;
+}
+
 int FitSourceIndex(int i, int srcW, int fitW, int srcLimit) {
     if (fitW <= 0 || srcLimit <= 0) return 0;
     const std::int64_t index = static_cast<std::int64_t>(i) * srcW / fitW;

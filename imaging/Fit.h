@@ -62,6 +62,22 @@ FitGeometry FitGeometryFor(int srcW, int srcH, const DeviceInfo& device, FitMode
 // 64 bits), then cut at the screen height. A zero-width result gets height 0.
 FitSize FittedSize(int srcW, int srcH, const DeviceInfo& device);
 
+// What the width fit costs a picture that does not suit it, when that is
+// worth a word: more than a tenth of the picture cut off at the bottom, or
+// less than a tenth of the screen covered. The whole fit shows all of it, as
+// large as the screen allows.
+struct WidthFitLoss {
+    enum class Kind { none, cut, small };
+    Kind kind = Kind::none;
+    int cutPercent = 0;  // cut: the share of the picture cut off, in whole percent, rounded down
+    FitSize fitted;      // the picture on the screen
+    friend bool operator==(const WidthFitLoss&, const WidthFitLoss&) = default;
+};
+
+// The loss for a picture of srcW × srcH fitted to `device` by width; a cut
+// when it is both cut and small. None for an empty picture or screen.
+WidthFitLoss WidthFitLossFor(int srcW, int srcH, const DeviceInfo& device);
+
 // Source column/row sampled for fitted coordinate `i`: i × srcW / fitW,
 // limited to srcLimit − 1. 64-bit products.
 int FitSourceIndex(int i, int srcW, int fitW, int srcLimit);

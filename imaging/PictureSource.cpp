@@ -7,6 +7,7 @@ namespace tavolet {
 FittedPicture HeldPicture::Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const {
     const Orientation turn = TurnedClockwise(Orientation{}, quarterTurns);
     FittedPicture fitted;
+    fitted.pictureSize = UprightSize(picture_.width(), picture_.height(), turn);
     if (options == FitOptions{}) {
         fitted.bitmap = FitPicture(picture_, device, turn);
     } else if (turn == Orientation{}) {

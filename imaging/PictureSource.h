@@ -12,7 +12,8 @@ namespace tavolet {
 // A picture fitted to a screen, or why it could not be.
 struct FittedPicture {
     Bitmap bitmap;
-    std::string error;  // empty on success; otherwise the text to show
+    std::string error;         // empty on success; otherwise the text to show
+    FitSize pictureSize = {};  // the whole picture's, turned, before the fit
     bool ok() const { return error.empty(); }
 };
 

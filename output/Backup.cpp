@@ -1,7 +1,7 @@
 #include "output/Backup.h"
 
 #include "output/CardFileCheck.h"
-#include "output/CardPaths.h"
+#include "output/CardPlan.h"
 #include "output/OutputFile.h"
 #include "output/Sha256.h"
 #include "platform/UserFolders.h"
@@ -31,8 +31,6 @@ inline constexpr const char* kTextBackupKept =
 
 inline constexpr const char* kTextBackupStrangeFile =
     TAVOLET_TR_NOOP("core", "backup.ini называет файл %1, которого не бывает на карте");
-
-constexpr const char* kCardFiles[] = {kLogoBinShownPath, kLogoMd5ShownPath, kPackageFileName};
 
 bool IsRegularFile(const fs::path& path) {
     std::error_code error;
@@ -125,22 +123,17 @@ BackupFile::State StateOf(const fs::path& folder, const BackupFile& file) {
     return BackupFile::State::Whole;
 }
 
-// A name from backup.ini that stays inside the backup folder.
-bool IsSafeName(const std::string& name) {
-    return std::find(std::begin(kCardFiles), std::end(kCardFiles), name) != std::end(kCardFiles);
-}
-
 }  // namespace
 
 std::filesystem::path UserBackupsFolder() { return platform::BackupsFolder(); }
 
 std::vector<std::string> CardLogoFilesOn(const fs::path& cardRoot) {
     std::vector<std::string> files;
-    if (IsRegularFile(CardLogoBinPath(cardRoot)) && IsRegularFile(CardLogoMd5Path(cardRoot))) {
-        files.push_back(kLogoBinShownPath);
-        files.push_back(kLogoMd5ShownPath);
+    for (const std::vector<std::string>& group : CardLogoFileGroups()) {
+        if (std::all_of(group.begin(), group.end(),
+                        [&](const std::string& name) { return IsRegularFile(cardRoot / fs::u8path(name)); }))
+            files.insert(files.end(), group.begin(), group.end());
     }
-    if (IsRegularFile(CardPackagePath(cardRoot))) files.push_back(kPackageFileName);
     return files;
 }
 
@@ -210,6 +203,7 @@ UserMessages WriteWithBackup(const fs::path& cardRoot, const BackupRequest* requ
     if (!backup.allowsWrite() && !(writeAnyway && writeAnyway(backup.problem)))
         return {{UserMessage::Kind::Warning, backup.problem}};
     UserMessages messages = write();
+    if (!messages.empty()) messages.front() = NamingCard(std::move(messages.front()), cardRoot);
     const std::optional<UserMessage> note = BackupNote(backup);
     if (note && !messages.empty() && messages.front().kind == UserMessage::Kind::Info)
         messages.insert(messages.begin() + 1, *note);
@@ -283,7 +277,7 @@ BackupEntry ReadBackupIni(const fs::path& folder) {
         entry = ParseBackupIni(std::string_view(reinterpret_cast<const char*>(ini.bytes.data()), ini.bytes.size()));
         for (const BackupFile& file : entry.files) {
             // Only the card's logo files, so that a restore never writes elsewhere.
-            if (!IsSafeName(file.name))
+            if (!IsCardLogoFile(file.name))
                 entry.problem = FillText(Translated(kTextBackupStrangeFile), {PrintableText(file.name)});
         }
     } else {
@@ -309,14 +303,14 @@ std::vector<BackupEntry> BackupInis(const fs::path& backupsRoot) {
     return entries;
 }
 
-}  // namespace
-
 // Each of the entry's files against backup.ini.
 void CheckFiles(BackupEntry& entry) {
     for (BackupFile& file : entry.files) {
-        if (IsSafeName(file.name)) file.state = StateOf(entry.folder, file);
+        if (IsCardLogoFile(file.name)) file.state = StateOf(entry.folder, file);
     }
 }
+
+}  // namespace
 
 BackupEntry ReadBackup(const fs::path& folder) {
     BackupEntry entry = ReadBackupIni(folder);

@@ -44,8 +44,8 @@ struct BackupOutcome {
 };
 
 // The card's logo files a backup copies, card-relative ("jinke/logo/logo.bin"):
-// logo.bin with logo.md5, and ZOVIDERE.PAK, those that are there. Empty when
-// the card holds neither logo.
+// the groups of CardLogoFileGroups whose files are all there (logo.bin with
+// logo.md5, and ZOVIDERE.PAK). Empty when the card holds neither logo.
 std::vector<std::string> CardLogoFilesOn(const std::filesystem::path& cardRoot);
 
 // Copies the card's logo before a write. A card without a logo, or one whose
@@ -60,8 +60,9 @@ std::optional<UserMessage> BackupNote(const BackupOutcome& outcome);
 // The backup step around a write: BackUpCardLogo (unless `request` is null,
 // the user having asked for none), then `write`. A failed backup stops
 // there unless `writeAnyway`, given the problem, says yes; the refusal is
-// then the one message. The note naming the folder follows the writer's
-// success text.
+// then the one message. The writer's success text, and its refusal of a card
+// that cannot be written, name `cardRoot` (UserMessage::cardFolder); the
+// note naming the backup's folder follows the success text.
 UserMessages WriteWithBackup(const std::filesystem::path& cardRoot, const BackupRequest* request,
                              const std::function<bool(const std::string& problem)>& writeAnyway,
                              const std::function<UserMessages()>& write);

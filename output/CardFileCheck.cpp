@@ -103,34 +103,7 @@ std::string LowerAscii(std::string text) {
 }
 
 InspectionReport InspectFile(const std::filesystem::path& file, bool package, const DeviceInfo* model) {
-    InspectionReport report;
-    const CardFileContent content = ReadCardFile(file);
-    if (!content.ok()) {
-        report.fail(content.error);
-        return report;
-    }
-    if (package) {
-        report.heading(Say(TAVOLET_EN_NOOP("core", "Package %1 (%2 bytes)"),
-                           {PrintablePath(file), Num(static_cast<std::uint64_t>(content.bytes.size()))}));
-        report.append(InspectPackage(content.bytes, model));
-        return report;
-    }
-    report.heading(Say(TAVOLET_EN_NOOP("core", "Card logo file %1 (%2 bytes)"),
-                       {PrintablePath(file), Num(static_cast<std::uint64_t>(content.bytes.size()))}));
-    const std::filesystem::path md5Path = file.parent_path() / kLogoMd5FileName;
-    std::optional<std::string> md5Text;
-    std::error_code error;
-    if (std::filesystem::exists(md5Path, error)) {
-        // logo.md5 is 32 bytes; a bit more is read so that a longer one is told apart.
-        const CardFileContent md5 = ReadCardFile(md5Path, 4096);
-        if (md5.ok()) {
-            md5Text = std::string(md5.bytes.begin(), md5.bytes.end());
-        } else {
-            report.fail(md5.error);
-        }
-    }
-    report.append(InspectCardLogo(content.bytes, md5Text, model));
-    return report;
+    return CheckCardFile(file, package, model).report;
 }
 
 bool IsLogoBinName(const std::filesystem::path& file) {
@@ -217,6 +190,40 @@ CardFileContent ReadCardFile(const std::filesystem::path& path, std::uint64_t li
     return result;
 }
 
+CheckedCardFile CheckCardFile(const std::filesystem::path& file, bool package, const DeviceInfo* model) {
+    CheckedCardFile checked;
+    InspectionReport& report = checked.report;
+    CardFileContent content = ReadCardFile(file);
+    if (!content.ok()) {
+        report.fail(content.error);
+        return checked;
+    }
+    checked.bytes = std::move(content.bytes);
+    const std::span<const std::uint8_t> bytes = *checked.bytes;
+    if (package) {
+        report.heading(Say(TAVOLET_EN_NOOP("core", "Package %1 (%2 bytes)"),
+                           {PrintablePath(file), Num(static_cast<std::uint64_t>(bytes.size()))}));
+        report.append(InspectPackage(bytes, model));
+        return checked;
+    }
+    report.heading(Say(TAVOLET_EN_NOOP("core", "Card logo file %1 (%2 bytes)"),
+                       {PrintablePath(file), Num(static_cast<std::uint64_t>(bytes.size()))}));
+    const std::filesystem::path md5Path = file.parent_path() / kLogoMd5FileName;
+    std::optional<std::string> md5Text;
+    std::error_code error;
+    if (std::filesystem::exists(md5Path, error)) {
+        // logo.md5 is 32 bytes; a bit more is read so that a longer one is told apart.
+        const CardFileContent md5 = ReadCardFile(md5Path, 4096);
+        if (md5.ok()) {
+            md5Text = std::string(md5.bytes.begin(), md5.bytes.end());
+        } else {
+            report.fail(md5.error);
+        }
+    }
+    report.append(InspectCardLogo(bytes, md5Text, model));
+    return checked;
+}
+
 InspectionReport InspectCardPath(const std::filesystem::path& path, const DeviceInfo* model) {
     InspectionReport report;
     std::error_code error;
@@ -231,8 +238,8 @@ InspectionReport InspectCardPath(const std::filesystem::path& path, const Device
             if (const char* kind = PictureKindOf(path)) {
                 report.fail(Say(TAVOLET_EN_NOOP("core",
                                                 "%1 is a picture (%2), not a card file: give the card's folder, its "
-                                                "jinke/logo/logo.bin or its ZOVIDERE.PAK"),
-                                {PrintablePath(path), kind}));
+                                                "%3 or its %4"),
+                                {PrintablePath(path), kind, kLogoBinShownPath, kPackageFileName}));
                 return report;
             }
         }

@@ -82,4 +82,13 @@ struct CardFileContent {
 };
 CardFileContent ReadCardFile(const std::filesystem::path& path, std::uint64_t limit = kMaxInspectedFileBytes);
 
+// A card file read once and checked as InspectCardPath checks it: a package
+// when `package` says so, else a logo.bin with the logo.md5 beside it. The
+// bytes are there when the file could be read.
+struct CheckedCardFile {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    InspectionReport report;
+};
+CheckedCardFile CheckCardFile(const std::filesystem::path& file, bool package, const DeviceInfo* model);
+
 }  // namespace tavolet

@@ -3,6 +3,8 @@
 // Where the logo files lie on a reader's card. The writers and the check both
 // take their paths from here.
 
+#include "platform/FileOps.h"
+
 #include <filesystem>
 
 namespace tavolet {
@@ -41,9 +43,7 @@ inline std::filesystem::path CardPackageListPath(const std::filesystem::path& ca
 // place: the same folder, the final name with ".tavolet.tmp" appended (no
 // reader looks for it).
 inline std::filesystem::path CardTemporaryPath(const std::filesystem::path& finalPath) {
-    std::filesystem::path temporary = finalPath;
-    temporary += ".tavolet.tmp";
-    return temporary;
+    return platform::TemporaryPathFor(finalPath);
 }
 
 }  // namespace tavolet

@@ -1,17 +1,16 @@
 #include "output/CardWriters.h"
 
-#include "imaging/Framebuffer.h"
 #include "imaging/WorkerThread.h"
 #include "output/CardPaths.h"
 #include "output/Md5.h"
 #include "output/OutputFile.h"
-#include "output/Package.h"
 #include "output/ReadBack.h"
 #include "platform/FileOps.h"
 
 #include <future>
 #include <new>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <span>
 #include <vector>
@@ -22,13 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 UserMessage Info(const char* text) { return {UserMessage::Kind::Info, text}; }
-UserMessage Warning(const char* text) { return {UserMessage::Kind::Warning, text}; }
 UserMessage Warning(std::string text) { return {UserMessage::Kind::Warning, std::move(text)}; }
 
-// A frame size the writers can work with: positive, not larger than any
-// real screen, and for a model whose depth has a pixel layout.
-bool HasScreenLayout(const DeviceInfo& device, std::int32_t frameSize) {
-    return frameSize > 0 && frameSize <= kMaxFramebufferBytes && FramebufferSize(device).has_value();
+// A card file there, not a folder.
+bool IsFileThere(const fs::path& path) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    return fs::exists(status) && !fs::is_directory(status);
 }
 
 // Reads a finished file back from the card; the warning to show when it does
@@ -42,12 +41,6 @@ std::optional<UserMessage> CheckOnCard(const fs::path& path, std::span<const std
     return Warning(kTextVerifyUnreadable);
 }
 
-// What became of one card file under its temporary name.
-struct FileOutcome {
-    bool written = false;              // every byte written, flushed, synced, closed
-    std::optional<UserMessage> check;  // the read-back's warning, if any
-};
-
 // Moves the written temporary file over its final name, or removes it when
 // the move fails.
 bool MoveIntoPlace(const fs::path& temporary, const fs::path& finalPath) {
@@ -57,219 +50,206 @@ bool MoveIntoPlace(const fs::path& temporary, const fs::path& finalPath) {
     return moved;
 }
 
-// MoveIntoPlace, then the folder is synced either way.
-bool PlaceFile(const fs::path& temporary, const fs::path& finalPath) {
-    const bool moved = MoveIntoPlace(temporary, finalPath);
-    platform::SyncFolder(finalPath.parent_path());
-    return moved;
+// The writes a file goes to the card in.
+std::vector<std::span<const std::uint8_t>> WritesOf(const CardPlanFile& file) {
+    const std::span<const std::uint8_t> bytes(file.bytes);
+    if (file.headerBytes == 0 || file.headerBytes >= bytes.size()) return {bytes};
+    return {bytes.first(file.headerBytes), bytes.subspan(file.headerBytes)};
 }
 
-// Finishes a file opened under its temporary name and reads it back; an
-// unfinished one is removed and never takes the final name.
-FileOutcome FinishAndCheck(OutputFile& file, bool wroteAll, const fs::path& temporary,
-                           std::span<const std::uint8_t> bytes) {
-    FileOutcome outcome;
-    const bool finished = file.finish();
-    outcome.written = wroteAll && finished;
-    if (!outcome.written) {
-        platform::DeleteFileQuietly(temporary);
-        return outcome;
+// Writes `file` under `temporary`, flushed, synced and closed; the warning
+// that stops the write, if any. A file that could not be written whole is
+// removed.
+std::optional<UserMessage> Stage(const fs::path& temporary, const CardPlanFile& file) {
+    OutputFile out;
+    if (!out.open(temporary)) return Warning(kTextCreateFailed);
+    bool wroteAll = true;
+    for (const std::span<const std::uint8_t> part : WritesOf(file)) {
+        if (!out.write(part.data(), part.size())) {
+            wroteAll = false;
+            break;
+        }
     }
-    outcome.check = CheckOnCard(temporary, bytes);
-    return outcome;
+    // Closed in every case; a flush or close that fails means the card does not hold it.
+    const bool finished = out.finish();
+    if (wroteAll && finished) return std::nullopt;
+    platform::DeleteFileQuietly(temporary);
+    return Warning(file.writeFailure);
 }
 
-// Writes `bytes` under `temporary`, syncs and reads it back; the warning
-// that stops the write, if any. A file that fails any step is removed.
-std::optional<UserMessage> StageFile(const fs::path& temporary, std::span<const std::uint8_t> bytes) {
-    OutputFile file;
-    if (!file.open(temporary)) return Warning(kTextCreateFailed);
-    const bool wroteAll = file.write(bytes.data(), bytes.size());
-    const FileOutcome done = FinishAndCheck(file, wroteAll, temporary, bytes);
-    if (!done.written) return Warning(kTextNoRoom);
-    if (done.check) platform::DeleteFileQuietly(temporary);
-    return done.check;
+// Stage and the read-back after it; a file that fails either is removed.
+std::optional<UserMessage> StageAndCheck(const fs::path& temporary, const CardPlanFile& file) {
+    if (std::optional<UserMessage> problem = Stage(temporary, file)) return problem;
+    std::optional<UserMessage> check = CheckOnCard(temporary, file.bytes);
+    if (check) platform::DeleteFileQuietly(temporary);
+    return check;
 }
 
-// StageFile of `bytes` while their digest is taken on this thread: the
+// StageAndCheck of `file` while `digest` takes its MD5 on this thread: the
 // write, the sync and the read-back wait on the card, the digest on the
 // processor. Without a second thread one follows the other.
-std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, std::span<const std::uint8_t> bytes,
-                                             std::string& digest) {
+std::optional<UserMessage> StageWhileHashing(const fs::path& temporary, const CardPlanFile& file,
+                                             CardPlanFile& digest) {
     std::future<std::optional<UserMessage>> staged;
     if (kWorkerThreads) {
         try {
-            staged = std::async(std::launch::async, [&temporary, bytes, parent = CurrentProcessor()] {
+            staged = std::async(std::launch::async, [&temporary, &file, parent = CurrentProcessor()] {
                 MoveOffProcessor(parent);
-                return StageFile(temporary, bytes);
+                return StageAndCheck(temporary, file);
             });
         } catch (const std::system_error&) {
             // No thread to be had: staged after the digest.
         }
     }
-    digest = Md5Hex(bytes.data(), bytes.size());
-    return staged.valid() ? staged.get() : StageFile(temporary, bytes);
+    const std::string hex = Md5Hex(file.bytes.data(), file.bytes.size());
+    digest.bytes.assign(hex.begin(), hex.end());
+    return staged.valid() ? staged.get() : StageAndCheck(temporary, file);
 }
 
-// logo.md5's bytes as given (a restored backup), or none: then the MD5 of
-// logo.bin, taken while logo.bin is written.
-UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
-                            std::optional<std::span<const std::uint8_t>> givenDigest);
-
-UserMessages WriteLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
-                            const LogoJob& startup, const LogoJob& shutdown) {
-    const std::size_t slotSize = static_cast<std::size_t>(frameSize);
-    std::vector<std::uint8_t> logo(2 * slotSize, 0xFF);
-    const std::span<std::uint8_t> frames(logo);
-    {
-        Bitmap scratch;
-        RenderJob(startup, device, frames.first(slotSize), scratch);
-        RenderJob(shutdown, device, frames.subspan(slotSize), scratch);
+// The file whose digest is left to be taken from `file`, if any.
+std::optional<std::size_t> PendingDigestOf(const CardPlan& plan, std::size_t file) {
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+        if (plan.files[i].digestOf == file && plan.files[i].bytes.empty()) return i;
     }
-    return PlaceLogoFiles(cardRoot, logo, std::nullopt);
+    return std::nullopt;
 }
 
-// Stages both card logo files and moves them into place.
-UserMessages PlaceLogoFiles(const fs::path& cardRoot, std::span<const std::uint8_t> logo,
-                            std::optional<std::span<const std::uint8_t>> givenDigest) {
-    const fs::path folder = CardLogoFolder(cardRoot);
-    const fs::path binPath = CardLogoBinPath(cardRoot);
-    const fs::path md5Path = CardLogoMd5Path(cardRoot);
-    const fs::path binTemporary = CardTemporaryPath(binPath);
-    const fs::path md5Temporary = CardTemporaryPath(md5Path);
-    platform::CreateFolder(folder.parent_path());
-    platform::CreateFolder(folder);
-    // Left by a run that was interrupted.
-    platform::DeleteFileQuietly(binTemporary);
-    platform::DeleteFileQuietly(md5Temporary);
+// One run of a plan on one card.
+class PlanRun {
+public:
+    PlanRun(const fs::path& cardRoot, CardPlan plan) : cardRoot_(cardRoot), plan_(std::move(plan)) {}
 
-    // The reader takes logo.bin only with a matching logo.md5, so neither
-    // file replaces the old one until both new ones are whole on the card:
-    // a full, protected or faulty card keeps its old logo untouched.
-    std::string digest;
-    const std::optional<UserMessage> staged =
-        givenDigest ? StageFile(binTemporary, logo) : StageWhileHashing(binTemporary, logo, digest);
-    if (staged) return {*staged};
-    if (const std::optional<UserMessage> problem =
-            StageFile(md5Temporary, givenDigest ? *givenDigest : AsBytes(digest))) {
-        platform::DeleteFileQuietly(binTemporary);
-        return {*problem};
+    UserMessages Run() {
+        const std::vector<CardStep>& steps = plan_.steps;
+        if (steps.empty()) return {};
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const bool hashing = StagesWhileHashing(i);
+            if (std::optional<UserMessage> problem = hashing ? StageHashing(steps[i]) : Carry(steps[i], i))
+                return GiveUp(*problem);
+            if (hashing) ++i;  // its check is done
+        }
+        if (toldLater_) return {*toldLater_};
+        UserMessages messages{Info(kTextWritten)};
+        const std::vector<std::string>& left = plan_.removableOnRequest;
+        if (!left.empty() && IsFileThere(At(left.back()))) messages.push_back(Info(kTextOldPackageLeft));
+        return messages;
     }
-    // Between the two moves the pair does not match (the reader then installs
-    // nothing); both moves come before the folder's sync to keep that short.
-    const bool binPlaced = MoveIntoPlace(binTemporary, binPath);
-    const bool md5Placed = binPlaced ? MoveIntoPlace(md5Temporary, md5Path) : false;
-    if (!binPlaced) platform::DeleteFileQuietly(md5Temporary);
-    platform::SyncFolder(folder);
-    if (!binPlaced || !md5Placed) return {Warning(kTextCreateFailed)};
-    if (HasOldPackage(cardRoot)) return {Info(kTextWritten), Info(kTextOldPackageLeft)};
-    return {Info(kTextWritten)};
-}
 
-UserMessages WritePackageFile(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
-                              const LogoJob& startup) {
-    std::vector<std::uint8_t> frame(static_cast<std::size_t>(frameSize), 0xFF);
-    RenderJob(startup, device, frame);
+private:
+    fs::path At(const std::string& relative) const { return cardRoot_ / fs::u8path(relative); }
 
-    const fs::path packagePath = CardPackagePath(cardRoot);
-    const fs::path packageTemporary = CardTemporaryPath(packagePath);
-    // The list must go before anything else; the old package stays until the
-    // new one takes its place.
-    platform::DeleteFileQuietly(CardPackageListPath(cardRoot));
-    platform::DeleteFileQuietly(packageTemporary);
+    // A stage whose file's digest is still to be taken, and the check after
+    // it, run while the digest is taken.
+    bool StagesWhileHashing(std::size_t index) const {
+        const std::vector<CardStep>& steps = plan_.steps;
+        if (steps[index].action != CardAction::Stage || index + 1 == steps.size()) return false;
+        const CardStep& next = steps[index + 1];
+        return next.action == CardAction::Verify && next.file == steps[index].file &&
+               PendingDigestOf(plan_, steps[index].file).has_value();
+    }
 
-    OutputFile package;
-    package.keepCopy();  // header and filled payload, to compare after the write
-    if (!package.open(packageTemporary)) return {Warning(kTextCreateFailed)};
-    const std::optional<std::string> problem = BuildPictureResource(
-        package, frame.data(), frameSize, device.width, device.height, device.bitsPerPixel, device.maxPackageSize);
-    // Closed in every case; an error in the flush or close of a package that
-    // was otherwise written means the card does not hold it.
-    const FileOutcome done = FinishAndCheck(package, !problem, packageTemporary, package.copy());
-    if (problem) return {Warning(*problem)};
-    if (!done.written) return {Warning(kTextWriteFailed)};
-    // A package that failed its check still takes its name: the warning says so.
-    const bool placed = PlaceFile(packageTemporary, packagePath);
-    if (done.check) return {*done.check};
-    if (!placed) return {Warning(kTextCreateFailed)};
-    return {Info(kTextWritten)};
-}
+    std::optional<UserMessage> StageHashing(const CardStep& step) {
+        const CardPlanFile& file = plan_.files[step.file];
+        if (std::optional<UserMessage> problem =
+                StageWhileHashing(At(step.temporary), file, plan_.files[*PendingDigestOf(plan_, step.file)]))
+            return problem;
+        staged_.push_back(At(step.temporary));
+        return std::nullopt;
+    }
+
+    std::optional<UserMessage> Carry(const CardStep& step, std::size_t index) {
+        switch (step.action) {
+        case CardAction::MakeFolder: platform::CreateFolder(At(step.path)); return std::nullopt;
+        case CardAction::Remove: platform::DeleteFileQuietly(At(step.path)); return std::nullopt;
+        case CardAction::Stage: {
+            // A digest not taken while its file was written is taken now.
+            if (plan_.files[step.file].digestOf) TakeDigests(plan_);
+            if (std::optional<UserMessage> problem = Stage(At(step.temporary), plan_.files[step.file])) return problem;
+            staged_.push_back(At(step.temporary));
+            return std::nullopt;
+        }
+        case CardAction::Verify: {
+            std::optional<UserMessage> check = CheckOnCard(At(step.temporary), plan_.files[step.file].bytes);
+            if (check && step.replaceAnyway) {
+                toldLater_ = std::move(check);
+                return std::nullopt;
+            }
+            return check;
+        }
+        case CardAction::Replace: return Replace(step, index);
+        case CardAction::Refuse: return Warning(step.refusal);
+        }
+        return std::nullopt;
+    }
+
+    // The folders that took a name are synced after the last of the replaces
+    // that follow one another, so that the pair's mismatch between them stays short.
+    std::optional<UserMessage> Replace(const CardStep& step, std::size_t index) {
+        const fs::path temporary = At(step.temporary);
+        const fs::path finalPath = At(step.path);
+        std::erase(staged_, temporary);
+        const bool moved = MoveIntoPlace(temporary, finalPath);
+        toSync_.insert(finalPath.parent_path());
+        const std::vector<CardStep>& steps = plan_.steps;
+        const bool lastOfThem = index + 1 == steps.size() || steps[index + 1].action != CardAction::Replace;
+        if (moved && !lastOfThem) return std::nullopt;
+        for (const fs::path& folder : toSync_) platform::SyncFolder(folder);
+        toSync_.clear();
+        if (moved) return std::nullopt;
+        return toldLater_.value_or(Warning(kTextCreateFailed));
+    }
+
+    UserMessages GiveUp(UserMessage problem) {
+        for (const fs::path& temporary : staged_) platform::DeleteFileQuietly(temporary);
+        return {std::move(problem)};
+    }
+
+    const fs::path& cardRoot_;
+    CardPlan plan_;
+    std::vector<fs::path> staged_;  // written under their temporary names, not yet in place
+    std::set<fs::path> toSync_;
+    std::optional<UserMessage> toldLater_;  // a failed check told after the replace
+};
 
 }  // namespace
 
-UserMessages WriteCardLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
-                                const LogoJob& startup, const LogoJob& shutdown) {
-    if (!HasScreenLayout(device, frameSize)) return {Warning(kTextNoScreenLayout)};
+UserMessages CarryOutCardPlan(const fs::path& cardRoot, CardPlan plan) {
     try {
-        return WriteLogoFiles(cardRoot, device, frameSize, startup, shutdown);
+        return PlanRun(cardRoot, std::move(plan)).Run();
     } catch (const std::bad_alloc&) {
         return {Warning(kTextOutOfMemory)};
     }
+}
+
+UserMessages WriteCardLogoFiles(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
+                                const LogoJob& startup, const LogoJob& shutdown) {
+    return CarryOutCardPlan(cardRoot, PlanCardLogoFiles(device, frameSize, startup, shutdown));
 }
 
 UserMessages WriteFirmwarePackageToCard(const fs::path& cardRoot, const DeviceInfo& device, std::int32_t frameSize,
                                         const LogoJob& startup) {
-    if (!HasScreenLayout(device, frameSize)) return {Warning(kTextNoScreenLayout)};
-    try {
-        return WritePackageFile(cardRoot, device, frameSize, startup);
-    } catch (const std::bad_alloc&) {
-        return {Warning(kTextOutOfMemory)};
-    }
+    return CarryOutCardPlan(cardRoot, PlanPackage(device, frameSize, startup));
 }
 
-UserMessages WriteCardLogoBytes(const fs::path& cardRoot, std::span<const std::uint8_t> logoBin,
-                                std::span<const std::uint8_t> logoMd5) {
-    return PlaceLogoFiles(cardRoot, logoBin, logoMd5);
+UserMessages WriteLogo(const fs::path& cardRoot, const DeviceInfo& device, std::span<const LogoJob> jobs) {
+    return CarryOutCardPlan(cardRoot, PlanLogoWrite(device, jobs));
 }
 
-UserMessages WritePackageBytes(const fs::path& cardRoot, std::span<const std::uint8_t> package) {
-    const fs::path packagePath = CardPackagePath(cardRoot);
-    const fs::path packageTemporary = CardTemporaryPath(packagePath);
-    platform::DeleteFileQuietly(CardPackageListPath(cardRoot));
-    platform::DeleteFileQuietly(packageTemporary);
-    if (const std::optional<UserMessage> problem = StageFile(packageTemporary, package)) return {*problem};
-    if (!PlaceFile(packageTemporary, packagePath)) return {Warning(kTextCreateFailed)};
-    return {Info(kTextWritten)};
-}
-
-bool HasOldPackage(const fs::path& cardRoot) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(CardPackagePath(cardRoot), error);
-    return fs::exists(status) && !fs::is_directory(status);
-}
+bool HasOldPackage(const fs::path& cardRoot) { return IsFileThere(CardPackagePath(cardRoot)); }
 
 UserMessages RemoveOldPackage(const fs::path& cardRoot) {
-    const fs::path list = CardPackageListPath(cardRoot);
-    const fs::path package = CardPackagePath(cardRoot);
+    const std::vector<std::string>& names = OldPackageFiles();
     std::error_code error;
-    const bool hadList = fs::exists(fs::symlink_status(list, error));
+    const bool hadList = fs::exists(fs::symlink_status(cardRoot / fs::u8path(names.front()), error));
     if (!hadList && !HasOldPackage(cardRoot)) return {};
-    // The list first: without its package it would point the reader at nothing.
     bool removed = true;
-    for (const fs::path& file : {list, package}) {
+    for (const std::string& name : names) {
+        const fs::path file = cardRoot / fs::u8path(name);
         fs::remove(file, error);
         if (error || fs::exists(fs::symlink_status(file, error))) removed = false;
     }
     platform::SyncFolder(cardRoot);
     return {removed ? Info(kTextOldPackageRemoved) : Warning(kTextOldPackageNotRemoved)};
-}
-
-bool CanWriteLogo(const DeviceInfo& device) {
-    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
-    return frameSize && HasScreenLayout(device, *frameSize);
-}
-
-UserMessages WriteLogo(const fs::path& cardRoot, const DeviceInfo& device, std::span<const LogoJob> jobs) {
-    const std::optional<std::int32_t> frameSize = FramebufferSize(device);
-    if (!frameSize) return {Warning(kTextNoScreenLayout)};
-    const LogoJob empty;
-    const LogoJob& startup = jobs.size() > 0 ? jobs[0] : empty;
-    const LogoJob& shutdown = jobs.size() > 1 ? jobs[1] : empty;
-    switch (device.kind) {
-    case OutputKind::CardFiles: return WriteCardLogoFiles(cardRoot, device, *frameSize, startup, shutdown);
-    case OutputKind::FirmwarePackage: return WriteFirmwarePackageToCard(cardRoot, device, *frameSize, startup);
-    }
-    return {Warning(kTextNoScreenLayout)};
 }
 
 }  // namespace tavolet

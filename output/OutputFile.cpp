@@ -1,15 +1,10 @@
 #include "output/OutputFile.h"
 
+#include "platform/FileOps.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace tavolet {
 namespace {
@@ -29,25 +24,6 @@ bool Injected(FileStep step, const std::filesystem::path& path) {
     return hook && hook(step, path);
 }
 
-std::FILE* OpenForWriting(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return _wfopen(path.c_str(), L"wb");
-#else
-    return std::fopen(path.c_str(), "wb");
-#endif
-}
-
-// Data handed to the system must reach the card before we call it written:
-// a removable card is often pulled out right after the success message.
-bool SyncToDevice(std::FILE* file) {
-#ifdef _WIN32
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
-    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
-#else
-    return ::fsync(fileno(file)) == 0;
-#endif
-}
-
 }  // namespace
 
 FileFaultHook SetFileFaultHook(FileFaultHook hook) { return std::exchange(FaultHook(), std::move(hook)); }
@@ -64,7 +40,7 @@ bool OutputFile::open(const std::filesystem::path& path) {
     offset_ = 0;
     copy_.clear();
     if (Injected(FileStep::Open, path_)) return false;
-    file_ = OpenForWriting(path_);
+    file_ = platform::OpenForWriting(path_);
     return file_ != nullptr;
 }
 
@@ -85,7 +61,9 @@ bool OutputFile::write(const void* data, std::size_t size) {
 
 bool OutputFile::finish() {
     if (file_ == nullptr) return false;
-    bool flushed = std::fflush(file_) == 0 && SyncToDevice(file_);
+    // Data handed to the system must reach the card before we call it written:
+    // a removable card is often pulled out right after the success message.
+    bool flushed = std::fflush(file_) == 0 && platform::SyncFile(file_);
     if (Injected(FileStep::Flush, path_)) flushed = false;
     bool closed = std::fclose(file_) == 0;
     file_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/LogoJob.h"
+#include "output/UserMessage.h"
 
 #include <cstdint>
 #include <optional>
@@ -37,5 +38,11 @@ struct OutputPlan {
 
 // Renders into a scratch framebuffer (the jobs' previews are not touched).
 OutputPlan PlanLogo(const DeviceInfo& device, std::span<const LogoJob> jobs);
+
+// The budget line that shows a plan, in the window and on the page: the
+// package against its limit, or each card file's size.
+inline constexpr const char* kBudgetPackageTooLarge = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: больше %1 байт");
+inline constexpr const char* kBudgetPackage = TAVOLET_TR_NOOP("core", "ZOVIDERE.PAK: %1 из %2 байт");
+inline constexpr const char* kBudgetFile = TAVOLET_TR_NOOP("core", "%1: %2 байт");
 
 }  // namespace tavolet

@@ -5,6 +5,7 @@
 #include "output/OutputFile.h"
 #include "output/UserMessage.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,6 +14,17 @@ namespace tavolet {
 namespace {
 
 constexpr std::size_t kStreamRoom = kWorkingAreaSize - kPictureStreamOffset;  // 258016
+
+// Fills the payload to PaddedLength with 0xFF in place and makes its header.
+std::array<std::uint8_t, kPackageHeaderSize> FinishPackage(std::uint8_t* payload, std::uint32_t payloadLength,
+                                                           const char* payloadName, std::uint32_t payloadAddress) {
+    const std::uint32_t paddedLength = PaddedLength(payloadLength);
+    if (payloadLength < paddedLength) std::memset(payload + payloadLength, 0xFF, paddedLength - payloadLength);
+    std::array<std::uint8_t, kPackageHeaderSize> header{};
+    const std::uint16_t checksum = Checksum16(payload, static_cast<std::int32_t>(paddedLength));
+    MakePackageHeader(header.data(), payloadName, checksum, payloadAddress, paddedLength);
+    return header;
+}
 
 }  // namespace
 
@@ -28,15 +40,10 @@ std::uint16_t Checksum16(const std::uint8_t* data, std::int32_t count) {
 
 bool WritePackage(std::uint8_t* payload, std::uint32_t payloadLength, const char* payloadName,
                   std::uint32_t payloadAddress, OutputFile& file) {
-    const std::uint32_t paddedLength = PaddedLength(payloadLength);
-    if (payloadLength < paddedLength) std::memset(payload + payloadLength, 0xFF, paddedLength - payloadLength);
-
-    std::uint8_t header[kPackageHeaderSize];
-    const std::uint16_t checksum = Checksum16(payload, static_cast<std::int32_t>(paddedLength));
-    MakePackageHeader(header, payloadName, checksum, payloadAddress, paddedLength);
-
-    if (!file.write(header, sizeof header)) return false;
-    return file.write(payload, paddedLength);
+    const std::array<std::uint8_t, kPackageHeaderSize> header =
+        FinishPackage(payload, payloadLength, payloadName, payloadAddress);
+    if (!file.write(header.data(), header.size())) return false;
+    return file.write(payload, PaddedLength(payloadLength));
 }
 
 std::optional<std::string> PackPictureResource(std::uint8_t* area, const std::uint8_t* framebuffer,
@@ -63,9 +70,11 @@ std::optional<std::string> PackPictureResource(std::uint8_t* area, const std::ui
     return std::nullopt;
 }
 
-std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
-                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
-                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize) {
+std::optional<std::string> MakePictureResourcePackage(const std::uint8_t* framebuffer, std::int32_t frameSize,
+                                                      std::int32_t width, std::int32_t height,
+                                                      std::int32_t bitsPerPixel, std::int32_t maxPackageSize,
+                                                      std::vector<std::uint8_t>& package) {
+    package.clear();
     if (!BytesPerRow(width, bitsPerPixel)) return kTextPackFailed;
     const std::unique_ptr<std::uint8_t[]> area(new (std::nothrow) std::uint8_t[kWorkingAreaSize]());
     if (!area) return kTextOutOfMemory;
@@ -76,8 +85,28 @@ std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uin
     }
     // The payload ends inside the area, and so does its fill: the area size
     // is a multiple of 256.
-    if (!WritePackage(area.get(), payloadLength, kPackagePayloadName, kPictureResourceAddress, file))
-        return kTextWriteFailed;
+    const std::array<std::uint8_t, kPackageHeaderSize> header =
+        FinishPackage(area.get(), payloadLength, kPackagePayloadName, kPictureResourceAddress);
+    package.reserve(header.size() + PaddedLength(payloadLength));
+    package.assign(header.begin(), header.end());
+    package.insert(package.end(), area.get(), area.get() + PaddedLength(payloadLength));
+    return std::nullopt;
+}
+
+std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
+                                                std::int32_t frameSize, std::int32_t width, std::int32_t height,
+                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize) {
+    std::vector<std::uint8_t> package;
+    try {
+        if (auto problem = MakePictureResourcePackage(framebuffer, frameSize, width, height, bitsPerPixel,
+                                                      maxPackageSize, package)) {
+            return problem;
+        }
+    } catch (const std::bad_alloc&) {
+        return kTextOutOfMemory;
+    }
+    if (!file.write(package.data(), kPackageHeaderSize)) return kTextWriteFailed;
+    if (!file.write(package.data() + kPackageHeaderSize, package.size() - kPackageHeaderSize)) return kTextWriteFailed;
     return std::nullopt;
 }
 

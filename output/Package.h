@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -30,8 +31,16 @@ std::optional<std::string> PackPictureResource(std::uint8_t* area, const std::ui
                                                std::int32_t bitsPerPixel, std::int32_t maxPackageSize,
                                                std::uint32_t& payloadLength);
 
-// Builds the picture resource for a framebuffer and hands it to WritePackage.
-// Returns the text to show, or nothing on success.
+// The whole package of the picture resource for a framebuffer, its header
+// (kPackageHeaderSize bytes) then its filled payload, into `package`; the
+// text to show instead, if any.
+std::optional<std::string> MakePictureResourcePackage(const std::uint8_t* framebuffer, std::int32_t frameSize,
+                                                      std::int32_t width, std::int32_t height,
+                                                      std::int32_t bitsPerPixel, std::int32_t maxPackageSize,
+                                                      std::vector<std::uint8_t>& package);
+
+// MakePictureResourcePackage, written into `file` as its header, then its
+// payload. Returns the text to show, or nothing on success.
 std::optional<std::string> BuildPictureResource(OutputFile& file, const std::uint8_t* framebuffer,
                                                 std::int32_t frameSize, std::int32_t width, std::int32_t height,
                                                 std::int32_t bitsPerPixel, std::int32_t maxPackageSize);

@@ -22,8 +22,8 @@ CardFileContent Read(const BackupEntry& entry, const char* name) {
 
 }  // namespace
 
-UserMessages RestoreBackup(const BackupEntry& entry, const fs::path& cardRoot) {
-    if (entry.damaged()) return {{UserMessage::Kind::Warning, kTextBackupDamaged}};
+CardPlan PlanRestore(const BackupEntry& entry) {
+    if (entry.damaged()) return RefusedPlan(kTextBackupDamaged);
     // Read whole before anything is written, so that a file gone since the
     // listing stops the restore with the card untouched.
     const bool logoFiles = Holds(entry, kLogoBinShownPath) && Holds(entry, kLogoMd5ShownPath);
@@ -35,22 +35,18 @@ UserMessages RestoreBackup(const BackupEntry& entry, const fs::path& cardRoot) {
     }
     if (package) pak = Read(entry, kPackageFileName);
     for (const CardFileContent* content : {&bin, &md5, &pak}) {
-        if (!content->ok()) return {{UserMessage::Kind::Warning, content->error}};
+        if (!content->ok()) return RefusedPlan(content->error);
     }
-    UserMessages messages;
-    if (logoFiles) {
-        messages = WriteCardLogoBytes(cardRoot, bin.bytes, md5.bytes);
-        if (messages.empty() || messages.front().kind != UserMessage::Kind::Info) return messages;
-    }
-    if (package) {
-        UserMessages written = WritePackageBytes(cardRoot, pak.bytes);
-        if (messages.empty()) return written;
-        // The package's own result decides; the logo files' notes follow.
-        if (written.empty() || written.front().kind != UserMessage::Kind::Info) return written;
-        // A package now on the card is the one restored, not an old one left.
-        std::erase(messages, UserMessage{UserMessage::Kind::Info, kTextOldPackageLeft});
-    }
-    return messages;
+    // A backup.ini naming logo.bin without logo.md5 (or the other way) has nothing to write.
+    if (!logoFiles) return package ? PlanPackageBytes(std::move(pak.bytes)) : CardPlan{};
+    CardPlan plan = PlanLogoFileBytes(std::move(bin.bytes), std::move(md5.bytes));
+    // A package then on the card is the one restored, not an old one left.
+    if (package) AppendPlan(plan, PlanPackageBytes(std::move(pak.bytes)));
+    return plan;
+}
+
+UserMessages RestoreBackup(const BackupEntry& entry, const fs::path& cardRoot) {
+    return CarryOutCardPlan(cardRoot, PlanRestore(entry));
 }
 
 std::vector<InspectedFrame> BackupFrames(const BackupEntry& entry) {

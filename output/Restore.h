@@ -2,6 +2,7 @@
 
 #include "output/Backup.h"
 #include "output/CardFileCheck.h"
+#include "output/CardPlan.h"
 #include "output/UserMessage.h"
 
 #include <filesystem>
@@ -13,10 +14,13 @@ namespace tavolet {
 inline constexpr const char* kTextBackupDamaged = TAVOLET_TR_NOOP(
     "core", "Эта копия повреждена: её файлы не совпадают с записанными в backup.ini.\nНа карту ничего не записано");
 
-// Writes the backup's files back onto the card as they are, through the card
-// writers' own steps (temporary names, read-back, then the moves): logo.bin
-// with logo.md5, then ZOVIDERE.PAK. A damaged backup is refused before the
-// card is touched.
+// The plan that writes the backup's files back onto the card as they are, by
+// the card writers' own steps: logo.bin with logo.md5, then ZOVIDERE.PAK. A
+// damaged backup, or one whose files cannot be read whole, is refused before
+// the card is touched.
+CardPlan PlanRestore(const BackupEntry& entry);
+
+// PlanRestore, carried out.
 UserMessages RestoreBackup(const BackupEntry& entry, const std::filesystem::path& cardRoot);
 
 // The frames of a backup's files, decoded as `inspect --png` decodes them:

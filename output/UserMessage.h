@@ -2,6 +2,7 @@
 
 #include "text/UserText.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,25 @@ namespace tavolet {
 struct UserMessage {
     enum class Kind { Info, Warning };
     Kind kind = Kind::Warning;
-    std::string text;
+    std::string text;  // a text id, or a text filled in already
+    // The card folder the message is about, named on the line after the text;
+    // empty when it is about none.
+    std::filesystem::path cardFolder = {};
     friend bool operator==(const UserMessage&, const UserMessage&) = default;
 };
 
 using UserMessages = std::vector<UserMessage>;
+
+// The line that names a message's card folder.
+inline constexpr const char* kTextCardFolder = TAVOLET_TR_NOOP("core", "Папка карты: %1");
+
+// `message` naming `cardRoot` as its card folder when it says what became of
+// the card: the success text, or the refusal of a card that cannot be written.
+UserMessage NamingCard(UserMessage message, const std::filesystem::path& cardRoot);
+
+// The message as the user reads it: its text in the user's language, then
+// the line naming its card folder, if any.
+std::string MessageText(const UserMessage& message);
 
 inline constexpr const char* kTextWritten = TAVOLET_TR_NOOP("core", "Файл для прошивки записан");
 inline constexpr const char* kTextCreateFailed =

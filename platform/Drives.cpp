@@ -2,6 +2,9 @@
 
 #include "text/UserText.h"
 
+#include <algorithm>
+#include <iterator>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -48,6 +51,47 @@ std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines)
     // A locked card still counts above: with it and a stick the user picks.
     if (found && lines[*found].readOnly) return std::nullopt;
     return found;
+}
+
+namespace {
+
+// `path` absolute, without "." or ".." (nor links, as far as it exists) and
+// without a separator at its end, so that its parts compare.
+std::filesystem::path Comparable(const std::filesystem::path& path) {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+    if (error) full = path.lexically_normal();
+    if (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+    return full;
+}
+
+}  // namespace
+
+DriveLine FolderLine(const std::filesystem::path& folder, const std::vector<DriveLine>& drives) {
+    DriveLine line;
+    line.root = folder;
+    const std::u8string name = folder.u8string();
+    line.name.assign(name.begin(), name.end());
+    const std::filesystem::path wanted = Comparable(folder);
+    const DriveLine* holder = nullptr;
+    std::ptrdiff_t holderDepth = -1;
+    for (const DriveLine& drive : drives) {
+        const std::filesystem::path root = Comparable(drive.root);
+        const bool holds = std::mismatch(root.begin(), root.end(), wanted.begin(), wanted.end()).first == root.end();
+        const std::ptrdiff_t depth = std::distance(root.begin(), root.end());
+        if (holds && depth > holderDepth) {
+            holder = &drive;
+            holderDepth = depth;
+        }
+    }
+    if (holder) {
+        line.kind = holder->kind;
+        line.label = holder->label;
+        line.capacityBytes = holder->capacityBytes;
+        line.readOnly = holder->readOnly;
+        line.mountPoint = holder->mountPoint && Comparable(holder->root) == wanted;
+    }
+    return line;
 }
 
 #ifdef _WIN32

@@ -51,6 +51,13 @@ bool NeedsConfirmation(const DriveLine& line);
 // disk or a read-only drive never is: the user picks.
 std::optional<std::size_t> PreselectedDrive(const std::vector<DriveLine>& lines);
 
+// The line for a folder chosen instead of a listed drive. The listed drive
+// it lies on (the deepest root above it) lends it its kind, label, size and
+// read-only flag, so that it is checked and asked about as that drive is; on
+// no listed drive its kind is unknown. Only a listed root itself stays a
+// mount point.
+DriveLine FolderLine(const std::filesystem::path& folder, const std::vector<DriveLine>& drives);
+
 // Lines for the 26 drive letters A..Z with their type codes, letter order,
 // types 0 and 1 skipped; no label or size (ListDrives reads those).
 std::vector<DriveLine> BuildDriveLines(const std::array<unsigned, 26>& types);

@@ -1,12 +1,14 @@
 #include "platform/FileOps.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 
 #include <string>
 #else
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,44 @@ bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
+}
+
+std::FILE* OpenForWriting(const std::filesystem::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+bool SyncFile(std::FILE* file) {
+#ifdef _WIN32
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+#else
+    return ::fsync(fileno(file)) == 0;
+#endif
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
+    std::filesystem::path temporary = finalPath;
+    temporary += ".tavolet.tmp";
+    return temporary;
+}
+
+bool ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path temporary = TemporaryPathFor(path);
+    std::FILE* file = OpenForWriting(temporary);
+    if (file == nullptr) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = std::fflush(file) == 0 && written && SyncFile(file);
+    written = std::fclose(file) == 0 && written;
+    if (!written || !MoveOver(temporary, path)) {
+        DeleteFileQuietly(temporary);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
 }
 
 bool SyncFolder(const std::filesystem::path& folder) {

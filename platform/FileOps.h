@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <span>
 
 namespace tavolet::platform {
 
@@ -17,6 +20,22 @@ bool DeleteFileQuietly(const std::filesystem::path& path);
 // and MOVEFILE_WRITE_THROUGH (returns once the move is on the device);
 // elsewhere rename(2). False when nothing was moved.
 bool MoveOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Opens `path` for writing raw bytes ("wb"); on Windows by its wide name.
+std::FILE* OpenForWriting(const std::filesystem::path& path);
+
+// Asks the system to put what was written to `file` on the device (fsync;
+// FlushFileBuffers on Windows). Call after fflush. False when it failed.
+bool SyncFile(std::FILE* file);
+
+// The name a file is written under before it takes `finalPath`'s place: the
+// same folder, the final name with ".tavolet.tmp" appended.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath);
+
+// Writes `bytes` as the whole file `path` in one step for whoever reads it:
+// written under TemporaryPathFor(path), synced, then moved over `path`. On
+// failure the temporary file is removed and `path` is left as it was.
+bool ReplaceFileContent(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Asks the system to put the folder's entries (names just moved) on the
 // device: fsync of the folder where the system offers it. Windows has no such

@@ -10,7 +10,6 @@
 #include "imaging/TestPattern.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -29,13 +28,6 @@ int StepCoordinate(int from, int by) {
                                                      std::numeric_limits<int>::max()));
 }
 
-std::optional<int> PositiveNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 // The card's logo does not fit the model: the check's own words follow.
@@ -48,7 +40,7 @@ LogoEditor::LogoEditor(std::vector<DeviceInfo> models)
 
 EditorView LogoEditor::View() const {
     EditorView view;
-    view.revision = revision_ + session_.Revision();
+    view.revision = revision_ + session_.Revision() + zoom_.Revision();
     view.sessionRevision = session_.Revision();
     view.modelIndex = modelIndex_;
     const DeviceInfo* device = session_.Device();
@@ -80,11 +72,13 @@ EditorView LogoEditor::View() const {
                        : view.smooth || view.accurate ? BestQuality::partly
                                                       : BestQuality::off;
     view.fit = fit.mode;
-    view.instructions = device != nullptr ? KindInfo(device->kind).instructions : kStartInstructions;
+    if (slot) view.fitLoss = session_.FitLoss(*slot);
+    view.instructions = device != nullptr ? InstructionText(device->kind) : Translated(kStartInstructions);
     view.canvasShown = device != nullptr;
-    view.zoomFits = zoomFits_;
-    view.zoom = zoom_;
-    view.fittingScale = FittingScale();
+    view.zoomFits = zoom_.Fits();
+    view.zoom = zoom_.Scale();
+    view.fittingScale = zoom_.FittingScale();
+    view.zoomAnchor = zoom_.Anchor();
     return view;
 }
 
@@ -96,6 +90,7 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
         // Pictures are not given up by a stray key press on the list.
         if (session_.HoldsPictures() && !questions.ConfirmClearPictures()) return false;
         session_.ClearModel();
+        zoom_.ClearScreen();
         modelIndex_ = 0;
         Touch();
         return true;
@@ -106,15 +101,30 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
     // The session fits the pictures to the new screen again.
     session_.ChooseModel(chosen);
     modelIndex_ = index;
-    // Until the user chooses a zoom, a screen is shown at 1:1 where it fits
-    // the view there, else whole.
-    if (zoomChosen_) {
-        if (zoomFits_) zoom_ = FittingScale();
-    } else {
-        ChooseOpeningZoom();
-    }
+    zoom_.ShowScreen(chosen.width, chosen.height);
     Touch();
     return true;
+}
+
+std::string LogoEditor::ModelSetting() const {
+    return modelIndex_ == 0 ? std::string() : CatalogueLineOf(models_[modelIndex_ - 1]);
+}
+
+std::optional<std::size_t> LogoEditor::ModelListIndexOf(std::string_view line) const {
+    const auto found = std::find_if(models_.begin(), models_.end(),
+                                    [line](const DeviceInfo& model) { return CatalogueLineOf(model) == line; });
+    if (found == models_.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - models_.begin()) + 1;
+}
+
+void LogoEditor::RestoreModel(std::string_view setting) {
+    // What was remembered never outweighs what is open now.
+    class KeepEverything final : public EditorQuestions {
+    public:
+        bool ConfirmClearPictures() override { return false; }
+        bool ConfirmDropShutdown(const std::string&) override { return false; }
+    } keep;
+    if (const std::optional<std::size_t> index = ModelListIndexOf(setting)) ChooseModel(*index, keep);
 }
 
 void LogoEditor::SelectSlot(LogoSlot slot) {
@@ -324,90 +334,6 @@ void LogoEditor::SetTextRasterizer(TextRasterizer* rasterizer) {
     Touch();
 }
 
-// ---- the view ----
-
-ViewScale LogoEditor::FittingScale() const {
-    const DeviceInfo* device = session_.Device();
-    if (device == nullptr) return zoom_;
-    return FitScale(device->width, device->height, std::int64_t{viewportWidth_} - 2 * kCanvasMargin,
-                    std::int64_t{viewportHeight_} - 2 * kCanvasMargin);
-}
-
-void LogoEditor::ChooseOpeningZoom() {
-    // Without a known view the decision waits for the first size.
-    openingZoomPending_ = viewportWidth_ <= 0 || viewportHeight_ <= 0;
-    zoomFits_ = !openingZoomPending_ && FittingScale().Reduces();
-    zoom_ = zoomFits_ ? FittingScale() : ViewScale{1, 1};
-}
-
-void LogoEditor::SetViewportSize(int width, int height) {
-    if (width == viewportWidth_ && height == viewportHeight_) return;
-    viewportWidth_ = width;
-    viewportHeight_ = height;
-    if (openingZoomPending_ && !zoomChosen_ && session_.Device() != nullptr) {
-        ChooseOpeningZoom();
-    } else if (zoomFits_) {
-        zoom_ = FittingScale();
-    }
-    Touch();
-}
-
-void LogoEditor::ApplyZoom(bool fits, ViewScale scale) {
-    if (zoomChosen_ && fits == zoomFits_ && (fits || scale == zoom_)) return;
-    zoomChosen_ = true;
-    openingZoomPending_ = false;
-    zoomFits_ = fits;
-    zoom_ = fits ? FittingScale() : scale;
-    Touch();
-}
-
-void LogoEditor::ZoomFit() { ApplyZoom(true, zoom_); }
-
-void LogoEditor::ZoomTo(ViewScale scale) { ApplyZoom(false, scale); }
-
-// At the last step, or whole below the smallest step, there is no further
-// to go: the zoom stays as it is, fitting the view if it did.
-void LogoEditor::ZoomIn() {
-    const ViewScale next = ZoomStepUp(zoom_);
-    if (next != zoom_) ZoomTo(next);
-}
-
-void LogoEditor::ZoomOut() {
-    const ViewScale next = ZoomStepDown(zoom_);
-    if (next != zoom_) ZoomTo(next);
-}
-
-void LogoEditor::ZoomWheel(int steps) {
-    if (steps > 0) {
-        ZoomIn();
-    } else if (steps < 0) {
-        ZoomOut();
-    }
-}
-
-std::string LogoEditor::ZoomSetting() const {
-    if (!zoomChosen_) return {};
-    if (zoomFits_) return "fit";
-    return std::to_string(zoom_.num) + "/" + std::to_string(zoom_.den);
-}
-
-void LogoEditor::RestoreZoom(std::string_view setting) {
-    if (setting == "fit") {
-        ApplyZoom(true, zoom_);
-        return;
-    }
-    const std::size_t slash = setting.find('/');
-    if (slash == std::string_view::npos) return;
-    const std::optional<int> num = PositiveNumber(setting.substr(0, slash));
-    const std::optional<int> den = PositiveNumber(setting.substr(slash + 1));
-    if (!num || !den) return;
-    const ViewScale scale{*num, *den};
-    const auto& steps = ZoomSteps();
-    const auto step = std::find(steps.begin(), steps.end(), scale);
-    // "2/4" is the step 1/2, kept in its own terms.
-    if (step != steps.end()) ApplyZoom(false, *step);
-}
-
 // ---- the create command ----
 
 const char* LogoEditor::CreateRefusal() const {
@@ -429,14 +355,20 @@ std::function<bool(const std::string&)> AskToWriteAnyway(EditorQuestions* questi
 
 }  // namespace
 
+CardPlan LogoEditor::CreatePlan() const {
+    const DeviceInfo* device = session_.Device();
+    if (device == nullptr) return RefusedPlan(kTextNoScreenLayout);
+    return PlanLogoWrite(*device, session_.Jobs());
+}
+
 UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,
                                 const std::string& volumeLabel) const {
-    const DeviceInfo* device = session_.Device();
-    if (device == nullptr) return {{UserMessage::Kind::Warning, kTextNoScreenLayout}};
-    if (!CanWriteLogo(*device)) return WriteLogo(cardRoot, *device, session_.Jobs());
-    const BackupRequest request{backupsFolder_, CatalogueLineOf(*device), volumeLabel, {}};
+    CardPlan plan = CreatePlan();
+    // Refused before the card is touched: nothing to keep either.
+    if (!plan.TouchesCard()) return CarryOutCardPlan(cardRoot, std::move(plan));
+    const BackupRequest request{backupsFolder_, CatalogueLineOf(*session_.Device()), volumeLabel, {}};
     return WriteWithBackup(cardRoot, &request, AskToWriteAnyway(questions),
-                           [&] { return WriteLogo(cardRoot, *device, session_.Jobs()); });
+                           [&] { return CarryOutCardPlan(cardRoot, std::move(plan)); });
 }
 
 UserMessages LogoEditor::Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,

@@ -5,8 +5,10 @@
 #include "imaging/Render.h"
 #include "imaging/ViewScale.h"
 #include "output/Backup.h"
+#include "output/CardPlan.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
+#include "session/ViewZoom.h"
 
 #include <array>
 #include <cstddef>
@@ -74,17 +76,18 @@ struct EditorView {
     bool accurate = false;
     BestQuality bestQuality = BestQuality::off;
     FitMode fit = FitMode::width;
-    const char* instructions = nullptr;  // a text id
+    WidthFitLoss fitLoss;      // the current slot's, for the note that names the whole fit
+    std::string instructions;  // in the front end's language
     bool canvasShown = false;
     bool zoomFits = false;   // the whole screen in view, following the view's size
     ViewScale zoom;          // the scale shown now
     ViewScale fittingScale;  // the scale that shows the whole screen
+    // The point of the view the last zoom change keeps in place; none: the
+    // view's centre.
+    std::optional<ViewPoint> zoomAnchor;
     bool AdjustmentsEnabled() const { return hasPicture[SlotIndex(currentSlot)]; }
     friend bool operator==(const EditorView&, const EditorView&) = default;
 };
-
-// View pixels of white around the reader's screen on the canvas.
-inline constexpr int kCanvasMargin = 5;
 
 // The window's rules over a LogoSession: every command the window (or the
 // browser page) offers, and the EditorView it shows afterwards. No widget,
@@ -102,6 +105,15 @@ public:
     // that would give up pictures asks first; a No, or an index out of range,
     // keeps the model shown. Returns whether the model changed.
     bool ChooseModel(std::size_t index, EditorQuestions& questions);
+    // The chosen model as remembered between runs: its catalogue line
+    // (CatalogueLineOf), empty with none chosen.
+    std::string ModelSetting() const;
+    // The list item (1 for the first model) of the model whose catalogue
+    // line is `line`, in full; none when no model has that line.
+    std::optional<std::size_t> ModelListIndexOf(std::string_view line) const;
+    // Chooses the model remembered as `setting`, as long as that gives up
+    // nothing; a line the catalogue no longer holds chooses nothing.
+    void RestoreModel(std::string_view setting);
     void SelectSlot(LogoSlot slot);
     // The other slot, on a model with two logos.
     void SwitchSlot();
@@ -167,26 +179,19 @@ public:
     void SetTextRasterizer(TextRasterizer* rasterizer);
 
     // ---- the view ----
-    // The room the canvas has, in view pixels (the margins are inside it).
-    void SetViewportSize(int width, int height);
-    void ZoomFit();
-    void ZoomTo(ViewScale scale);
-    void ZoomIn();
-    void ZoomOut();
-    // A wheel step: steps > 0 zooms in.
-    void ZoomWheel(int steps);
-    // The zoom as remembered between runs ("fit" or "num/den", e.g. "1/2"),
-    // and restoring it; a remembered zoom counts as chosen. Text that is not
-    // one of the choices is passed over.
-    std::string ZoomSetting() const;
-    void RestoreZoom(std::string_view setting);
+    // The canvas's zoom, which follows the model's screen.
+    ViewZoom& Zoom() { return zoom_; }
+    const ViewZoom& Zoom() const { return zoom_; }
 
     // ---- the create command ----
     // Why no logo can be made for this model (a text id), checked before the
     // card is asked for; none when it can.
     const char* CreateRefusal() const;
-    // Writes the logo of what is shown onto the card at `cardRoot`; the
-    // messages to show, in order. The card's old logo is backed up first
+    // What writing the logo of what is shown does to a card, step by step
+    // (the page carries it out itself).
+    CardPlan CreatePlan() const;
+    // Carries CreatePlan out on the card at `cardRoot`; the messages to
+    // show, in order. The card's old logo is backed up first
     // (BackUpCardLogo); when that fails nothing is written unless
     // `questions` (if given) says to write anyway. `volumeLabel` is the
     // card's, for backup.ini, where known.
@@ -208,22 +213,11 @@ private:
     void Adjust(const std::function<void(RenderSettings&)>& change);
     void ChangeSettings(const RenderSettings& settings);
     void ChangeFit(const FitOptions& options);
-    ViewScale FittingScale() const;
-    void ApplyZoom(bool fits, ViewScale scale);
-    void ChooseOpeningZoom();
 
     std::vector<DeviceInfo> models_;
     LogoSession session_;
     std::size_t modelIndex_ = 0;
-    int viewportWidth_ = 0;
-    int viewportHeight_ = 0;
-    bool zoomFits_ = false;
-    // The user (or the remembered setting) chose the zoom; until then each
-    // model opens at 1:1 when its screen fits the view there, else whole.
-    bool zoomChosen_ = false;
-    // A model was chosen before the view's size was known.
-    bool openingZoomPending_ = false;
-    ViewScale zoom_;
+    ViewZoom zoom_;
     std::uint64_t revision_ = 0;
     std::filesystem::path backupsFolder_;
 };

@@ -190,6 +190,7 @@ bool LogoSession::Fit(Slot& s, const PictureSource& source, int quarterTurns, co
     }
     s.quarterTurns = quarterTurns;
     s.fit = options;
+    s.pictureSize = fitted.pictureSize;
     s.place = CenteredPlacement(fitted.bitmap.width(), fitted.bitmap.height(), *device_);
     s.working = std::make_shared<const Bitmap>(std::move(fitted.bitmap));
     return true;
@@ -212,6 +213,12 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
     }
     s.fit = options;
     ++revision_;
+}
+
+WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
+    const Slot& s = slots_[SlotIndex(slot)];
+    if (!device_ || !s.working || s.exact || s.fit.mode != FitMode::width) return {};
+    return WidthFitLossFor(s.pictureSize.width, s.pictureSize.height, *device_);
 }
 
 void LogoSession::Render(Slot& slot) {

@@ -183,6 +183,10 @@ public:
     void SetFit(LogoSlot slot, const FitOptions& options);
     const FitOptions& FitChoice(LogoSlot slot) const { return slots_[SlotIndex(slot)].fit; }
 
+    // What the width fit costs the slot's picture (WidthFitLossFor), while it
+    // is fitted so; none for a screen in levels or another fit.
+    WidthFitLoss FitLoss(LogoSlot slot) const;
+
     // Changes a slot's settings and re-renders its preview.
     void SetSettings(LogoSlot slot, const RenderSettings& settings);
     const RenderSettings& Settings(LogoSlot slot) const { return slots_[SlotIndex(slot)].settings; }
@@ -271,6 +275,7 @@ private:
     struct Slot {
         std::shared_ptr<const PictureSource> source;
         std::shared_ptr<const Bitmap> working;
+        FitSize pictureSize;  // the source's, turned, before the fit
         Bitmap preview;
         RenderSettings settings;
         FitOptions fit;

@@ -1,12 +1,16 @@
 #include "text/NameText.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 namespace tavolet {
 
 namespace {
 
-// Windows-1251 bytes 0x80..0xFF as Unicode code points (0 = unassigned 0x98).
+// Windows-1251 bytes 0x80..0xFF as Unicode code points (U+FFFD for the
+// unassigned 0x98).
 // clang-format off
 constexpr char16_t kCp1251High[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -41,43 +45,69 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// The code point that starts at bytes[i], and where the next one starts;
+// empty when no valid UTF-8 sequence starts there.
+struct CodePoint {
+    char32_t value = 0;
+    std::size_t next = 0;
+};
+
+std::optional<CodePoint> DecodeAt(std::string_view bytes, std::size_t i) {
+    const std::size_t n = bytes.size();
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b < 0x80) return CodePoint{b, i + 1};
+    int extra;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        cp = b & 0x07;
+    } else
+        return std::nullopt;
+    if (i + extra >= n) return std::nullopt;
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<std::uint8_t>(bytes[i + k]);
+        if ((c & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+        return std::nullopt;
+    return CodePoint{cp, i + extra + 1};
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<std::uint8_t>(bytes[i]);
-        int extra;
-        char32_t cp;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            cp = b & 0x07;
-        } else
-            return false;
-        if (i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<std::uint8_t>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto point = DecodeAt(bytes, i);
+        if (!point) return false;
+        i = point->next;
     }
     return true;
+}
+
+std::optional<std::string> Windows1251Of(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto point = DecodeAt(utf8, i);
+        if (!point) return std::nullopt;
+        i = point->next;
+        if (point->value < 0x80) {
+            out += static_cast<char>(point->value);
+            continue;
+        }
+        const auto* found = std::find(std::begin(kCp1251High), std::end(kCp1251High), point->value);
+        if (found == std::end(kCp1251High) || *found == 0xFFFD) return std::nullopt;
+        out += static_cast<char>(0x80 + (found - std::begin(kCp1251High)));
+    }
+    return out;
 }
 
 std::string DisplayNameUtf8(std::string_view bytes) {

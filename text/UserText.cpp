@@ -36,4 +36,10 @@ std::string FillText(std::string_view pattern, std::initializer_list<std::string
     return text;
 }
 
+std::string GroupedDigits(std::uint64_t value) {
+    std::string digits = std::to_string(value);
+    for (std::size_t group = digits.size(); group > 3; group -= 3) digits.insert(group - 3, 1, ' ');
+    return digits;
+}
+
 }  // namespace tavolet

@@ -6,6 +6,7 @@
 // macro is QT_TRANSLATE_NOOP), and a text put together from pieces passes each
 // piece through Translated() before filling it in.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -29,5 +30,8 @@ std::string Translated(const char* source);
 
 // `pattern` with %1 .. %9 replaced by the arguments in order.
 std::string FillText(std::string_view pattern, std::initializer_list<std::string_view> arguments);
+
+// "21 800": the digits in groups of three, for a number to be read at a glance.
+std::string GroupedDigits(std::uint64_t value);
 
 }  // namespace tavolet

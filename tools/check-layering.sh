@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own, or
 # when the core includes Qt. The layers: app, cli -> translations, session -> output ->
-# imaging -> catalogue, platform -> text; Qt, libjpeg and lcms2 only in
+# imaging -> catalogue -> platform -> text; Qt, libjpeg and lcms2 only in
 # imaging/loading/, imaging/text/ (the text rasteriser) and the front ends;
 # web/ (the browser page's bindings) sits over the session as cli/ does.
 set -uo pipefail
@@ -11,7 +11,7 @@ cd "$root"
 # folder (as a path prefix) -> the project folders its includes may name
 declare -A allowed=(
     [text/]="text"
-    [catalogue/]="text catalogue"
+    [catalogue/]="text platform catalogue"
     [platform/]="text platform"
     [imaging/loading/]="text catalogue imaging"
     [imaging/text/]="text catalogue imaging"

@@ -34,10 +34,6 @@ Connect a card reader with the SD card</translation>
         <translation>the picture is too large (more than %1 pixels on a side)</translation>
     </message>
     <message>
-        <source>картинка слишком велика: %1 × %2 точек (наибольшая — %3 точек)</source>
-        <translation>the picture is too large: %1 × %2 pixels (at most %3 pixels)</translation>
-    </message>
-    <message>
         <source>в картинке нет ни одной точки (%1 × %2)</source>
         <translation>the picture has no pixels (%1 × %2)</translation>
     </message>
@@ -336,126 +332,6 @@ of your reader.</translation>
     <message>
         <source>%1: %2 байт</source>
         <translation>%1: %2 bytes</translation>
-    </message>
-    <message>
-        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
-
-2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
-
-3. То же самое проделайте для заставки на выключение.
-
-4. Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите букву кард-ридера. При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а на SD-карте появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\logo.
-
-5. Извлеките карту из кард-ридера, используя &quot;безопасное извлечение устройства&quot;, установите её в vOdor.
-
-6. Дождитесь загрузки книжной полки. Нажмите &quot;ОК&quot;, выберите п.6 &quot;Настройки/Settings&quot;, затем п.8 &quot;Update boot and shutdown logo&quot;. Подтвердите выбор кнопкой &quot;ОК&quot;.
-
-7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
-</source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
-
-2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
-
-3. Do the same for the shutdown logo.
-
-4. Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the card reader&apos;s drive letter. When all goes well, the program says &quot;The firmware file has been written&quot;, and the files LOGO.BIN and LOGO.MD5 appear on the SD card in the folder jinke\logo.
-
-5. Take the card out of the card reader after ejecting it safely (&quot;Safely Remove Hardware&quot;), and put it into the vOdor.
-
-6. Wait until the bookshelf has loaded. Press &quot;OK&quot;, choose item 6 &quot;Settings&quot;, then item 8 &quot;Update boot and shutdown logo&quot;. Confirm with the &quot;OK&quot; button.
-
-7. When the update succeeds, &quot;Update success&quot; appears at the bottom of the screen and the reader restarts by itself.
-</translation>
-    </message>
-    <message>
-        <source>1. Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
-
-2. Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
-
-3. То же самое проделайте для заставки на выключение.
-
-4. Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите SD-карту. При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а на SD-карте появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\logo.
-
-5. Извлеките карту из кард-ридера, используя &quot;безопасное извлечение устройства&quot;, установите её в vOdor.
-
-6. Дождитесь загрузки книжной полки. Нажмите &quot;ОК&quot;, выберите п.6 &quot;Настройки/Settings&quot;, затем п.8 &quot;Update boot and shutdown logo&quot;. Подтвердите выбор кнопкой &quot;ОК&quot;.
-
-7. При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.
-</source>
-        <translation>1. Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
-
-2. Click the &quot;Open file&quot; button and choose the picture for the startup logo. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
-
-3. Do the same for the shutdown logo.
-
-4. Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the SD card. When all goes well, the program says &quot;The firmware file has been written&quot;, and the files LOGO.BIN and LOGO.MD5 appear on the SD card in the folder jinke\logo.
-
-5. Take the card out of the card reader after ejecting it safely (&quot;Safely Remove Hardware&quot;), and put it into the vOdor.
-
-6. Wait until the bookshelf has loaded. Press &quot;OK&quot;, choose item 6 &quot;Settings&quot;, then item 8 &quot;Update boot and shutdown logo&quot;. Confirm with the &quot;OK&quot; button.
-
-7. When the update succeeds, &quot;Update success&quot; appears at the bottom of the screen and the reader restarts by itself.
-</translation>
-    </message>
-    <message>
-        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
-
-2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
-
-3. Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите букву кард-ридера. При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а в корне SD-карты появится файл ZOVIDERE.PAK.
-
-4. Извлеките карту из кард-ридера, используя &quot;безопасное извлечение устройства&quot;, установите её в vOdor.
-
-5. Удерживая одновременно нажатыми 2 левые кнопки (&quot;i&quot; и &quot;содержание&quot;), нажмите Reset (на задней панели возле аккумулятора). Кнопки &quot;i&quot; и &quot;содержание&quot; отпускайте только после появления системного меню.
-
-6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись &quot;Copyright card system update... Update logo.bin... OK&quot;
-
-7. Перегрузите устройство кнопкой Reset.
-</source>
-        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
-
-2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
-
-3. Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the card reader&apos;s drive letter. When all goes well, the program says &quot;The firmware file has been written&quot;, and the file ZOVIDERE.PAK appears in the root folder of the SD card.
-
-4. Take the card out of the card reader after ejecting it safely (&quot;Safely Remove Hardware&quot;), and put it into the vOdor.
-
-5. Hold down the two left buttons (&quot;i&quot; and the contents button) together and press Reset (on the back, next to the battery). Let go of &quot;i&quot; and the contents button only when the system menu has appeared.
-
-6. Press key 5. The update takes about 30 seconds. When it succeeds, &quot;Copyright card system update... Update logo.bin... OK&quot; appears.
-
-7. Restart the reader with the Reset button.
-</translation>
-    </message>
-    <message>
-        <source>1. Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.
-
-2. Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой. Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.
-
-3. Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите SD-карту. При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а в корне SD-карты появится файл ZOVIDERE.PAK.
-
-4. Извлеките карту из кард-ридера, используя &quot;безопасное извлечение устройства&quot;, установите её в vOdor.
-
-5. Удерживая одновременно нажатыми 2 левые кнопки (&quot;i&quot; и &quot;содержание&quot;), нажмите Reset (на задней панели возле аккумулятора). Кнопки &quot;i&quot; и &quot;содержание&quot; отпускайте только после появления системного меню.
-
-6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись &quot;Copyright card system update... Update logo.bin... OK&quot;
-
-7. Перегрузите устройство кнопкой Reset.
-</source>
-        <translation>1. Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.
-
-2. Click the &quot;Open file&quot; button and choose the picture you prepared. Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.
-
-3. Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the SD card. When all goes well, the program says &quot;The firmware file has been written&quot;, and the file ZOVIDERE.PAK appears in the root folder of the SD card.
-
-4. Take the card out of the card reader after ejecting it safely (&quot;Safely Remove Hardware&quot;), and put it into the vOdor.
-
-5. Hold down the two left buttons (&quot;i&quot; and the contents button) together and press Reset (on the back, next to the battery). Let go of &quot;i&quot; and the contents button only when the system menu has appeared.
-
-6. Press key 5. The update takes about 30 seconds. When it succeeds, &quot;Copyright card system update... Update logo.bin... OK&quot; appears.
-
-7. Restart the reader with the Reset button.
-</translation>
     </message>
     <message>
         <source>Выберите SD-карту в списке.</source>
@@ -960,6 +836,154 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Синий шум</source>
         <translation>Blue noise</translation>
+    </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>поле %1 (%2) содержит двоеточие, а двоеточие в каталоге разделяет поля</source>
+        <translation>field %1 (%2) holds a colon, and a colon separates the fields of the catalogue</translation>
+    </message>
+    <message>
+        <source>поле %1 (%2) содержит перевод строки или нулевой байт</source>
+        <translation>field %1 (%2) holds a line break or a zero byte</translation>
+    </message>
+    <message>
+        <source>имя начинается с # или ;, а такая строка в каталоге — комментарий</source>
+        <translation>the name begins with # or ;, and such a line of the catalogue is a comment</translation>
+    </message>
+    <message>
+        <source>строка из %1 байт длиннее, чем каталог читает за раз (%2 вместе с концом строки)</source>
+        <translation>a line of %1 bytes is longer than the catalogue reads at once (%2 with the line end)</translation>
+    </message>
+    <message>
+        <source>Модель &quot;%1&quot; не записана:</source>
+        <translation>Model &quot;%1&quot; was not saved:</translation>
+    </message>
+    <message>
+        <source>Некуда записать каталог: не заданы ни XDG_CONFIG_HOME, ни HOME</source>
+        <translation>Nowhere to save the catalogue: neither XDG_CONFIG_HOME nor HOME is set</translation>
+    </message>
+    <message>
+        <source>Не могу прочитать %1</source>
+        <translation>Cannot read %1</translation>
+    </message>
+    <message>
+        <source>%1 больше %2 байт: это не каталог моделей</source>
+        <translation>%1 is larger than %2 bytes: not a model catalogue</translation>
+    </message>
+    <message>
+        <source>Не могу записать %1</source>
+        <translation>Cannot write %1</translation>
+    </message>
+    <message>
+        <source>Не могу создать папку %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>В %1 уже %2 моделей, больше каталог не читает: новая модель не записана</source>
+        <translation>%1 already holds %2 models, the most a catalogue is read with: the new model was not saved</translation>
+    </message>
+    <message>
+        <source>В %1 нет модели &quot;%2&quot;</source>
+        <translation>%1 has no model &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Каталог %1 скопирован в %2: ваши модели записываются туда</source>
+        <translation>The catalogue %1 was copied to %2: your models are saved there</translation>
+    </message>
+    <message>
+        <source>Прежний %1 сохранён как %2</source>
+        <translation>The former %1 was kept as %2</translation>
+    </message>
+    <message>
+        <source>Другая папка…</source>
+        <translation>Other folder…</translation>
+    </message>
+    <message>
+        <source>Выберите папку</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
+    </message>
+    <message>
+        <source>Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
+    </message>
+    <message>
+        <source>Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение.</source>
+        <translation>Click the &quot;Open file&quot; button and choose the picture for the startup logo.</translation>
+    </message>
+    <message>
+        <source>Нажмите кнопку &quot;Открыть файл&quot;, выберите подготовленный файл с заставкой.</source>
+        <translation>Click the &quot;Open file&quot; button and choose the picture you prepared.</translation>
+    </message>
+    <message>
+        <source>Подберите положение картинки, настройте изображение регуляторами &quot;яркость&quot;, &quot;контрастность&quot;. Если изображение имеет плавные цветовые переходы, включите сглаживание цветов (dithering). Обратите внимание, что область экрана, обозначенная как &quot;место для сообщений&quot;, должна оставаться чистой.</source>
+        <translation>Move the picture into place and adjust it with the &quot;Brightness&quot; and &quot;Contrast&quot; sliders. If the picture has smooth colour gradients, turn on &quot;Smooth colours&quot; (dithering). Keep the part of the screen marked &quot;Message area&quot; clear.</translation>
+    </message>
+    <message>
+        <source>То же самое проделайте для заставки на выключение.</source>
+        <translation>Do the same for the shutdown logo.</translation>
+    </message>
+    <message>
+        <source>Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите букву кард-ридера.</source>
+        <translation>Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the card reader&apos;s drive letter.</translation>
+    </message>
+    <message>
+        <source>Вставьте кард-ридер с SD-картой. Нажмите кнопку &quot;Создать заставку&quot; и укажите SD-карту.</source>
+        <translation>Plug in the card reader with the SD card. Click the &quot;Create logo&quot; button and choose the SD card.</translation>
+    </message>
+    <message>
+        <source>При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а на SD-карте появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\logo.</source>
+        <translation>When all goes well, the program says &quot;The firmware file has been written&quot;, and the files LOGO.BIN and LOGO.MD5 appear on the SD card in the folder jinke\logo.</translation>
+    </message>
+    <message>
+        <source>При успешном завершении программа выдаст сообщение &quot;Файл для прошивки записан&quot;, а в корне SD-карты появится файл ZOVIDERE.PAK.</source>
+        <translation>When all goes well, the program says &quot;The firmware file has been written&quot;, and the file ZOVIDERE.PAK appears in the root folder of the SD card.</translation>
+    </message>
+    <message>
+        <source>Извлеките карту из кард-ридера, используя &quot;безопасное извлечение устройства&quot;, установите её в vOdor.</source>
+        <translation>Take the card out of the card reader after ejecting it safely (&quot;Safely Remove Hardware&quot;), and put it into the vOdor.</translation>
+    </message>
+    <message>
+        <source>Дождитесь загрузки книжной полки. Нажмите &quot;ОК&quot;, выберите п.6 &quot;Настройки/Settings&quot;, затем п.8 &quot;Update boot and shutdown logo&quot;. Подтвердите выбор кнопкой &quot;ОК&quot;.</source>
+        <translation>Wait until the bookshelf has loaded. Press &quot;OK&quot;, choose item 6 &quot;Settings&quot;, then item 8 &quot;Update boot and shutdown logo&quot;. Confirm with the &quot;OK&quot; button.</translation>
+    </message>
+    <message>
+        <source>При успешном завершении операции внизу экрана должна появиться надпись &quot;Update success&quot;, устройство само перезагрузится.</source>
+        <translation>When the update succeeds, &quot;Update success&quot; appears at the bottom of the screen and the reader restarts by itself.</translation>
+    </message>
+    <message>
+        <source>Удерживая одновременно нажатыми 2 левые кнопки (&quot;i&quot; и &quot;содержание&quot;), нажмите Reset (на задней панели возле аккумулятора). Кнопки &quot;i&quot; и &quot;содержание&quot; отпускайте только после появления системного меню.</source>
+        <translation>Hold down the two left buttons (&quot;i&quot; and the contents button) together and press Reset (on the back, next to the battery). Let go of &quot;i&quot; and the contents button only when the system menu has appeared.</translation>
+    </message>
+    <message>
+        <source>Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном обновлении должна появиться надпись &quot;Copyright card system update... Update logo.bin... OK&quot;</source>
+        <translation>Press key 5. The update takes about 30 seconds. When it succeeds, &quot;Copyright card system update... Update logo.bin... OK&quot; appears.</translation>
+    </message>
+    <message>
+        <source>Перегрузите устройство кнопкой Reset.</source>
+        <translation>Restart the reader with the Reset button.</translation>
+    </message>
+    <message>
+        <source>Снизу обрезано %1 % картинки: «%2» покажет её всю</source>
+        <translation>%1% of the picture is cut off at the bottom: “%2” shows all of it</translation>
+    </message>
+    <message>
+        <source>Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит</source>
+        <translation>The picture covers only %1 × %2 pixels of the %3 × %4 screen: “%5” makes it larger</translation>
+    </message>
+    <message>
+        <source>картинка слишком велика: %1 × %2 точек (наибольшая — %3 млн точек, например %4 × %5)</source>
+        <translation>the picture is too large: %1 × %2 pixels (at most %3 megapixels, such as %4 × %5)</translation>
+    </message>
+    <message>
+        <source>Папка карты: %1</source>
+        <translation>Card folder: %1</translation>
     </message>
     <message>
         <source>картинка слишком велика: %1 × %2 точек, для её чтения нужно около %3 МБ памяти (можно не больше %4 МБ)</source>

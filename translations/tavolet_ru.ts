@@ -48,10 +48,6 @@
         <translation>корневая папка карты; она должна существовать</translation>
     </message>
     <message>
-        <source>picture of the startup logo, read by its content (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own orientation says</source>
-        <translation>картинка заставки при включении; формат определяется по содержимому (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); картинка поворачивается так, как велит её собственная ориентация</translation>
-    </message>
-    <message>
         <source>picture of the shutdown logo (card logo file models only)</source>
         <translation>картинка заставки при выключении (только для моделей с файлами заставок на карте)</translation>
     </message>
@@ -266,10 +262,6 @@
     <message>
         <source>done</source>
         <translation>готово</translation>
-    </message>
-    <message>
-        <source>the job failed, or inspect found a problem (the reason is on standard error)</source>
-        <translation>задание не выполнено или inspect нашёл ошибку (причина — в стандартном потоке ошибок)</translation>
     </message>
     <message>
         <source>the command line is wrong</source>
@@ -600,10 +592,6 @@
         <translation>для модели &quot;%1&quot; записывается %2: --remove-package — только для моделей с файлами заставок на карте</translation>
     </message>
     <message>
-        <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its jinke/logo/logo.bin or its ZOVIDERE.PAK</source>
-        <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её jinke/logo/logo.bin или её ZOVIDERE.PAK</translation>
-    </message>
-    <message>
         <source>%1 is on the card too; model %2 takes %3</source>
         <translation>на карте есть и %1; для модели %2 записывается %3</translation>
     </message>
@@ -782,6 +770,102 @@
     <message>
         <source>error diffusion runs every other row right to left (default: every row left to right)</source>
         <translation>рассеивание ошибки идёт через строку справа налево (по умолчанию: каждая строка слева направо)</translation>
+    </message>
+    <message>
+        <source>Tell which models of the catalogue the logo on the card folder DIR was made for: those whose frames are half of jinke/logo/logo.bin, those of the screen in ZOVIDERE.PAK&apos;s picture. When none fits, propose catalogue lines that would, with what their test pattern will confirm.</source>
+        <translation>Сказать, для каких моделей каталога сделана заставка в папке карты DIR: для тех, чей кадр — половина jinke/logo/logo.bin, и тех, у кого экран картинки в ZOVIDERE.PAK. Если не подходит ни одна, предложить строки каталога, которые подойдут, и сказать, что подтвердит их проверочная таблица.</translation>
+    </message>
+    <message>
+        <source>identify needs --card DIR, the card&apos;s root folder</source>
+        <translation>identify нужен --card DIR, корневая папка карты</translation>
+    </message>
+    <message>
+        <source>the job failed, inspect found a problem or identify found nothing (the reason is on standard error)</source>
+        <translation>задание не выполнено, inspect нашёл ошибку или identify ничего не нашёл (причина — в стандартном потоке ошибок)</translation>
+    </message>
+    <message>
+        <source>could not be read (the reason is below)</source>
+        <translation>не прочитан (причина ниже)</translation>
+    </message>
+    <message>
+        <source>Models that fit:</source>
+        <translation>Подходящие модели:</translation>
+    </message>
+    <message>
+        <source>No catalogue was read.</source>
+        <translation>Каталог не прочитан.</translation>
+    </message>
+    <message>
+        <source>No model of %1 fits.</source>
+        <translation>Ни одна модель из %1 не подходит.</translation>
+    </message>
+    <message>
+        <source>To try a line: put it into the catalogue, write its test pattern with &apos;%1 make --model NAME --card DIR --startup-pattern&apos; and look at the reader.</source>
+        <translation>Чтобы проверить строку, добавьте её в каталог, запишите проверочную таблицу командой &apos;%1 make --model NAME --card DIR --startup-pattern&apos; и посмотрите на книгу.</translation>
+    </message>
+    <message>
+        <source>screens tried: %1, each also turned (the panels of common 6&quot; to 10.3&quot; e-ink readers), at %2 bits per pixel</source>
+        <translation>проверены экраны %1, каждый и повёрнутым (панели распространённых книг с электронной бумагой от 6&quot; до 10,3&quot;), при %2 бит на точку</translation>
+    </message>
+    <message>
+        <source>its test pattern confirms it: a whole frame on the outermost pixels with the arrow at the top shows %1, clean numbered gray bands, lines and checkers show %2 bits per pixel</source>
+        <translation>проверочная таблица подтвердит: целая рамка по крайним точкам со стрелкой вверху — это %1, чистые пронумерованные полосы серого, линии и шахматка — %2 бит на точку</translation>
+    </message>
+    <message>
+        <source>%1 bytes, an odd length: not two frames of one size</source>
+        <translation>%1 байт, нечётная длина: это не два кадра одного размера</translation>
+    </message>
+    <message>
+        <source>no screen explains it: no line is proposed</source>
+        <translation>такой длины не даёт ни один экран: строка не предложена</translation>
+    </message>
+    <message>
+        <source>%1 bytes: two frames of %2 bytes</source>
+        <translation>%1 байт: два кадра по %2 байт</translation>
+    </message>
+    <message>
+        <source>no common screen has frames of %1 bytes: no line is proposed</source>
+        <translation>ни у одного распространённого экрана нет кадра в %1 байт: строка не предложена</translation>
+    </message>
+    <message>
+        <source>no picture header can be read</source>
+        <translation>заголовок картинки не читается</translation>
+    </message>
+    <message>
+        <source>a picture of %1 at %2 bits per pixel, a payload of %3 bytes</source>
+        <translation>картинка %1, %2 бит на точку, полезная нагрузка %3 байт</translation>
+    </message>
+    <message>
+        <source>check the limit: %1 bytes is this package&apos;s payload of %2 bytes rounded up to a power of two, not the reader&apos;s own limit (and a test pattern that does not stay below it is refused)</source>
+        <translation>проверьте предел: %1 байт — это нагрузка этого пакета, %2 байт, округлённая вверх до степени двойки, а не предел самой книги (и проверочная таблица, которая не меньше его, не будет записана)</translation>
+    </message>
+    <message>
+        <source>%1 at %2 bits per pixel is no screen a catalogue takes: no line is proposed</source>
+        <translation>%1 при %2 бит на точку — не экран, который примет каталог: строка не предложена</translation>
+    </message>
+    <message>
+        <source>no logo on the card %1: looked for %2 (card logo files) and %3 (a firmware package)</source>
+        <translation>на карте %1 нет заставки: искал %2 (файлы заставок на карте) и %3 (пакет прошивки)</translation>
+    </message>
+    <message>
+        <source>Catalogue lines that would fit, ready to paste:</source>
+        <translation>Строки каталога, которые подойдут, — их можно вставить:</translation>
+    </message>
+    <message>
+        <source>picture of the startup logo, known by its content whatever its name (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own orientation says</source>
+        <translation>картинка заставки при включении; формат определяется по содержимому, каким бы ни было имя (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); картинка поворачивается так, как велит её собственная ориентация</translation>
+    </message>
+    <message>
+        <source>%1: the width fit cuts off %2% of the picture at the bottom; %3 shows all of it</source>
+        <translation>%1: при вписывании по ширине снизу обрезано %2 % картинки; %3 покажет её всю</translation>
+    </message>
+    <message>
+        <source>%1: the width fit leaves the picture %2 × %3 pixels on the %4 × %5 screen; %6 makes it larger</source>
+        <translation>%1: при вписывании по ширине картинка занимает лишь %2 × %3 точек экрана %4 × %5; %6 её увеличит</translation>
+    </message>
+    <message>
+        <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its %3 or its %4</source>
+        <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её %3 или её %4</translation>
     </message>
 </context>
 </TS>

@@ -1,14 +1,36 @@
 #include "imaging/loading/LoadText.h"
 
+#include "imaging/Fit.h"
 #include "imaging/loading/PictureKind.h"
 #include "imaging/loading/PictureLoader.h"
 
+#include <cmath>
+
 namespace tavolet::loading {
 
+namespace {
+
+// A size a picture at the limit may have, for people to picture it: about
+// 4:3, its width down to hundreds, then as tall as that width allows, down
+// to hundreds too.
+FitSize LargestPictureExample() {
+    constexpr std::int64_t kRound = 100;
+    const auto width =
+        static_cast<std::int64_t>(std::sqrt(static_cast<double>(kMaxPicturePixels) * 4 / 3)) / kRound * kRound;
+    const std::int64_t height = kMaxPicturePixels / width / kRound * kRound;
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+}  // namespace
+
 std::string TooBigReason(std::int64_t width, std::int64_t height) {
+    const FitSize example = LargestPictureExample();
     return FillText(
-        Translated(TAVOLET_TR_NOOP("core", "картинка слишком велика: %1 × %2 точек (наибольшая — %3 точек)")),
-        {std::to_string(width), std::to_string(height), std::to_string(kMaxPicturePixels)});
+        Translated(TAVOLET_TR_NOOP(
+            "core", "картинка слишком велика: %1 × %2 точек (наибольшая — %3 млн точек, например %4 × %5)")),
+        {std::to_string(width), std::to_string(height), std::to_string(kMaxPicturePixels / 1'000'000),
+         GroupedDigits(static_cast<std::uint64_t>(example.width)),
+         GroupedDigits(static_cast<std::uint64_t>(example.height))});
 }
 
 std::string TooMuchMemoryReason(std::int64_t width, std::int64_t height, std::int64_t bytes) {

@@ -33,7 +33,8 @@ inline constexpr std::string_view kReasonSvgTooComplex =
 inline constexpr std::string_view kReasonSvgEntities =
     TAVOLET_TR_NOOP("core", "в картинке SVG объявлены сущности XML, а они не открываются");
 
-// "картинка слишком велика: W × H точек (наибольшая — N точек)"
+// "картинка слишком велика: W × H точек (наибольшая — N млн точек, например
+// 21 800 × 16 400)"
 std::string TooBigReason(std::int64_t width, std::int64_t height);
 // "картинка слишком велика: W × H точек, для её чтения нужно около N МБ
 // памяти (можно не больше M МБ)", for `bytes` a decoder would need.

@@ -147,11 +147,12 @@ std::string DecodeChosenFitJpeg(JpegReader& jpeg, const Reopen& reopen, const Co
 // applied to what was kept. A smooth fit averages colours, so it gets them
 // in sRGB before it averages.
 std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* device, const FitOptions& options,
-                     int quarterTurns, Bitmap& out) {
+                     int quarterTurns, Bitmap& out, FitSize& size) {
     JpegReader jpeg(file);
     if (std::string reason = jpeg.readHeader(); !reason.empty()) return reason;
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(ExifOrientation(jpeg.exifBlock())), quarterTurns);
+    size = UprightSize(jpeg.width(), jpeg.height(), orientation);
     const std::vector<std::uint8_t> icc = jpeg.iccProfile();
     const PixelModel model = jpeg.isGray() ? PixelModel::gray : PixelModel::rgb;
     const bool smooth = device && options.scale == ScaleMethod::smooth;
@@ -202,53 +203,66 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
 // taken from there as the fit samples them, turned and fitted in one pass,
 // without a 24-bit copy.
 std::string LoadQtImage(const QImage& image, Orientation orientation, const std::vector<std::uint8_t>& icc,
-                        bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out) {
+                        bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out,
+                        FitSize& size) {
+    size = UprightSize(image.width(), image.height(), orientation);
     QtImageRows rows(image, icc, usesAlpha);
     return FitRows(rows, orientation, device, options, out);
 }
 
-std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out) {
+std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size) {
     QImage image;
     const Orientation orientation = TurnedClockwise(Orientation{}, quarterTurns);
     // Run-length rows are cleared only where the default fit samples.
     const DeviceInfo* sampledFor = options == FitOptions{} ? device : nullptr;
     if (std::string reason = ReadBmp(file, image, orientation, sampledFor); !reason.empty()) return reason;
-    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out);
+    return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out, size);
 }
 
 std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInfo* device, const FitOptions& options,
-                      int quarterTurns, Bitmap& out) {
+                      int quarterTurns, Bitmap& out, FitSize& size) {
     QtPicture picture;
     if (std::string reason = ReadQtPicture(file, format, picture); !reason.empty()) return reason;
     return LoadQtImage(picture.image, TurnedClockwise(picture.orientation, quarterTurns), picture.icc,
-                       picture.image.hasAlphaChannel(), device, options, out);
+                       picture.image.hasAlphaChannel(), device, options, out, size);
 }
 
 // PNG row by row through libpng, upright by its eXIf chunk.
 std::string LoadPng(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out) {
+                    Bitmap& out, FitSize& size) {
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(FileExifOrientation(file, "png")), quarterTurns);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     PngReader png(file);
     if (std::string reason = png.readHeader(); !reason.empty()) return reason;
+    size = UprightSize(png.width(), png.height(), orientation);
     return FitRows(png, orientation, device, options, out);
 }
 
 // HEIC, AVIF and JPEG XL: their libraries turn them upright themselves.
 template <typename Reader>
 std::string LoadDecodedWhole(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                             Bitmap& out) {
+                             Bitmap& out, FitSize& size) {
     Reader reader(file);
     if (std::string reason = reader.decode(); !reason.empty()) return reason;
-    return FitRows(reader, TurnedClockwise(Orientation{}, quarterTurns), device, options, out);
+    const Orientation turn = TurnedClockwise(Orientation{}, quarterTurns);
+    size = UprightSize(reader.width(), reader.height(), turn);
+    return FitRows(reader, turn, device, options, out);
+}
+
+// Qt SVG draws text through Qt's fonts, which need a QGuiApplication.
+std::string LoadSvgWithGui(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                           Bitmap& out, FitSize& size) {
+    AskForGui();
+    return LoadSvg(file, device, options, quarterTurns, out, size);
 }
 
 // The kind is told by the file's signature, then by Qt's readers. The name's
 // ending counts only for a file cut inside the signature of the kind it names.
 std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, const Reopen& reopen,
-                          const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out) {
+                          const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                          FitSize& size) {
     std::vector<std::uint8_t> head(kKindHeadBytes);
     const std::size_t got = std::fread(head.data(), 1, head.size(), file);
     if (std::ferror(file)) return std::string(kReasonReadError);
@@ -256,29 +270,35 @@ std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, co
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     const std::span<const std::uint8_t> start(head.data(), got);
     switch (const PictureKind kind = KindOfContent(start)) {
-    case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out);
-    case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out);
-    case PictureKind::png: return LoadPng(file, device, options, quarterTurns, out);
+    case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
+    case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out, size);
+    case PictureKind::png: return LoadPng(file, device, options, quarterTurns, out, size);
     case PictureKind::heic:
-    case PictureKind::avif: return LoadDecodedWhole<HeifReader>(file, device, options, quarterTurns, out);
-    case PictureKind::jxl: return LoadDecodedWhole<JxlReader>(file, device, options, quarterTurns, out);
-    case PictureKind::svg: return LoadSvg(file, device, options, quarterTurns, out);
+    case PictureKind::avif: return LoadDecodedWhole<HeifReader>(file, device, options, quarterTurns, out, size);
+    case PictureKind::jxl: return LoadDecodedWhole<JxlReader>(file, device, options, quarterTurns, out, size);
+    case PictureKind::svg: return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
     case PictureKind::webp:
-        if (std::optional<std::string> large = LoadLargeWebp(file, device, options, quarterTurns, out)) return *large;
-        return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
+        if (std::optional<std::string> large = LoadLargeWebp(file, device, options, quarterTurns, out, size)) {
+            return *large;
+        }
+        return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out, size);
     case PictureKind::none: break;
-    default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out);
+    default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out, size);
     }
-    if (IsGzip(start)) return LoadSvg(file, device, options, quarterTurns, out);
+    if (IsGzip(start)) return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     // What Qt takes for JPEG (it looks at two bytes only) libjpeg reads better.
     if (format == "jpeg" || format == "jpg" || format == "jfif") {
-        return LoadJpeg(file, reopen, device, options, quarterTurns, out);
+        return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
     }
-    if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out);
-    if (format == "svg" || format == "svgz") return LoadSvg(file, device, options, quarterTurns, out);
-    if (!format.isEmpty()) return LoadOther(file, format, device, options, quarterTurns, out);
+    if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out, size);
+    if (format == "svg" || format == "svgz") return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
+    if (!format.isEmpty()) {
+        // Outside the kinds above a reader may draw the picture.
+        AskForGui();
+        return LoadOther(file, format, device, options, quarterTurns, out, size);
+    }
     if (got < head.size() && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
     return NotPictureReason();
 }
@@ -303,7 +323,8 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
         const FileHandle file = OpenPictureFile(path, reason);
         const Reopen reopen = SameFileAgain(path, file.get());
         if (file) {
-            reason = LoadByContent(file.get(), path, reopen, device, options, quarterTurns, result.bitmap);
+            reason = LoadByContent(file.get(), path, reopen, device, options, quarterTurns, result.bitmap,
+                                   result.pictureSize);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
@@ -312,6 +333,7 @@ PictureResult Load(const std::filesystem::path& path, const DeviceInfo* device, 
     }
     if (!reason.empty()) {
         result.bitmap = Bitmap();
+        result.pictureSize = {};
         result.error = ReadFailure(path, reason);
     }
     return result;
@@ -334,7 +356,7 @@ PictureResult LoadFittedPicture(const std::filesystem::path& path, const DeviceI
 
 FittedPicture PictureFileSource::Fit(const DeviceInfo& device, const FitOptions& options, int quarterTurns) const {
     PictureResult loaded = LoadFittedPicture(path_, device, options, quarterTurns);
-    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error)};
+    return FittedPicture{std::move(loaded.bitmap), std::move(loaded.error), loaded.pictureSize};
 }
 
 PictureResult PictureFromImage(const QImage& image) {
@@ -359,14 +381,15 @@ PictureResult PictureFromImage(const QImage& image) {
                 const QByteArray profile = space.iccProfile();
                 icc.assign(profile.begin(), profile.end());
             }
-            reason =
-                LoadQtImage(image, Orientation{}, icc, image.hasAlphaChannel(), nullptr, FitOptions{}, result.bitmap);
+            reason = LoadQtImage(image, Orientation{}, icc, image.hasAlphaChannel(), nullptr, FitOptions{},
+                                 result.bitmap, result.pictureSize);
         }
     } catch (const std::bad_alloc&) {
         reason = kReasonNoMemory;
     }
     if (!reason.empty()) {
         result.bitmap = Bitmap();
+        result.pictureSize = {};
         // A fixed reason is translated here; a composed one already was.
         result.error = Translated(reason.c_str());
     }

@@ -27,7 +27,8 @@ constexpr std::int64_t kDecodeMemoryBytes = 176ll << 20;
 
 struct PictureResult {
     Bitmap bitmap;
-    std::string error;  // empty on success; otherwise a message naming the file
+    std::string error;         // empty on success; otherwise a message naming the file
+    FitSize pictureSize = {};  // the whole picture's, upright and turned, before any fit
     bool ok() const { return error.empty(); }
 };
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace tavolet::loading {
 
@@ -60,6 +61,11 @@ bool HasEmbeddedProfile(std::FILE* file, const QByteArray& format) {
     return size > 0 && PngHasChunk(FileReadAt(file), static_cast<std::uint64_t>(size), "iCCP");
 }
 
+std::function<void()>& GuiStarter() {
+    static std::function<void()> start;
+    return start;
+}
+
 }  // namespace
 
 int AllocationLimitMegabytes(std::int64_t pixels, int bytesPerPixel) {
@@ -72,6 +78,12 @@ QByteArray DetectFormat(std::FILE* file) {
     QFile device;
     if (!device.open(file, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return {};
     return QImageReader::imageFormat(&device).toLower();
+}
+
+void SetGuiStarter(std::function<void()> start) { GuiStarter() = std::move(start); }
+
+void AskForGui() {
+    if (const std::function<void()>& start = GuiStarter()) start();
 }
 
 std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& out) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ struct QtPicture {
     Orientation orientation;
     std::vector<std::uint8_t> icc;  // empty when it has no colour profile
 };
+
+// Some of Qt's readers draw the picture, an SVG's text through Qt's fonts,
+// which works only while a QGuiApplication runs. A program that has none
+// (the command line) gives here what starts one; empty: nothing is started.
+void SetGuiStarter(std::function<void()> start);
+// Before such a reader reads: calls the starter given, if any.
+void AskForGui();
 
 // Reads `file` as `format` (from DetectFormat). The size the header claims is
 // checked against kMaxPicturePixels, and what Qt would hold of it against

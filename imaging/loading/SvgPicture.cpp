@@ -292,7 +292,7 @@ Bitmap Draw(QSvgRenderer& renderer, const Placed& placed, int quarterTurns) {
 bool IsGzip(std::span<const std::uint8_t> head) { return head.size() >= 3 && head[0] == 0x1F && head[1] == 0x8B; }
 
 std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out) {
+                    Bitmap& out, FitSize& size) {
     QByteArray bytes;
     if (std::string reason = ReadBounded(file, bytes); !reason.empty()) return reason;
     if (IsGzip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -309,12 +309,12 @@ std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions&
     if (!renderer.load(bytes) || !renderer.isValid()) return std::string(kReasonDamaged);
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     // Its proportions: the declared size, else the view box.
-    QSizeF size = renderer.defaultSize();
-    if (size.isEmpty()) size = renderer.viewBoxF().size();
-    if (!(size.width() > 0 && size.height() > 0)) return NoPixelsReason(0, 0);
+    QSizeF own = renderer.defaultSize();
+    if (own.isEmpty()) own = renderer.viewBoxF().size();
+    if (!(own.width() > 0 && own.height() > 0)) return NoPixelsReason(0, 0);
     const int turns = ((quarterTurns % 4) + 4) % 4;
-    const double aspectW = turns % 2 ? size.height() : size.width();
-    const double aspectH = turns % 2 ? size.width() : size.height();
+    const double aspectW = turns % 2 ? own.height() : own.width();
+    const double aspectH = turns % 2 ? own.width() : own.height();
     Placed placed;
     if (device) {
         placed = PlaceOnScreen(aspectW, aspectH, *device, options.mode);
@@ -327,6 +327,7 @@ std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions&
         placed.width = static_cast<int>(placed.scaledW);
         placed.height = static_cast<int>(placed.scaledH);
     }
+    size = {static_cast<int>(std::min(placed.scaledW, 2e9)), static_cast<int>(std::min(placed.scaledH, 2e9))};
     const std::int64_t pixels = static_cast<std::int64_t>(placed.width) * placed.height;
     if (pixels <= 0) {
         out = Bitmap(placed.width, placed.height);

@@ -30,7 +30,8 @@ bool IsGzip(std::span<const std::uint8_t> head);
 // the file (nothing is ever fetched), a declared size past
 // kMaxPicturePixels. Empty on success, otherwise the reason. Qt SVG draws
 // text through Qt's fonts: a QGuiApplication must exist.
+// `size` gets the drawing's size at the fit's scale, turned, before any cut.
 std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out);
+                    Bitmap& out, FitSize& size);
 
 }  // namespace tavolet::loading

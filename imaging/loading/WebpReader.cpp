@@ -31,7 +31,7 @@ std::int64_t Ceiling(std::int64_t value, std::int64_t by) { return (value + by -
 }  // namespace
 
 std::optional<std::string> LoadLargeWebp(std::FILE* file, const DeviceInfo* device, const FitOptions& options,
-                                         int quarterTurns, Bitmap& out) {
+                                         int quarterTurns, Bitmap& out, FitSize& size) {
     std::uint8_t head[kHeaderBytes];
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     const std::size_t got = std::fread(head, 1, sizeof head, file);
@@ -65,6 +65,7 @@ std::optional<std::string> LoadLargeWebp(std::FILE* file, const DeviceInfo* devi
     // libwebp scales down by a whole factor: at least twice the fitted size
     // where that leaves room beside the file and libwebp's own alpha plane.
     const FitSize upright = UprightSize(static_cast<int>(width), static_cast<int>(height), orientation);
+    size = upright;
     const FitGeometry geometry = FitGeometryFor(upright.width, upright.height, *device, options.mode);
     const double factor = static_cast<double>(geometry.sourceSpan) / static_cast<double>(geometry.fittedSpan);
     std::int64_t reduce = std::max<std::int64_t>(2, static_cast<std::int64_t>(std::floor(factor / 2)));

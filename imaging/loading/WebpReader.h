@@ -20,7 +20,8 @@ namespace tavolet::loading {
 // refused as too large: libwebp holds those whole. None for a WebP Qt can
 // read within the bound (or for no WebP at all), which Qt reads as it
 // always has. Works on `file` from its start.
+// `size` gets the picture's size, upright and turned.
 std::optional<std::string> LoadLargeWebp(std::FILE* file, const DeviceInfo* device, const FitOptions& options,
-                                         int quarterTurns, Bitmap& out);
+                                         int quarterTurns, Bitmap& out, FitSize& size);
 
 }  // namespace tavolet::loading

@@ -1,5 +1,7 @@
 #include "imaging/text/QtTextRasterizer.h"
 
+#include "imaging/text/OwnGuiApplication.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,8 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace tavolet {
@@ -42,29 +42,7 @@ struct LaidOutLine {
 
 }  // namespace
 
-// Qt's own notes while it starts without a desktop (no runtime folder, and
-// the like) are not the command line's business.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type != QtFatalMsg) return;
-    std::fprintf(stderr, "%s\n", qPrintable(message));
-    std::abort();
-}
-
-struct QtTextRasterizer::OwnApplication {
-    OwnApplication() : previous(qInstallMessageHandler(QuietMessages)) {}
-    ~OwnApplication() { qInstallMessageHandler(previous); }
-    QtMessageHandler previous;
-    int argc = 3;
-    char name[12] = "tavolet-cli";
-    char option[10] = "-platform";
-    char platform[10] = "offscreen";
-    char* argv[4] = {name, option, platform, nullptr};
-    QGuiApplication application{argc, argv};
-};
-
-QtTextRasterizer::QtTextRasterizer() {
-    if (QCoreApplication::instance() == nullptr) application_ = std::make_unique<OwnApplication>();
-}
+QtTextRasterizer::QtTextRasterizer() : application_(OwnGuiApplication::UnlessRunning()) {}
 
 QtTextRasterizer::~QtTextRasterizer() = default;
 

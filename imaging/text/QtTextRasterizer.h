@@ -6,10 +6,12 @@
 
 namespace tavolet {
 
+class OwnGuiApplication;
+
 // Text shaped by Qt's text layout and drawn with QPainter: full hinting at
 // small sizes, no antialiasing when the request asks for a clean threshold.
 // Needs a QGuiApplication; when there is none (the command line), it starts
-// one on the offscreen platform for its own lifetime.
+// its own (OwnGuiApplication) for its lifetime.
 class QtTextRasterizer final : public TextRasterizer {
 public:
     QtTextRasterizer();
@@ -23,8 +25,7 @@ public:
     static bool HasFamily(const std::string& family);
 
 private:
-    struct OwnApplication;
-    std::unique_ptr<OwnApplication> application_;
+    std::unique_ptr<OwnGuiApplication> application_;
 };
 
 }  // namespace tavolet

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSlider>
+#include <QSplitter>
 #include <QtTest>
 
 using namespace tavolet;
@@ -17,7 +18,8 @@ namespace {
 const char* const kBudgetCatalogue =
     "Roomy package:600:800:4:8:262144:0:0:0:0\n"  // 1
     "Tight package:600:800:4:8:40000:0:0:0:0\n"   // 2: a busy picture does not fit
-    "Card files:600:800:4:0:0:0:0:0:0\n";         // 3
+    "Card files:600:800:4:0:0:0:0:0:0\n"          // 3
+    "Ten inch:1404:1872:4:0:0:0:0:0:0\n";         // 4: two larger files
 
 QString Noise(const QString& path, int width, int height) {
     QImage image(width, height, QImage::Format_RGB888);
@@ -83,13 +85,13 @@ private slots:
         const qint64 shown = ShownSize(line()->text());
         QVERIFY2(shown > 0, qPrintable(line()->text()));
         QCOMPARE(line()->palette().color(QPalette::WindowText), QColor(Qt::black));
-        QVERIFY(line()->toolTip().isEmpty());
+        QCOMPARE(line()->toolTip(), line()->text());
 
         Create(0);
         QCOMPARE(dialogsShown, 1);
         QVERIFY(presenter().questions.empty());
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
-        QCOMPARE(presenter().boxes[0].text, QString::fromUtf8(kTextWritten));
+        QCOMPARE(presenter().boxes[0].text, OnCard(kTextWritten, card));
         QCOMPARE(QFileInfo(QDir(cardDir->path()).filePath(QStringLiteral("ZOVIDERE.PAK"))).size(), shown);
     }
 
@@ -116,7 +118,7 @@ private slots:
         OpenPicture(Noise(folder->file(QStringLiteral("noise.bmp")), 600, 800));
         QVERIFY(Settled());
         QCOMPARE(line()->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(line()->toolTip(), QString::fromUtf8(kTextTooLarge));
+        QCOMPARE(line()->toolTip(), line()->text() + QStringLiteral("\n\n") + QString::fromUtf8(kTextTooLarge));
         QVERIFY2(line()->text().startsWith(QStringLiteral("ZOVIDERE.PAK: ")), qPrintable(line()->text()));
         QVERIFY(SaveScreenshot(&f, QStringLiteral("package_over_limit.png")));  // with the line's new width
         // A plain picture fits again, and the line says so.
@@ -130,6 +132,43 @@ private slots:
         ChooseModel(form(), 3);
         QVERIFY(Settled());
         QCOMPARE(line()->text(), QStringLiteral("logo.bin: 480 000 байт, logo.md5: 32 байт"));
+    }
+
+    // One line at the old first size, where it once wrapped into three;
+    // cut at its end when the column leaves the canvas side little room.
+    void staysOnOneLine() {
+        MainWindow& f = form();
+        QWidget* status = named("statusLine");
+        const int emptyHeight = status->height();
+        const QSize canvasLeast = named("canvasView")->minimumSizeHint();
+        ChooseModel(f, 4);
+        QVERIFY(Settled());
+        QCoreApplication::processEvents();
+        const QString whole = QStringLiteral("logo.bin: 2 628 288 байт, logo.md5: 32 байт");
+        QCOMPARE(line()->text(), whole);
+        QCOMPARE(line()->ShownText(), whole);
+        QCOMPARE(line()->toolTip(), whole);
+        QVERIFY2(OneLineProblem(*line()).isEmpty(), qPrintable(OneLineProblem(*line())));
+        // The text coming in moves nothing above it, nor widens the canvas side.
+        QCOMPARE(status->height(), emptyHeight);
+        QCOMPARE(named("canvasView")->minimumSizeHint(), canvasLeast);
+        QCOMPARE(f.size(), QSize(851, 698));
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("status_line_851x698.png")));
+
+        auto* splitter = named<QSplitter>("columnSplitter");
+        splitter->setSizes({851, 0});  // the canvas side at its least
+        QCoreApplication::processEvents();
+        QCOMPARE(f.size(), QSize(851, 698));
+        const QString shown = line()->ShownText();
+        QVERIFY2(shown.endsWith(QChar(u'…')) && shown.size() >= 16, qPrintable(shown));
+        QVERIFY2(OneLineProblem(*line()).isEmpty(), qPrintable(OneLineProblem(*line())));
+        QCOMPARE(line()->toolTip(), whole);
+        QCOMPARE(status->height(), emptyHeight);
+        QVERIFY(line()->geometry().right() < status->width());
+        QVERIFY(SaveScreenshot(&f, QStringLiteral("status_line_cut.png")));
+        splitter->setSizes({217, 851 - 217});
+        QCoreApplication::processEvents();
+        QCOMPARE(line()->ShownText(), whole);
     }
 
     void outdatedResultsAreDropped() {

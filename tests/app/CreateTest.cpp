@@ -10,6 +10,7 @@
 #include "translations/Translations.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QSlider>
 #include <QToolButton>
 #include <QtTest>
@@ -55,11 +56,11 @@ private:
         QVERIFY(named("createButton")->isEnabled());
     }
     // Exactly one warning box, with `text`.
-    void CheckOneWarning(const char* text) {
+    void CheckOneWarning(const QString& text) {
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Warning);
         QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Предупреждение"));
-        QCOMPARE(presenter().boxes[0].text, CoreText(text));
+        QCOMPARE(presenter().boxes[0].text, text);
     }
 
 private slots:
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
         QCOMPARE(presenter().boxes[0].caption, QStringLiteral("Tavolet"));
-        QCOMPARE(presenter().boxes[0].text, CoreText(kTextWritten));
+        QCOMPARE(presenter().boxes[0].text, OnCard(kTextWritten, card));
         QVERIFY(fs::is_empty(other));
         // The writers render the previews again, to the same pixels.
         QCOMPARE(startup->bitmap(), startupPreview);
@@ -238,12 +239,45 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
     }
 
+    // Any folder, chosen through the drive list's last line, is written as
+    // the drive it lies on would be: on the card at once, on the fixed disk
+    // after a yes.
+    void anyFolderIsWrittenAsItsDriveWouldBe_data() {
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("on the card") << true << false;
+        QTest::newRow("on the fixed disk, No") << false << false;
+        QTest::newRow("on the fixed disk, Yes") << false << true;
+    }
+    void anyFolderIsWrittenAsItsDriveWouldBe() {
+        QFETCH(bool, onCard);
+        QFETCH(bool, answer);
+        const fs::path target = (onCard ? card : other) / "for the reader";
+        fs::create_directories(target);
+        OpenModelAndPicture();
+        presenter().answer = answer;
+        QFileDialog::FileMode mode = QFileDialog::AnyFile;
+        fakes->chooseFile = [&mode, target](QFileDialog& chooser) {
+            mode = chooser.fileMode();
+            return QFile::decodeName(target.c_str());
+        };
+        Create(2);  // past the fixed disk and the card
+        QCOMPARE(mode, QFileDialog::Directory);
+        QCOMPARE(presenter().questions.size(), std::size_t(onCard ? 0 : 1));
+        if (!onCard) QVERIFY(presenter().questions[0].text.contains(QFile::decodeName(target.c_str())));
+        const bool written = onCard || answer;
+        QCOMPARE(fs::exists(CardLogoBinPath(target)), written);
+        if (written) QVERIFY(presenter().boxes.front().text.startsWith(CoreText(kTextWritten)));
+        QVERIFY(!fs::exists(CardLogoBinPath(card)));
+        QVERIFY(!fs::exists(CardLogoBinPath(other)));
+    }
+
     // Refused before the card is asked for: no drive dialog.
     void aModelWithoutAScreenLayoutIsRefused() {
         OpenModelAndPicture(kHuge);
         Create();
         QCOMPARE(dialogsShown, 0);
-        CheckOneWarning(kTextNoScreenLayout);
+        CheckOneWarning(CoreText(kTextNoScreenLayout));
         QVERIFY(fs::is_empty(card));
         QVERIFY(fs::is_empty(other));
     }
@@ -256,7 +290,7 @@ private slots:
         };
         Create(0);
         QCOMPARE(dialogsShown, 1);
-        CheckOneWarning(kTextCreateFailed);
+        CheckOneWarning(OnCard(kTextCreateFailed, missing));
         QVERIFY(!fs::exists(missing));
     }
 
@@ -270,7 +304,7 @@ private slots:
         };
         Create(0);
         QCOMPARE(dialogsShown, 1);
-        CheckOneWarning(kNoCardText);
+        CheckOneWarning(CoreText(kNoCardText));
         QVERIFY(fs::is_empty(card));
     }
 

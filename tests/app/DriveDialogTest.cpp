@@ -8,9 +8,11 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <filesystem>
@@ -57,14 +59,31 @@ private:
     RecordingPresenter presenter;
     std::unique_ptr<CardDriveDialog> dialog;
 
+    // What the folder dialog answers, and how it was set up.
+    QString folderChosen;
+    int foldersAsked = 0;
+    QFileDialog::FileMode folderMode = QFileDialog::AnyFile;
+    bool onlyFolders = false;
+    QString folderTitle;
+    QString folderShownFirst;
+
     // A fresh dialog, so that its texts are in the language of the moment.
     CardDriveDialog& Make() {
-        dialog = std::make_unique<CardDriveDialog>(
-            [this] {
-                ++listings;
-                return drives;
-            },
-            presenter);
+        WindowServices services;
+        services.messages = &presenter;
+        services.listDrives = [this] {
+            ++listings;
+            return drives;
+        };
+        services.chooseFile = [this](QFileDialog& chooser) {
+            ++foldersAsked;
+            folderMode = chooser.fileMode();
+            onlyFolders = chooser.testOption(QFileDialog::ShowDirsOnly);
+            folderTitle = chooser.windowTitle();
+            folderShownFirst = chooser.directory().path();
+            return folderChosen;
+        };
+        dialog = std::make_unique<CardDriveDialog>(services);
         return *dialog;
     }
     QComboBox* List() { return dialog->findChild<QComboBox*>(QStringLiteral("driveList")); }
@@ -76,6 +95,8 @@ private slots:
     void init() {
         InstallTranslations(platform::Language::Russian);
         listings = 0;
+        folderChosen.clear();
+        foldersAsked = 0;
         presenter.boxes.clear();
         presenter.questions.clear();
         presenter.answer = false;
@@ -103,7 +124,8 @@ private slots:
         d.show();
         QVERIFY(Button(QDialogButtonBox::Ok)->isDefault());
         QCOMPARE(listings, 1);
-        QCOMPARE(List()->count(), 3);
+        QCOMPARE(List()->count(), 4);  // the drives, then any other folder
+        QCOMPARE(List()->itemText(3), QStringLiteral("Другая папка…"));
         QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("E:\\"));
         QVERIFY(*d.SelectedDrive() == drives[1]);
     }
@@ -158,7 +180,7 @@ private slots:
         // would shorten the longer lines.
         d.resize(List()->fontMetrics().horizontalAdvance(shown) + 200, d.height());
         QCoreApplication::processEvents();
-        QCOMPARE(List()->count(), 1);
+        QCOMPARE(List()->count(), 2);
         QCOMPARE(List()->itemText(0), shown);
         QCOMPARE(List()->itemData(0, Qt::ToolTipRole).toString(), shown);
     }
@@ -255,7 +277,7 @@ private slots:
         drives.push_back(Mount("/media/card", platform::DriveRemovable));
         List()->showPopup();
         List()->hidePopup();
-        List()->setCurrentIndex(List()->count() - 1);
+        List()->setCurrentIndex(List()->count() - 2);  // before the other folder
         QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(d.isHidden());
         QCOMPARE(d.result(), int(QDialog::Accepted));
@@ -319,10 +341,15 @@ private slots:
     void readOnlyDriveIsRefused_data() {
         QTest::addColumn<bool>("english");
         QTest::addColumn<QString>("warning");
+        // The card folder on the line after the text.
         QTest::newRow("Russian") << false
-                                 << QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи");
+                                 << QStringLiteral(
+                                        "Ошибка создания файла.\nВозможно, SD-карта защищена от записи\n"
+                                        "Папка карты: /media/user/CARD");
         QTest::newRow("English") << true
-                                 << QStringLiteral("Cannot create the file.\nThe SD card may be write-protected");
+                                 << QStringLiteral(
+                                        "Cannot create the file.\nThe SD card may be write-protected\n"
+                                        "Card folder: /media/user/CARD");
     }
     void readOnlyDriveIsRefused() {
         QFETCH(bool, english);
@@ -389,6 +416,115 @@ private slots:
         QCOMPARE(d.SelectedDriveRoot(), std::filesystem::path("E:\\"));  // the list stays after closing
     }
 
+    // The last line opens a folder dialog; the folder chosen there is listed
+    // after the drives, with its drive's details, and chosen; it stays while
+    // the dialog lives. Cancelled, the choice before comes back.
+    void anyFolderThroughTheLastLine() {
+        QTemporaryDir base;
+        const QString cardPath = base.filePath(QStringLiteral("CARD"));
+        const QString folder = cardPath + QStringLiteral("/logos");
+        QVERIFY(QDir().mkpath(folder));
+        drives = {Mount("/", platform::DriveFixed),
+                  Mount(cardPath.toStdString(), platform::DriveRemovable, "VODOR", 7948206080ull)};
+        CardDriveDialog& d = Make();
+        d.show();
+        QCOMPARE(List()->currentIndex(), 1);   // the card
+        QTest::keyClick(List(), Qt::Key_End);  // cancelled
+        QCOMPARE(foldersAsked, 1);
+        QCOMPARE(folderMode, QFileDialog::Directory);
+        QVERIFY(onlyFolders);
+        QCOMPARE(folderTitle, QStringLiteral("Выберите папку"));
+        QCOMPARE(List()->currentIndex(), 1);
+        QCOMPARE(List()->count(), 3);
+
+        folderChosen = folder;
+        QTest::keyClick(List(), Qt::Key_End);
+        QCOMPARE(foldersAsked, 2);
+        QCOMPARE(List()->count(), 4);
+        QCOMPARE(List()->currentIndex(), 2);
+        const QString line = folder + QStringLiteral(" — Сменный диск (VODOR, 7,4 ГБ)");
+        QCOMPARE(List()->itemData(2, Qt::ToolTipRole).toString(), line);
+        QCOMPARE(List()->toolTip(), line);
+        QCOMPARE(List()->itemText(3), QStringLiteral("Другая папка…"));
+        QCOMPARE(d.SelectedDriveRoot(), testing::ToFsPath(folder));
+        QVERIFY(d.SelectedDrive()->kind == platform::DriveRemovable && !d.SelectedDrive()->mountPoint);
+        d.resize(List()->fontMetrics().horizontalAdvance(line) + 200, d.height());
+        QVERIFY(SaveScreenshot(&d, QStringLiteral("drive_dialog_other_folder.png")));
+
+        // Listed again with the drives, still chosen.
+        const int listedBefore = listings;
+        List()->showPopup();
+        QVERIFY(SaveScreenshot(List()->view()->window(), QStringLiteral("drive_dialog_other_folder_list.png")));
+        List()->hidePopup();
+        QCOMPARE(listings, listedBefore + 1);
+        QCOMPARE(List()->count(), 4);
+        QCOMPARE(d.SelectedDriveRoot(), testing::ToFsPath(folder));
+        // The folder dialog opens where the last folder was; cancelled, that stays chosen.
+        folderChosen.clear();
+        QTest::keyClick(List(), Qt::Key_End);
+        QCOMPARE(QDir(folderShownFirst).canonicalPath(), QDir(folder).canonicalPath());
+        QCOMPARE(d.SelectedDriveRoot(), testing::ToFsPath(folder));
+        // A listed drive's own root is not listed twice.
+        folderChosen = cardPath;
+        QTest::keyClick(List(), Qt::Key_End);
+        QCOMPARE(List()->count(), 3);
+        QCOMPARE(List()->currentIndex(), 1);
+        QTest::mouseClick(Button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QVERIFY(d.isHidden());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(*d.SelectedDrive() == drives[1]);
+        QVERIFY(presenter.boxes.empty() && presenter.questions.empty());
+    }
+
+    // A folder is asked about and refused as the drive it lies on would be.
+    void anyFolderIsCheckedAsItsDrive_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("question");  // empty: not asked
+        QTest::addColumn<QString>("warning");   // empty: none
+        QTest::addColumn<bool>("taken");
+        const QString ask = QStringLiteral(
+            "Выбранный диск «%1» (%2) не является сменным диском.\nВсё равно записать заставку на него?");
+        // The refusal names the folder chosen on the line after its text.
+        const QString locked =
+            QStringLiteral("Ошибка создания файла.\nВозможно, SD-карта защищена от записи\nПапка карты: %1");
+        const QString onCard = QStringLiteral("/media/user/CARD/logos");
+        const QString onDisk = QStringLiteral("/home/user/for later");
+        const QString elsewhere = QStringLiteral("/srv/logos");
+        QTest::newRow("on the card") << onCard << false << QString() << QString() << true;
+        QTest::newRow("on the hard disk, No")
+            << onDisk << false << ask.arg(onDisk, QStringLiteral("Жесткий диск")) << QString() << false;
+        QTest::newRow("on the hard disk, Yes")
+            << onDisk << true << ask.arg(onDisk, QStringLiteral("Жесткий диск")) << QString() << true;
+        QTest::newRow("on a locked card") << QStringLiteral("/media/user/LOCKED/x") << true << QString()
+                                          << locked.arg(QStringLiteral("/media/user/LOCKED/x")) << false;
+        QTest::newRow("on no drive listed, Yes")
+            << elsewhere << true << ask.arg(elsewhere, QStringLiteral("(?)")) << QString() << true;
+    }
+    void anyFolderIsCheckedAsItsDrive() {
+        QFETCH(QString, folder);
+        QFETCH(bool, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, warning);
+        QFETCH(bool, taken);
+        drives = {Mount("/home", platform::DriveFixed), Mount("/media/user/CARD", platform::DriveRemovable),
+                  Locked(Mount("/media/user/LOCKED", platform::DriveRemovable))};
+        presenter.answer = answer;
+        folderChosen = folder;
+        CardDriveDialog& d = Make();
+        d.show();
+        List()->setCurrentIndex(List()->count() - 1);
+        emit List()->activated(List()->currentIndex());  // as a click on the line
+        QCOMPARE(d.SelectedDriveRoot(), testing::ToFsPath(folder));
+        QTest::keyClick(List(), Qt::Key_Return);
+        QCOMPARE(presenter.questions.size(), std::size_t(question.isEmpty() ? 0 : 1));
+        if (!question.isEmpty()) QCOMPARE(presenter.questions[0].text, question);
+        QCOMPARE(presenter.boxes.size(), std::size_t(warning.isEmpty() ? 0 : 1));
+        if (!warning.isEmpty()) QCOMPARE(presenter.boxes[0].text, warning);
+        QCOMPARE(d.isHidden(), taken);
+        if (taken) QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
     void openingTheListMakesItAgain() {
         CardDriveDialog& d = Make();
         d.show();
@@ -399,7 +535,7 @@ private slots:
         drives.push_back(Letter('G', platform::DriveRemovable));
         List()->showPopup();
         QCOMPARE(listings, 2);
-        QCOMPARE(List()->count(), 4);
+        QCOMPARE(List()->count(), 5);
         QCOMPARE(List()->itemText(3), QStringLiteral("G: — Сменный диск"));
         List()->hidePopup();
         // The pick made before is kept while its drive is listed.
@@ -408,7 +544,7 @@ private slots:
         List()->showPopup();
         List()->hidePopup();
         QCOMPARE(listings, 3);
-        QCOMPARE(List()->count(), 3);
+        QCOMPARE(List()->count(), 4);
         QVERIFY(!d.SelectedDrive());  // gone, and two cards now: the user picks
     }
 };

@@ -280,7 +280,14 @@ private slots:
             "/home/user");
         presenter().boxes.clear();
         presenter().questions.clear();
-        CardDriveDialog d([lines] { return lines; }, presenter(), &form());
+        WindowServices services = fakes->services();
+        services.listDrives = [lines] { return lines; };
+        QString folderTitle;
+        fakes->chooseFile = [&folderTitle](QFileDialog& chooser) {
+            folderTitle = chooser.windowTitle();
+            return QString();
+        };
+        CardDriveDialog d(services, &form());
         d.show();
         QCOMPARE(Named<QLabel>(d, "promptLabel")->text(),
                  QStringLiteral("Please connect a card reader with the SD card and choose it below"));
@@ -288,7 +295,8 @@ private slots:
         auto* list = Named<QComboBox>(d, "driveList");
         const QStringList expected = {QStringLiteral("/media/someone/VODOR — Removable disk (VODOR, 7.4 GB)"),
                                       QStringLiteral("/mnt/tiny — Removable disk (512 bytes)"),
-                                      QStringLiteral("/mnt/backup — Hard disk (931.5 GB)")};
+                                      QStringLiteral("/mnt/backup — Hard disk (931.5 GB)"),
+                                      QStringLiteral("Other folder…")};
         QCOMPARE(list->count(), int(expected.size()));
         for (int i = 0; i < list->count(); ++i) QCOMPARE(list->itemText(i), expected[i]);
         QCOMPARE(Russian(&d), QStringList());
@@ -308,6 +316,10 @@ private slots:
                                 "Write the logo to it all the same?"));
         QVERIFY(d.isVisible());  // No: another choice
         QCOMPARE(RussianInBoxes(), QStringList());
+        // Any folder, through the folder dialog.
+        QTest::keyClick(list, Qt::Key_End);
+        QCOMPARE(folderTitle, QStringLiteral("Choose a folder"));
+        QCOMPARE(list->currentIndex(), 2);  // cancelled: the line before
         d.reject();
     }
 };

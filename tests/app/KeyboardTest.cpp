@@ -192,7 +192,7 @@ private slots:
         Press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs, 1);
         QCOMPARE(presenter().boxes.size(), boxesBefore + 1);
-        QCOMPARE(presenter().boxes.back().text, CoreText(kTextWritten));
+        QCOMPARE(presenter().boxes.back().text, OnCard(kTextWritten, card));
         QCOMPARE(mouse.events, 0);
 
         const DeviceInfo device = *f.Session().Device();

@@ -482,7 +482,7 @@ private slots:
             QVERIFY(mark.left() > 0 && mark.right() < logoButton(slot)->width() / 4);  // on the left
             QVERIFY(logoButton(slot)->rect().contains(mark));
         }
-        QCOMPARE(text->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions));
+        QCOMPARE(text->toPlainText(), QString::fromStdString(InstructionText(OutputKind::CardFiles)));
         QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
         QVERIFY(!preview(kStartup)->isHidden());
         QVERIFY(preview(kShutdown)->isHidden());
@@ -496,13 +496,13 @@ private slots:
         QCOMPARE(named("openButton")->y(), oneLogoOpen);
         QCOMPARE(strip->height() + text->height(), columnText);
         QVERIFY(logoButton(kStartup)->isChecked());
-        QCOMPARE(text->toPlainText(), QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions));
+        QCOMPARE(text->toPlainText(), QString::fromStdString(InstructionText(OutputKind::FirmwarePackage)));
     }
 
     void instructionTexts() {
-        for (const char* text :
-             {KindInfo(OutputKind::FirmwarePackage).instructions, KindInfo(OutputKind::CardFiles).instructions}) {
-            const QString s = QString::fromUtf8(text);
+        for (const std::string& text :
+             {InstructionText(OutputKind::FirmwarePackage), InstructionText(OutputKind::CardFiles)}) {
+            const QString s = QString::fromStdString(text);
             QVERIFY(s.startsWith(QStringLiteral("1. Подготовьте")));
             QVERIFY(s.endsWith(QStringLiteral(".\n")) || s.endsWith(QStringLiteral("\"\n")));
             QVERIFY(!s.endsWith(QStringLiteral("\n\n")));
@@ -510,26 +510,20 @@ private slots:
             QVERIFY(!s.contains(QStringLiteral("\n\n\n")));
         }
         QVERIFY(
-            QString::fromUtf8(KindInfo(OutputKind::FirmwarePackage).instructions)
+            QString::fromStdString(InstructionText(OutputKind::FirmwarePackage))
                 .contains(QStringLiteral("\n\n6. Нажмите клавишу 5. Обновление длится около 30 секунд. При успешном "
                                          "обновлении должна появиться надпись \"Copyright card system update... "
                                          "Update logo.bin... OK\"\n\n7. Перегрузите устройство кнопкой Reset.\n")));
-        QVERIFY(QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructions)
+        QVERIFY(QString::fromStdString(InstructionText(OutputKind::CardFiles))
                     .contains(QStringLiteral("появятся файлы LOGO.BIN и LOGO.MD5 в папке jinke\\logo.\n\n5. ")));
     }
 
     // Windows asks for the card reader's letter, elsewhere for the SD card;
     // nothing else differs. Steps run 1 to 7, and the typing errors are gone.
     void instructionTextsPerPlatform() {
-        const struct {
-            const char* letter;
-            const char* card;
-        } pairs[] = {{KindInfo(OutputKind::FirmwarePackage).instructionsDriveLetter,
-                      KindInfo(OutputKind::FirmwarePackage).instructionsSdCard},
-                     {KindInfo(OutputKind::CardFiles).instructionsDriveLetter,
-                      KindInfo(OutputKind::CardFiles).instructionsSdCard}};
-        for (const auto& pair : pairs) {
-            const QString letter = QString::fromUtf8(pair.letter), card = QString::fromUtf8(pair.card);
+        for (const OutputKind kind : {OutputKind::FirmwarePackage, OutputKind::CardFiles}) {
+            const QString letter = QString::fromStdString(InstructionText(kind, CardNaming::driveLetter));
+            const QString card = QString::fromStdString(InstructionText(kind, CardNaming::sdCard));
             QCOMPARE(letter.count(QStringLiteral("укажите букву кард-ридера")), 1);
             QVERIFY(!card.contains(QStringLiteral("букву")));
             QCOMPARE(QString(letter).replace(QStringLiteral("укажите букву кард-ридера"),
@@ -544,14 +538,14 @@ private slots:
                 }
             }
         }
-        QVERIFY(QString::fromUtf8(KindInfo(OutputKind::CardFiles).instructionsSdCard)
+        QVERIFY(QString::fromStdString(InstructionText(OutputKind::CardFiles, CardNaming::sdCard))
                     .contains(QStringLiteral("внизу экрана должна появиться надпись \"Update success\"")));
 #ifdef _WIN32
         for (OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage})
-            QCOMPARE(KindInfo(kind).instructions, KindInfo(kind).instructionsDriveLetter);
+            QCOMPARE(InstructionText(kind), InstructionText(kind, CardNaming::driveLetter));
 #else
         for (OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage})
-            QCOMPARE(KindInfo(kind).instructions, KindInfo(kind).instructionsSdCard);
+            QCOMPARE(InstructionText(kind), InstructionText(kind, CardNaming::sdCard));
 #endif
     }
 
@@ -568,6 +562,9 @@ private slots:
         QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), longName);
         QVERIFY2(list->width() >= nameWidth, qPrintable(QStringLiteral("%1 < %2").arg(list->width()).arg(nameWidth)));
         QVERIFY(list->view()->minimumWidth() > nameWidth);
+        // Its width is the layout's alone: still adjusting to its names, the
+        // list would resize itself 20 ms after a change, outside the layout.
+        QCOMPARE(list->sizeAdjustPolicy(), QComboBox::AdjustToContentsOnFirstShow);
         CheckSides();
         ChooseModel(form(), 1);
         QVERIFY(list->toolTip().startsWith(longName + QLatin1Char('\n')));

@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(logoButton(LogoSlot::shutdown)->isHidden(), !twoLogos);
         CheckColumn(twoLogos);
         QCOMPARE(named<QPlainTextEdit>("instructionText")->toPlainText(),
-                 QString::fromUtf8(KindInfo(Table(to).kind).instructions));
+                 QString::fromStdString(InstructionText(Table(to).kind)));
         const bool keeps = shutdownPicture && twoLogos;
         QCOMPARE(session().HasPicture(LogoSlot::shutdown), keeps);
         QCOMPARE(brightness(LogoSlot::shutdown)->isEnabled(), keeps);

@@ -584,6 +584,63 @@ private slots:
         canvasMenu()->hide();
     }
 
+    // What the width fit costs the current slot's picture, in the status
+    // line, with the fit that shows all of it.
+    void widthFitNoteNamesTheWholeFit_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("cut");
+        QTest::addColumn<QString>("small");
+        QTest::newRow("Russian") << false
+                                 << QStringLiteral("Снизу обрезано 38 % картинки: «Вписать: Целиком» покажет её всю")
+                                 << QStringLiteral(
+                                        "Картинка заняла лишь 600 × 4 точек экрана 600 × 800: «Вписать: "
+                                        "Целиком» её увеличит");
+        QTest::newRow("English") << true
+                                 << QStringLiteral(
+                                        "38% of the picture is cut off at the bottom: “Fit: Whole picture” "
+                                        "shows all of it")
+                                 << QStringLiteral(
+                                        "The picture covers only 600 × 4 pixels of the 600 × 800 screen: "
+                                        "“Fit: Whole picture” makes it larger");
+    }
+    void widthFitNoteNamesTheWholeFit() {
+        QFETCH(bool, english);
+        QFETCH(QString, cut);
+        QFETCH(QString, small);
+        const auto russianAgain = qScopeGuard([] { InstallTranslations(platform::Language::Russian); });
+        if (english) {
+            window.reset();
+            InstallTranslations(platform::Language::English);
+            window = testing::StartWindow(*fakes);
+            ShowActive();
+        }
+        auto* note = named<QLabel>("fitNote");
+        ChooseModel(form(), kTwo);
+        QVERIFY(note->isHidden());
+        // A phone's screenshot: 1298 rows at the screen's width, 800 shown.
+        OpenPicture(Picture(QStringLiteral("screenshot.bmp"), 600, 1298));
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), cut);
+        QCOMPARE(note->toolTip(), cut);
+        if (!english) Save(named("statusLine"), QStringLiteral("fit_note.png"));
+        QTest::keyClick(fitList(), Qt::Key_Down);
+        QVERIFY(note->isHidden());
+        action("fitWidthAction")->trigger();
+        QVERIFY(!note->isHidden());
+        Key(Qt::Key_R);  // across, it fits
+        QVERIFY(note->isHidden());
+        Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(note->text(), cut);
+        // Each slot's picture has its own.
+        SelectSlot(LogoSlot::shutdown);
+        QVERIFY(note->isHidden());
+        OpenPicture(Picture(QStringLiteral("panorama.bmp"), 3000, 20));
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), small);
+        SelectSlot(LogoSlot::startup);
+        QCOMPARE(note->text(), cut);
+    }
+
     void nearestAndSmoothOnAZonePlate() {
         ChooseModel(form(), kTwo);
         const Bitmap plate = quality::ZonePlate(2400, 1800);

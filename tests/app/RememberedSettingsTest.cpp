@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(third->Session().Settings(LogoSlot::startup).method, DitherMethod::floydSteinberg);
     }
 
-    void zoomSizePlaceColumnAndFolderComeBackNotTheModel() {
+    void zoomSizePlaceColumnFolderAndModelComeBack() {
         QTemporaryDir pictures;
         const QString picture = MakePicture(pictures.filePath(QStringLiteral("p.bmp")), 60, 40);
         QRect geometry;
@@ -92,13 +92,15 @@ private slots:
             QCOMPARE(Named<QSplitter>(*second, "columnSplitter")->sizes().front(), column);
             QCOMPARE(second->Editor().View().zoom, ZoomSteps()[2]);
             QCOMPARE(ZoomShown(*second), QStringLiteral("1:3"));
-            // The start state with the placeholder stays.
-            QCOMPARE(Named<QComboBox>(*second, "modelList")->currentIndex(), 0);
-            QVERIFY(second->Session().Device() == nullptr);
+            // The model, with its screen on the canvas at that zoom; the picture is not kept.
+            QCOMPARE(Named<QComboBox>(*second, "modelList")->currentIndex(), int(kTwo));
+            QCOMPARE(*second->Session().Device(), second->Editor().Models()[kTwo - 1]);
+            QVERIFY(!second->Session().HasPicture(LogoSlot::startup));
+            QVERIFY(Named(*second, "screenOutline")->isVisible());
+            QCOMPARE(Named(*second, "screenOutline")->size(), QSize(200 + 2, 266 + 2));
+            QVERIFY(Named(*second, "openButton")->isEnabled());
             QCOMPARE(QDir(Named<QFileDialog>(*second, "openDialog")->directory()).canonicalPath(),
                      QDir(pictures.path()).canonicalPath());
-            ChooseModel(*second, kTwo);
-            QCOMPARE(Named(*second, "screenOutline")->size(), QSize(200 + 2, 266 + 2));
             Named<QAction>(*second, "zoomFitAction")->trigger();
         }
         {
@@ -106,6 +108,73 @@ private slots:
             QVERIFY(third->Editor().View().zoomFits);
             QVERIFY(ZoomShown(*third).startsWith(QStringLiteral("Весь экран")));
         }
+    }
+
+    // The model is known by its whole catalogue line: found where the
+    // catalogue lists it now, and none when its line is gone or changed.
+    void modelComesBackByItsLine_data() {
+        QTest::addColumn<QByteArray>("before");  // the catalogue of the first start, its item 2 chosen
+        QTest::addColumn<QByteArray>("after");   // the next start's
+        QTest::addColumn<QString>("shown");      // empty: the placeholder
+        const QByteArray two = "Two 600x800:600:800:4:0:0:200:700:200:40\n";
+        const QByteArray one = "One 300x400 package:300:400:2:1:262144:10:350:100:5\n";
+        const QByteArray test = kTestCatalogue;
+        const QString oneName = QStringLiteral("One 300x400 package");
+        QTest::newRow("the same catalogue") << test << test << oneName;
+        QTest::newRow("listed elsewhere")
+            << test << QByteArray("# moved\n" + two + "Small 40x30:40:30:8:0:0:0:0:0:0\n" + one) << oneName;
+        QTest::newRow("its message area changed")
+            << test << QByteArray(two + "One 300x400 package:300:400:2:1:262144:10:350:100:6\n") << QString();
+        QTest::newRow("its limit written otherwise")
+            << test << QByteArray(two + "One 300x400 package:300:400:2:1:0x40000:10:350:100:5\n") << oneName;
+        QTest::newRow("another model of its name")
+            << test << QByteArray("One 300x400 package:300:400:2:1:262144:0:0:0:0\n") << QString();
+        QTest::newRow("gone") << test << two << QString();
+        // Older catalogues name their models in Windows-1251.
+        const QByteArray book = "\xCA\xED\xE8\xE3\xE0 6:600:800:4:0:0:0:0:0:0\n";
+        QTest::newRow("a name in Windows-1251")
+            << QByteArray(two + book) << QByteArray(book + one) << QStringLiteral("Книга 6");
+    }
+    void modelComesBackByItsLine() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, shown);
+        const auto writeCatalogue = [this](const QByteArray& text) {
+            QFile file(folder->file(QStringLiteral("devices.ini")));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text);
+        };
+        writeCatalogue(before);
+        {
+            std::unique_ptr<MainWindow> first = Window();
+            ChooseModel(*first, 2);
+            QVERIFY(first->Session().Device() != nullptr);
+        }
+        writeCatalogue(after);
+        std::unique_ptr<MainWindow> second = Window();
+        auto* list = Named<QComboBox>(*second, "modelList");
+        QCOMPARE(list->currentIndex() > 0 ? list->currentText() : QString(), shown);
+        QCOMPARE(second->Session().Device() != nullptr, !shown.isEmpty());
+        QCOMPARE(Named(*second, "screenOutline")->isVisible(), !shown.isEmpty());
+        QVERIFY(fakes->presenter.boxes.empty() && fakes->presenter.questions.empty());
+    }
+
+    // Back at the placeholder at the end: the next start is there too.
+    void thePlaceholderChosenLastIsRememberedToo() {
+        {
+            std::unique_ptr<MainWindow> first = Window();
+            ChooseModel(*first, kTwo);
+        }
+        QVERIFY(Settings().contains(QStringLiteral("model")));
+        {
+            std::unique_ptr<MainWindow> second = Window();
+            QCOMPARE(Named<QComboBox>(*second, "modelList")->currentIndex(), int(kTwo));
+            ChooseModel(*second, 0);
+        }
+        QVERIFY(!Settings().contains(QStringLiteral("model")));
+        std::unique_ptr<MainWindow> third = Window();
+        QCOMPARE(Named<QComboBox>(*third, "modelList")->currentIndex(), 0);
+        QVERIFY(third->Session().Device() == nullptr);
     }
 
     void aZoomNeverChosenIsNotRemembered() {
@@ -116,7 +185,7 @@ private slots:
         Settings().setValue(QStringLiteral("zoom"), QStringLiteral("1/1"));
         {
             std::unique_ptr<MainWindow> second = Window();
-            QCOMPARE(second->Editor().ZoomSetting(), std::string());
+            QCOMPARE(second->Editor().Zoom().Setting(), std::string());
         }
         QVERIFY(!Settings().contains(QStringLiteral("zoom")));
     }
@@ -127,8 +196,10 @@ private slots:
         settings.setValue(QStringLiteral("windowGeometry"), QByteArray("nonsense"));
         settings.setValue(QStringLiteral("columnSplitter"), QByteArray("nonsense"));
         settings.setValue(QStringLiteral("openFolder"), QStringLiteral("/no/such/folder"));
+        settings.setValue(QStringLiteral("model"), QByteArray("nonsense"));
         settings.sync();
         std::unique_ptr<MainWindow> window = Window();
+        QVERIFY(window->Session().Device() == nullptr);
         QCOMPARE(window->Editor().View().zoom, (ViewScale{1, 1}));
         QVERIFY(!window->Editor().View().zoomFits);
         // Sized as at a first start.

@@ -9,6 +9,7 @@
 #include "platform/Language.h"
 #include "translations/Translations.h"
 
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
@@ -44,13 +45,14 @@ private:
 
     // The whole screen, for what lies outside the window (an open menu).
     void SaveScreen(const QString& name) {
+        SaveScreenArea(window->frameGeometry().united(QRect(window->pos(), QSize(600, 500))), name);
+    }
+    bool SaveScreenArea(const QRect& area, const QString& name) {
         QCoreApplication::processEvents();
         const QString shots = QStringLiteral(TAVOLET_BINARY_DIR "/screenshots");
-        QVERIFY(QDir().mkpath(shots));
-        const QRect area = window->frameGeometry().united(QRect(window->pos(), QSize(600, 500)));
-        QVERIFY(QGuiApplication::primaryScreen()
-                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-                    .save(shots + QLatin1Char('/') + name, "PNG"));
+        return QDir().mkpath(shots) && QGuiApplication::primaryScreen()
+                                           ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                           .save(shots + QLatin1Char('/') + name, "PNG");
     }
 
     void CheckLayout() {
@@ -101,14 +103,24 @@ private:
             return std::vector<platform::DriveLine>{fixed, card};
         };
         QString cancel;
-        fakes->runModal = [this, size, &cancel](QDialog& dialog) {
+        bool openSaved = false;
+        fakes->runModal = [this, size, &cancel, &openSaved](QDialog& dialog) {
             dialog.show();
             QCoreApplication::processEvents();
             Save(&dialog, size + QStringLiteral("_drive_dialog.png"));
+            // Open, with any other folder on its last line.
+            auto* list = Named<QComboBox>(dialog, "driveList");
+            list->showPopup();
+            const QRect open = dialog.frameGeometry().united(list->view()->window()->frameGeometry());
+            openSaved = QTest::qWaitFor([list] { return list->view()->isVisible(); }) &&
+                        list->itemText(list->count() - 1) == QStringLiteral("Другая папка…") &&
+                        SaveScreenArea(open, size + QStringLiteral("_drive_dialog_open.png"));
+            list->hidePopup();
             cancel = Named<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->text();
             return int(QDialog::Rejected);
         };
         QTest::mouseClick(named("createButton"), Qt::LeftButton);
+        QVERIFY(openSaved);
         // Qt's own buttons speak the run's language too.
         QCOMPARE(cancel, QStringLiteral("Отмена"));
         QVERIFY(presenter().boxes.empty());
@@ -157,7 +169,8 @@ private slots:
         QVERIFY(list->itemText(2).startsWith(QStringLiteral("Six inch (")));
     }
 
-    // A model no logo can be made for: the status line says why, whole.
+    // A model no logo can be made for: the status line says why, on one
+    // line, and whole in its tooltip.
     void unwritableModelSaysWhy() {
         ChooseModel(form(), kUnwritable);
         OpenPicture(Picture(QStringLiteral("p.bmp"), 60, 40));
@@ -166,8 +179,8 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(!budget->text().isEmpty());
         Save(window.get(), QStringLiteral("unwritable_model.png"));
-        // Whole: wrapped within the line rather than cut.
-        QVERIFY(budget->height() >= budget->heightForWidth(budget->width()));
+        QVERIFY2(OneLineProblem(*budget).isEmpty(), qPrintable(OneLineProblem(*budget)));
+        QCOMPARE(budget->toolTip(), budget->text());
         QVERIFY(budget->x() >= 0 && budget->geometry().right() < named("statusLine")->width());
         QCOMPARE(named("leftColumn")->width(), 217);
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CardDriveDialog.h"
+#include "app/Controls.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxes.h"
 #include "app/WindowServices.h"
+#include "output/UserMessage.h"
 #include "platform/Drives.h"
 
 #include <QComboBox>
@@ -159,6 +161,19 @@ inline bool SaveScreenshot(QWidget* widget, const QString& name, const QString& 
     return QDir().mkpath(folder) && widget->grab().save(folder + QLatin1Char('/') + name, "PNG");
 }
 
+// What is wrong with `label` as a line of one row: empty when its text is
+// on one line, whole or cut at its end with "…", within the label.
+inline QString OneLineProblem(const ElidedLabel& label) {
+    const QString whole = label.text();
+    const QString shown = label.ShownText();
+    if (label.height() >= 2 * label.fontMetrics().lineSpacing()) return QStringLiteral("taller than a line");
+    if (label.fontMetrics().horizontalAdvance(shown) > label.contentsRect().width()) return shown + " is too wide";
+    if (shown != whole && !(shown.endsWith(QChar(u'…')) && whole.startsWith(shown.chopped(1)))) {
+        return shown + " is not the start of " + whole;
+    }
+    return {};
+}
+
 // Opens `path` through the open button with the file dialog answered.
 inline void OpenPicture(MainWindow& window, FakeServices& fakes, const QString& path) {
     fakes.chooseFile = [path](QFileDialog&) { return path; };
@@ -255,6 +270,12 @@ protected:
         fakes->runModal = Answer(line, how);
         QTest::mouseClick(named("createButton"), Qt::LeftButton);
         fakes->runModal = [](QDialog&) { return int(QDialog::Rejected); };
+    }
+
+    // A message about the card as the window shows it: the text, and the
+    // card folder on the line after it.
+    static QString OnCard(const char* text, const std::filesystem::path& folder) {
+        return QString::fromStdString(MessageText({UserMessage::Kind::Info, text, folder}));
     }
 
     std::unique_ptr<QTemporaryDir> cardDir;

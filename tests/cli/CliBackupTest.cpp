@@ -64,13 +64,16 @@ TEST_F(CliBackups, MakeKeepsTheOldLogoAndRestoreBringsItBack) {
         fs::create_directories(card_);
         const CliRun first = Make(model, {"--startup", "start.jpg"});
         ASSERT_EQ(first.exitCode, 0) << first.err;
-        EXPECT_EQ(first.out, "The firmware file has been written\n");  // an empty card: nothing to keep
+        const std::string written = "The firmware file has been written\nCard folder: " + card_.string() + "\n";
+        EXPECT_EQ(first.out, written);  // an empty card: nothing to keep
         EXPECT_FALSE(fs::exists(Backups()));
         const CardFiles old = FilesUnder(card_);
 
         const CliRun second = Make(model, {"--startup", "start.jpg", "--startup-dither"});
         ASSERT_EQ(second.exitCode, 0) << second.err;
-        EXPECT_TRUE(Contains(second.out, "The card’s old logo has been kept in the folder:\n" + Backups().string()))
+        // The card folder on the line after the success text, the backup's after that.
+        EXPECT_TRUE(
+            second.out.starts_with(written + "The card’s old logo has been kept in the folder:\n" + Backups().string()))
             << second.out;
         const CardFiles newer = FilesUnder(card_);
         ASSERT_NE(newer, old);
@@ -84,6 +87,7 @@ TEST_F(CliBackups, MakeKeepsTheOldLogoAndRestoreBringsItBack) {
         const CliRun restored = Run({"restore", "1", "--card", card_.string()});
         ASSERT_EQ(restored.exitCode, 0) << restored.err;
         EXPECT_EQ(FilesUnder(card_), old);
+        EXPECT_TRUE(restored.out.starts_with(written)) << restored.out;
         EXPECT_TRUE(Contains(restored.out, "kept in the folder")) << restored.out;
         // The restore kept what it replaced: restoring that one undoes it.
         const CliRun undone = Run({"restore", "1", "--card", card_.string()});
@@ -113,7 +117,7 @@ TEST_F(CliBackups, AFolderThatCannotBeWrittenStopsMakeUnlessNoBackup) {
                                "stop.bmp", "--no-backup"},
                               work_ / "blocked");
     EXPECT_EQ(anyway.exitCode, 0) << anyway.err;
-    EXPECT_EQ(anyway.out, "The firmware file has been written\n");
+    EXPECT_EQ(anyway.out, "The firmware file has been written\nCard folder: " + card_.string() + "\n");
     EXPECT_NE(FilesUnder(card_), old);
 }
 

@@ -7,6 +7,8 @@
 #include "output/Md5.h"
 #include "output/UserMessage.h"
 
+#include <QImageReader>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -347,6 +349,52 @@ TEST_P(FailureTable, ExitsWithOneAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(Jobs, FailureTable, ::testing::ValuesIn(kFailureCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Qt draws the text of an SVG picture only while a GUI application runs;
+// make starts one, and on the offscreen platform when the one asked for
+// needs a display there is not.
+TEST_F(CliFixture, AnSvgWithTextIsMadeInEitherSlotWithoutADisplay) {
+    if (!QImageReader::supportedImageFormats().contains("svg")) GTEST_SKIP() << "Qt has no SVG reader here";
+    const std::string shapes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)"
+                               R"(<circle cx="200" cy="170" r="140"/>)";
+    WriteText(work_ / "t.svg", shapes + R"(<text x="200" y="370" font-size="48">MY LOGO</text></svg>)");
+    WriteText(work_ / "plain.svg", shapes + "</svg>");
+    const std::vector<std::string> make = {"make", "--model-index", std::to_string(kCard4)};
+    const std::filesystem::path logoBin = card_ / "jinke" / "logo" / "logo.bin";
+    for (const std::vector<std::string>& environment :
+         {std::vector<std::string>{"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY="},
+          std::vector<std::string>{"QT_QPA_PLATFORM=xcb", "DISPLAY="}}) {
+        SCOPED_TRACE(environment[0]);
+        CliRunOptions options = English();
+        options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+        std::vector<std::string> dry = make;
+        dry.insert(dry.end(), {"--dry-run", "--startup", "t.svg", "--shutdown", "t.svg"});
+        const CliRun listed = RunCli(dry, work_.path(), options);
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_TRUE(Contains(listed.out, "jinke/logo/logo.bin: ")) << listed.out;
+        EXPECT_EQ(listed.err, "");
+
+        std::vector<std::vector<std::uint8_t>> written;
+        for (const char* picture : {"t.svg", "plain.svg"}) {
+            std::vector<std::string> args = make;
+            args.insert(args.end(),
+                        {"--card", card_.string(), "--no-backup", "--startup", picture, "--shutdown", picture});
+            const CliRun made = RunCli(args, work_.path(), options);
+            ASSERT_EQ(made.exitCode, 0) << made.err;
+            EXPECT_TRUE(made.out.starts_with("The firmware file has been written\n")) << made.out;
+            written.push_back(ReadBytes(logoBin));
+        }
+        // Both frames hold the drawing, and the text is part of it.
+        const std::size_t frame = written[0].size() / 2;
+        ASSERT_GT(frame, 0u);
+        const auto blank = [](auto begin, auto end) {
+            return std::all_of(begin, end, [](auto b) { return b == 0xFF; });
+        };
+        EXPECT_FALSE(blank(written[0].begin(), written[0].begin() + static_cast<std::ptrdiff_t>(frame)));
+        EXPECT_FALSE(blank(written[0].begin() + static_cast<std::ptrdiff_t>(frame), written[0].end()));
+        EXPECT_NE(written[0], written[1]);
+    }
+}
+
 TEST_F(CliFixture, OddFolderNamesAreUsedAsGiven) {
     // Blanks, Cyrillic, a byte that is not UTF-8 and a leading dash.
     const std::filesystem::path card = work_ / "-карта \xff card";
@@ -614,7 +662,10 @@ TEST_F(CliFixture, InspectOfAPictureSaysItIsNoCardFile) {
 // ---- an old package beside new card logo files ------------------------------
 // Without backups, which add their own line (see CliBackupTest.cpp).
 
-const char* const kWritten = "The firmware file has been written\n";
+// The success text, and on the line after it the card folder.
+std::string Written(const std::filesystem::path& card) {
+    return "The firmware file has been written\nCard folder: " + card.string() + "\n";
+}
 const char* const kOldPackageLeft =
     "An old firmware file ZOVIDERE.PAK is still on the card.\nThe reader may install it instead of the new logo: "
     "delete it from the card\n";
@@ -629,7 +680,7 @@ TEST_F(CliFixture, MakeSaysThatAnOldPackageIsLeftOnTheCard) {
     const CliRun run =
         RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg", "--no-backup"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageLeft);
+    EXPECT_EQ(run.out, Written(card_) + kOldPackageLeft);
     EXPECT_TRUE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
 }
 
@@ -639,7 +690,7 @@ TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
     const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
                                    "--remove-package", "--no-backup"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(kWritten) + kOldPackageRemoved);
+    EXPECT_EQ(run.out, Written(card_) + kOldPackageRemoved);
     EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.PAK"));
     EXPECT_FALSE(std::filesystem::exists(card_ / "ZOVIDERE.LST"));
     EXPECT_TRUE(std::filesystem::exists(card_ / "jinke/logo/logo.bin"));
@@ -648,7 +699,7 @@ TEST_F(CliFixture, RemovePackageDeletesTheOldPackageAfterTheWrite) {
     const CliRun again = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
                                      "--remove-package", "--no-backup"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
-    EXPECT_EQ(again.out, kWritten);
+    EXPECT_EQ(again.out, Written(card_));
 }
 
 TEST_F(CliFixture, ARemovalThatFailsIsReportedAndFails) {
@@ -657,7 +708,7 @@ TEST_F(CliFixture, ARemovalThatFailsIsReportedAndFails) {
     const CliRun run = RunEnglish({"make", "--model-index", "1", "--card", card_.string(), "--startup", "start.jpg",
                                    "--remove-package", "--no-backup"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, kWritten);
+    EXPECT_EQ(run.out, Written(card_));
     EXPECT_EQ(run.err, kOldPackageNotRemoved);
 }
 

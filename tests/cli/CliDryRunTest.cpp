@@ -45,9 +45,14 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
     struct Case {
         int model;
         std::vector<std::string> files;
+        std::string fitNote = {};  // on standard error, after the plan
     };
     const Case cases[] = {{kCard4, {"jinke/logo/logo.bin", "jinke/logo/logo.md5"}},
-                          {kCard3, {"jinke/logo/logo.bin", "jinke/logo/logo.md5"}},
+                          // 70 × 50 becomes 61 × 43 on the 61 × 33 screen.
+                          {kCard3,
+                           {"jinke/logo/logo.bin", "jinke/logo/logo.md5"},
+                           "p.bmp: the width fit cuts off 23% of the picture at the bottom; --startup-fit whole "
+                           "shows all of it\n"},
                           {kPackage2, {"ZOVIDERE.PAK"}},
                           {kPackage1, {"ZOVIDERE.PAK"}}};
     for (const Case& c : cases) {
@@ -66,7 +71,7 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
                                                : file + ": " + std::to_string(size) + " bytes\n";
         }
         EXPECT_EQ(dry.out, expected) << "model " << c.model;
-        EXPECT_EQ(dry.err, "");
+        EXPECT_EQ(dry.err, c.fitNote);
     }
 }
 
@@ -147,15 +152,20 @@ private:
     std::string reason_;
 };
 
-// The dry run refuses with make's own text and exit code, before make does.
-void ExpectDryRunRefusesAsMake(const Bench& bench, int model, const fs::path& card, const char* text) {
+// The dry run refuses with make's own words and exit code, before make does.
+void ExpectDryRunRefusesAsMake(const Bench& bench, int model, const fs::path& card, const std::string& said) {
     const CliRun dry = bench.Make(model, {"--dry-run", "--card", card.string()});
     EXPECT_EQ(dry.exitCode, 1) << Show(dry);
-    EXPECT_EQ(dry.err, std::string(text) + "\n");
+    EXPECT_EQ(dry.err, said + "\n");
     EXPECT_NE(dry.out, "") << "the files are still listed";
     const CliRun made = bench.Make(model, {"--card", card.string()});
     EXPECT_EQ(made.exitCode, 1) << Show(made);
-    EXPECT_EQ(made.err, std::string(text) + "\n");
+    EXPECT_EQ(made.err, said + "\n");
+}
+
+// A card that cannot be written is named on the line after the text.
+std::string CannotCreateOn(const fs::path& card) {
+    return std::string(kTextCreateFailed) + "\nПапка карты: " + card.string();
 }
 
 TEST(CliDryRun, AFullCardFailsAsMakeDoes) {
@@ -176,16 +186,16 @@ TEST(CliDryRun, AReadOnlyCardFailsAsMakeDoes) {
         // The folder's own rights; root would write there all the same.
         const fs::path card = bench.folder / "card";
         fs::permissions(card, fs::perms::owner_read | fs::perms::owner_exec);
-        ExpectDryRunRefusesAsMake(bench, kCard4, card, kTextCreateFailed);
-        ExpectDryRunRefusesAsMake(bench, kPackage4, card, kTextCreateFailed);
+        ExpectDryRunRefusesAsMake(bench, kCard4, card, CannotCreateOn(card));
+        ExpectDryRunRefusesAsMake(bench, kPackage4, card, CannotCreateOn(card));
         fs::permissions(card, fs::perms::owner_all);
         return;
     }
     const TmpfsCard card(bench.folder / "protected", "size=64k");
     if (!card.mounted()) GTEST_SKIP() << card.reason();
     ASSERT_TRUE(card.makeReadOnly()) << std::strerror(errno);
-    ExpectDryRunRefusesAsMake(bench, kCard4, bench.folder / "protected", kTextCreateFailed);
-    ExpectDryRunRefusesAsMake(bench, kPackage4, bench.folder / "protected", kTextCreateFailed);
+    ExpectDryRunRefusesAsMake(bench, kCard4, bench.folder / "protected", CannotCreateOn(bench.folder / "protected"));
+    ExpectDryRunRefusesAsMake(bench, kPackage4, bench.folder / "protected", CannotCreateOn(bench.folder / "protected"));
 }
 #endif
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -185,10 +186,43 @@ protected:
         return frame;
     }
 
+    // The pictures the default fit cuts or leaves small, each with the option
+    // of the whole fit for its slot: "tall.jpg --startup-fit whole".
+    std::vector<std::string> CostlyFits() const {
+        std::vector<std::string> costly;
+        const MakeCase& c = GetParam();
+        for (const auto& [slot, prefix] : {std::pair{&c.startup, "--startup"}, std::pair{&c.shutdown, "--shutdown"}}) {
+            if (!slot->picture || slot->fit.mode != FitMode::width) continue;
+            const bool across = slot->quarterTurns % 2 != 0;
+            const int width = across ? slot->pictureHeight : slot->pictureWidth;
+            const int height = across ? slot->pictureWidth : slot->pictureHeight;
+            if (WidthFitLossFor(width, height, device_).kind != WidthFitLoss::Kind::none)
+                costly.push_back(std::string(slot->picture) + " " + prefix + "-fit whole");
+        }
+        return costly;
+    }
+
     TempFolder work_{"work"};
     std::filesystem::path card_ = work_ / "card";
     DeviceInfo device_;
 };
+
+// What the notes on standard error name: each line's picture and the option
+// it offers.
+std::vector<std::string> NotedFits(const std::string& err) {
+    std::vector<std::string> noted;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t option = line.find(" --");
+        const std::size_t end = line.find(" whole", option);
+        if (option == std::string::npos || end == std::string::npos) {
+            noted.push_back("not a fit note: " + line);
+            continue;
+        }
+        noted.push_back(line.substr(0, line.find(": ")) + line.substr(option, end + 6 - option));
+    }
+    return noted;
+}
 
 // The decoded stream of a package, read with no help from the inspection code.
 std::vector<std::uint8_t> PackageFrame(const std::vector<std::uint8_t>& file, std::size_t frameSize) {
@@ -205,8 +239,8 @@ std::vector<std::uint8_t> PackageFrame(const std::vector<std::uint8_t>& file, st
 TEST_P(MakeTable, WritesTheCoreFramebuffers) {
     const CliRun run = RunCli(MakeArgs(card_), work_.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "Файл для прошивки записан\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "Файл для прошивки записан\nПапка карты: " + card_.string() + "\n");
+    EXPECT_EQ(NotedFits(run.err), CostlyFits()) << run.err;
 
     const std::vector<std::uint8_t> startup = ExpectedFrame(GetParam().startup);
     if (device_.kind == OutputKind::CardFiles) {

@@ -155,6 +155,17 @@ TEST(OptionTable, HelpAndManPageListEveryDitherMethod) {
     EXPECT_NE(help.find("--startup-dither-method NAME"), std::string::npos) << help;
 }
 
+// A picture is known by its content: neither text ties a kind to the name.
+TEST(OptionTable, HelpAndManPageKnowPicturesByTheirContent) {
+    for (std::string text : {HelpText(), ManPage(TAVOLET_VERSION)}) {
+        text = std::regex_replace(text, std::regex("\\s+"), " ");
+        EXPECT_NE(text.find("picture of the startup logo, known by its content whatever its name (BMP, JPEG,"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find(".bmp"), std::string::npos) << text;
+    }
+}
+
 TEST(ManPage, IsTheGeneratedOne) {
     const std::filesystem::path page = std::filesystem::path(TAVOLET_BINARY_DIR) / "cli" / "tavolet-cli.1";
     std::ifstream in(page, std::ios::binary);

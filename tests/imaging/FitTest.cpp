@@ -169,5 +169,37 @@ TEST(ClampPlacement, EdgesInTheirOrder) {
     EXPECT_EQ(ClampPlacement({0, 0}, INT_MAX, INT_MAX, Screen(INT_MIN, INT_MIN)), (Placement{INT_MIN, INT_MIN}));
 }
 
+// The width fit's cost, said when more than a tenth of the picture is cut
+// off or less than a tenth of the screen is covered.
+TEST(WidthFitLossFor, SaysWhenTheCutOrTheSizeIsWorthAWord) {
+    using Kind = WidthFitLoss::Kind;
+    const DeviceInfo sixInch = Screen(600, 800);
+    const struct {
+        const char* name;
+        int srcW, srcH;
+        DeviceInfo screen;
+        WidthFitLoss loss;
+    } cases[] = {
+        // 2532 × 600 / 1170 = 1298 rows on the screen, 498 of them cut.
+        {"phone screenshot", 1170, 2532, sixInch, {Kind::cut, 38, {600, 800}}},
+        {"panorama", 30000, 200, sixInch, {Kind::small, 0, {600, 4}}},
+        {"photo", 4000, 3000, sixInch, {Kind::none, 0, {600, 450}}},
+        {"portrait photo, 6 % cut", 3000, 4250, sixInch, {Kind::none, 0, {600, 800}}},
+        {"never enlarged", 100, 100, sixInch, {Kind::small, 0, {100, 100}}},
+        {"just the screen", 600, 800, sixInch, {Kind::none, 0, {600, 800}}},
+        // A tenth is no more than a tenth.
+        {"a tenth cut", 600, 1000, Screen(600, 900), {Kind::none, 0, {600, 900}}},
+        {"just over a tenth cut", 600, 1001, Screen(600, 900), {Kind::cut, 10, {600, 900}}},
+        {"a tenth covered", 600, 80, sixInch, {Kind::none, 0, {600, 80}}},
+        {"just under a tenth covered", 600, 79, sixInch, {Kind::small, 0, {600, 79}}},
+        {"narrow and cut: the cut", 50, 5000, sixInch, {Kind::cut, 84, {50, 800}}},
+        {"a line that fits to no row", 30000, 1, sixInch, {Kind::small, 0, {600, 0}}},
+        {"largest sizes", INT_MAX, INT_MAX, Screen(INT_MAX, 1), {Kind::cut, 99, {INT_MAX, 1}}},
+        {"no picture", 0, 0, sixInch, {}},
+        {"no screen", 600, 800, Screen(0, 800), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WidthFitLossFor(c.srcW, c.srcH, c.screen), c.loss) << c.name;
+}
+
 }  // namespace
 }  // namespace tavolet

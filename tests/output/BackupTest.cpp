@@ -150,7 +150,7 @@ TEST_P(BackupTest, AFolderThatCannotBeWrittenStopsTheWrite) {
         write);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(wrote);
-    EXPECT_EQ(anyway, (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+    EXPECT_EQ(anyway, (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
 }
 
 TEST_P(BackupTest, RestoreGivesBackTheCardByteForByte) {
@@ -166,7 +166,7 @@ TEST_P(BackupTest, RestoreGivesBackTheCardByteForByte) {
     const UserMessages messages =
         WriteWithBackup(card.path(), &request, {}, [&] { return RestoreBackup(entry, card.path()); });
     ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages[0], (UserMessage{UserMessage::Kind::Info, kTextWritten}));
+    EXPECT_EQ(messages[0], (UserMessage{UserMessage::Kind::Info, kTextWritten, card.path()}));
     EXPECT_EQ(FilesUnder(card.path()), GetParam().old);
     EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(card.path()));
 
@@ -202,6 +202,46 @@ TEST_P(BackupTest, ADamagedBackupIsNotWritten) {
 
 INSTANTIATE_TEST_SUITE_P(BothKinds, BackupTest, ::testing::ValuesIn(KindCases()),
                          [](const auto& param) { return param.index == 0 ? "LogoFiles" : "Package"; });
+
+// What the writer says of the card names it: the success text and a card
+// that cannot be written. Its other words, and those after, name nothing.
+TEST(WriteWithBackupTest, TheWritersWordOnTheCardNamesTheCard) {
+    const fs::path card = "/media/card";
+    const auto info = [](const char* text, const fs::path& folder = {}) {
+        return UserMessage{UserMessage::Kind::Info, text, folder};
+    };
+    const auto warning = [](const char* text, const fs::path& folder = {}) {
+        return UserMessage{UserMessage::Kind::Warning, text, folder};
+    };
+    const struct {
+        UserMessages written;
+        UserMessages shown;
+    } cases[] = {
+        {{info(kTextWritten)}, {info(kTextWritten, card)}},
+        {{info(kTextWritten), info(kTextOldPackageLeft)}, {info(kTextWritten, card), info(kTextOldPackageLeft)}},
+        {{warning(kTextCreateFailed)}, {warning(kTextCreateFailed, card)}},
+        {{warning(kTextNoRoom)}, {warning(kTextNoRoom)}},
+        {{warning(kTextVerifyFailed)}, {warning(kTextVerifyFailed)}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        const UserMessages shown = WriteWithBackup(card, nullptr, {}, [&] { return c.written; });
+        ASSERT_EQ(shown.size(), c.shown.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].text, c.shown[i].text);
+            EXPECT_EQ(shown[i].cardFolder, c.shown[i].cardFolder) << shown[i].text;
+        }
+    }
+}
+
+// The card folder is the line after the text, printed as every path is.
+TEST(UserMessageTest, TheCardFolderIsTheLineAfterTheText) {
+    EXPECT_EQ(MessageText({UserMessage::Kind::Info, kTextWritten}), "Файл для прошивки записан");
+    EXPECT_EQ(MessageText({UserMessage::Kind::Info, kTextWritten, "/media/card"}),
+              "Файл для прошивки записан\nПапка карты: /media/card");
+    EXPECT_EQ(MessageText({UserMessage::Kind::Warning, kTextCreateFailed, "/media/a\tb"}),
+              "Ошибка создания файла.\nВозможно, SD-карта защищена от записи\nПапка карты: /media/a\\x09b");
+}
 
 TEST(BackupCardTest, NoneForACardWithoutALogo) {
     TempFolder card("card");

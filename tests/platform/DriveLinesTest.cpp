@@ -97,5 +97,37 @@ TEST(PreselectedDrive, ReadOnlyRemovableNeverChosen) {
     EXPECT_FALSE(NeedsConfirmation(locked('E')));
 }
 
+// A folder chosen instead of a drive is what the drive it lies on is.
+TEST(FolderLine, TakesAfterTheDriveItLiesOn) {
+    const DriveLine system{"/", "/", DriveFixed, {}, 512000000000ull, true};
+    const DriveLine card{"/media/user/CARD", "/media/user/CARD", DriveRemovable, "VODOR", 7948206080ull, true};
+    DriveLine locked{"/media/user/LOCKED/", "/media/user/LOCKED/", DriveRemovable, "OLD", {}, true};
+    locked.readOnly = true;
+    const std::vector<DriveLine> drives = {system, card, locked};
+    const auto line = [](const char* folder, const DriveLine& drive, bool mountPoint) {
+        return DriveLine{folder, folder, drive.kind, drive.label, drive.capacityBytes, mountPoint, drive.readOnly};
+    };
+    struct Case {
+        const char* name;
+        std::vector<DriveLine> drives;
+        const char* folder;
+        DriveLine expected;
+    };
+    const Case cases[] = {
+        {"a folder on the card", drives, "/media/user/CARD/logos", line("/media/user/CARD/logos", card, false)},
+        {"the card's own root", drives, "/media/user/CARD/", line("/media/user/CARD/", card, true)},
+        {"a name the card's begins with", drives, "/media/user/CARDS", line("/media/user/CARDS", system, false)},
+        {"on the system disk", drives, "/home/user/later", line("/home/user/later", system, false)},
+        {"the system disk's root", drives, "/", line("/", system, true)},
+        {"past dots", drives, "/media/user/CARD/a/../b", line("/media/user/CARD/a/../b", card, false)},
+        {"dots that lead off the card", drives, "/media/user/CARD/../x", line("/media/user/CARD/../x", system, false)},
+        {"a locked card", drives, "/media/user/LOCKED/x", line("/media/user/LOCKED/x", locked, false)},
+        {"no drive listed", {}, "/media/user/CARD", DriveLine{"/media/user/CARD", "/media/user/CARD"}},
+        {"on no drive listed", {card}, "/srv/logos", DriveLine{"/srv/logos", "/srv/logos"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderLine(c.folder, c.drives), c.expected) << c.name;
+    EXPECT_TRUE(NeedsConfirmation(FolderLine("/srv/logos", {card})));
+}
+
 }  // namespace
 }  // namespace tavolet::platform

@@ -142,7 +142,7 @@ std::optional<bool> Apply(LogoEditor& editor, const Command& command, Answers& a
     return std::visit(
         [&](const auto& c) -> std::optional<bool> {
             using T = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<T, Viewport>) editor.SetViewportSize(c.width, c.height);
+            if constexpr (std::is_same_v<T, Viewport>) editor.Zoom().SetViewportSize(c.width, c.height);
             if constexpr (std::is_same_v<T, Pick>) {
                 answers.answer = c.answer;
                 return editor.ChooseModel(c.item, answers);
@@ -160,11 +160,11 @@ std::optional<bool> Apply(LogoEditor& editor, const Command& command, Answers& a
             if constexpr (std::is_same_v<T, Dither>) editor.SetDither(c.on);
             if constexpr (std::is_same_v<T, Method>) editor.SetDitherMethod(c.method);
             if constexpr (std::is_same_v<T, Serpentine>) editor.SetSerpentine(c.on);
-            if constexpr (std::is_same_v<T, Zoom>) editor.ZoomTo(c.scale);
-            if constexpr (std::is_same_v<T, ZoomIn>) editor.ZoomIn();
-            if constexpr (std::is_same_v<T, ZoomOut>) editor.ZoomOut();
-            if constexpr (std::is_same_v<T, ZoomFit>) editor.ZoomFit();
-            if constexpr (std::is_same_v<T, Restore>) editor.RestoreZoom(c.setting);
+            if constexpr (std::is_same_v<T, Zoom>) editor.Zoom().To(c.scale);
+            if constexpr (std::is_same_v<T, ZoomIn>) editor.Zoom().In();
+            if constexpr (std::is_same_v<T, ZoomOut>) editor.Zoom().Out();
+            if constexpr (std::is_same_v<T, ZoomFit>) editor.Zoom().Fit();
+            if constexpr (std::is_same_v<T, Restore>) editor.Zoom().Restore(c.setting);
             return std::nullopt;
         },
         command);
@@ -281,7 +281,7 @@ TEST_P(EditorFlow, EndsInTheExpectedViewAndJobs) {
         SCOPED_TRACE(testing::Message() << "step " << i);
         const Step& step = flow.steps[i];
         const EditorView before = editor.View();
-        const std::string settingBefore = editor.ZoomSetting();
+        const std::string settingBefore = editor.Zoom().Setting();
         const std::optional<bool> result = Apply(editor, step.command, answers);
         if (result) {
             EXPECT_EQ(*result, step.changes);
@@ -291,7 +291,7 @@ TEST_P(EditorFlow, EndsInTheExpectedViewAndJobs) {
             EXPECT_TRUE(revisions.insert(after.revision).second) << "a revision seen before";
         } else {
             EXPECT_TRUE(after == before) << "a no-op changed the view";
-            EXPECT_EQ(editor.ZoomSetting(), settingBefore);
+            EXPECT_EQ(editor.Zoom().Setting(), settingBefore);
         }
     }
 
@@ -320,17 +320,17 @@ TEST_P(EditorFlow, EndsInTheExpectedViewAndJobs) {
         EXPECT_TRUE(v.zoom == v.fittingScale);
     }
     if (e.zoomSetting) {
-        EXPECT_EQ(editor.ZoomSetting(), *e.zoomSetting);
+        EXPECT_EQ(editor.Zoom().Setting(), *e.zoomSetting);
     }
     if (e.refusal) {
         EXPECT_STREQ(editor.CreateRefusal(), *e.refusal);
     }
 
     // A remembered zoom comes back as it was written.
-    if (const std::string setting = editor.ZoomSetting(); !setting.empty()) {
+    if (const std::string setting = editor.Zoom().Setting(); !setting.empty()) {
         LogoEditor next = Editor();
-        next.RestoreZoom(setting);
-        EXPECT_EQ(next.ZoomSetting(), setting);
+        next.Zoom().Restore(setting);
+        EXPECT_EQ(next.Zoom().Setting(), setting);
         if (!v.zoomFits) {
             EXPECT_TRUE(next.View().zoom == v.zoom);
         }
@@ -600,8 +600,8 @@ INSTANTIATE_TEST_SUITE_P(Zoom, EditorFlow, ::testing::ValuesIn(kZoomFlows), Flow
 // Zoom commands with nowhere to go. Disabled: each still counts as a change
 // (a new revision, a redraw). Worse, zoom out while the whole screen is shown
 // below the smallest step leaves "whole" for that odd scale, so the zoom no
-// longer follows the view's size and ZoomSetting() writes "103/1024", which
-// RestoreZoom() passes over at the next start.
+// longer follows the view's size and Zoom().Setting() writes "103/1024", which
+// Zoom().Restore() passes over at the next start.
 const Flow kZoomNoOpFlows[] = {
     {"zoom out below the smallest step while whole",
      {Viewport{200, 200}, Pick{kBig}, Idle(ZoomOut{})},

@@ -2,6 +2,7 @@
 
 #include "EditorFixtures.h"
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -168,14 +170,14 @@ struct Flags {
     bool canOpen, canCreate, canTurn, canChoose, twoLogos, adjustments, canvasShown;
     std::array<bool, kSlotCount> pictures;
     LogoSlot slot;
-    const char* instructions;
+    std::string instructions;
 };
 
 TEST(LogoEditor, FlagsFollowTheModelTheSlotAndItsPicture) {
     constexpr bool T = true;
     constexpr bool F = false;
-    const char* const cards = KindInfo(OutputKind::CardFiles).instructions;
-    const char* const package = KindInfo(OutputKind::FirmwarePackage).instructions;
+    const std::string cards = InstructionText(OutputKind::CardFiles);
+    const std::string package = InstructionText(OutputKind::FirmwarePackage);
     const struct {
         const char* name;
         std::function<void(LogoEditor&)> step;
@@ -206,7 +208,7 @@ TEST(LogoEditor, FlagsFollowTheModelTheSlotAndItsPicture) {
         EXPECT_EQ(v.canvasShown, s.flags.canvasShown);
         EXPECT_EQ(v.hasPicture, s.flags.pictures);
         EXPECT_EQ(v.currentSlot, s.flags.slot);
-        EXPECT_STREQ(v.instructions, s.flags.instructions);
+        EXPECT_EQ(v.instructions, s.flags.instructions);
     }
 }
 
@@ -537,7 +539,7 @@ TEST(LogoEditor, WithoutAChosenZoomAModelOpensAtOneToOneWhereItFits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "model " << c.item << " in " << c.viewW << " x " << c.viewH);
         LogoEditor editor = Editor();
-        editor.SetViewportSize(c.viewW, c.viewH);
+        editor.Zoom().SetViewportSize(c.viewW, c.viewH);
         Choose(editor, c.item);
         const ViewScale fitting = FittingFor(editor.Models()[c.item - 1], c.viewW, c.viewH);
         const EditorView v = editor.View();
@@ -545,31 +547,31 @@ TEST(LogoEditor, WithoutAChosenZoomAModelOpensAtOneToOneWhereItFits) {
         EXPECT_EQ(fitting.Reduces(), c.whole);
         EXPECT_EQ(v.zoomFits, c.whole);
         EXPECT_EQ(v.zoom, (c.whole ? fitting : ViewScale{1, 1}));
-        EXPECT_EQ(editor.ZoomSetting(), "");
+        EXPECT_EQ(editor.Zoom().Setting(), "");
     }
 
     // A model chosen before the view's size is known opens by the first size.
     for (const bool whole : {false, true}) {
         LogoEditor editor = Editor();
         Choose(editor, whole ? kBigItem : kCardsItem);
-        editor.SetViewportSize(kViewW, kViewH);
+        editor.Zoom().SetViewportSize(kViewW, kViewH);
         EXPECT_EQ(editor.View().zoomFits, whole);
-        editor.SetViewportSize(kViewW + 10, kViewH + 10);
+        editor.Zoom().SetViewportSize(kViewW + 10, kViewH + 10);
         EXPECT_EQ(editor.View().zoomFits, whole) << "decided once";
     }
 
     // Each model by its own screen, as long as no zoom was chosen.
     LogoEditor editor = Editor();
-    editor.SetViewportSize(kViewW, kViewH);
+    editor.Zoom().SetViewportSize(kViewW, kViewH);
     Choose(editor, kCardsItem);
-    editor.ZoomWheel(0);
+    editor.Zoom().Wheel(0);
     Choose(editor, kBigItem);
     EXPECT_TRUE(editor.View().zoomFits);
     EXPECT_EQ(editor.View().zoom, FittingFor(kBig, kViewW, kViewH));
     Choose(editor, kCardsItem);
     EXPECT_FALSE(editor.View().zoomFits);
     EXPECT_EQ(editor.View().zoom, (ViewScale{1, 1}));
-    EXPECT_EQ(editor.ZoomSetting(), "");
+    EXPECT_EQ(editor.Zoom().Setting(), "");
 }
 
 TEST(LogoEditor, AChosenZoomHoldsForLaterModels) {
@@ -582,77 +584,77 @@ TEST(LogoEditor, AChosenZoomHoldsForLaterModels) {
     } cases[] = {
         {"ZoomTo",
          [](LogoEditor& e) {
-             e.ZoomTo({1, 3});
+             e.Zoom().To({1, 3});
          },
          false,
          {1, 3},
          "1/3"},
         {"ZoomTo 1:1",
          [](LogoEditor& e) {
-             e.ZoomTo({1, 1});
+             e.Zoom().To({1, 1});
          },
          false,
          {1, 1},
          "1/1"},
-        {"ZoomIn", [](LogoEditor& e) { e.ZoomIn(); }, false, {2, 1}, "2/1"},
-        {"ZoomOut", [](LogoEditor& e) { e.ZoomOut(); }, false, {2, 3}, "2/3"},
-        {"wheel up", [](LogoEditor& e) { e.ZoomWheel(1); }, false, {2, 1}, "2/1"},
-        {"wheel down", [](LogoEditor& e) { e.ZoomWheel(-1); }, false, {2, 3}, "2/3"},
-        {"ZoomFit", [](LogoEditor& e) { e.ZoomFit(); }, true, {1, 1}, "fit"},
+        {"ZoomIn", [](LogoEditor& e) { e.Zoom().In(); }, false, {2, 1}, "2/1"},
+        {"ZoomOut", [](LogoEditor& e) { e.Zoom().Out(); }, false, {2, 3}, "2/3"},
+        {"wheel up", [](LogoEditor& e) { e.Zoom().Wheel(1); }, false, {2, 1}, "2/1"},
+        {"wheel down", [](LogoEditor& e) { e.Zoom().Wheel(-1); }, false, {2, 3}, "2/3"},
+        {"ZoomFit", [](LogoEditor& e) { e.Zoom().Fit(); }, true, {1, 1}, "fit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogoEditor editor = Editor();
-        editor.SetViewportSize(kViewW, kViewH);
+        editor.Zoom().SetViewportSize(kViewW, kViewH);
         Choose(editor, kCardsItem);
         const std::uint64_t before = editor.View().revision;
         c.command(editor);
         EXPECT_NE(editor.View().revision, before);
         EXPECT_EQ(editor.View().zoomFits, c.whole);
         EXPECT_EQ(editor.View().zoom, c.zoom);
-        EXPECT_EQ(editor.ZoomSetting(), c.setting);
+        EXPECT_EQ(editor.Zoom().Setting(), c.setting);
         for (const DeviceInfo* model : {&kBig, &kCards}) {
             Choose(editor, model == &kBig ? kBigItem : kCardsItem);
             const EditorView v = editor.View();
             EXPECT_EQ(v.zoomFits, c.whole) << model->name;
             EXPECT_EQ(v.zoom, c.whole ? FittingFor(*model, kViewW, kViewH) : c.zoom) << model->name;
-            EXPECT_EQ(editor.ZoomSetting(), c.setting) << model->name;
+            EXPECT_EQ(editor.Zoom().Setting(), c.setting) << model->name;
         }
     }
 }
 
 TEST(LogoEditor, TheViewportSizeMovesTheZoomOnlyInFit) {
     LogoEditor editor = Editor();
-    editor.SetViewportSize(kViewW, kViewH);
+    editor.Zoom().SetViewportSize(kViewW, kViewH);
     Choose(editor, kBigItem);
     ASSERT_TRUE(editor.View().zoomFits);
     std::uint64_t before = editor.View().revision;
-    editor.SetViewportSize(800, 1000);
+    editor.Zoom().SetViewportSize(800, 1000);
     EXPECT_NE(editor.View().revision, before);
     EXPECT_EQ(editor.View().zoom, FittingFor(kBig, 800, 1000));
     EXPECT_EQ(editor.View().fittingScale, FittingFor(kBig, 800, 1000));
     const EditorView same = editor.View();
-    editor.SetViewportSize(800, 1000);
+    editor.Zoom().SetViewportSize(800, 1000);
     EXPECT_EQ(editor.View(), same);
 
     // From fit, the steps go on from the fitting scale.
     const ViewScale fitting = editor.View().zoom;
-    editor.ZoomIn();
+    editor.Zoom().In();
     EXPECT_EQ(editor.View().zoom, ZoomStepUp(fitting));
     EXPECT_FALSE(editor.View().zoomFits);
-    editor.ZoomTo({1, 2});
-    editor.SetViewportSize(500, 500);
+    editor.Zoom().To({1, 2});
+    editor.Zoom().SetViewportSize(500, 500);
     EXPECT_EQ(editor.View().zoom, (ViewScale{1, 2}));
     EXPECT_EQ(editor.View().fittingScale, FittingFor(kBig, 500, 500));
-    editor.ZoomFit();
+    editor.Zoom().Fit();
     EXPECT_EQ(editor.View().zoom, FittingFor(kBig, 500, 500));
 
     // A screen that opened at 1:1 stays there when the room shrinks.
     LogoEditor small = Editor();
-    small.SetViewportSize(kViewW, kViewH);
+    small.Zoom().SetViewportSize(kViewW, kViewH);
     Choose(small, kCardsItem);
     before = small.View().revision;
-    small.SetViewportSize(300, 300);
+    small.Zoom().SetViewportSize(300, 300);
     EXPECT_NE(small.View().revision, before);
     EXPECT_FALSE(small.View().zoomFits);
     EXPECT_EQ(small.View().zoom, (ViewScale{1, 1}));
@@ -668,33 +670,33 @@ TEST(LogoEditor, ZoomSettingRoundTrips) {
         SCOPED_TRACE(texts[i]);
         const bool fit = i == steps.size();
         LogoEditor first = Editor();
-        first.SetViewportSize(kViewW, kViewH);
+        first.Zoom().SetViewportSize(kViewW, kViewH);
         Choose(first, kBigItem);
-        EXPECT_EQ(first.ZoomSetting(), "");
+        EXPECT_EQ(first.Zoom().Setting(), "");
         if (fit) {
-            first.ZoomFit();
+            first.Zoom().Fit();
         } else {
-            first.ZoomTo(steps[i]);
+            first.Zoom().To(steps[i]);
         }
-        EXPECT_EQ(first.ZoomSetting(), texts[i]);
+        EXPECT_EQ(first.Zoom().Setting(), texts[i]);
 
         // Restored at start, before any model: it counts as chosen.
         LogoEditor second = Editor();
-        second.SetViewportSize(kViewW, kViewH);
-        second.RestoreZoom(texts[i]);
-        EXPECT_EQ(second.ZoomSetting(), texts[i]);
+        second.Zoom().SetViewportSize(kViewW, kViewH);
+        second.Zoom().Restore(texts[i]);
+        EXPECT_EQ(second.Zoom().Setting(), texts[i]);
         Choose(second, kBigItem);
         EXPECT_EQ(second.View().zoomFits, fit);
         EXPECT_EQ(second.View().zoom, first.View().zoom);
         Choose(second, kCardsItem);
         EXPECT_EQ(second.View().zoom, (fit ? ViewScale{1, 1} : steps[i]));
-        EXPECT_EQ(second.ZoomSetting(), texts[i]);
+        EXPECT_EQ(second.Zoom().Setting(), texts[i]);
     }
     // A step written in other terms is taken as the step itself.
     for (const auto& [text, step] : {std::pair{"2/4", "1/2"}, std::pair{"4/2", "2/1"}, std::pair{"3/3", "1/1"}}) {
         LogoEditor editor = Editor();
-        editor.RestoreZoom(text);
-        EXPECT_EQ(editor.ZoomSetting(), step) << text;
+        editor.Zoom().Restore(text);
+        EXPECT_EQ(editor.Zoom().Setting(), step) << text;
     }
 }
 
@@ -702,19 +704,82 @@ TEST(LogoEditor, ZoomSettingsThatAreNoChoiceArePassedOver) {
     for (const char* text : {"", "abc", "0/1", "1/0", "5/7", "1/2x", "-1/2", "1/2/3", " 1/2", "/", "Fit"}) {
         SCOPED_TRACE(text);
         LogoEditor editor = Editor();
-        editor.SetViewportSize(kViewW, kViewH);
+        editor.Zoom().SetViewportSize(kViewW, kViewH);
         Choose(editor, kCardsItem);
         const EditorView fresh = editor.View();
-        editor.RestoreZoom(text);
+        editor.Zoom().Restore(text);
         EXPECT_EQ(editor.View(), fresh);
-        EXPECT_EQ(editor.ZoomSetting(), "");
+        EXPECT_EQ(editor.Zoom().Setting(), "");
 
-        editor.RestoreZoom("1/2");
+        editor.Zoom().Restore("1/2");
         const EditorView chosen = editor.View();
-        editor.RestoreZoom(text);
+        editor.Zoom().Restore(text);
         EXPECT_EQ(editor.View(), chosen);
-        EXPECT_EQ(editor.ZoomSetting(), "1/2");
+        EXPECT_EQ(editor.Zoom().Setting(), "1/2");
     }
+}
+
+// ---- the remembered model ----
+
+TEST(LogoEditor, ModelSettingIsTheChosenModelsWholeLine) {
+    LogoEditor editor = Editor();
+    EXPECT_EQ(editor.ModelSetting(), "");
+    Choose(editor, kPackageItem);
+    EXPECT_EQ(editor.ModelSetting(), CatalogueLineOf(kPackage));
+    Choose(editor, 0);
+    EXPECT_EQ(editor.ModelSetting(), "");
+
+    // Found by its line wherever the catalogue now lists it, with its screen shown.
+    LogoEditor next({kBig, kNoLayout, kPackage, kCards});
+    EXPECT_EQ(next.ModelListIndexOf(CatalogueLineOf(kPackage)), std::optional<std::size_t>(3));
+    next.RestoreModel(CatalogueLineOf(kPackage));
+    EXPECT_EQ(next.View().modelIndex, 3u);
+    EXPECT_TRUE(next.View().canvasShown);
+    EXPECT_EQ(*next.Session().Device(), kPackage);
+    EXPECT_EQ(next.ModelSetting(), CatalogueLineOf(kPackage));
+}
+
+TEST(LogoEditor, AModelLineNoLongerListedChoosesNothing) {
+    DeviceInfo otherScreen = kCards;
+    otherScreen.height = 801;
+    DeviceInfo otherArea = kCards;
+    otherArea.messageTop = 1;
+    const std::string cards = CatalogueLineOf(kCards);
+    const std::string gone[] = {
+        "",
+        "Cards",                       // the name alone
+        CatalogueLineOf(otherScreen),  // the same name, another screen
+        CatalogueLineOf(otherArea),
+        cards + ":0",  // one field more
+        cards.substr(0, cards.size() - 2),
+        "cards" + cards.substr(5),  // names differ in case
+        " " + cards,
+    };
+    for (const std::string& line : gone) {
+        SCOPED_TRACE(line);
+        LogoEditor editor = Editor();
+        const EditorView fresh = editor.View();
+        EXPECT_EQ(editor.ModelListIndexOf(line), std::nullopt);
+        editor.RestoreModel(line);
+        EXPECT_EQ(editor.View(), fresh);
+    }
+    // Of two models named alike, the one with the remembered numbers.
+    LogoEditor twins({otherScreen, kCards});
+    twins.RestoreModel(cards);
+    EXPECT_EQ(twins.View().modelIndex, 2u);
+}
+
+TEST(LogoEditor, ARestoredModelGivesUpNothing) {
+    LogoEditor editor = Editor();
+    Choose(editor, kCardsItem);
+    PutInto(editor, S);
+    PutInto(editor, D);
+    const EditorView before = editor.View();
+    editor.RestoreModel(CatalogueLineOf(kPackage));  // would drop the shutdown picture
+    EXPECT_EQ(editor.View(), before);
+    editor.RestoreModel(CatalogueLineOf(kBig));  // keeps both
+    EXPECT_EQ(editor.View().modelIndex, kBigItem);
+    EXPECT_TRUE(editor.View().hasPicture[SlotIndex(D)]);
 }
 
 // Every command that changes what is shown gives a revision never seen before.
@@ -723,7 +788,7 @@ TEST(LogoEditor, RevisionChangesWithEveryChange) {
         const char* name;
         std::function<void(LogoEditor&)> command;
     } steps[] = {
-        {"viewport", [](LogoEditor& e) { e.SetViewportSize(kViewW, kViewH); }},
+        {"viewport", [](LogoEditor& e) { e.Zoom().SetViewportSize(kViewW, kViewH); }},
         {"model", [](LogoEditor& e) { Choose(e, kCardsItem); }},
         {"picture", [](LogoEditor& e) { e.PutPicture(Picture(100, 50)); }},
         {"move", [](LogoEditor& e) { e.MoveBy(1, 1); }},
@@ -745,10 +810,10 @@ TEST(LogoEditor, RevisionChangesWithEveryChange) {
         {"serpentine", [](LogoEditor& e) { e.SetSerpentine(true); }},
         {"slot", [](LogoEditor& e) { e.SelectSlot(D); }},
         {"switch", [](LogoEditor& e) { e.SwitchSlot(); }},
-        {"zoom in", [](LogoEditor& e) { e.ZoomIn(); }},
-        {"zoom fit", [](LogoEditor& e) { e.ZoomFit(); }},
-        {"viewport in fit", [](LogoEditor& e) { e.SetViewportSize(400, 500); }},
-        {"restored zoom", [](LogoEditor& e) { e.RestoreZoom("1/2"); }},
+        {"zoom in", [](LogoEditor& e) { e.Zoom().In(); }},
+        {"zoom fit", [](LogoEditor& e) { e.Zoom().Fit(); }},
+        {"viewport in fit", [](LogoEditor& e) { e.Zoom().SetViewportSize(400, 500); }},
+        {"restored zoom", [](LogoEditor& e) { e.Zoom().Restore("1/2"); }},
         {"one-logo model", [](LogoEditor& e) { Choose(e, kPackageItem); }},
         {"placeholder", [](LogoEditor& e) { Choose(e, 0); }},
     };
@@ -792,6 +857,20 @@ TEST(LogoEditor, CreateIsRefusedWithoutAScreenLayout) {
     }
 }
 
+// The view carries the current slot's fit cost, for the status line.
+TEST(LogoEditor, ViewCarriesTheCurrentSlotsFitLoss) {
+    LogoEditor editor = Editor();
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    Choose(editor, kCardsItem);
+    PutInto(editor, S, 600, 1298);  // a phone's screenshot: 38 % cut
+    EXPECT_EQ(editor.View().fitLoss, (WidthFitLoss{WidthFitLoss::Kind::cut, 38, {600, 800}}));
+    editor.SetFitMode(FitMode::whole);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+    editor.SetFitMode(FitMode::width);
+    editor.SelectSlot(D);
+    EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
+}
+
 TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
     {
         const testsupport::TempFolder card("editor-cards");
@@ -799,7 +878,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         Choose(editor, kCardsItem);
         PutInto(editor, S);
         PutInto(editor, D, 60, 40);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         const std::uintmax_t frame = static_cast<std::uintmax_t>(*FramebufferSize(kCards));
         ASSERT_TRUE(fs::exists(CardLogoBinPath(card.path())));
         EXPECT_EQ(fs::file_size(CardLogoBinPath(card.path())), 2 * frame);
@@ -812,7 +891,7 @@ TEST(LogoEditor, CreateWritesTheCardFilesOfTheKind) {
         LogoEditor editor = Editor();
         Choose(editor, kPackageItem);
         PutInto(editor, S);
-        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten}}));
+        EXPECT_EQ(editor.Create(card.path()), (UserMessages{{UserMessage::Kind::Info, kTextWritten, card.path()}}));
         ASSERT_TRUE(fs::exists(CardPackagePath(card.path())));
         EXPECT_GT(fs::file_size(CardPackagePath(card.path())), 0u);
         EXPECT_FALSE(fs::exists(CardLogoFolder(card.path())));

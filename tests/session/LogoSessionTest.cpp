@@ -466,6 +466,32 @@ TEST(LogoSession, FitChoiceFitsTheSourceAnewPerSlot) {
     EXPECT_EQ(*session.Working(S), asOpened);
 }
 
+// The width fit's cost follows the picture as it lies on the screen: its
+// turn, the fit chosen and the model.
+TEST(LogoSession, FitLossFollowsTheTurnTheFitAndTheModel) {
+    using Kind = WidthFitLoss::Kind;
+    LogoSession session;
+    EXPECT_EQ(session.FitLoss(S), WidthFitLoss{});
+    session.ChooseModel(kSmall);
+    EXPECT_EQ(session.FitLoss(S), WidthFitLoss{});
+    session.PutPicture(S, Picture(117, 253));
+    EXPECT_EQ(session.FitLoss(S), WidthFitLossFor(117, 253, kSmall));
+    EXPECT_EQ(session.FitLoss(S).kind, Kind::cut);
+    // Across, 253 × 117 becomes 40 × 18 of 40 × 30.
+    session.Rotate(S, 1);
+    EXPECT_EQ(session.FitLoss(S).kind, Kind::none);
+    session.Rotate(S, -1);
+    session.SetFit(S, {ScaleMethod::nearest, FitMode::whole});
+    EXPECT_EQ(session.FitLoss(S).kind, Kind::none);
+    session.SetFit(S, {ScaleMethod::smooth, FitMode::width});
+    EXPECT_EQ(session.FitLoss(S).kind, Kind::cut);
+    // 117 × 253 is never enlarged: small on the 600 × 800 screen.
+    session.ChooseModel(kCards);
+    EXPECT_EQ(session.FitLoss(S), WidthFitLossFor(117, 253, kCards));
+    EXPECT_EQ(session.FitLoss(S).kind, Kind::small);
+    EXPECT_EQ(session.FitLoss(D).kind, Kind::none);
+}
+
 TEST(LogoSession, ToneIsASettingLikeTheOthers) {
     LogoSession session;
     session.ChooseModel(kCards);

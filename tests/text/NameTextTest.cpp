@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 namespace tavolet {
 namespace {
 
@@ -22,6 +25,29 @@ TEST(NameText, RejectsMalformedUtf8) {
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // past U+10FFFF
     EXPECT_FALSE(IsValidUtf8("\x80"));
+}
+
+TEST(NameText, EncodesWindows1251WhereTheCodePageHasEveryCharacter) {
+    struct Case {
+        const char* utf8;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"Reader 6\"", "Reader 6\""},
+        {"Книга", "\xCA\xED\xE8\xE3\xE0"},
+        {"Ёё №", "\xA8\xB8 \xB9"},
+        {"€", std::string("\x88", 1)},
+        {"", ""},
+        {"日本", std::nullopt},          // no such characters in the code page
+        {"\xEF\xBF\xBD", std::nullopt},  // U+FFFD, the table's mark for the unassigned 0x98
+        {"\xD0", std::nullopt},          // not UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Windows1251Of(c.utf8), c.expected) << c.utf8;
+        if (c.expected) {
+            EXPECT_EQ(DisplayNameUtf8(*c.expected), c.utf8);
+        }
+    }
 }
 
 TEST(PrintableText, EscapesControlsAndBrokenUtf8Only) {

@@ -1,4 +1,5 @@
 #include "catalogue/Catalogue.h"
+#include "catalogue/OutputKind.h"
 #include "text/UserText.h"
 #include "translations/Translations.h"
 
@@ -70,6 +71,29 @@ TEST(Translations, CoreTextsFollowTheLanguageOfTheRun) {
     InstallTranslations(platform::Language::Russian);
     EXPECT_EQ(CatalogueText(kCatalogueLineError, "my.ini", 3), "Ошибка в my.ini, строка 3");
     EXPECT_EQ(CoreText("Не могу открыть %1").toStdString(), "Не могу открыть %1");
+}
+
+// The window's instructions are put together from translated steps: in
+// English every piece of every step is English.
+TEST(Translations, InstructionsAreWholeInEachLanguage) {
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const platform::Language language : {platform::Language::English, platform::Language::Russian}) {
+        InstallTranslations(language);
+        for (const OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage}) {
+            for (const CardNaming naming : {CardNaming::driveLetter, CardNaming::sdCard}) {
+                const QString text = QString::fromStdString(InstructionText(kind, naming));
+                const QStringList steps = text.chopped(1).split(QStringLiteral("\n\n"));
+                ASSERT_EQ(steps.size(), 7) << text.toStdString();
+                for (int i = 0; i < steps.size(); ++i)
+                    EXPECT_TRUE(steps[i].startsWith(QString::number(i + 1) + QStringLiteral(". ")))
+                        << text.toStdString();
+                EXPECT_EQ(text.contains(cyrillic), language == platform::Language::Russian) << text.toStdString();
+                EXPECT_TRUE(text.startsWith(language == platform::Language::English
+                                                ? QStringLiteral("1. Prepare the picture")
+                                                : QStringLiteral("1. Подготовьте картинк")));
+            }
+        }
+    }
 }
 
 TEST(Translations, FillTextPutsEachArgumentInItsPlace) {

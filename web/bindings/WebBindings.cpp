@@ -8,6 +8,7 @@
 #include "catalogue/OutputKind.h"
 #include "imaging/DitherMethods.h"
 #include "output/CardFileCheck.h"
+#include "output/CardPlan.h"
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
@@ -51,6 +52,12 @@ void ClearTranslations() { TranslationTable().clear(); }
 
 std::string Translate(const std::string& source) { return TranslateFromTable(source.c_str()); }
 
+// Where saved files go on the card, told after "Save files".
+constexpr const char* kTextSavedWhereFiles =
+    TAVOLET_TR_NOOP("web", "Скопируйте logo.bin и logo.md5 в папку jinke/logo на SD-карте (создайте её, если её нет).");
+constexpr const char* kTextSavedWherePackage = TAVOLET_TR_NOOP(
+    "web", "Скопируйте ZOVIDERE.PAK в корневую папку SD-карты и удалите оттуда ZOVIDERE.LST, если он есть.");
+
 // The family a text layer starts with; the page's rasteriser draws it in a
 // sans font the browser has when the browser lacks it.
 std::string DefaultTextFamily() { return kDefaultTextFamily; }
@@ -59,6 +66,15 @@ val Bytes(const std::vector<std::uint8_t>& bytes) {
     // A copy the page owns: the module's memory may move when it grows.
     return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
 }
+
+val Strings(const std::vector<std::string>& strings) {
+    val list = val::array();
+    for (const std::string& each : strings) list.call<void>("push", each);
+    return list;
+}
+
+// Every file a card's logo is made of, for reading the card's logo.
+val CardLogoFileList() { return Strings(CardLogoFiles()); }
 
 val Messages(const UserMessages& messages) {
     val list = val::array();
@@ -221,7 +237,7 @@ public:
                                : view.bestQuality == BestQuality::partly ? "partly"
                                                                          : "off");
         out.set("fit", static_cast<int>(view.fit));
-        out.set("instructions", std::string(view.instructions ? view.instructions : ""));
+        out.set("instructions", view.instructions);
         out.set("canvasShown", view.canvasShown);
         out.set("zoomFits", view.zoomFits);
         out.set("zoomNum", view.zoom.num);
@@ -355,14 +371,33 @@ public:
     void DragRelease() { web_.Editor().DragRelease(); }
     bool MoveBy(int dx, int dy) { return web_.Editor().MoveBy(dx, dy); }
 
-    void SetViewportSize(int width, int height) { web_.Editor().SetViewportSize(width, height); }
-    void ZoomFit() { web_.Editor().ZoomFit(); }
-    void ZoomTo(int num, int den) { web_.Editor().ZoomTo(ViewScale{std::max(num, 1), std::max(den, 1)}); }
-    void ZoomIn() { web_.Editor().ZoomIn(); }
-    void ZoomOut() { web_.Editor().ZoomOut(); }
-    void ZoomWheel(int steps) { web_.Editor().ZoomWheel(steps); }
-    std::string ZoomSetting() const { return web_.Editor().ZoomSetting(); }
-    void RestoreZoom(const std::string& setting) { web_.Editor().RestoreZoom(setting); }
+    void SetViewportSize(int width, int height) { web_.Editor().Zoom().SetViewportSize(width, height); }
+    void ZoomFit() { web_.Editor().Zoom().Fit(); }
+    void ZoomTo(int num, int den) { web_.Editor().Zoom().To(ViewScale{std::max(num, 1), std::max(den, 1)}); }
+    void ZoomIn() { web_.Editor().Zoom().In(); }
+    void ZoomOut() { web_.Editor().Zoom().Out(); }
+    // A wheel step over (x, y), a point of the view.
+    void ZoomWheel(int steps, int x, int y) { web_.Editor().Zoom().Wheel(steps, ViewPoint{x, y}); }
+    std::string ZoomSetting() const { return web_.Editor().Zoom().Setting(); }
+    void RestoreZoom(const std::string& setting) { web_.Editor().Zoom().Restore(setting); }
+    // { from: {num, den}, scroll, centre, canvas } (points as {x, y}): where
+    // the view scrolled to `scroll` scrolls now that the zoom went from
+    // `from` to the one shown, keeping the zoom's anchor, or the view's
+    // `centre`, where it is; the canvas starts at `canvas` in the content.
+    val ZoomScroll(val given) const {
+        const auto point = [&given](const char* name) {
+            const val p = given[name];
+            return ViewPoint{p["x"].as<int>(), p["y"].as<int>()};
+        };
+        const ViewZoom& zoom = web_.Editor().Zoom();
+        const ViewScale from{std::max(given["from"]["num"].as<int>(), 1), std::max(given["from"]["den"].as<int>(), 1)};
+        const ViewPoint to = ScrollAfterZoom(point("scroll"), zoom.Anchor().value_or(point("centre")), point("canvas"),
+                                             from, zoom.Scale());
+        val out = val::object();
+        out.set("x", to.x);
+        out.set("y", to.y);
+        return out;
+    }
 
     val DrawScreen() {
         const ScreenImage image = web_.DrawScreen();
@@ -396,21 +431,59 @@ public:
         out.set("packageSize", static_cast<double>(plan.packageSize));
         out.set("limit", static_cast<double>(plan.limit));
         out.set("tooLarge", plan.tooLarge);
+        val texts = val::object();
+        texts.set("packageTooLarge", Translated(kBudgetPackageTooLarge));
+        texts.set("package", Translated(kBudgetPackage));
+        texts.set("file", Translated(kBudgetFile));
+        out.set("texts", texts);
         return out;
     }
 
-    val Create() const {
-        const CreateResult result = web_.Create();
+    // The card plan of what is shown, for the page to carry out step by step
+    // as the desktop does, its texts in the page's language.
+    val CardWritePlan() const {
+        const tavolet::CardPlan plan = web_.CreatePlan();
         val out = val::object();
-        out.set("messages", Messages(result.messages));
+        val keep = val::array();
+        for (const std::vector<std::string>& group : plan.keep) keep.call<void>("push", Strings(group));
+        out.set("keep", keep);
         val files = val::array();
-        for (const CardFile& file : result.files) {
+        for (const CardPlanFile& file : plan.files) {
             val item = val::object();
             item.set("path", file.path);
             item.set("bytes", Bytes(file.bytes));
+            item.set("writeFailure", Translated(file.writeFailure));
             files.call<void>("push", item);
         }
         out.set("files", files);
+        val steps = val::array();
+        for (const CardStep& step : plan.steps) {
+            val item = val::object();
+            item.set("action", std::string(CardActionName(step.action)));
+            item.set("path", step.path);
+            item.set("temporary", step.temporary);
+            item.set("file", static_cast<int>(step.file));
+            item.set("replaceAnyway", step.replaceAnyway);
+            item.set("refusal", step.refusal.empty() ? std::string() : Translated(step.refusal.c_str()));
+            steps.call<void>("push", item);
+        }
+        out.set("steps", steps);
+        out.set("removableOnRequest", Strings(plan.removableOnRequest));
+        const std::optional<std::string> refusal = plan.Refusal();
+        out.set("refusal", refusal ? Translated(refusal->c_str()) : std::string());
+        val texts = val::object();
+        for (const auto& [name, text] : {std::pair{"written", kTextWritten},
+                                         {"createFailed", kTextCreateFailed},
+                                         {"verifyFailed", kTextVerifyFailed},
+                                         {"verifyUnreadable", kTextVerifyUnreadable},
+                                         {"oldPackageLeft", kTextOldPackageLeft},
+                                         {"oldPackageRemoved", kTextOldPackageRemoved},
+                                         {"oldPackageNotRemoved", kTextOldPackageNotRemoved}})
+            texts.set(name, Translated(text));
+        const DeviceInfo* device = web_.Editor().Session().Device();
+        const bool package = device != nullptr && device->kind == OutputKind::FirmwarePackage;
+        texts.set("savedWhere", Translated(package ? kTextSavedWherePackage : kTextSavedWhereFiles));
+        out.set("texts", texts);
         return out;
     }
 
@@ -426,6 +499,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("translate", &Translate);
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::function("ditherMethods", &DitherMethodList);
+    emscripten::function("cardLogoFiles", &CardLogoFileList);
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
@@ -463,9 +537,10 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("zoomWheel", &PageEditor::ZoomWheel)
         .function("zoomSetting", &PageEditor::ZoomSetting)
         .function("restoreZoom", &PageEditor::RestoreZoom)
+        .function("zoomScroll", &PageEditor::ZoomScroll)
         .function("drawScreen", &PageEditor::DrawScreen)
         .function("plan", &PageEditor::Plan)
-        .function("create", &PageEditor::Create);
+        .function("cardPlan", &PageEditor::CardWritePlan);
 }
 
 }  // namespace tavolet::web

@@ -4,7 +4,7 @@
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/Transparency.h"
-#include "output/CardPaths.h"
+#include "output/CardPlan.h"
 #include "text/NameText.h"
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <new>
 #include <system_error>
 
@@ -22,13 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The card the writers write onto: a folder in the module's memory, emptied
-// before each write, so that every write starts from a blank card.
-const fs::path kScratchCard = "/card";
-// The card the page read a logo from, likewise.
+// The card the page read a logo from: a folder in the module's memory,
+// emptied before each reading.
 const fs::path kOpenedCard = "/opened";
-// The files a card's logo is made of, as Create() hands them over.
-const fs::path kCardLogoFiles[] = {kLogoBinShownPath, kLogoMd5ShownPath, kPackageFileName};
 
 class CollectingSink : public CatalogueSink {
 public:
@@ -40,11 +35,6 @@ public:
 private:
     CatalogueResult& result_;
 };
-
-std::vector<std::uint8_t> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 constexpr std::uint32_t Opaque(std::uint8_t gray) { return 0xFF000000u | std::uint32_t{gray} * 0x010101u; }
 
@@ -220,8 +210,7 @@ UserMessages WebEditor::OpenCardLogo(const std::vector<CardFile>& files) {
     fs::remove_all(kOpenedCard, error);
     for (const CardFile& file : files) {
         const fs::path relative = fs::path(file.path).lexically_normal();
-        if (std::find(std::begin(kCardLogoFiles), std::end(kCardLogoFiles), relative) == std::end(kCardLogoFiles))
-            continue;
+        if (!IsCardLogoFile(relative.generic_string())) continue;
         const fs::path path = kOpenedCard / relative;
         fs::create_directories(path.parent_path(), error);
         std::ofstream out(path, std::ios::binary);
@@ -232,18 +221,10 @@ UserMessages WebEditor::OpenCardLogo(const std::vector<CardFile>& files) {
     return messages;
 }
 
-CreateResult WebEditor::Create() const {
-    CreateResult result;
-    std::error_code error;
-    fs::remove_all(kScratchCard, error);
-    fs::create_directories(kScratchCard, error);
-    result.messages = editor_->Create(kScratchCard);
-    for (const fs::path& relative : kCardLogoFiles) {
-        const fs::path path = kScratchCard / relative;
-        if (fs::is_regular_file(path, error)) result.files.push_back({relative.generic_string(), ReadWholeFile(path)});
-    }
-    fs::remove_all(kScratchCard, error);
-    return result;
+CardPlan WebEditor::CreatePlan() const {
+    CardPlan plan = editor_->CreatePlan();
+    TakeDigests(plan);
+    return plan;
 }
 
 }  // namespace tavolet::web

@@ -22,15 +22,10 @@ struct CatalogueResult {
     std::string warning;
 };
 
-// One file the create command wrote, relative to the card's root.
+// One file read from the card, relative to the card's root.
 struct CardFile {
     std::string path;
     std::vector<std::uint8_t> bytes;
-};
-
-struct CreateResult {
-    UserMessages messages;
-    std::vector<CardFile> files;  // empty unless the logo was written
 };
 
 // The page's view of the reader screen: the whole screen in the reader's
@@ -79,9 +74,9 @@ public:
     // over), into the slots as LogoEditor::OpenCardLogo does.
     UserMessages OpenCardLogo(const std::vector<CardFile>& files);
 
-    // Writes the logo of what is shown into a scratch folder by the same
-    // writers as the desktop, and returns the files' bytes.
-    CreateResult Create() const;
+    // What writing the logo of what is shown does to a card, the digests
+    // taken: the page carries it out itself.
+    CardPlan CreatePlan() const;
 
 private:
     std::unique_ptr<TextRasterizer> rasterizer_;

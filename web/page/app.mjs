@@ -56,6 +56,7 @@ let textRasterizer = null;
 let catalogueName = "devices.ini";
 let shown = null;  // the view last shown
 let drawnKey = "";
+let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
 let busy = false;
 // Resolved after each repaint; the benchmark and the tests wait on it.
@@ -116,7 +117,7 @@ function refresh() {
     const view = editor.view();
     shown = view;
     ui.model.value = String(view.modelIndex);
-    ui.instructions.textContent = tr(view.instructions);
+    ui.instructions.textContent = view.instructions;
     // The instructions name the window's buttons.
     ui.buttonNames.hidden = !view.canvasShown;
     ui.slots.hidden = !view.twoLogos;
@@ -151,7 +152,10 @@ function refresh() {
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
     const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
     ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
+    // Read before the canvas changes its size, which may cut the scroll back.
+    const scrolled = { x: ui.scroller.scrollLeft, y: ui.scroller.scrollTop };
     drawScreen(view);
+    keepZoomAnchor(view, scrolled);
     showBudget(view);
 }
 
@@ -258,6 +262,22 @@ function drawScreen(view) {
     while (paintListeners.length) paintListeners.shift()();
 }
 
+// After a zoom change the view scrolls so that the zoom's anchor (the point
+// under the wheel), or the view's centre, shows what it showed before; a
+// new model starts where it is.
+function keepZoomAnchor(view, scrolled) {
+    const from = drawnZoom;
+    drawnZoom = view.canvasShown ? { model: view.modelIndex, num: view.zoomNum, den: view.zoomDen } : null;
+    if (!from || !drawnZoom || from.model !== view.modelIndex || from.num * view.zoomDen === view.zoomNum * from.den) return;
+    const scroller = ui.scroller;
+    const to = editor.zoomScroll({
+        from, scroll: scrolled, centre: { x: Math.floor(scroller.clientWidth / 2), y: Math.floor(scroller.clientHeight / 2) },
+        canvas: { x: ui.screen.offsetLeft, y: ui.screen.offsetTop },
+    });
+    scroller.scrollLeft = to.x;
+    scroller.scrollTop = to.y;
+}
+
 function showBudget(view) {
     const key = String(view.revision);
     if (key === planKey) return;
@@ -268,13 +288,13 @@ function showBudget(view) {
     let text;
     if (plan.package) {
         const limit = number(Math.max(plan.limit, 0));
-        if (plan.tooLarge && plan.packageSize === 0) text = fill(tr(T.budgetTooLarge), limit);
+        if (plan.tooLarge && plan.packageSize === 0) text = fill(plan.texts.packageTooLarge, limit);
         else if (plan.problem && !plan.tooLarge) text = oneLine(plan.problem);
-        else text = fill(tr(T.budgetPackage), number(plan.packageSize), limit);
+        else text = fill(plan.texts.package, number(plan.packageSize), limit);
     } else if (plan.problem) {
         text = oneLine(plan.problem);
     } else {
-        text = plan.files.map((file) => fill(tr(T.budgetFile), file.path.split("/").pop(), number(file.size))).join(", ");
+        text = plan.files.map((file) => fill(plan.texts.file, baseName(file.path), number(file.size))).join(", ");
     }
     ui.budget.textContent = text;
     ui.budget.classList.toggle("too-large", plan.tooLarge);
@@ -300,6 +320,7 @@ function loadCatalogue(bytes, name, quiet) {
         // A fresh editor: it learns the view's room again.
         catalogueName = name;
         drawnKey = planKey = "";  // its revisions start again
+        drawnZoom = null;
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
         restoreDitherChoice();
         fillModelList();
@@ -392,7 +413,7 @@ function pictureFrom(items) {
 // path to its bytes, or null), into the slots exactly as the reader shows it.
 async function openCardLogo(read) {
     const files = [];
-    for (const path of ["jinke/logo/logo.bin", "jinke/logo/logo.md5", "ZOVIDERE.PAK"]) {
+    for (const path of core.cardLogoFiles()) {
         const bytes = await read(path);
         if (bytes) files.push({ path, bytes });
     }
@@ -452,23 +473,26 @@ function download(name, bytes) {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
-// The files of what is shown, made by the desktop's writers; or the
-// messages saying why none were made.
+// The core's plan of writing what is shown, with its files' bytes; its
+// refusal, if any, as the messages to show.
 function makeFiles() {
-    const made = editor.create();
-    const ok = made.files.length > 0 && made.messages.every((m) => m.kind === "info");
-    return { ok, files: made.files, messages: made.messages.map((m) => ({ kind: m.kind, text: tr(m.text) })) };
+    const plan = editor.cardPlan();
+    const messages = plan.refusal ? [warning(plan.refusal)] : [];
+    return { ok: !plan.refusal, plan, files: plan.files, messages };
 }
+
+function baseName(path) { return path.split("/").pop(); }
 
 function saveFiles() {
     const made = makeFiles();
     if (!made.ok) { showMessages(made.messages); return; }
-    for (const file of made.files) download(file.path.split("/").pop(), file.bytes);
-    const where = made.files.some((f) => f.path === "ZOVIDERE.PAK") ? T.savedWherePackage : T.savedWhereFiles;
+    for (const file of made.files) download(baseName(file.path), file.bytes);
     const hint = window.showDirectoryPicker ? [] : [info(tr(T.noPickerHint))];
-    showMessages([info(tr(where))].concat(hint));
+    showMessages([info(made.plan.texts.savedWhere)].concat(hint));
 }
 
+// The folder that holds card path `path` under `root`, and the name in it;
+// `create` makes the folders on the way.
 async function folderOf(root, path, create) {
     let folder = root;
     const parts = path.split("/");
@@ -492,65 +516,145 @@ function sameBytes(a, b) {
     return true;
 }
 
-async function removeCardFile(root, name) {
-    try { await root.removeEntry(name); return true; } catch (e) { return e.name === "NotFoundError"; }
+// True when the file is gone, or was never there.
+async function removeCardFile(root, path) {
+    try {
+        const { folder, name } = await folderOf(root, path, false);
+        await folder.removeEntry(name);
+        return true;
+    } catch (e) {
+        return e.name === "NotFoundError";
+    }
+}
+
+async function isOnCard(root, path) {
+    try {
+        const { folder, name } = await folderOf(root, path, false);
+        await folder.getFileHandle(name);
+        return true;
+    } catch (e) {
+        return false;
+    }
+}
+
+// Writes `bytes` as the file `path` whole: the browser keeps them aside
+// until the writer closes, and only then is the file replaced. The text of
+// the failure, if any: `createFailed` when the file cannot be had,
+// `writeFailed` when its bytes do not reach the card.
+async function writeCardFile(root, path, bytes, createFailed, writeFailed) {
+    let writer;
+    try {
+        const { folder, name } = await folderOf(root, path, true);
+        writer = await (await folder.getFileHandle(name, { create: true })).createWritable({ keepExistingData: false });
+    } catch (e) {
+        return createFailed;
+    }
+    try {
+        await writer.write(bytes);
+        await writer.close();
+        return null;
+    } catch (e) {
+        await writer.abort().catch(() => {});
+        return writeFailed;
+    }
+}
+
+// `temporary` takes the place of `path`: moved where the browser can move
+// it over a file, else its bytes, already checked, written over `path` and
+// the temporary removed. The text of the failure, if any.
+async function replaceCardFile(root, temporary, path, bytes, texts, writeFailed) {
+    try {
+        const from = await folderOf(root, temporary, false);
+        const to = await folderOf(root, path, false);
+        const handle = await from.folder.getFileHandle(from.name);
+        if (typeof handle.move === "function") {
+            try {
+                await handle.move(to.folder, to.name);
+                return null;
+            } catch (e) { /* written over instead */ }
+        }
+    } catch (e) {
+        return texts.createFailed;
+    }
+    const problem = await writeCardFile(root, path, bytes, texts.createFailed, writeFailed);
+    if (problem) return problem;
+    await removeCardFile(root, temporary);
+    return null;
+}
+
+// Carries out the core's plan step by step on the card folder `root`, in
+// the plan's order, as the desktop does: the folders, the files removed
+// first, each file staged under its temporary name and read back, then the
+// replaces. After a failure the files staged and not yet in place are
+// removed, and the failure is the one message.
+async function carryOutPlan(root, plan) {
+    const texts = plan.texts;
+    const staged = [];
+    let toldLater = null;  // a failed check told after the replace
+    const giveUp = async (text) => {
+        for (const path of staged) await removeCardFile(root, path);
+        return [warning(text)];
+    };
+    for (const step of plan.steps) {
+        const file = plan.files[step.file];
+        if (step.action === "make-folder") {
+            await folderOf(root, step.path + "/", true).catch(() => {});
+        } else if (step.action === "remove") {
+            await removeCardFile(root, step.path);
+        } else if (step.action === "stage") {
+            const problem = await writeCardFile(root, step.temporary, file.bytes, texts.createFailed, file.writeFailure);
+            if (problem) return giveUp(problem);
+            staged.push(step.temporary);
+        } else if (step.action === "verify") {
+            const back = await readCardFile(root, step.temporary);
+            const problem = back === null ? texts.verifyUnreadable : sameBytes(back, file.bytes) ? null : texts.verifyFailed;
+            if (problem && !step.replaceAnyway) return giveUp(problem);
+            if (problem) toldLater = problem;
+        } else if (step.action === "replace") {
+            if (staged.includes(step.temporary)) staged.splice(staged.indexOf(step.temporary), 1);
+            const problem = await replaceCardFile(root, step.temporary, step.path, file.bytes, texts, file.writeFailure);
+            if (problem) {
+                await removeCardFile(root, step.temporary);
+                return giveUp(toldLater || problem);
+            }
+        } else {
+            return giveUp(step.refusal);
+        }
+    }
+    if (toldLater) return [warning(toldLater)];
+    const messages = [info(texts.written)];
+    const left = plan.removableOnRequest;
+    if (left.length && (await isOnCard(root, left[left.length - 1]))) {
+        messages.push(info(texts.oldPackageLeft));
+        if (window.confirm(tr(T.removeOldPackage))) {
+            let removed = true;
+            for (const path of left) removed = (await removeCardFile(root, path)) && removed;
+            messages.push(removed ? info(texts.oldPackageRemoved) : warning(texts.oldPackageNotRemoved));
+        }
+    }
+    return messages;
 }
 
 // Writes the logo onto the card whose root folder is `root` (a directory
-// handle: the user's pick, or the origin-private file system in tests).
-// Each file is replaced only when its writer closes; logo.bin and logo.md5
-// are both written whole before either is closed. Every file is read back.
+// handle: the user's pick, or the origin-private file system in tests): the
+// card's old logo offered for keeping first, as the plan names it, then the
+// plan carried out.
 async function writeToCard(root) {
-    const made = makeFiles();
-    if (!made.ok) { showMessages(made.messages); return made.messages; }
-    const messages = [];
+    const plan = editor.cardPlan();
+    if (plan.steps.length && plan.steps[0].action === "refuse") return finishWrite([warning(plan.refusal)]);
     const old = [];
-    for (const file of made.files) {
-        const bytes = await readCardFile(root, file.path);
-        if (bytes) old.push({ name: file.path.split("/").pop(), bytes });
+    for (const group of plan.keep) {
+        const files = [];
+        for (const path of group) {
+            const bytes = await readCardFile(root, path);
+            if (bytes) files.push({ name: baseName(path), bytes });
+        }
+        if (files.length === group.length) old.push(...files);
     }
     if (old.length && window.confirm(tr(T.keepOldLogo))) {
         for (const file of old) download("old-" + file.name, file.bytes);
     }
-    const isPackage = made.files.some((f) => f.path === "ZOVIDERE.PAK");
-    const writers = [];
-    try {
-        // The list would point the reader at the old package.
-        if (isPackage) await removeCardFile(root, "ZOVIDERE.LST");
-        for (const file of made.files) {
-            const { folder, name } = await folderOf(root, file.path, true);
-            const handle = await folder.getFileHandle(name, { create: true });
-            writers.push(await handle.createWritable({ keepExistingData: false }));
-        }
-    } catch (e) {
-        for (const writer of writers) await writer.abort().catch(() => {});
-        return finishWrite([warning(tr(T.createFailed))]);
-    }
-    try {
-        for (let i = 0; i < writers.length; ++i) await writers[i].write(made.files[i].bytes);
-    } catch (e) {
-        for (const writer of writers) await writer.abort().catch(() => {});
-        return finishWrite([warning(tr(T.writeFailed))]);
-    }
-    try {
-        for (const writer of writers) await writer.close();
-    } catch (e) {
-        return finishWrite([warning(tr(T.writeFailed))]);
-    }
-    for (const file of made.files) {
-        const back = await readCardFile(root, file.path);
-        if (back === null) return finishWrite([warning(tr(T.verifyUnreadable))]);
-        if (!sameBytes(back, file.bytes)) return finishWrite([warning(tr(T.verifyFailed))]);
-    }
-    messages.push(info(tr(T.written)));
-    if (!isPackage && (await readCardFile(root, "ZOVIDERE.PAK"))) {
-        messages.push(info(tr(T.oldPackageLeft)));
-        if (window.confirm(tr(T.removeOldPackage))) {
-            const removed = (await removeCardFile(root, "ZOVIDERE.LST")) && (await removeCardFile(root, "ZOVIDERE.PAK"));
-            messages.push(removed ? info(tr(T.oldPackageRemoved)) : warning(tr(T.oldPackageNotRemoved)));
-        }
-    }
-    return finishWrite(messages);
+    return finishWrite(await carryOutPlan(root, plan));
 }
 
 function finishWrite(messages) {
@@ -700,7 +804,9 @@ function wire() {
     ui.scroller.addEventListener("wheel", (event) => {
         if (!event.ctrlKey) return;
         event.preventDefault();
-        editor.zoomWheel(event.deltaY < 0 ? 1 : -1);
+        const box = ui.scroller.getBoundingClientRect();
+        editor.zoomWheel(event.deltaY < 0 ? 1 : -1, Math.floor(event.clientX - box.left - ui.scroller.clientLeft),
+            Math.floor(event.clientY - box.top - ui.scroller.clientTop));
         refresh();
     }, { passive: false });
     document.addEventListener("keydown", (event) => {
@@ -768,6 +874,7 @@ window.tavolet = {
     view: () => editor.view(),
     nextPaint: () => new Promise((resolve) => paintListeners.push(resolve)),
     makeFiles: () => makeFiles(),
+    cardPlan: () => editor.cardPlan(),
     textLayer: () => editor.textLayer(),
 };
 

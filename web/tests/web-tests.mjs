@@ -257,7 +257,8 @@ test("writer: an old logo on the card is offered first, and an old package besid
         const oldOffered = [];
         page.on("download", (d) => oldOffered.push(d.suggestedFilename()));
         const written = await writeThroughPicker(page, "old-card");
-        check(oldOffered.sort().join() === "old-logo.bin,old-logo.md5", "old logo offered: " + oldOffered);
+        // Both kinds of old logo, as the desktop keeps them before a write.
+        check(oldOffered.sort().join() === "old-ZOVIDERE.PAK,old-logo.bin,old-logo.md5", "old logo offered: " + oldOffered);
         const texts = written.messages.map((m) => m.text).join(" | ");
         check(/written/.test(texts) && /ZOVIDERE\.PAK is still/.test(texts) && /deleted from the card/.test(texts), texts);
         check(!written.files["ZOVIDERE.PAK"] && !written.files["ZOVIDERE.LST"], "old package still there");
@@ -266,6 +267,110 @@ test("writer: an old logo on the card is offered first, and an old package besid
         await context.close();
     }
 });
+
+// What the page does to a card folder of the origin-private file system,
+// seen through handles that pass every call on and note its effect: a folder
+// made, a file removed, written (when its writer closes), read, or moved.
+async function recordedCard(page, name) {
+    await page.evaluate(async (folder) => {
+        const done = [];
+        const real = new WeakMap();
+        const wrapFile = (handle, path) => {
+            const file = {
+                kind: "file", name: handle.name,
+                getFile: async () => { const got = await handle.getFile(); done.push("read " + path); return got; },
+                createWritable: async (options) => {
+                    const writer = await handle.createWritable(options);
+                    return {
+                        write: (data) => writer.write(data),
+                        close: async () => { await writer.close(); done.push("write " + path); },
+                        abort: () => writer.abort(),
+                    };
+                },
+                move: async (to, newName) => {
+                    await handle.move(real.get(to).handle, newName);
+                    done.push(`move ${path} -> ${real.get(to).prefix}${newName}`);
+                },
+            };
+            return file;
+        };
+        const wrapFolder = (handle, prefix) => {
+            const wrapper = {
+                kind: "directory", name: handle.name,
+                getDirectoryHandle: async (part, options) => {
+                    let made = false;
+                    if (options && options.create) made = await handle.getDirectoryHandle(part).then(() => false, () => true);
+                    const inner = await handle.getDirectoryHandle(part, options);
+                    if (made) done.push("make-folder " + prefix + part);
+                    return wrapFolder(inner, prefix + part + "/");
+                },
+                getFileHandle: async (part, options) => wrapFile(await handle.getFileHandle(part, options), prefix + part),
+                removeEntry: async (part) => { done.push("remove " + prefix + part); return handle.removeEntry(part); },
+            };
+            real.set(wrapper, { handle, prefix });
+            return wrapper;
+        };
+        const card = await (await navigator.storage.getDirectory()).getDirectoryHandle(folder, { create: true });
+        window.recorded = { card: wrapFolder(card, ""), done };
+    }, name);
+}
+
+// model, its kind's steps as the desktop takes them (tests/output pins them
+// byte for byte), the card: the page reads the old logo there, then does
+// exactly the plan's steps in the plan's order, then removes an old package
+// when asked, and leaves only the logo on the card.
+const oldCard = { "jinke/logo/logo.bin": Buffer.from("old bin"), "jinke/logo/logo.md5": Buffer.from("0".repeat(32)),
+    "ZOVIDERE.PAK": Buffer.from("old package"), "ZOVIDERE.LST": Buffer.from("ZOVIDERE.PAK") };
+for (const [model, actions, old, after] of [
+    [1, "make-folder,make-folder,remove,remove,stage,verify,stage,verify,replace,replace", {}, ["jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
+    [1, "make-folder,make-folder,remove,remove,stage,verify,stage,verify,replace,replace", oldCard, ["jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
+    [2, "remove,remove,stage,verify,replace", oldCard, ["ZOVIDERE.PAK", "jinke/logo/logo.bin", "jinke/logo/logo.md5"]],
+]) {
+    const over = Object.keys(old).length ? "over an old logo of both kinds" : "on an empty card";
+    test(`writer: the page carries out the desktop's card plan step by step, model ${model}, ${over}`, async () => {
+        const { context, page } = await openPage();
+        try {
+            await chooseModel(page, model);
+            await openPicture(page, pictures.png);
+            const folder = `plan-${model}-${Object.keys(old).length}`;
+            await fillCard(page, folder, old);
+            await recordedCard(page, folder);
+            const plan = await page.evaluate(() => {
+                const p = window.tavolet.cardPlan();
+                return { keep: p.keep, steps: p.steps, removable: p.removableOnRequest, files: p.files.map((f) => f.path) };
+            });
+            check(plan.steps.map((s) => s.action).join() === actions, "the plan's steps: " + plan.steps.map((s) => s.action));
+            const expected = plan.keep.flat().filter((path) => old[path]).map((path) => "read " + path);
+            for (const step of plan.steps) {
+                if (step.action === "make-folder" || step.action === "remove") expected.push(`${step.action} ${step.path}`);
+                if (step.action === "stage") expected.push("write " + step.temporary);
+                if (step.action === "verify") expected.push("read " + step.temporary);
+                if (step.action === "replace") expected.push(`move ${step.temporary} -> ${step.path}`);
+            }
+            if (old["ZOVIDERE.PAK"]) for (const path of plan.removable) expected.push("remove " + path);
+            const messages = await page.evaluate(() => window.tavolet.writeToCard(window.recorded.card));
+            check(messages.every((m) => m.kind === "info"), JSON.stringify(messages));
+            const done = await page.evaluate(() => window.recorded.done);
+            // A folder already there is not made again.
+            const effects = expected.filter((e) => !(e.startsWith("make-folder") && old["jinke/logo/logo.bin"]));
+            check(JSON.stringify(done) === JSON.stringify(effects), "the page did:\n  " + done.join("\n  ") + "\ninstead of:\n  " + effects.join("\n  "));
+            const left = await page.evaluate(async (name) => {
+                const names = [];
+                async function walk(folder, prefix) {
+                    for await (const [entry, handle] of folder.entries()) {
+                        if (handle.kind === "directory") await walk(handle, prefix + entry + "/");
+                        else names.push(prefix + entry);
+                    }
+                }
+                await walk(await (await navigator.storage.getDirectory()).getDirectoryHandle(name), "");
+                return names.sort();
+            }, folder);
+            check(JSON.stringify(left) === JSON.stringify(after), "left on the card: " + left);
+        } finally {
+            await context.close();
+        }
+    });
+}
 
 test("a picture of over 4 MP at best quality: fitted on the page's one thread, written", async () => {
     const { context, page } = await openPage();
@@ -521,6 +626,49 @@ test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the
         check(v.left === start.left + 45 && v.top === start.top + 90, `drag at 2/3 moved to ${v.left},${v.top} from ${start.left},${start.top}`);
         await page.click("#zoom-fit");
         check((await view(page)).zoomFits, "fit button");
+    } finally {
+        await context.close();
+    }
+});
+
+// The reader pixel under point `at` of the view (view pixels from the
+// scroller's inner top left corner).
+const readerUnder = (page, at) => page.evaluate((p) => {
+    const v = window.tavolet.view();
+    const s = document.getElementById("scroller");
+    const c = document.getElementById("screen");
+    return [Math.floor(((s.scrollLeft + p.x - c.offsetLeft) * v.zoomDen) / v.zoomNum),
+        Math.floor(((s.scrollTop + p.y - c.offsetTop) * v.zoomDen) / v.zoomNum)];
+}, at);
+
+test("zoom keeps the reader pixel under the pointer for Ctrl+wheel, and under the view's centre for the buttons", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 6);
+        await openPicture(page, pictures.photo);
+        await page.click("#zoom-1");
+        await page.$eval("#scroller", (s) => { s.scrollLeft = 200; s.scrollTop = 300; });
+        // Where the pointer is in the view, as its events tell the page.
+        await page.$eval("#scroller", (s) => s.addEventListener("mousemove", (e) => {
+            const r = s.getBoundingClientRect();
+            window.pointerAt = { x: Math.floor(e.clientX - r.left - s.clientLeft), y: Math.floor(e.clientY - r.top - s.clientTop) };
+        }));
+        const box = await page.locator("#scroller").boundingBox();
+        await page.mouse.move(box.x + 150, box.y + 120);
+        const pointer = await page.evaluate(() => window.pointerAt);
+        const before = await readerUnder(page, pointer);
+        await page.keyboard.down("Control");
+        await page.mouse.wheel(0, -100);
+        await page.keyboard.up("Control");
+        await page.waitForFunction(() => window.tavolet.view().zoomNum === 2);
+        const after = await readerUnder(page, pointer);
+        check(JSON.stringify(after) === JSON.stringify(before), `under the pointer ${after} instead of ${before}`);
+        const centre = await page.$eval("#scroller", (s) => ({ x: Math.floor(s.clientWidth / 2), y: Math.floor(s.clientHeight / 2) }));
+        const middle = await readerUnder(page, centre);
+        await page.click("#zoom-in");
+        check((await view(page)).zoomNum === 3, "zoom in did not step");
+        const still = await readerUnder(page, centre);
+        check(JSON.stringify(still) === JSON.stringify(middle), `under the centre ${still} instead of ${middle}`);
     } finally {
         await context.close();
     }

@@ -176,6 +176,15 @@ TEST_P(LoadsTest, GivesTheWholePictureAsBlueGreenRed) {
     const PictureResult fitted = LoadFittedPicture(path, kHugeScreen);
     ASSERT_TRUE(fitted.ok()) << fitted.error;
     EXPECT_TRUE(fitted.bitmap == file.expected);
+
+    // Each load tells the picture's own size, upright and turned, whatever the fit.
+    const FitSize size{file.expected.width(), file.expected.height()};
+    EXPECT_EQ(whole.pictureSize, size);
+    EXPECT_EQ(fitted.pictureSize, size);
+    EXPECT_EQ(LoadFittedPicture(path, Screen(8, 8), 1).pictureSize, (FitSize{size.height, size.width}));
+    EXPECT_EQ(LoadFittedPicture(path, Screen(8, 8), {ScaleMethod::smooth, FitMode::fill}, 3).pictureSize,
+              (FitSize{size.height, size.width}));
+    EXPECT_EQ(PictureFileSource(path).Fit(Screen(8, 8), {}, 2).pictureSize, size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, LoadsTest, ::testing::ValuesIn(GoodCases()),
@@ -287,7 +296,7 @@ std::vector<BadCase> BadCases() {
          },
          "файл обрывается раньше конца картинки"},
         {"BmpHugeClaim", "a.bmp", [] { return testing::BmpHeaderOnly(60000, 60000); },
-         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
+         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357 млн точек, например 21 800 × 16 400)"},
         {"BmpHugeClaimTopDown", "a.bmp", [] { return testing::BmpHeaderOnly(60000, -60000); },
          "картинка слишком велика: 60000 × 60000 точек"},
         {"BmpLargestIntClaim", "a.bmp", [] { return testing::BmpHeaderOnly(0x7FFFFFFF, -0x7FFFFFFF - 1); },
@@ -316,7 +325,7 @@ std::vector<BadCase> BadCases() {
              testing::PatchJpegSize(b, 60000, 60000);
              return b;
          },
-         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357913941 точек)"},
+         "картинка слишком велика: 60000 × 60000 точек (наибольшая — 357 млн точек, например 21 800 × 16 400)"},
         {"JpegBeyondFormatLimit", "a.jpg",
          [=] {
              Bytes b = jpegBytes({});

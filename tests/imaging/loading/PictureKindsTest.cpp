@@ -647,7 +647,7 @@ TEST(FormatsTest, WhatCannotBeReadIsRefusedWithAReason) {
     const std::vector<Case> cases = {
         // The header's size is refused before a single pixel is decoded.
         {"bomb.png", PngHeaderOnly(100000, 100000),
-         "картинка слишком велика: 100000 × 100000 точек (наибольшая — 357913941 точек)"},
+         "картинка слишком велика: 100000 × 100000 точек (наибольшая — 357 млн точек, например 21 800 × 16 400)"},
         // Past what libpng takes at all.
         {"bomb.png", PngHeaderOnly(0x7FFFFFFF, 3), "данные картинки повреждены"},
         // Allowed by size, but with one pixel's data: refused, not waited for.

@@ -4,6 +4,7 @@
 #include "imaging/LogoJob.h"
 #include "imaging/TextLayer.h"
 #include "imaging/TestScreens.h"
+#include "imaging/text/OwnGuiApplication.h"
 #include "imaging/text/QtTextRasterizer.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +265,14 @@ TEST(TextOnScreen, PreviewShowsWhatTheFramebufferHolds) {
             ASSERT_EQ(box.row(y)[3 * x], grays[static_cast<std::size_t>(textPlace.top + y) * 300 + textPlace.left + x]);
         }
     }
+}
+
+// The user's platform first, offscreen behind it: no display is needed.
+TEST(OwnGuiPlatforms, OffscreenBehindTheOnesTheUserNamed) {
+    EXPECT_EQ(OwnGuiPlatforms(nullptr), "offscreen");
+    EXPECT_EQ(OwnGuiPlatforms(""), "offscreen");
+    EXPECT_EQ(OwnGuiPlatforms("xcb"), "xcb;offscreen");
+    EXPECT_EQ(OwnGuiPlatforms("wayland;xcb"), "wayland;xcb;offscreen");
 }
 
 }  // namespace
