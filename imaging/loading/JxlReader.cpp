@@ -117,6 +117,8 @@ std::string JxlReader::decode() {
         JXL_DEC_SUCCESS) {
         return std::string(kReasonDamaged);
     }
+    // Straight alpha, for the composite on white; set before anything is read.
+    JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
     const std::string damaged(kReasonDamaged);
     std::size_t kept = 0;  // input bytes libjxl has not taken yet
     bool inputEnded = false;
@@ -154,7 +156,6 @@ std::string JxlReader::decode() {
             s.height = static_cast<int>(height);
             s.colourChannels = s.info.num_color_channels == 1 ? 1 : 3;
             s.hasAlpha = s.info.alpha_bits > 0;
-            if (s.hasAlpha) JxlDecoderSetUnpremultiplyAlpha(decoder, JXL_TRUE);
             break;
         }
         case JXL_DEC_COLOR_ENCODING: {
