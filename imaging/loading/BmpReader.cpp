@@ -239,6 +239,12 @@ HeaderCheck CheckHeader(std::FILE* file) {
         return check;
     }
     check.pixels = width * rows;
+    // Qt holds a palette picture in a byte a pixel, any other in four.
+    const std::int64_t heldBytes = width * rows * (bits <= 8 ? 1 : 4);
+    if (heldBytes > kDecodeMemoryBytes) {
+        check.reason = TooMuchMemoryReason(width, rows, heldBytes);
+        return check;
+    }
 
     // Qt starts the pixels at the offset the file header gives, unless that
     // points into the headers; then they follow the headers. The headers'

@@ -20,11 +20,13 @@ namespace {
 
 // libheif's own check on each side, before ours on the area.
 constexpr int kMaxSide = 1 << 16;
-// What decoding takes, per byte of the YCbCr samples held afterwards: a
-// picture coded whole is in the codec's own frame, its block data and
-// libheif's copy at once (measured: about 3.8 for HEVC, 4.5 for AV1 with
-// dav1d); a grid of tiles only adds a tile at a time to the whole.
-constexpr double kCodedWholeFactor = 4.5;
+// What decoding takes. A picture coded whole is in the codec's frame, its
+// per-block data and libheif's copy at once: per pixel and byte of sample
+// depth, about 5.5 for HEVC and 6.5 for AV1 with dav1d (measured on 24 MP,
+// 4:2:0 and 4:4:4 alike), and its alpha is a second picture of one plane.
+// A grid of tiles only adds a tile at a time to the whole.
+constexpr double kCodedWholeBytesPerPixel = 7;
+constexpr double kCodedAlphaBytesPerPixel = 3;
 constexpr double kGridFactor = 1.3;
 // The file's meta box is read for the primary item's type; no real one
 // comes near this.
@@ -349,9 +351,12 @@ std::string HeifReader::decode() {
                                : chroma == heif_chroma_422 ? 1
                                : chroma == heif_chroma_420 ? 0.5
                                                            : 0;
-    const double sampleBytes = (lumaBits > 8 ? 2.0 : 1.0) * (1 + chromaShare + (s.hasAlpha ? 1.0 : 0.0));
-    const auto needed = static_cast<std::int64_t>(static_cast<double>(width * height) * sampleBytes *
-                                                  (layout.grid ? kGridFactor : kCodedWholeFactor));
+    const double depthBytes = lumaBits > 8 ? 2.0 : 1.0;
+    const double pixels = static_cast<double>(width * height);
+    const double held =
+        layout.grid ? pixels * depthBytes * (1 + chromaShare + (s.hasAlpha ? 1.0 : 0.0)) * kGridFactor
+                    : pixels * depthBytes * (kCodedWholeBytesPerPixel + (s.hasAlpha ? kCodedAlphaBytesPerPixel : 0.0));
+    const auto needed = static_cast<std::int64_t>(held);
     if (needed > kDecodeMemoryBytes) return TooMuchMemoryReason(width, height, needed);
 
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());

@@ -93,5 +93,29 @@ TEST(LargePicturesTest, ALosslessWebpTooLargeForQtIsRefused) {
     EXPECT_NE(fitted.error.find("картинка слишком велика: 7200 × 6500 точек"), std::string::npos) << fitted.error;
 }
 
+// What Qt would hold of a BMP or GIF past the bound is refused from the
+// header alone, before Qt allocates anything.
+TEST(LargePicturesTest, QtsPicturesPastTheBoundAreRefusedFromTheHeader) {
+    const TempFolder folder;
+    // GIF: a 10000 × 10000 screen and picture of two colours, with no data.
+    const Bytes gif = {'G', 'I', 'F', '8',  '9', 'a', 0x10, 0x27, 0x10, 0x27, 0x80, 0,    0, 0, 0, 0,
+                       255, 255, 255, 0x2C, 0,   0,   0,    0,    0x10, 0x27, 0x10, 0x27, 0, 2, 0, ';'};
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* size;
+    } cases[] = {
+        {"big.bmp", testing::BmpHeaderOnly(8000, 7000), "8000 × 7000"},
+        {"big.gif", gif, "10000 × 10000"},
+    };
+    for (const auto& c : cases) {
+        const PictureResult result = LoadFittedPicture(folder.write(c.name, c.bytes), Screen(600, 800));
+        EXPECT_FALSE(result.ok()) << c.name;
+        EXPECT_NE(result.error.find(std::string("картинка слишком велика: ") + c.size + " точек, для её чтения нужно"),
+                  std::string::npos)
+            << result.error;
+    }
+}
+
 }  // namespace
 }  // namespace tavolet
