@@ -26,7 +26,7 @@ void ReadMetadata(std::span<const std::uint8_t> bytes) {
     FUZZ_CHECK(orientation >= 0 && orientation <= 8);
     const tavolet::loading::ReadAt read = [bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
         if (offset > bytes.size() || out.size() > bytes.size() - offset) return false;
-        std::memcpy(out.data(), bytes.data() + offset, out.size());
+        if (!out.empty()) std::memcpy(out.data(), bytes.data() + offset, out.size());
         return true;
     };
     for (const auto& block :

@@ -69,7 +69,7 @@ namespace {
 std::vector<std::uint8_t> ReadBlock(const ReadAt& read, std::uint64_t offset, std::uint64_t length,
                                     std::size_t limit = kMaxExifBytes) {
     std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, limit)));
-    if (!read(offset, block)) return {};
+    if (block.empty() || !read(offset, block)) return {};
     return block;
 }
 

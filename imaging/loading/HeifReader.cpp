@@ -9,8 +9,10 @@
 #include <libheif/heif.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -78,7 +80,92 @@ constexpr std::uint32_t FourCc(const char (&code)[5]) {
 struct Layout {
     bool grid = false;
     std::optional<heif_chroma> chroma;
+    // The sizes the items claim (ispe): a tile, a thumbnail or an auxiliary
+    // picture is decoded whole too.
+    std::vector<std::pair<std::int64_t, std::int64_t>> itemSizes;
+    bool itemPastLimits = false;
+    // Whether every nclx colour box names code points libheif knows; it
+    // keeps the profile it makes of one that does not.
+    bool nclxKnown = true;
+    // The canvases of grids and overlays, from their own data: libheif
+    // allocates them as they say, whatever the items' ispe claim.
+    std::vector<std::pair<std::int64_t, std::int64_t>> canvasSizes;
 };
+
+// Reads `out.size()` bytes at an offset of the file.
+using ReadFileAt = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> out)>;
+
+// An unsigned field of 0, 4 or 8 bytes (an iloc size) at `at`, which moves on.
+std::optional<std::uint64_t> Field(std::span<const std::uint8_t> data, std::size_t& at, unsigned bytes) {
+    if (bytes != 0 && bytes != 2 && bytes != 4 && bytes != 8) return std::nullopt;
+    if (data.size() < at + bytes) return std::nullopt;
+    const std::uint64_t value = bytes == 0 ? 0 : Big(data.data() + at, static_cast<int>(bytes));
+    at += bytes;
+    return value;
+}
+
+// Where an item's data starts, from the iloc box: in the file (construction
+// method 0) or in the meta box's idat (1).
+struct ItemPlace {
+    bool inIdat = false;
+    std::uint64_t offset = 0;
+};
+
+std::optional<ItemPlace> PlaceOfItem(std::span<const std::uint8_t> iloc, std::uint64_t item) {
+    if (iloc.size() < 8) return std::nullopt;
+    const unsigned version = iloc[0];
+    std::size_t at = 4;
+    const unsigned offsetSize = iloc[at] >> 4;
+    const unsigned lengthSize = iloc[at] & 15;
+    const unsigned baseSize = iloc[at + 1] >> 4;
+    const unsigned indexSize = version >= 1 ? iloc[at + 1] & 15 : 0;
+    at += 2;
+    const std::optional<std::uint64_t> count = Field(iloc, at, version < 2 ? 2 : 4);
+    if (!count) return std::nullopt;
+    for (std::uint64_t i = 0; i < *count; ++i) {
+        const std::optional<std::uint64_t> id = Field(iloc, at, version < 2 ? 2 : 4);
+        std::uint64_t method = 0;
+        if (version >= 1) {
+            const std::optional<std::uint64_t> word = Field(iloc, at, 2);
+            if (!word) return std::nullopt;
+            method = *word & 15;
+        }
+        const std::optional<std::uint64_t> reference = Field(iloc, at, 2);
+        const std::optional<std::uint64_t> base = Field(iloc, at, baseSize);
+        const std::optional<std::uint64_t> extents = Field(iloc, at, 2);
+        if (!id || !reference || !base || !extents) return std::nullopt;
+        std::optional<std::uint64_t> first;
+        for (std::uint64_t e = 0; e < *extents; ++e) {
+            if (!Field(iloc, at, indexSize)) return std::nullopt;
+            const std::optional<std::uint64_t> offset = Field(iloc, at, offsetSize);
+            if (!offset || !Field(iloc, at, lengthSize)) return std::nullopt;
+            if (!first) first = offset;
+        }
+        if (*id == item && first && method <= 1) return ItemPlace{method == 1, *base + *first};
+    }
+    return std::nullopt;
+}
+
+// The canvas of a grid or overlay item from its first bytes: version, flags
+// (bit 0: fields of 32 bits), then rows and columns (grid) or four fill
+// samples (overlay), then width and height.
+std::optional<std::pair<std::int64_t, std::int64_t>> CanvasOf(std::uint32_t type, std::span<const std::uint8_t> head) {
+    if (head.size() < 2) return std::nullopt;
+    const unsigned fieldBytes = (head[1] & 1) ? 4 : 2;
+    std::size_t at = type == FourCc("grid") ? 4 : 10;
+    const std::optional<std::uint64_t> width = Field(head, at, fieldBytes);
+    const std::optional<std::uint64_t> height = Field(head, at, fieldBytes);
+    if (!width || !height) return std::nullopt;
+    return std::pair{static_cast<std::int64_t>(*width), static_cast<std::int64_t>(*height)};
+}
+
+// The H.273 code points libheif takes for primaries, transfer and matrix.
+bool KnownNclx(unsigned primaries, unsigned transfer, unsigned matrix) {
+    const bool knownPrimaries = (primaries >= 1 && primaries <= 12 && primaries != 3) || primaries == 22;
+    const bool knownTransfer = transfer >= 1 && transfer <= 18 && transfer != 3;
+    const bool knownMatrix = matrix <= 14 && matrix != 3;
+    return knownPrimaries && knownTransfer && knownMatrix;
+}
 
 // The boxes inside `data`, each handed to `visit` with its type and body.
 template <typename Visit>
@@ -108,32 +195,68 @@ std::optional<heif_chroma> ChromaOfConfiguration(std::uint32_t type, std::span<c
 }
 
 // The layout from the payload of a meta box (after its version and flags).
-Layout LayoutOfMeta(std::span<const std::uint8_t> meta) {
+Layout LayoutOfMeta(std::span<const std::uint8_t> meta, const ReadFileAt& readFile) {
     Layout layout;
     std::optional<std::uint64_t> primary;
     std::span<const std::uint8_t> items;
+    std::span<const std::uint8_t> iloc;
+    std::span<const std::uint8_t> idat;
     EachBox(meta, [&](std::uint32_t type, std::span<const std::uint8_t> body) {
         if (type == FourCc("pitm") && body.size() >= 6) {
             primary = body[0] == 0 ? Big(body.data() + 4, 2) : body.size() >= 8 ? Big(body.data() + 4, 4) : 0;
         } else if (type == FourCc("iinf") && body.size() >= 6) {
             items = body.subspan(body[0] == 0 ? 6 : 8 <= body.size() ? 8 : body.size());
+        } else if (type == FourCc("iloc")) {
+            iloc = body;
+        } else if (type == FourCc("idat")) {
+            idat = body;
         } else if (type == FourCc("iprp")) {
             EachBox(body, [&](std::uint32_t inner, std::span<const std::uint8_t> properties) {
                 if (inner != FourCc("ipco")) return;
                 EachBox(properties, [&](std::uint32_t property, std::span<const std::uint8_t> content) {
                     if (!layout.chroma) layout.chroma = ChromaOfConfiguration(property, content);
+                    // colr: its type, then for nclx three code points of 16 bits.
+                    if (property == FourCc("colr") && content.size() >= 10 &&
+                        Big(content.data(), 4) == FourCc("nclx")) {
+                        layout.nclxKnown =
+                            layout.nclxKnown && KnownNclx(static_cast<unsigned>(Big(content.data() + 4, 2)),
+                                                          static_cast<unsigned>(Big(content.data() + 6, 2)),
+                                                          static_cast<unsigned>(Big(content.data() + 8, 2)));
+                    }
+                    // ispe: version and flags, width, height.
+                    if (property == FourCc("ispe") && content.size() >= 12) {
+                        const auto w = static_cast<std::int64_t>(Big(content.data() + 4, 4));
+                        const auto h = static_cast<std::int64_t>(Big(content.data() + 8, 4));
+                        if (w > kMaxSide || h > kMaxSide || w * h > kMaxPicturePixels) layout.itemPastLimits = true;
+                        layout.itemSizes.emplace_back(w, h);
+                    }
                 });
             });
         }
     });
-    if (!primary) return layout;
     EachBox(items, [&](std::uint32_t type, std::span<const std::uint8_t> body) {
         if (type != FourCc("infe") || body.size() < 4 || body[0] < 2) return;
         const int idBytes = body[0] == 2 ? 2 : 4;
         const std::size_t need = 4 + static_cast<std::size_t>(idBytes) + 2 + 4;
-        if (body.size() >= need && Big(body.data() + 4, idBytes) == *primary) {
-            layout.grid = Big(body.data() + 4 + idBytes + 2, 4) == FourCc("grid");
+        if (body.size() < need) return;
+        const std::uint64_t id = Big(body.data() + 4, idBytes);
+        const auto itemType = static_cast<std::uint32_t>(Big(body.data() + 4 + idBytes + 2, 4));
+        if (primary && id == *primary) layout.grid = itemType == FourCc("grid");
+        if (itemType != FourCc("grid") && itemType != FourCc("iovl")) return;
+        const std::optional<ItemPlace> place = PlaceOfItem(iloc, id);
+        if (!place) return;
+        std::array<std::uint8_t, 18> head{};
+        std::span<const std::uint8_t> bytes;
+        if (place->inIdat) {
+            if (place->offset < idat.size()) bytes = idat.subspan(place->offset);
+        } else if (readFile(place->offset, head)) {
+            bytes = head;
         }
+        const auto canvas = CanvasOf(itemType, bytes.first(std::min(bytes.size(), head.size())));
+        if (!canvas) return;
+        const auto [w, h] = *canvas;
+        if (w > kMaxSide || h > kMaxSide || w * h > kMaxPicturePixels) layout.itemPastLimits = true;
+        layout.canvasSizes.push_back(*canvas);
     });
     return layout;
 }
@@ -165,7 +288,12 @@ Layout ReadLayout(std::FILE* file) {
                 std::fread(meta.data(), 1, meta.size(), file) != meta.size()) {
                 return {};
             }
-            return LayoutOfMeta(meta);
+            return LayoutOfMeta(meta, [file, fileSize](std::uint64_t offset, std::span<std::uint8_t> out) {
+                return offset <= static_cast<std::uint64_t>(fileSize) &&
+                       out.size() <= static_cast<std::uint64_t>(fileSize) - offset &&
+                       SeekTo(file, static_cast<std::int64_t>(offset)) &&
+                       std::fread(out.data(), 1, out.size(), file) == out.size();
+            });
         }
         at += size;
     }
@@ -316,6 +444,7 @@ std::string HeifReader::decode() {
     s.source.size = OpenFileSize(s.source.file);
     if (s.source.size <= 0) return std::string(kReasonReadError);
     const Layout layout = ReadLayout(s.source.file);
+    if (layout.itemPastLimits) return std::string(kReasonDamaged);
     if (!SeekTo(s.source.file, 0)) return std::string(kReasonReadError);
 
     s.context.reset(heif_context_alloc());
@@ -335,7 +464,9 @@ std::string HeifReader::decode() {
     // The matrix from the nclx box, when there is one; without one, libheif
     // may find it in the codec's own stream once decoded.
     heif_color_profile_nclx* boxNclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &boxNclx).code != heif_error_Ok) boxNclx = nullptr;
+    if (layout.nclxKnown && heif_image_handle_get_nclx_color_profile(handle, &boxNclx).code != heif_error_Ok) {
+        boxNclx = nullptr;
+    }
     const std::unique_ptr<heif_color_profile_nclx, NclxFree> ownedBoxNclx(boxNclx);
     // Samples as coded, never blown up to interleaved RGB; planes that hold
     // G, B, R come as R, G, B.
@@ -356,7 +487,20 @@ std::string HeifReader::decode() {
     const double held =
         layout.grid ? pixels * depthBytes * (1 + chromaShare + (s.hasAlpha ? 1.0 : 0.0)) * kGridFactor
                     : pixels * depthBytes * (kCodedWholeBytesPerPixel + (s.hasAlpha ? kCodedAlphaBytesPerPixel : 0.0));
-    const auto needed = static_cast<std::int64_t>(held);
+    // Any other item is decoded whole, alone; one of the primary picture's
+    // own size is its grid, or is counted with it.
+    const std::int64_t ownWidth = heif_image_handle_get_ispe_width(handle);
+    const std::int64_t ownHeight = heif_image_handle_get_ispe_height(handle);
+    std::int64_t largestOther = 0;
+    for (const auto& [w, h] : layout.itemSizes) {
+        if (w != ownWidth || h != ownHeight) largestOther = std::max(largestOther, w * h);
+    }
+    const double largestItem = static_cast<double>(largestOther) * depthBytes * kCodedWholeBytesPerPixel;
+    std::int64_t largestCanvas = 0;
+    for (const auto& [w, h] : layout.canvasSizes) largestCanvas = std::max(largestCanvas, w * h);
+    const double canvas =
+        static_cast<double>(largestCanvas) * depthBytes * (1 + chromaShare + (s.hasAlpha ? 1.0 : 0.0)) * kGridFactor;
+    const auto needed = static_cast<std::int64_t>(std::max({held, largestItem, canvas}));
     if (needed > kDecodeMemoryBytes) return TooMuchMemoryReason(width, height, needed);
 
     const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());

@@ -55,7 +55,7 @@ std::optional<std::string> LoadLargeWebp(std::FILE* file, const DeviceInfo* devi
 
     const ReadAt read = [&bytes](std::uint64_t offset, std::span<std::uint8_t> to) {
         if (offset > bytes.size() || to.size() > bytes.size() - offset) return false;
-        std::memcpy(to.data(), bytes.data() + offset, to.size());
+        if (!to.empty()) std::memcpy(to.data(), bytes.data() + offset, to.size());
         return true;
     };
     const Orientation orientation =
