@@ -147,8 +147,9 @@ double Psnr(const Bitmap& a, const Bitmap& b) {
 struct Codec {
     std::string name;
     std::string ending;
-    std::function<void(const std::filesystem::path& png, const std::filesystem::path& out)> encode;
-    double minPsnr;  // the codec's error at the quality it is asked for
+    std::string program;
+    QStringList arguments;  // "IN" and "OUT" stand for the PNG and the file made
+    double minPsnr;         // the codec's error at the quality it is asked for
     // HEIC and AVIF: libheif's own conversion to RGB (heif-convert) as a
     // second oracle, without the codec's error.
     bool libheif = false;
@@ -160,36 +161,17 @@ std::vector<Codec> Codecs() {
     return {
         // heif-enc codes 4:2:0 whatever it is asked, which the fine colour
         // texture of the test picture pays for.
-        {"HeicLossy", "heic",
-         [](auto& png, auto& out) {
-             Encode("heif-enc", {"-q", "90", "-o", Arg(out), Arg(png)});
-         },
-         29, true},
-        {"HeicLossless", "heic",
-         [](auto& png, auto& out) {
-             Encode("heif-enc", {"-L", "-p", "chroma=444", "--matrix_coefficients=0", "-o", Arg(out), Arg(png)});
-         },
-         50, true},
-        {"AvifLossy", "avif",
-         [](auto& png, auto& out) {
-             Encode("avifenc", {"-s", "8", "--min", "4", "--max", "12", Arg(png), Arg(out)});
-         },
-         34, true},
-        {"AvifLossless", "avif",
-         [](auto& png, auto& out) {
-             Encode("avifenc", {"-s", "8", "-l", Arg(png), Arg(out)});
-         },
-         60, true},
-        {"JxlLossy", "jxl",
-         [](auto& png, auto& out) {
-             Encode("cjxl", {Arg(png), Arg(out), "-d", "0.5"});
-         },
-         36},
-        {"JxlLossless", "jxl",
-         [](auto& png, auto& out) {
-             Encode("cjxl", {Arg(png), Arg(out), "-d", "0"});
-         },
-         99},
+        {"HeicLossy", "heic", "heif-enc", {"-q", "90", "-o", "OUT", "IN"}, 29, true},
+        {"HeicLossless",
+         "heic",
+         "heif-enc",
+         {"-L", "-p", "chroma=444", "--matrix_coefficients=0", "-o", "OUT", "IN"},
+         50,
+         true},
+        {"AvifLossy", "avif", "avifenc", {"-s", "8", "--min", "4", "--max", "12", "IN", "OUT"}, 34, true},
+        {"AvifLossless", "avif", "avifenc", {"-s", "8", "-l", "IN", "OUT"}, 60, true},
+        {"JxlLossy", "jxl", "cjxl", {"IN", "OUT", "-d", "0.5"}, 36},
+        {"JxlLossless", "jxl", "cjxl", {"IN", "OUT", "-d", "0"}, 99},
     };
 }
 
@@ -201,7 +183,12 @@ protected:
         const auto png = folder_ / "source.png";
         EXPECT_TRUE(image.save(Arg(png), "PNG"));
         const auto out = folder_ / ("picture." + GetParam().ending);
-        GetParam().encode(png, out);
+        QStringList arguments = GetParam().arguments;
+        for (QString& argument : arguments) {
+            if (argument == QLatin1String("IN")) argument = Arg(png);
+            if (argument == QLatin1String("OUT")) argument = Arg(out);
+        }
+        Encode(GetParam().program, arguments);
         return {out, testing::OnWhite(image)};
     }
 
