@@ -229,8 +229,8 @@ std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInf
 }
 
 // PNG row by row through libpng, upright by its eXIf chunk.
-std::string LoadPng(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out, FitSize& size) {
+std::string LoadPng(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size) {
     const Orientation orientation =
         TurnedClockwise(OrientationFromExif(FileExifOrientation(file, "png")), quarterTurns);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);

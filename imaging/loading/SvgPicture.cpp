@@ -291,8 +291,8 @@ Bitmap Draw(QSvgRenderer& renderer, const Placed& placed, int quarterTurns) {
 
 bool IsGzip(std::span<const std::uint8_t> head) { return head.size() >= 3 && head[0] == 0x1F && head[1] == 0x8B; }
 
-std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out, FitSize& size) {
+std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size) {
     QByteArray bytes;
     if (std::string reason = ReadBounded(file, bytes); !reason.empty()) return reason;
     if (IsGzip(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),

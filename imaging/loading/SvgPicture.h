@@ -31,7 +31,7 @@ bool IsGzip(std::span<const std::uint8_t> head);
 // kMaxPicturePixels. Empty on success, otherwise the reason. Qt SVG draws
 // text through Qt's fonts: a QGuiApplication must exist.
 // `size` gets the drawing's size at the fit's scale, turned, before any cut.
-std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
-                    Bitmap& out, FitSize& size);
+std::string LoadSvg(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size);
 
 }  // namespace tavolet::loading

@@ -670,7 +670,8 @@ TEST(FormatsTest, EveryReadableEndingIsListedBmpAndJpgFirst) {
     ASSERT_GE(endings.size(), 6u);
     EXPECT_EQ(endings[0], "bmp");
     EXPECT_EQ(endings[1], "jpg");
-    for (const char* wanted : {"jpeg", "png", "gif", "webp", "tif", "tiff", "heic", "heif", "avif", "jxl", "svg", "svgz"}) {
+    for (const char* wanted :
+         {"jpeg", "png", "gif", "webp", "tif", "tiff", "heic", "heif", "avif", "jxl", "svg", "svgz"}) {
         EXPECT_NE(std::find(endings.begin(), endings.end(), wanted), endings.end()) << wanted;
     }
     EXPECT_EQ(std::count(endings.begin(), endings.end(), "jpg"), 1);
