@@ -178,7 +178,8 @@ replay_fuzz() {
         name="${target%_fuzz}"
         inputs=("$root/fuzz/corpus/$name")
         [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
-        QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" QT_QPA_PLATFORM=offscreen \
+            "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
             { status=1; cat "$root/build-fuzz/$name.log"; }
         tail -n 1 "$root/build-fuzz/$name.log"
     done

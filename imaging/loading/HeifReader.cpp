@@ -92,6 +92,73 @@ struct Layout {
     std::vector<std::pair<std::int64_t, std::int64_t>> canvasSizes;
 };
 
+// Bits of an HEVC parameter set, emulation prevention bytes taken out.
+class BitReader {
+public:
+    explicit BitReader(std::span<const std::uint8_t> nal) {
+        int zeros = 0;
+        for (const std::uint8_t byte : nal) {
+            if (zeros >= 2 && byte == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = byte == 0 ? zeros + 1 : 0;
+            bytes_.push_back(byte);
+        }
+    }
+    // Past the end every bit reads as 0 and ok() turns false.
+    std::uint32_t bits(int count) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t byte = at_ / 8;
+            const unsigned bit = byte < bytes_.size() ? (bytes_[byte] >> (7 - at_ % 8)) & 1u : 0u;
+            ok_ = ok_ && byte < bytes_.size();
+            value = (value << 1) | bit;
+            ++at_;
+        }
+        return value;
+    }
+    // ue(v), limited to 32 bits.
+    std::uint64_t unsignedExpGolomb() {
+        int zeros = 0;
+        while (bits(1) == 0 && ok_ && zeros < 32) ++zeros;
+        return (std::uint64_t{1} << zeros) - 1 + bits(zeros);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+// The picture size an HEVC sequence parameter set (a NAL unit) codes: what
+// libde265 allocates for it.
+std::optional<std::pair<std::int64_t, std::int64_t>> SizeOfHevcSps(std::span<const std::uint8_t> nal) {
+    BitReader reader(nal);
+    reader.bits(16);  // NAL unit header
+    reader.bits(4);   // sps_video_parameter_set_id
+    const int subLayers = static_cast<int>(reader.bits(3));
+    reader.bits(1);
+    // profile_tier_level: the general profile and level, then the sub-layers'.
+    reader.bits(88);
+    reader.bits(8);
+    std::vector<std::pair<bool, bool>> present;
+    for (int i = 0; i < subLayers; ++i) present.emplace_back(reader.bits(1) != 0, reader.bits(1) != 0);
+    if (subLayers > 0) reader.bits(2 * (8 - subLayers));
+    for (const auto& [profile, level] : present) {
+        if (profile) reader.bits(88);
+        if (level) reader.bits(8);
+    }
+    reader.unsignedExpGolomb();                           // sps_seq_parameter_set_id
+    if (reader.unsignedExpGolomb() == 3) reader.bits(1);  // chroma_format_idc, separate_colour_plane_flag
+    const std::uint64_t width = reader.unsignedExpGolomb();
+    const std::uint64_t height = reader.unsignedExpGolomb();
+    if (!reader.ok()) return std::nullopt;
+    return std::pair{static_cast<std::int64_t>(std::min<std::uint64_t>(width, 1ull << 40)),
+                     static_cast<std::int64_t>(std::min<std::uint64_t>(height, 1ull << 40))};
+}
+
 // Reads `out.size()` bytes at an offset of the file.
 using ReadFileAt = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> out)>;
 
@@ -104,15 +171,16 @@ std::optional<std::uint64_t> Field(std::span<const std::uint8_t> data, std::size
     return value;
 }
 
-// Where an item's data starts, from the iloc box: in the file (construction
-// method 0) or in the meta box's idat (1).
-struct ItemPlace {
+// Where an item's data lies, from the iloc box: in the file (construction
+// method 0) or in the meta box's idat (1), in one or more extents.
+struct ItemExtent {
     bool inIdat = false;
     std::uint64_t offset = 0;
+    std::uint64_t length = 0;
 };
 
-std::optional<ItemPlace> PlaceOfItem(std::span<const std::uint8_t> iloc, std::uint64_t item) {
-    if (iloc.size() < 8) return std::nullopt;
+std::vector<ItemExtent> ExtentsOfItem(std::span<const std::uint8_t> iloc, std::uint64_t item) {
+    if (iloc.size() < 8) return {};
     const unsigned version = iloc[0];
     std::size_t at = 4;
     const unsigned offsetSize = iloc[at] >> 4;
@@ -121,29 +189,55 @@ std::optional<ItemPlace> PlaceOfItem(std::span<const std::uint8_t> iloc, std::ui
     const unsigned indexSize = version >= 1 ? iloc[at + 1] & 15 : 0;
     at += 2;
     const std::optional<std::uint64_t> count = Field(iloc, at, version < 2 ? 2 : 4);
-    if (!count) return std::nullopt;
+    if (!count) return {};
     for (std::uint64_t i = 0; i < *count; ++i) {
         const std::optional<std::uint64_t> id = Field(iloc, at, version < 2 ? 2 : 4);
         std::uint64_t method = 0;
         if (version >= 1) {
             const std::optional<std::uint64_t> word = Field(iloc, at, 2);
-            if (!word) return std::nullopt;
+            if (!word) return {};
             method = *word & 15;
         }
         const std::optional<std::uint64_t> reference = Field(iloc, at, 2);
         const std::optional<std::uint64_t> base = Field(iloc, at, baseSize);
         const std::optional<std::uint64_t> extents = Field(iloc, at, 2);
-        if (!id || !reference || !base || !extents) return std::nullopt;
-        std::optional<std::uint64_t> first;
+        if (!id || !reference || !base || !extents) return {};
+        std::vector<ItemExtent> found;
         for (std::uint64_t e = 0; e < *extents; ++e) {
-            if (!Field(iloc, at, indexSize)) return std::nullopt;
+            if (!Field(iloc, at, indexSize)) return {};
             const std::optional<std::uint64_t> offset = Field(iloc, at, offsetSize);
-            if (!offset || !Field(iloc, at, lengthSize)) return std::nullopt;
-            if (!first) first = offset;
+            const std::optional<std::uint64_t> length = Field(iloc, at, lengthSize);
+            if (!offset || !length) return {};
+            found.push_back({method == 1, *base + *offset, *length});
         }
-        if (*id == item && first && method <= 1) return ItemPlace{method == 1, *base + *first};
+        if (*id == item) return method <= 1 ? found : std::vector<ItemExtent>{};
     }
-    return std::nullopt;
+    return {};
+}
+
+// The sizes of the sequence parameter sets among an HEVC item's NAL units,
+// each `lengthBytes` long prefixed: libde265 takes them from the data as
+// well as from hvcC. At most kMaxNalUnits are looked at.
+constexpr int kMaxNalUnits = 4096;
+
+void SpsSizesInData(const ReadFileAt& readFile, const ItemExtent& extent, unsigned lengthBytes,
+                    std::vector<std::pair<std::int64_t, std::int64_t>>& sizes, int& units) {
+    std::uint64_t at = extent.offset;
+    const std::uint64_t end = extent.offset + extent.length;
+    std::array<std::uint8_t, 256> head{};
+    while (at + lengthBytes + 2 <= end && units++ < kMaxNalUnits) {
+        std::array<std::uint8_t, 4> prefix{};
+        if (!readFile(at, std::span(prefix).first(lengthBytes))) return;
+        const std::uint64_t length = Big(prefix.data(), static_cast<int>(lengthBytes));
+        at += lengthBytes;
+        if (length < 2 || length > end - at) return;
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(length, head.size()));
+        if (!readFile(at, std::span(head).first(take))) return;
+        if (((head[0] >> 1) & 0x3F) == 33) {
+            if (const auto size = SizeOfHevcSps(std::span(head).first(take))) sizes.push_back(*size);
+        }
+        at += length;
+    }
 }
 
 // The canvas of a grid or overlay item from its first bytes: version, flags
@@ -194,6 +288,31 @@ std::optional<heif_chroma> ChromaOfConfiguration(std::uint32_t type, std::span<c
     return std::nullopt;
 }
 
+// The sizes of the sequence parameter sets an hvcC configuration holds:
+// after its 22 bytes, arrays of NAL units, each of a type.
+std::vector<std::pair<std::int64_t, std::int64_t>> SpsSizesOfConfiguration(std::span<const std::uint8_t> hvcc) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> sizes;
+    if (hvcc.size() < 23) return sizes;
+    std::size_t at = 23;
+    for (unsigned array = 0; array < hvcc[22]; ++array) {
+        if (hvcc.size() < at + 3) return sizes;
+        const unsigned type = hvcc[at] & 0x3F;
+        const std::size_t units = Big(hvcc.data() + at + 1, 2);
+        at += 3;
+        for (std::size_t unit = 0; unit < units; ++unit) {
+            if (hvcc.size() < at + 2) return sizes;
+            const std::size_t length = Big(hvcc.data() + at, 2);
+            at += 2;
+            if (hvcc.size() < at + length) return sizes;
+            if (type == 33) {
+                if (const auto size = SizeOfHevcSps(hvcc.subspan(at, length))) sizes.push_back(*size);
+            }
+            at += length;
+        }
+    }
+    return sizes;
+}
+
 // The layout from the payload of a meta box (after its version and flags).
 Layout LayoutOfMeta(std::span<const std::uint8_t> meta, const ReadFileAt& readFile) {
     Layout layout;
@@ -201,6 +320,9 @@ Layout LayoutOfMeta(std::span<const std::uint8_t> meta, const ReadFileAt& readFi
     std::span<const std::uint8_t> items;
     std::span<const std::uint8_t> iloc;
     std::span<const std::uint8_t> idat;
+    std::vector<std::pair<std::int64_t, std::int64_t>> spsSizes;
+    unsigned nalLengthBytes = 4;
+    int nalUnits = 0;
     EachBox(meta, [&](std::uint32_t type, std::span<const std::uint8_t> body) {
         if (type == FourCc("pitm") && body.size() >= 6) {
             primary = body[0] == 0 ? Big(body.data() + 4, 2) : body.size() >= 8 ? Big(body.data() + 4, 4) : 0;
@@ -215,6 +337,12 @@ Layout LayoutOfMeta(std::span<const std::uint8_t> meta, const ReadFileAt& readFi
                 if (inner != FourCc("ipco")) return;
                 EachBox(properties, [&](std::uint32_t property, std::span<const std::uint8_t> content) {
                     if (!layout.chroma) layout.chroma = ChromaOfConfiguration(property, content);
+                    // What libde265 allocates follows the parameter set, not ispe.
+                    if (property == FourCc("hvcC")) {
+                        const auto sizes = SpsSizesOfConfiguration(content);
+                        spsSizes.insert(spsSizes.end(), sizes.begin(), sizes.end());
+                        if (content.size() > 21) nalLengthBytes = (content[21] & 3u) + 1;
+                    }
                     // colr: its type, then for nclx three code points of 16 bits.
                     if (property == FourCc("colr") && content.size() >= 10 &&
                         Big(content.data(), 4) == FourCc("nclx")) {
@@ -242,22 +370,43 @@ Layout LayoutOfMeta(std::span<const std::uint8_t> meta, const ReadFileAt& readFi
         const std::uint64_t id = Big(body.data() + 4, idBytes);
         const auto itemType = static_cast<std::uint32_t>(Big(body.data() + 4 + idBytes + 2, 4));
         if (primary && id == *primary) layout.grid = itemType == FourCc("grid");
-        if (itemType != FourCc("grid") && itemType != FourCc("iovl")) return;
-        const std::optional<ItemPlace> place = PlaceOfItem(iloc, id);
-        if (!place) return;
-        std::array<std::uint8_t, 18> head{};
-        std::span<const std::uint8_t> bytes;
-        if (place->inIdat) {
-            if (place->offset < idat.size()) bytes = idat.subspan(place->offset);
-        } else if (readFile(place->offset, head)) {
-            bytes = head;
+        const std::vector<ItemExtent> extents = ExtentsOfItem(iloc, id);
+        // libheif 1.15 reads an item's data past the end of idat, taking
+        // the boxes after it for the item.
+        for (const ItemExtent& extent : extents) {
+            if (extent.inIdat && (extent.offset > idat.size() || extent.length > idat.size() - extent.offset)) {
+                layout.itemPastLimits = true;
+            }
         }
-        const auto canvas = CanvasOf(itemType, bytes.first(std::min(bytes.size(), head.size())));
-        if (!canvas) return;
+        if (itemType == FourCc("hvc1")) {
+            for (const ItemExtent& extent : extents) {
+                if (!extent.inIdat) SpsSizesInData(readFile, extent, nalLengthBytes, spsSizes, nalUnits);
+            }
+            return;
+        }
+        if (itemType != FourCc("grid") && itemType != FourCc("iovl")) return;
+        if (extents.empty() || layout.itemPastLimits) return;
+        std::array<std::uint8_t, 18> head{};
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(extents[0].length, head.size()));
+        std::span<const std::uint8_t> bytes;
+        if (extents[0].inIdat) {
+            bytes = idat.subspan(static_cast<std::size_t>(extents[0].offset), wanted);
+        } else if (readFile(extents[0].offset, std::span(head).first(wanted))) {
+            bytes = std::span(head).first(wanted);
+        }
+        const auto canvas = CanvasOf(itemType, bytes);
+        if (!canvas) {
+            layout.itemPastLimits = true;
+            return;
+        }
         const auto [w, h] = *canvas;
         if (w > kMaxSide || h > kMaxSide || w * h > kMaxPicturePixels) layout.itemPastLimits = true;
         layout.canvasSizes.push_back(*canvas);
     });
+    for (const auto& [w, h] : spsSizes) {
+        if (w > kMaxSide || h > kMaxSide || w * h > kMaxPicturePixels) layout.itemPastLimits = true;
+        layout.itemSizes.emplace_back(w, h);
+    }
     return layout;
 }
 

@@ -118,7 +118,7 @@ std::vector<std::uint8_t> Alpha(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const bool hole = (x - width / 2) * (x - width / 2) + (y - height / 2) * (y - height / 2) < 100;
             alpha[static_cast<std::size_t>(y) * width + x] =
-                hole ? 0 : static_cast<std::uint8_t>(255 - x * 255 / width);
+                hole ? std::uint8_t{0} : static_cast<std::uint8_t>(255 - x * 255 / width);
         }
     }
     return alpha;
