@@ -70,11 +70,15 @@ QString FitText(ViewScale scale) {
     return CoreText(kZoomFitText).arg(percent);
 }
 
+// The fit list shows the choices of this row of the slot settings table.
+const SlotSettingInfo& FitRow() { return SlotSetting("fit"); }
+
 // What the width fit costs the picture, with the fit that shows it whole;
 // empty when it costs nothing worth a word.
 QString FitLossNote(const WidthFitLoss& loss, const DeviceInfo* device) {
     if (loss.kind == WidthFitLoss::Kind::none || device == nullptr) return {};
-    const QString wholeFit = CoreText(kFitLabelText) + QLatin1Char(' ') + CoreText(kFitWholeText);
+    const SettingChoice& whole = FitRow().choices[static_cast<std::size_t>(FitMode::whole)];
+    const QString wholeFit = CoreText(FitRow().label) + QLatin1Char(' ') + CoreText(whole.title);
     if (loss.kind == WidthFitLoss::Kind::cut) return CoreText(kFitCutNote).arg(loss.cutPercent).arg(wholeFit);
     return CoreText(kFitSmallNote)
         .arg(loss.fitted.width)
@@ -83,9 +87,6 @@ QString FitLossNote(const WidthFitLoss& loss, const DeviceInfo* device) {
         .arg(device->height)
         .arg(wholeFit);
 }
-
-// The fit modes in the order of the fit list.
-constexpr std::array<FitMode, 3> kFitModes = {FitMode::width, FitMode::whole, FitMode::fill};
 
 QHBoxLayout* LineLayout(QWidget* line) {
     auto* layout = new QHBoxLayout(line);
@@ -241,18 +242,18 @@ void CanvasView::CreatePictureLine(QAction* turnLeft, QAction* turnRight) {
     connect(bestQuality_, &QCheckBox::clicked, this, &CanvasView::bestQualityClicked);
     layout->addWidget(bestQuality_);
     layout->addSpacing(8);
-    fitLabel_ = new QLabel(CoreText(kFitLabelText), line);
+    fitLabel_ = new QLabel(CoreText(FitRow().label), line);
     fitLabel_->setObjectName(QStringLiteral("fitLabel"));
     fitList_ = new QComboBox(line);
     fitList_->setObjectName(QStringLiteral("fitList"));
     fitList_->setFocusPolicy(Qt::TabFocus);
-    fitList_->setToolTip(CoreText(kFitTip));
+    fitList_->setToolTip(CoreText(FitRow().tip));
     fitLabel_->setToolTip(fitList_->toolTip());
     fitLabel_->setBuddy(fitList_);
-    for (const char* text : {kFitWidthText, kFitWholeText, kFitFillText}) fitList_->addItem(CoreText(text));
+    for (const SettingChoice& choice : FitRow().choices) fitList_->addItem(CoreText(choice.title));
     connect(fitList_, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < static_cast<int>(kFitModes.size())) {
-            emit fitChosen(kFitModes[static_cast<std::size_t>(index)]);
+        if (index >= 0 && index < fitList_->count()) {
+            emit settingChosen(QString::fromLatin1(FitRow().id), index);
         }
     });
     layout->addWidget(fitLabel_);
@@ -349,8 +350,7 @@ void CanvasView::Show(const EditorView& view) {
     bestQuality_->setCheckState(view.bestQuality == BestQuality::on       ? Qt::Checked
                                 : view.bestQuality == BestQuality::partly ? Qt::PartiallyChecked
                                                                           : Qt::Unchecked);
-    const auto fit = std::find(kFitModes.begin(), kFitModes.end(), view.fit);
-    fitList_->setCurrentIndex(fit == kFitModes.end() ? 0 : static_cast<int>(fit - kFitModes.begin()));
+    fitList_->setCurrentIndex(static_cast<int>(FitRow().reach.get(view.settings[SlotIndex(view.currentSlot)])));
     const QString fitNote = FitLossNote(view.fitLoss, canvas_->session().Device());
     fitNote_->setText(fitNote);
     fitNote_->setToolTip(fitNote);

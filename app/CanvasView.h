@@ -92,7 +92,8 @@ signals:
     void dragMoved(int x, int y);
     void dragReleased();
     void bestQualityClicked();
-    void fitChosen(FitMode mode);
+    // A choice of a row of the slot settings table (the fit list's).
+    void settingChosen(const QString& id, double value);
     void menuRequested(QPoint global);
 
 private:

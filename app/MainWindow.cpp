@@ -7,6 +7,7 @@
 #include "app/InstructionPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/ModelStrip.h"
+#include "app/SettingEntries.h"
 #include "app/SlotAdjustments.h"
 #include "app/TextPanel.h"
 #include "app/Texts.h"
@@ -56,9 +57,10 @@ namespace {
 
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
-// the dithering method last chosen, the model shown at the end. ("zoom" held
-// a zoom written whether chosen or not; it is read no more, so that a big
-// screen opens whole.)
+// the slot settings whose rows say so (the dithering method and serpentine
+// rows last chosen) under the rows' names, the model shown at the end.
+// ("zoom" held a zoom written whether chosen or not; it is read no more, so
+// that a big screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
 constexpr const char* kSettingsApplication = "Tavolet";
 constexpr const char* kKeyOpenFolder = "openFolder";
@@ -69,9 +71,6 @@ constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
 constexpr const char* kKeySplitter = "columnSplitter";
-// The last dithering method chosen (its command-line name) and serpentine rows.
-constexpr const char* kKeyDitherMethod = "ditherMethod";
-constexpr const char* kKeySerpentine = "ditherSerpentine";
 
 QSettings Settings() {
     return QSettings(QString::fromLatin1(kSettingsOrganisation), QString::fromLatin1(kSettingsApplication));
@@ -199,7 +198,6 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     fonts_ = std::make_unique<QtTextRasterizer>();
     editor_->SetTextRasterizer(fonts_.get());
     CreateActions();
-    CreateDitherMenu();
     CreateParts();
     CreateMenus();
     ConnectParts();
@@ -275,34 +273,9 @@ void MainWindow::CreateActions() {
         connect(action, &QAction::triggered, this,
                 [this, turns = turns] { DoFitting([turns](LogoEditor& e) { e.Turn(turns); }); });
     }
-    smoothAction_ = AddAction("smoothAction", kSmoothText);
-    smoothAction_->setCheckable(true);
-    smoothAction_->setToolTip(CoreText(kSmoothTip));
-    connect(smoothAction_, &QAction::triggered, this,
-            [this](bool on) { DoFitting([on](LogoEditor& e) { e.SetSmooth(on); }); });
-    accurateAction_ = AddAction("accurateAction", kAccurateText);
-    accurateAction_->setCheckable(true);
-    accurateAction_->setToolTip(CoreText(kAccurateTip));
-    connect(accurateAction_, &QAction::triggered, this,
-            [this](bool on) { Do([on](LogoEditor& e) { e.SetAccurate(on); }); });
-    auto* fitGroup = new QActionGroup(this);
-    fitGroup->setExclusive(true);
-    fitWidthAction_ = AddAction("fitWidthAction", kFitWidthText);
-    fitWholeAction_ = AddAction("fitWholeAction", kFitWholeText);
-    fitFillAction_ = AddAction("fitFillAction", kFitFillText);
-    for (const auto& [action, mode] : {std::pair{fitWidthAction_, FitMode::width},
-                                       {fitWholeAction_, FitMode::whole},
-                                       {fitFillAction_, FitMode::fill}}) {
-        action->setCheckable(true);
-        action->setToolTip(CoreText(kFitTip));
-        fitGroup->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, mode = mode] { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
-    }
-    ditherAction_ = AddAction("ditherAction", kDitherTip, QKeySequence(Qt::CTRL | Qt::Key_D));
-    ditherAction_->setCheckable(true);
-    connect(ditherAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.ToggleDither(); }); });
-
+    // In the list of keys, where the menus have them.
+    settingEntries_ = new SettingEntries(*this);
+    connect(settingEntries_, &SettingEntries::chosen, this, &MainWindow::SetSetting);
     textAction_ = AddAction("textAction", kTextActionText);
     textAction_->setCheckable(true);
     connect(textAction_, &QAction::toggled, this, [this](bool on) { textPanel_->setVisible(on); });
@@ -314,56 +287,28 @@ void MainWindow::CreateActions() {
     shortcutsAction_ = AddAction("shortcutsAction", kShortcutsText, QKeySequence(QKeySequence::HelpContents));
     connect(shortcutsAction_, &QAction::triggered, this, &MainWindow::ShowShortcuts);
 
-    for (QAction* action : {openAction_, createAction_, turnRightAction_, turnLeftAction_, ditherAction_}) {
-        NameKeysInTip(action);
-    }
+    for (QAction* action : {openAction_, createAction_, turnRightAction_, turnLeftAction_}) NameKeysInTip(action);
 }
 
-void MainWindow::CreateDitherMenu() {
-    ditherMenu_ = new QMenu(CoreText(kDitherMethodMenuText), this);
-    ditherMenu_->setObjectName(QStringLiteral("ditherMethodMenu"));
-    ditherMenu_->menuAction()->setObjectName(QStringLiteral("ditherMethodMenuAction"));
-    ditherMenu_->setToolTipsVisible(true);
-    auto* methods = new QActionGroup(this);
-    methods->setExclusive(true);
-    for (const DitherKind kind : {DitherKind::errorDiffusion, DitherKind::ordered}) {
-        ditherMenu_->addSection(CoreText(kind == DitherKind::ordered ? kOrderedSectionText : kDiffusionSectionText));
-        for (const DitherMethodInfo& info : DitherMethods()) {
-            if (info.kind != kind) continue;
-            auto* action = new QAction(CoreText(info.title), this);
-            action->setObjectName(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name));
-            action->setCheckable(true);
-            action->setToolTip(CoreText(kDitherMethodTip));
-            methods->addAction(action);
-            ditherMenu_->addAction(action);
-            connect(action, &QAction::triggered, this, [this, method = info.method, name = info.name] {
-                Do([method](LogoEditor& e) { e.SetDitherMethod(method); });
-                Settings().setValue(QString::fromLatin1(kKeyDitherMethod), QString::fromLatin1(name));
-            });
-        }
+void MainWindow::SetSetting(const SlotSettingInfo& row, double value) {
+    const auto set = [&row, value](LogoEditor& e) { e.Set(row.id, value); };
+    // A choice made before a picture decides how it is fitted: the file is read again.
+    if (row.scope == SettingScope::slot) {
+        DoFitting(set);
+    } else {
+        Do(set);
     }
-    for (const DitherMethodInfo& info : DitherMethods()) {
-        ditherMethodActions_.push_back(
-            findChild<QAction*>(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name)));
+    if (row.rememberedAs != nullptr) {
+        Settings().setValue(QString::fromLatin1(row.rememberedAs), QString::fromStdString(ValueText(row, value)));
     }
-    ditherMenu_->addSeparator();
-    serpentineAction_ = new QAction(CoreText(kSerpentineText), this);
-    serpentineAction_->setObjectName(QStringLiteral("serpentineAction"));
-    serpentineAction_->setCheckable(true);
-    serpentineAction_->setToolTip(CoreText(kSerpentineTip));
-    ditherMenu_->addAction(serpentineAction_);
-    connect(serpentineAction_, &QAction::triggered, this, [this](bool on) {
-        Do([on](LogoEditor& e) { e.SetSerpentine(on); });
-        Settings().setValue(QString::fromLatin1(kKeySerpentine), on);
-    });
 }
 
 void MainWindow::AddPictureCommands(QMenu* menu) const {
     menu->addActions({turnRightAction_, turnLeftAction_, turn180Action_});
     menu->addSeparator();
-    menu->addActions({smoothAction_, accurateAction_});
-    menu->addSection(CoreText(kFitMenuText));
-    menu->addActions({fitWidthAction_, fitWholeAction_, fitFillAction_});
+    menu->addActions(settingEntries_->Of("scale") + settingEntries_->Of("tone"));
+    menu->addSection(CoreText(SlotSetting("fit").menuText));
+    menu->addActions(settingEntries_->Of("fit"));
 }
 
 void MainWindow::CreateMenus() {
@@ -388,7 +333,15 @@ void MainWindow::CreateMenus() {
     picture->addSeparator();
     AddPictureCommands(picture);
     picture->addSeparator();
-    picture->addAction(ditherAction_);
+    picture->addActions(settingEntries_->Of("dither"));
+    // The methods, on the dithering button too, with serpentine rows after them.
+    ditherMenu_ = new QMenu(CoreText(SlotSetting("ditherMethod").menuText), this);
+    ditherMenu_->setObjectName(QStringLiteral("ditherMethodMenu"));
+    ditherMenu_->menuAction()->setObjectName(QStringLiteral("ditherMethodMenuAction"));
+    ditherMenu_->setToolTipsVisible(true);
+    settingEntries_->AddTo(*ditherMenu_, "ditherMethod");
+    ditherMenu_->addSeparator();
+    settingEntries_->AddTo(*ditherMenu_, "serpentine");
     picture->addMenu(ditherMenu_);
     picture->addSeparator();
     picture->addAction(textAction_);
@@ -458,13 +411,9 @@ void MainWindow::ConnectParts() {
             [this](LogoSlot slot) { Do([slot](LogoEditor& e) { e.SelectSlot(slot); }); });
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
         SlotAdjustments& adjustments = strip_->Adjustments(slot);
-        connect(&adjustments, &SlotAdjustments::brightnessChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetBrightness(value); }); });
-        connect(&adjustments, &SlotAdjustments::contrastChanged, this,
-                [this](int value) { Do([value](LogoEditor& e) { e.SetContrast(value); }); });
-        connect(&adjustments, &SlotAdjustments::ditherToggled, this,
-                [this](bool on) { Do([on](LogoEditor& e) { e.SetDither(on); }); });
-        adjustments.SetDitherMenu(ditherMenu_);
+        connect(&adjustments, &SlotAdjustments::settingChanged, this,
+                [this](const QString& id, double value) { SetSetting(SlotSetting(id.toStdString()), value); });
+        adjustments.SetButtonMenu("dither", ditherMenu_);
     }
 
     connect(canvas_, &CanvasView::viewRoomChanged, this, [this](QSize room) {
@@ -500,15 +449,14 @@ void MainWindow::ConnectParts() {
     connect(canvas_, &CanvasView::dragReleased, this, [this] { editor_->DragRelease(); });
     connect(canvas_, &CanvasView::bestQualityClicked, this,
             [this] { DoFitting([](LogoEditor& e) { e.ToggleBestQuality(); }); });
-    connect(canvas_, &CanvasView::fitChosen, this,
-            [this](FitMode mode) { DoFitting([mode](LogoEditor& e) { e.SetFitMode(mode); }); });
+    connect(canvas_, &CanvasView::settingChosen, this,
+            [this](const QString& id, double value) { SetSetting(SlotSetting(id.toStdString()), value); });
     // Not exec(): the menu must not hold up the event loop it was asked from.
     connect(canvas_, &CanvasView::menuRequested, canvasMenu_, [this](QPoint global) { canvasMenu_->popup(global); });
 }
 
 void MainWindow::SetUpKeyboard() {
-    strip_->NameKeys(nextSlotAction_->shortcut().toString(QKeySequence::NativeText),
-                     ditherAction_->shortcut().toString(QKeySequence::NativeText));
+    strip_->NameKeys(nextSlotAction_->shortcut().toString(QKeySequence::NativeText));
     // Top to bottom through the column, then the canvas and its lines, then
     // the instructions. Hidden and disabled controls are passed over.
     QList<QWidget*> order = strip_->TabOrder() + canvas_->TabOrder();
@@ -549,27 +497,10 @@ void MainWindow::ShowView() {
     testPatternAction_->setEnabled(view.canOpen);
     nextSlotAction_->setEnabled(view.twoLogos);
     for (QAction* turn : {turnRightAction_, turnLeftAction_, turn180Action_}) turn->setEnabled(view.canTurn);
-    // The choices can be made before a picture, for the next one.
-    for (QAction* choice : {smoothAction_, accurateAction_, fitWidthAction_, fitWholeAction_, fitFillAction_}) {
-        choice->setEnabled(view.canChoose);
-    }
-    smoothAction_->setChecked(view.smooth);
-    accurateAction_->setChecked(view.accurate);
-    (view.fit == FitMode::whole  ? fitWholeAction_
-     : view.fit == FitMode::fill ? fitFillAction_
-                                 : fitWidthAction_)
-        ->setChecked(true);
-    const bool adjustable = view.canvasShown && view.AdjustmentsEnabled();
-    const RenderSettings& settings = view.settings[SlotIndex(view.currentSlot)];
-    ditherAction_->setEnabled(adjustable);
-    ditherAction_->setChecked(settings.dither);
-    ditherMenu_->setEnabled(adjustable);
-    for (std::size_t i = 0; i < ditherMethodActions_.size(); ++i) {
-        ditherMethodActions_[i]->setEnabled(adjustable);
-        ditherMethodActions_[i]->setChecked(DitherMethods()[i].method == settings.method);
-    }
-    serpentineAction_->setEnabled(adjustable && InfoOf(settings.method).kind == DitherKind::errorDiffusion);
-    serpentineAction_->setChecked(settings.serpentine);
+    // The choices can be made before a picture, for the next one; the
+    // adjustments once there is one.
+    settingEntries_->Show(view);
+    ditherMenu_->setEnabled(view.Changeable(SlotSetting("ditherMethod"), view.currentSlot));
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
 }
@@ -782,10 +713,11 @@ void MainWindow::RestoreSettings() {
     const QString folder = settings.value(QString::fromLatin1(kKeyOpenFolder)).toString();
     if (!folder.isEmpty() && QDir(folder).exists()) openDialog_->setDirectory(folder);
     editor_->Zoom().Restore(settings.value(QString::fromLatin1(kKeyZoom)).toString().toStdString());
-    const std::optional<DitherMethod> method =
-        DitherMethodNamed(settings.value(QString::fromLatin1(kKeyDitherMethod)).toString().toStdString());
-    editor_->RestoreDitherChoice(method.value_or(DitherMethod::floydSteinberg),
-                                 settings.value(QString::fromLatin1(kKeySerpentine)).toBool());
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        if (row.rememberedAs == nullptr) continue;
+        const QVariant kept = settings.value(QString::fromLatin1(row.rememberedAs));
+        if (kept.isValid()) editor_->RestoreSetting(row.id, kept.toString().toStdString());
+    }
     editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);

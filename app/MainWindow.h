@@ -23,6 +23,7 @@ class CanvasView;
 class InstructionPanel;
 class ModelStrip;
 class QtTextRasterizer;
+class SettingEntries;
 class TextPanel;
 
 // The main window: the left column (ModelStrip over the InstructionPanel)
@@ -57,7 +58,8 @@ private:
 
     std::vector<DeviceInfo> LoadCatalogue();
     void CreateActions();
-    void CreateDitherMenu();
+    // The user's change of a slot setting, remembered where its row says so.
+    void SetSetting(const SlotSettingInfo& row, double value);
     void CreateMenus();
     // The commands on the current picture (turns, scaling and tone, fit), in
     // the picture menu and in the canvas's own menu alike.
@@ -135,16 +137,9 @@ private:
     QAction* turnRightAction_ = nullptr;
     QAction* turnLeftAction_ = nullptr;
     QAction* turn180Action_ = nullptr;
-    QAction* smoothAction_ = nullptr;
-    QAction* accurateAction_ = nullptr;
-    QAction* fitWidthAction_ = nullptr;
-    QAction* fitWholeAction_ = nullptr;
-    QAction* fitFillAction_ = nullptr;
-    QAction* ditherAction_ = nullptr;
     QAction* textAction_ = nullptr;
-    QMenu* ditherMenu_ = nullptr;                // the methods, on the dithering button and in the picture menu
-    std::vector<QAction*> ditherMethodActions_;  // in the order of DitherMethods()
-    QAction* serpentineAction_ = nullptr;
+    SettingEntries* settingEntries_ = nullptr;
+    QMenu* ditherMenu_ = nullptr;  // the methods, on the dithering button and in the picture menu
     QAction* aboutAction_ = nullptr;
     QAction* aboutQtAction_ = nullptr;
     QAction* shortcutsAction_ = nullptr;

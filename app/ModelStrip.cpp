@@ -149,18 +149,17 @@ void ModelStrip::Show(const EditorView& view) {
         logoButtons_[index]->setVisible(view.twoLogos);
         logoButtons_[index]->setChecked(slot == view.currentSlot);
         checkMarks_[index]->setPixmap(CheckMark(view.hasPicture[index]));
-        adjustments_[index]->Show(view.settings[index], view.canvasShown && view.hasPicture[index]);
+        adjustments_[index]->Show(view, slot);
     }
     adjustmentPages_->setCurrentIndex(static_cast<int>(SlotIndex(view.currentSlot)));
 }
 
 SlotAdjustments& ModelStrip::Adjustments(LogoSlot slot) const { return *adjustments_[SlotIndex(slot)]; }
 
-void ModelStrip::NameKeys(const QString& slotKeys, const QString& ditherKeys) {
+void ModelStrip::NameKeys(const QString& slotKeys) {
     for (QToolButton* button : logoButtons_) {
         button->setToolTip(QStringLiteral("%1 (%2)").arg(button->text().trimmed(), slotKeys));
     }
-    for (SlotAdjustments* page : adjustments_) page->NameDitherKeys(ditherKeys);
 }
 
 QList<QWidget*> ModelStrip::TabOrder() const {

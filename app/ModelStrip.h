@@ -30,8 +30,8 @@ public:
     void SetModels(const QStringList& names, const QString& tip);
     void Show(const EditorView& view);
     SlotAdjustments& Adjustments(LogoSlot slot) const;
-    // Tooltips that name the keys of the slot switch and of dithering.
-    void NameKeys(const QString& slotKeys, const QString& ditherKeys);
+    // Tooltips that name the keys of the slot switch.
+    void NameKeys(const QString& slotKeys);
     // The controls in Tab order, the hidden ones included (Tab passes over them).
     QList<QWidget*> TabOrder() const;
 

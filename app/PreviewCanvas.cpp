@@ -22,13 +22,6 @@ namespace tavolet {
 
 namespace {
 
-// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
-// brought back into what a widget can take.
-int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
-}
-
 int ToExtent(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, QWIDGETSIZE_MAX)); }
 
 int Floor(qreal value) { return static_cast<int>(std::floor(value)); }
@@ -41,11 +34,12 @@ PreviewImage::PreviewImage(PreviewCanvas& canvas, LogoSlot slot, PreviewLayer la
 }
 
 const Bitmap& PreviewImage::bitmap() const {
-    return layer_ == PreviewLayer::text ? canvas_.session().TextPreview(slot_) : canvas_.session().Preview(slot_);
+    return layer_ == PreviewLayer::text ? canvas_.session().Slot(slot_).textPreview
+                                        : canvas_.session().Slot(slot_).preview;
 }
 
 Placement PreviewImage::placement() const {
-    return layer_ == PreviewLayer::text ? canvas_.session().TextPosition(slot_) : canvas_.session().Position(slot_);
+    return layer_ == PreviewLayer::text ? canvas_.session().Slot(slot_).textPlace : canvas_.session().Slot(slot_).place;
 }
 
 void PreviewImage::paintEvent(QPaintEvent* event) {
@@ -83,7 +77,7 @@ QPoint PreviewImage::ReaderOffset(const QPointF& local) const {
     const QPoint view(Floor(local.x()) + x(), Floor(local.y()) + y());
     const Placement reader = canvas_.ToReader(view);
     // The session tells the layers apart by where the press lands.
-    const Placement place = canvas_.session().Position(slot_);
+    const Placement place = canvas_.session().Slot(slot_).place;
     return {ToCoordinate(std::int64_t{reader.left} - place.left), ToCoordinate(std::int64_t{reader.top} - place.top)};
 }
 
@@ -212,16 +206,16 @@ void PreviewCanvas::hideEvent(QHideEvent* event) {
 }
 
 void PreviewCanvas::PlaceImage(LogoSlot slot) {
-    const Extent extent = session_.PreviewExtent(slot);
-    const QPoint place = ToView(session_.Position(slot));
+    const Extent extent = session_.Slot(slot).PreviewExtent();
+    const QPoint place = ToView(session_.Slot(slot).place);
     SlotImage(slot)->setGeometry(place.x(), place.y(), ToExtent(tavolet::ToView(extent.width, scale_)),
                                  ToExtent(tavolet::ToView(extent.height, scale_)));
     CheckMessageArea();
 }
 
 void PreviewCanvas::PlaceText(LogoSlot slot) {
-    const Bitmap& box = session_.TextPreview(slot);
-    const QPoint place = ToView(session_.TextPosition(slot));
+    const Bitmap& box = session_.Slot(slot).textPreview;
+    const QPoint place = ToView(session_.Slot(slot).textPlace);
     TextImage(slot)->setGeometry(place.x(), place.y(), ToExtent(tavolet::ToView(box.width(), scale_)),
                                  ToExtent(tavolet::ToView(box.height(), scale_)));
 }
@@ -262,7 +256,7 @@ const QImage& PreviewCanvas::ReducedView(LogoSlot slot, PreviewLayer layer) {
     const bool text = layer == PreviewLayer::text;
     Reduced& reduced = (text ? reducedText_ : reduced_)[SlotIndex(slot)];
     if (reduced.valid) return reduced.image;
-    const Bitmap& preview = text ? session_.TextPreview(slot) : session_.Preview(slot);
+    const Bitmap& preview = text ? session_.Slot(slot).textPreview : session_.Slot(slot).preview;
     const QSize size(static_cast<int>(tavolet::ToView(preview.width(), scale_)),
                      static_cast<int>(tavolet::ToView(preview.height(), scale_)));
     // Reused while the size stays, as it does for every slider step.

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "imaging/Render.h"
+#include "session/LogoEditor.h"
 
 #include <QWidget>
+
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -12,40 +14,41 @@ class QToolButton;
 
 namespace tavolet {
 
-// One slot's adjustments: dithering, brightness and contrast, each slider
-// with its current value beside it. It shows what it is given and reports
-// what the user does; the values themselves live in the session.
+// One slot's adjustments: the rows of the slot settings table that have an
+// icon, an on/off one as a button, a number as a slider with its current
+// value beside it. It shows what it is given and reports what the user does;
+// the values themselves live in the session.
 class SlotAdjustments : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSliderMaximum = 30;
-
     explicit SlotAdjustments(QWidget* parent);
 
-    // The slot's settings; the controls take input only when `enabled`.
-    void Show(const RenderSettings& settings, bool enabled);
-    // The methods' drop-down on the dithering button (the window's menu).
-    void SetDitherMenu(QMenu* menu);
-    // Tooltips that name the keys of the dithering command.
-    void NameDitherKeys(const QString& keys);
+    // The settings of `slot` in `view`; each control takes input only while
+    // its row can be changed (EditorView::Changeable).
+    void Show(const EditorView& view, LogoSlot slot);
+    // A drop-down on the button of row `id` (the dithering methods' menu).
+    void SetButtonMenu(const char* id, QMenu* menu);
     // The controls in Tab order.
     QList<QWidget*> TabOrder() const;
 
 signals:
-    void brightnessChanged(int value);
-    void contrastChanged(int value);
-    void ditherToggled(bool on);
+    void settingChanged(const QString& id, double value);
 
 private:
-    QSlider* AddSlider(const char* name, const QString& icon, const QString& tip, int row);
+    struct Control {
+        const SlotSettingInfo* row = nullptr;
+        QToolButton* button = nullptr;
+        QSlider* slider = nullptr;
+        QLabel* value = nullptr;
+        QLabel* sign = nullptr;
+    };
+    void AddButton(const SlotSettingInfo& row, int rowSpan);
+    void AddSlider(const SlotSettingInfo& row, int gridRow);
+    void Show(const Control& control, const SlotSettings& settings, bool enabled);
 
-    QToolButton* dither_ = nullptr;
-    QSlider* brightness_ = nullptr;
-    QSlider* contrast_ = nullptr;
-    QLabel* brightnessValue_ = nullptr;
-    QLabel* contrastValue_ = nullptr;
+    std::vector<Control> controls_;
     QGridLayout* grid_ = nullptr;
-    // Set while Show() moves the sliders, which is no user's wish.
+    // Set while Show() moves the controls, which is no user's wish.
     bool showing_ = false;
 };
 

@@ -46,27 +46,12 @@ inline constexpr const char* kPlaceholderText = TAVOLET_TR_NOOP("core", "   -- �
 inline constexpr const char* kModelListTip = TAVOLET_TR_NOOP("core", "Модели из файла %1");
 
 // The strip: the two logo buttons of card logo file models and the tooltips
-// of the open/adjust/create row.
+// of the open and create buttons (the adjustments' come with the slot
+// settings table).
 inline constexpr const char* kStartupLogoButton = TAVOLET_TR_NOOP("core", "Заставка при включении   ");
 inline constexpr const char* kShutdownLogoButton = TAVOLET_TR_NOOP("core", "Заставка при выключении");
 inline constexpr const char* kOpenTip = TAVOLET_TR_NOOP("core", "Открыть файл");
 inline constexpr const char* kCreateTip = TAVOLET_TR_NOOP("core", "Создать заставку");
-inline constexpr const char* kDitherTip = TAVOLET_TR_NOOP("core", "Сглаживание цветов");
-inline constexpr const char* kBrightnessTip = TAVOLET_TR_NOOP("core", "Яркость");
-// The dithering button's drop-down and the picture menu's submenu: the
-// methods (their names come with the method table), in two groups, and
-// serpentine rows.
-inline constexpr const char* kDitherMethodMenuText = TAVOLET_TR_NOOP("core", "Способ сглаживания");
-inline constexpr const char* kDiffusionSectionText = TAVOLET_TR_NOOP("core", "Рассеивание ошибки");
-inline constexpr const char* kOrderedSectionText = TAVOLET_TR_NOOP("core", "Упорядоченный растр");
-inline constexpr const char* kDitherMethodTip =
-    TAVOLET_TR_NOOP("core",
-                    "Рассеивание ошибки передаёт неточность каждой точки соседям; упорядоченный растр\n"
-                    "ставит точки по узору, и пакет прошивки сжимается лучше. Выбор включает сглаживание.");
-inline constexpr const char* kSerpentineText = TAVOLET_TR_NOOP("core", "Строки змейкой");
-inline constexpr const char* kSerpentineTip =
-    TAVOLET_TR_NOOP("core", "Рассеивание ошибки идёт через строку справа налево: меньше косых полос.");
-inline constexpr const char* kContrastTip = TAVOLET_TR_NOOP("core", "Контрастность");
 
 // The open dialog's title.
 inline constexpr const char* kOpenDialogTitle = TAVOLET_TR_NOOP("core", "Выберите файл");
@@ -79,44 +64,23 @@ inline constexpr const char* kZoomTip = TAVOLET_TR_NOOP("core", "Масштаб"
 // The caption of the reader's message area on the canvas.
 inline constexpr const char* kMessageAreaCaption = TAVOLET_TR_NOOP("core", "Место для сообщений");
 
-// The picture commands: turning, scaling, tone and fit of the current slot,
-// in the canvas's menu and the picture line under it, and taking a picture from the
-// clipboard. The turns' tooltips add their keys.
+// The picture commands: turning and the best quality of the current slot, in
+// the canvas's menu and the picture line under it (scaling, tone and fit come
+// with the slot settings table), and taking a picture from the clipboard.
+// The turns' tooltips add their keys.
 inline constexpr const char* kTurnRightText = TAVOLET_TR_NOOP("core", "Повернуть по часовой стрелке");
 inline constexpr const char* kTurnLeftText = TAVOLET_TR_NOOP("core", "Повернуть против часовой стрелки");
 inline constexpr const char* kTurn180Text = TAVOLET_TR_NOOP("core", "Повернуть на 180°");
-inline constexpr const char* kSmoothText = TAVOLET_TR_NOOP("core", "Плавное масштабирование");
-inline constexpr const char* kSmoothTip =
-    TAVOLET_TR_NOOP("core",
-                    "Картинка уменьшается с усреднением всех её точек: тонкие узоры и мелкий текст\n"
-                    "без ложной ряби. Выключено — из многих точек берётся одна, как раньше.");
-inline constexpr const char* kAccurateText = TAVOLET_TR_NOOP("core", "Точные оттенки");
-inline constexpr const char* kAccurateTip =
-    TAVOLET_TR_NOOP("core",
-                    "Каждая точка получает ближайший серый, который покажет книга, и картинка сохраняет\n"
-                    "свою яркость. Выключено — прежнее правило: середина светлее, светлые тона белеют.");
 inline constexpr const char* kBestQualityText = TAVOLET_TR_NOOP("core", "Лучшее качество");
 inline constexpr const char* kBestQualityTip =
     TAVOLET_TR_NOOP("core",
                     "Плавное масштабирование и точные оттенки вместе.\n"
                     "По отдельности они включаются в меню картинки (правая кнопка мыши).");
-// The fit: the picture line's label and the menu's heading, then the modes.
-inline constexpr const char* kFitLabelText = TAVOLET_TR_NOOP("core", "Вписать:");
-inline constexpr const char* kFitMenuText = TAVOLET_TR_NOOP("core", "Вписать в экран");
-inline constexpr const char* kFitWidthText = TAVOLET_TR_NOOP("core", "По ширине");
-inline constexpr const char* kFitWholeText = TAVOLET_TR_NOOP("core", "Целиком");
-inline constexpr const char* kFitFillText = TAVOLET_TR_NOOP("core", "Во весь экран");
 // The status line's note when the width fit cuts a picture or leaves it
 // small; it names the fit that shows it whole ("Вписать: Целиком").
 inline constexpr const char* kFitCutNote = TAVOLET_TR_NOOP("core", "Снизу обрезано %1 % картинки: «%2» покажет её всю");
 inline constexpr const char* kFitSmallNote =
     TAVOLET_TR_NOOP("core", "Картинка заняла лишь %1 × %2 точек экрана %3 × %4: «%5» её увеличит");
-inline constexpr const char* kFitTip =
-    TAVOLET_TR_NOOP("core",
-                    "Как картинка ложится на экран книги:\n"
-                    "по ширине — уменьшается до ширины экрана, лишнее внизу обрезается;\n"
-                    "целиком — вся картинка на экране, с белыми полями;\n"
-                    "во весь экран — без полей, лишнее обрезается поровну с краёв.");
 inline constexpr const char* kPasteText = TAVOLET_TR_NOOP("core", "Вставить картинку");
 inline constexpr const char* kNothingToPasteText = TAVOLET_TR_NOOP("core", "В буфере обмена нет картинки.");
 // A pasted or dropped picture that is not a file; the reason fills in.

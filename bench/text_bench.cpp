@@ -80,7 +80,7 @@ void BM_Keystroke(benchmark::State& state) {
         while (length < typed.size() && (static_cast<unsigned char>(typed[length]) & 0xC0) == 0x80) ++length;
         text.text = typed.substr(0, length);
         session.SetText(LogoSlot::startup, text);
-        benchmark::DoNotOptimize(session.TextPreview(LogoSlot::startup).data());
+        benchmark::DoNotOptimize(session.Slot(LogoSlot::startup).textPreview.data());
     }
 }
 BENCHMARK(BM_Keystroke)->Arg(32)->Arg(64)->ArgName("px")->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "cli/Arguments.h"
 
 #include "catalogue/Catalogue.h"
+#include "session/SlotSettings.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
 
@@ -29,9 +30,6 @@ std::string OrList(const std::vector<std::string>& items) {
     }
     return list;
 }
-
-constexpr int kSettingMin = 0;
-constexpr int kSettingMax = 30;
 
 // Plain decimal, an optional '-' only where negatives make sense; no blanks,
 // no '+', nothing after the digits.
@@ -91,17 +89,6 @@ auto Switch(bool Owner::*field) {
     };
 }
 
-// A brightness or contrast step.
-template <typename Owner>
-auto Setting(std::optional<int> Owner::*field) {
-    return [field](Owner& owner, const std::string& value, const std::string& name) {
-        const auto number = ParseInteger(value, false, kSettingMin, kSettingMax);
-        if (!number)
-            return Say(TAVOLET_EN_NOOP("core", "%1 must be a whole number from 0 to 30, not %2"), {name, Echo(value)});
-        return StoreOnce(owner.*field, *number, name);
-    };
-}
-
 // One of a few named values: "--startup-fit whole".
 template <typename Owner, typename Value>
 auto Choice(std::optional<Value> Owner::*field, std::vector<std::pair<std::string, Value>> names) {
@@ -115,12 +102,33 @@ auto Choice(std::optional<Value> Owner::*field, std::vector<std::pair<std::strin
     };
 }
 
-// A dithering method by its name, from the method table.
-template <typename Owner>
-auto MethodChoice(std::optional<DitherMethod> Owner::*field) {
-    std::vector<std::pair<std::string, DitherMethod>> names;
-    for (const DitherMethodInfo& info : DitherMethods()) names.emplace_back(info.name, info.method);
-    return Choice(field, std::move(names));
+// Why `value` is none of the row's values, in the words of its kind; the
+// range and the names come from the row.
+std::string NotAValueOf(const SlotSettingInfo& row, const std::string& value, const std::string& name) {
+    switch (row.kind) {
+    case SettingKind::whole:
+        return Say(TAVOLET_EN_NOOP("core", "%1 must be a whole number from %2 to %3, not %4"),
+                   {name, ValueText(row, row.min), ValueText(row, row.max), Echo(value)});
+    case SettingKind::number:
+        return Say(TAVOLET_EN_NOOP("core", "%1 must be a number from %2 to %3 in steps of %4, not %5"),
+                   {name, ValueText(row, row.min), ValueText(row, row.max), ValueText(row, row.step), Echo(value)});
+    case SettingKind::choice: break;
+    case SettingKind::onOff: return Say(TAVOLET_EN_NOOP("core", "%1 takes no value"), {name});
+    }
+    std::vector<std::string> names;
+    for (const SettingChoice& choice : row.choices) names.emplace_back(choice.name);
+    return Say(TAVOLET_EN_NOOP("core", "%1 must be %2, not %3"), {name, OrList(names), Echo(value)});
+}
+
+// A row of the slot settings table: a switch for on/off, else its value.
+auto SlotSettingStore(const SlotSettingInfo& row) {
+    return [&row](SlotOptions& options, const std::string& value, const std::string& name) {
+        if (options.settings.contains(row.id)) return Say(TAVOLET_EN_NOOP("core", "%1 is given twice"), {name});
+        const std::optional<double> parsed = row.kind == SettingKind::onOff ? 1.0 : ValueOfText(row, value);
+        if (!parsed) return NotAValueOf(row, value, name);
+        options.settings.emplace(row.id, *parsed);
+        return std::string();
+    };
 }
 
 template <typename Owner>
@@ -234,13 +242,22 @@ OptionRow BothSlots(const std::string& suffix, const std::string& valueName, con
 constexpr CommandSet kAllCommands =
     For(Command::Models, Command::Make, Command::Inspect, Command::Backups, Command::Restore, Command::Identify);
 
+std::vector<OptionRow> MakeOptionRows();
+
 }  // namespace
 
 // Every option, in the order --help lists them. The help texts are the
 // program's own words, wrapped to the terminal by --help.
 const std::vector<OptionRow>& OptionRows() {
+    static const std::vector<OptionRow> rows = MakeOptionRows();
+    return rows;
+}
+
+namespace {
+
+std::vector<OptionRow> MakeOptionRows() {
     using enum Command;
-    static const std::vector<OptionRow> rows = {
+    std::vector<OptionRow> rows = {
         {{Option("--catalogue", "FILE", For(Models, Make, Inspect, Identify), StoreCatalogue)},
          TAVOLET_EN_NOOP("core",
                          "model catalogue (default: the first devices.ini of: the current folder, "
@@ -263,119 +280,98 @@ const std::vector<OptionRow>& OptionRows() {
                                   "instead of a picture, the model's test pattern, drawn in its own levels and "
                                   "written pixel for pixel: frame, grid, every gray level, fine lines, the message "
                                   "area and the catalogue line, to check a new model")),
-        BothSlots("-brightness", "N", Setting(&SlotOptions::brightness),
-                  TAVOLET_EN_NOOP("core", "brightness 0 to 30 (default 15)")),
-        BothSlots("-contrast", "N", Setting(&SlotOptions::contrast),
-                  TAVOLET_EN_NOOP("core", "contrast 0 to 30 (default 15)")),
-        BothSlots("-dither", "", Switch(&SlotOptions::dither),
-                  TAVOLET_EN_NOOP("core", "spread each pixel's rounding error to its neighbours (default off)")),
-        BothSlots("-dither-method", "NAME", MethodChoice(&SlotOptions::ditherMethod),
-                  TAVOLET_EN_NOOP("core",
-                                  "dither by this method (and turn dithering on): error diffusion by "
-                                  "floyd-steinberg (default), atkinson, jarvis, stucki, burkes, sierra, "
-                                  "sierra-2 or sierra-lite; or an ordered screen, bayer-2, bayer-4, bayer-8 or "
-                                  "blue-noise (smaller firmware packages). With the accurate tone it works in "
-                                  "linear light")),
-        BothSlots("-serpentine", "", Switch(&SlotOptions::serpentine),
-                  TAVOLET_EN_NOOP("core",
-                                  "error diffusion runs every other row right to left (default: every row "
-                                  "left to right)")),
+    };
+    // The slot settings, every row of the table: the picture's adjustments,
+    // its turn, the choices it is fitted by; then its place.
+    const auto addSettings = [&rows](SettingScope scope) {
+        for (const SlotSettingInfo& setting : SlotSettingsTable()) {
+            if (setting.scope == scope)
+                rows.push_back(BothSlots(setting.option, setting.valueName, SlotSettingStore(setting), setting.help));
+        }
+    };
+    addSettings(SettingScope::picture);
+    rows.push_back(
         BothSlots("-rotate", "0|90|180|270", Rotation(&SlotOptions::quarterTurns),
                   TAVOLET_EN_NOOP("core",
                                   "turn the picture clockwise by so many degrees, after its EXIF orientation "
-                                  "(default 0)")),
-        BothSlots("-scale", "nearest|smooth",
-                  Choice(&SlotOptions::scale,
-                         std::vector<std::pair<std::string, ScaleMethod>>{{"nearest", ScaleMethod::nearest},
-                                                                          {"smooth", ScaleMethod::smooth}}),
-                  TAVOLET_EN_NOOP("core",
-                                  "how the picture is scaled to the screen: one picture pixel per screen "
-                                  "pixel (nearest, default), or the average of the area each covers, in "
-                                  "linear light (smooth: no false patterns from fine detail)")),
-        BothSlots("-tone", "classic|accurate",
-                  Choice(&SlotOptions::tone, std::vector<std::pair<std::string, Tone>>{{"classic", Tone::classic},
-                                                                                       {"accurate", Tone::accurate}}),
-                  TAVOLET_EN_NOOP("core",
-                                  "how grays become the reader's levels: the reader's own rule (classic, "
-                                  "default), or the level whose gray is nearest (accurate: the picture "
-                                  "keeps its brightness, with or without dithering)")),
-        BothSlots("-fit", "width|whole|fill",
-                  Choice(&SlotOptions::fit,
-                         std::vector<std::pair<std::string, FitMode>>{
-                             {"width", FitMode::width}, {"whole", FitMode::whole}, {"fill", FitMode::fill}}),
-                  TAVOLET_EN_NOOP("core",
-                                  "down to the screen width, cut at the bottom, never enlarged (width, "
-                                  "default); all of it on the screen, up or down, on white (whole); or "
-                                  "covering the screen, up or down, cut evenly on both sides (fill)")),
-        BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
-                  TAVOLET_EN_NOOP("core",
-                                  "move the picture's top left corner there, as dragging it would: "
-                                  "it stays on the screen (default: centred)")),
-        BothSlots("-text", "TEXT", NonEmptyText(&SlotOptions::text),
-                  TAVOLET_EN_NOOP("core",
-                                  "a text over the picture, such as the owner's name and phone, drawn "
-                                  "crisp at the screen's resolution, never dithered; newlines in TEXT "
-                                  "break lines")),
-        BothSlots("-text-file", "FILE", Text(&SlotOptions::textFile),
-                  TAVOLET_EN_NOOP("core", "the text from a UTF-8 file instead")),
-        BothSlots("-text-font", "FAMILY", NonEmptyText(&SlotOptions::textFont),
-                  TAVOLET_EN_NOOP("core",
-                                  "the text's font family (default DejaVu Sans; a missing one is "
-                                  "replaced by it, with a warning)")),
-        BothSlots("-text-size", "PX", TextSize(&SlotOptions::textSize),
-                  TAVOLET_EN_NOOP("core", "the font's size in screen pixels, 6 to 400 (default 32)")),
-        BothSlots("-text-bold", "", Switch(&SlotOptions::textBold), TAVOLET_EN_NOOP("core", "bold text")),
-        BothSlots("-text-align", "left|center|right",
-                  Choice(&SlotOptions::textAlign,
-                         std::vector<std::pair<std::string, TextAlign>>{
-                             {"left", TextAlign::left}, {"center", TextAlign::center}, {"right", TextAlign::right}}),
-                  TAVOLET_EN_NOOP("core", "how the text's lines are aligned with each other (default center)")),
-        BothSlots("-text-place", "top|middle|bottom",
-                  Choice(&SlotOptions::textPlace,
-                         std::vector<std::pair<std::string, TextAnchor>>{
-                             {"top", TextAnchor::top}, {"middle", TextAnchor::middle}, {"bottom", TextAnchor::bottom}}),
-                  TAVOLET_EN_NOOP("core",
-                                  "the text centred across the screen at its top, middle or bottom "
-                                  "(default: just above the model's message area, else at the bottom)")),
-        BothSlots("-text-pos", "LEFT,TOP", Position(&SlotOptions::textPosition),
-                  TAVOLET_EN_NOOP("core",
-                                  "the top left corner of the text's box (with its padding) there "
-                                  "instead, kept on the screen")),
-        BothSlots(
-            "-text-color", "black|white",
-            Choice(&SlotOptions::textColor,
-                   std::vector<std::pair<std::string, TextInk>>{{"black", TextInk::black}, {"white", TextInk::white}}),
-            TAVOLET_EN_NOOP("core", "the text's colour (default black)")),
-        BothSlots("-text-plate", "none|white|black",
-                  Choice(&SlotOptions::textPlate,
-                         std::vector<std::pair<std::string, TextPlate>>{
-                             {"none", TextPlate::none}, {"white", TextPlate::white}, {"black", TextPlate::black}}),
-                  TAVOLET_EN_NOOP("core",
-                                  "a plate behind the text with a small padding, so that it stays "
-                                  "readable over a photo (default none)")),
-        {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
-         TAVOLET_EN_NOOP("core",
-                         "also write DIR/startup.png (and shutdown.png): the whole screen as "
-                         "the reader will show it, read back from the files written")},
-        {{Option("--dry-run", "", For(Make), Switch(&Arguments::dryRun))},
-         TAVOLET_EN_NOOP("core",
-                         "do everything but write: list each file with its size (a package as "
-                         "N of LIMIT bytes); fails with the create command's text when it would")},
-        {{Option("--remove-package", "", For(Make), Switch(&Arguments::removePackage))},
-         TAVOLET_EN_NOOP("core",
-                         "card logo file models: after the logo is written, delete an old ZOVIDERE.PAK and "
-                         "ZOVIDERE.LST from the card (the reader may install that package instead)")},
-        {{Option("--no-backup", "", For(Make, Restore), Switch(&Arguments::noBackup))},
-         TAVOLET_EN_NOOP("core",
-                         "write without first copying the card's old logo into the backups folder "
-                         "($XDG_DATA_HOME/tavolet/backups, by default ~/.local/share/tavolet/backups)")},
-        {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
-         TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
-        {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
-         TAVOLET_EN_NOOP("core", "this text; the version")},
-    };
+                                  "(default 0)")));
+    addSettings(SettingScope::slot);
+    rows.insert(
+        rows.end(),
+        {
+            BothSlots("-pos", "LEFT,TOP", Position(&SlotOptions::position),
+                      TAVOLET_EN_NOOP("core",
+                                      "move the picture's top left corner there, as dragging it would: "
+                                      "it stays on the screen (default: centred)")),
+            BothSlots("-text", "TEXT", NonEmptyText(&SlotOptions::text),
+                      TAVOLET_EN_NOOP("core",
+                                      "a text over the picture, such as the owner's name and phone, drawn "
+                                      "crisp at the screen's resolution, never dithered; newlines in TEXT "
+                                      "break lines")),
+            BothSlots("-text-file", "FILE", Text(&SlotOptions::textFile),
+                      TAVOLET_EN_NOOP("core", "the text from a UTF-8 file instead")),
+            BothSlots("-text-font", "FAMILY", NonEmptyText(&SlotOptions::textFont),
+                      TAVOLET_EN_NOOP("core",
+                                      "the text's font family (default DejaVu Sans; a missing one is "
+                                      "replaced by it, with a warning)")),
+            BothSlots("-text-size", "PX", TextSize(&SlotOptions::textSize),
+                      TAVOLET_EN_NOOP("core", "the font's size in screen pixels, 6 to 400 (default 32)")),
+            BothSlots("-text-bold", "", Switch(&SlotOptions::textBold), TAVOLET_EN_NOOP("core", "bold text")),
+            BothSlots(
+                "-text-align", "left|center|right",
+                Choice(&SlotOptions::textAlign,
+                       std::vector<std::pair<std::string, TextAlign>>{
+                           {"left", TextAlign::left}, {"center", TextAlign::center}, {"right", TextAlign::right}}),
+                TAVOLET_EN_NOOP("core", "how the text's lines are aligned with each other (default center)")),
+            BothSlots(
+                "-text-place", "top|middle|bottom",
+                Choice(&SlotOptions::textPlace,
+                       std::vector<std::pair<std::string, TextAnchor>>{
+                           {"top", TextAnchor::top}, {"middle", TextAnchor::middle}, {"bottom", TextAnchor::bottom}}),
+                TAVOLET_EN_NOOP("core",
+                                "the text centred across the screen at its top, middle or bottom "
+                                "(default: just above the model's message area, else at the bottom)")),
+            BothSlots("-text-pos", "LEFT,TOP", Position(&SlotOptions::textPosition),
+                      TAVOLET_EN_NOOP("core",
+                                      "the top left corner of the text's box (with its padding) there "
+                                      "instead, kept on the screen")),
+            BothSlots("-text-color", "black|white",
+                      Choice(&SlotOptions::textColor,
+                             std::vector<std::pair<std::string, TextInk>>{{"black", TextInk::black},
+                                                                          {"white", TextInk::white}}),
+                      TAVOLET_EN_NOOP("core", "the text's colour (default black)")),
+            BothSlots("-text-plate", "none|white|black",
+                      Choice(&SlotOptions::textPlate,
+                             std::vector<std::pair<std::string, TextPlate>>{
+                                 {"none", TextPlate::none}, {"white", TextPlate::white}, {"black", TextPlate::black}}),
+                      TAVOLET_EN_NOOP("core",
+                                      "a plate behind the text with a small padding, so that it stays "
+                                      "readable over a photo (default none)")),
+            {{Option("--preview", "DIR", For(Make), Text(&Arguments::preview))},
+             TAVOLET_EN_NOOP("core",
+                             "also write DIR/startup.png (and shutdown.png): the whole screen as "
+                             "the reader will show it, read back from the files written")},
+            {{Option("--dry-run", "", For(Make), Switch(&Arguments::dryRun))},
+             TAVOLET_EN_NOOP("core",
+                             "do everything but write: list each file with its size (a package as "
+                             "N of LIMIT bytes); fails with the create command's text when it would")},
+            {{Option("--remove-package", "", For(Make), Switch(&Arguments::removePackage))},
+             TAVOLET_EN_NOOP("core",
+                             "card logo file models: after the logo is written, delete an old ZOVIDERE.PAK and "
+                             "ZOVIDERE.LST from the card (the reader may install that package instead)")},
+            {{Option("--no-backup", "", For(Make, Restore), Switch(&Arguments::noBackup))},
+             TAVOLET_EN_NOOP("core",
+                             "write without first copying the card's old logo into the backups folder "
+                             "($XDG_DATA_HOME/tavolet/backups, by default ~/.local/share/tavolet/backups)")},
+            {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
+             TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
+            {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
+             TAVOLET_EN_NOOP("core", "this text; the version")},
+        });
     return rows;
 }
+
+}  // namespace
 
 const std::vector<CommandSpec>& CommandSpecs() {
     static const std::vector<CommandSpec> commands = {
@@ -515,17 +511,6 @@ std::string CheckCombination(const Arguments& a) {
 
 }  // namespace
 
-RenderSettings SlotOptions::settings() const {
-    RenderSettings settings;
-    if (brightness) settings.brightness = *brightness;
-    if (contrast) settings.contrast = *contrast;
-    settings.dither = dither || ditherMethod.has_value();
-    if (ditherMethod) settings.method = *ditherMethod;
-    settings.serpentine = serpentine;
-    if (tone) settings.tone = *tone;
-    return settings;
-}
-
 TextSettings SlotOptions::textSettings() const {
     TextSettings t;
     if (textFont) t.family = *textFont;
@@ -540,13 +525,6 @@ TextSettings SlotOptions::textSettings() const {
     if (textColor) t.ink = *textColor;
     if (textPlate) t.plate = *textPlate;
     return t;
-}
-
-FitOptions SlotOptions::fitOptions() const {
-    FitOptions options;
-    if (scale) options.scale = *scale;
-    if (fit) options.mode = *fit;
-    return options;
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string>& args) {

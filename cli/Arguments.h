@@ -1,11 +1,11 @@
 #pragma once
 
-#include "imaging/Fit.h"
 #include "imaging/Render.h"
 #include "imaging/TextLayer.h"
-#include "session/LogoSession.h"
+#include "session/TextSettings.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,16 +15,11 @@ namespace tavolet::cli {
 // What the options of one logo slot ask for.
 struct SlotOptions {
     std::optional<std::string> picture;
-    std::optional<int> brightness;
-    std::optional<int> contrast;
-    bool dither = false;
-    std::optional<DitherMethod> ditherMethod;  // turns dithering on
-    bool serpentine = false;
+    // The slot settings given, by the id of their row in the slot settings
+    // table; the others keep their defaults.
+    std::map<std::string, double, std::less<>> settings;
     std::optional<Placement> position;
     std::optional<int> quarterTurns;  // clockwise, 0 to 3
-    std::optional<ScaleMethod> scale;
-    std::optional<Tone> tone;
-    std::optional<FitMode> fit;
     // The text layer: the text itself or a UTF-8 file holding it, then how it looks.
     std::optional<std::string> text;
     std::optional<std::string> textFile;
@@ -39,10 +34,7 @@ struct SlotOptions {
     bool pattern = false;  // the model's test pattern instead of a picture
 
     // Any adjustment of the picture given, picture aside.
-    bool anyAdjustment() const {
-        return brightness || contrast || dither || ditherMethod || serpentine || position || quarterTurns || scale ||
-               tone || fit;
-    }
+    bool anyAdjustment() const { return !settings.empty() || position || quarterTurns; }
     // Any text option given; a text alone makes a logo too.
     bool anyText() const {
         return text || textFile || textFont || textSize || textBold || textAlign || textPlace || textPosition ||
@@ -51,8 +43,6 @@ struct SlotOptions {
     bool any() const { return picture || pattern || anyAdjustment() || anyText(); }
     // The text settings asked for, the text itself aside (read by the command).
     TextSettings textSettings() const;
-    RenderSettings settings() const;
-    FitOptions fitOptions() const;
 };
 
 enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore, Identify };
@@ -87,7 +77,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args);
 // ---- the option table ------------------------------------------------------
 // The parser reads it, and --help and the manual page are written from it: an
 // option is declared once, as one entry of OptionRows() (Arguments.cpp) with
-// its field in Arguments or SlotOptions. BothSlots(suffix, ...) declares a
+// its field in Arguments or SlotOptions, or as a row of the slot settings
+// table (session/SlotSettings.h). BothSlots(suffix, ...) declares a
 // --startup<suffix>/--shutdown<suffix> pair at once.
 
 // The commands that take an option, as bits.

@@ -17,12 +17,11 @@
 #include "output/Backup.h"
 #include "output/CardWriters.h"
 #include "output/Restore.h"
-#include "imaging/TestPattern.h"
 #include "platform/Drives.h"
 #include "platform/UserFolders.h"
 #include "output/OutputPlan.h"
 #include "output/UserMessage.h"
-#include "session/LogoSession.h"
+#include "session/LogoEditor.h"
 #include "platform/BoundedRead.h"
 #include "platform/ProgramFolder.h"
 
@@ -59,6 +58,13 @@ int UsageError(std::string_view reason) {
               << '\n';
     return kExitUsage;
 }
+
+// Before anything is open there is nothing to lose.
+class NoQuestions final : public EditorQuestions {
+public:
+    bool ConfirmClearPictures() override { return true; }
+    bool ConfirmDropShutdown(const std::string&) override { return true; }
+};
 
 // The catalogue's reports go to stderr as the window shows them in boxes.
 class StderrCatalogueSink final : public CatalogueSink {
@@ -205,13 +211,16 @@ SlotText ReadSlotText(const SlotOptions& options) {
 
 // The slot's text layer as the options ask; the refusal otherwise. A missing
 // family is a warning: the default one is drawn instead.
-std::optional<std::string> PrepareText(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
+std::optional<std::string> PrepareText(const SlotOptions& options, LogoEditor& editor) {
     if (!options.text && !options.textFile) return std::nullopt;
     SlotText read = ReadSlotText(options);
     if (!read.error.empty()) return read.error;
     TextSettings settings = options.textSettings();
     settings.text = std::move(read.text);
-    const TextOutcome outcome = session.SetText(slot, settings);
+    // A place given is taken as a drag there would take it, once the layer is drawn.
+    if (options.textPosition) settings.anchor = TextAnchor::standard;
+    const TextOutcome outcome = editor.SetText(settings);
+    if (options.textPosition) editor.MoveTextTo(*options.textPosition);
     if (outcome.familyMissing) {
         std::cerr << FillText(
                          Tr(TAVOLET_EN_NOOP("core", "font family \"%1\" is not installed: the text is drawn in %2")),
@@ -222,25 +231,32 @@ std::optional<std::string> PrepareText(const SlotOptions& options, LogoSlot slot
     return std::nullopt;
 }
 
-// Fills a slot of the session as the window would: the settings, then the
-// picture (centred by the session), then the place, within the same clamps
-// as a drag. The picture is fitted from its file by the loader the window
-// uses too: a JPEG streams through the decoder and the whole picture is
-// never held (a 24-megapixel photo costs a few megabytes instead of 72).
-std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoSession& session) {
-    session.SetSettings(slot, options.settings());
-    session.SetFit(slot, options.fitOptions());
-    if (options.pattern && session.Device() != nullptr) {
-        const std::optional<TestPattern> pattern = DrawTestPattern(*session.Device());
-        if (!pattern || !session.PutLevels(slot, pattern->picture))
+// Fills a slot as the window would: the choices the picture is fitted by,
+// then the picture (centred by the editor), then its adjustments, then the
+// place, within the same clamps as a drag. The picture is fitted from its
+// file by the loader the window uses too: a JPEG streams through the decoder
+// and the whole picture is never held (a 24-megapixel photo costs a few
+// megabytes instead of 72).
+std::optional<std::string> PrepareSlot(const SlotOptions& options, LogoSlot slot, LogoEditor& editor) {
+    editor.SelectSlot(slot);
+    const auto setAll = [&](SettingScope scope) {
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            const auto given = options.settings.find(row.id);
+            if (row.scope == scope && given != options.settings.end()) editor.Set(row.id, given->second);
+        }
+    };
+    setAll(SettingScope::slot);
+    if (options.pattern) {
+        if (!editor.PutTestPattern())
             return Tr(TAVOLET_EN_NOOP("core", "no test pattern can be drawn for this model's screen"));
-        return PrepareText(options, slot, session);
+        return PrepareText(options, editor);
     }
-    if (!options.picture) return PrepareText(options, slot, session);
+    if (!options.picture) return PrepareText(options, editor);
     const auto source = std::make_shared<const PictureFileSource>(std::filesystem::path(*options.picture));
-    if (auto failure = session.PutPicture(slot, source, options.quarterTurns.value_or(0))) return failure;
-    if (options.position) session.MoveTo(slot, *options.position);
-    return PrepareText(options, slot, session);
+    if (auto failure = editor.PutPicture(source, options.quarterTurns.value_or(0))) return failure;
+    setAll(SettingScope::picture);
+    if (options.position) editor.MoveTo(*options.position);
+    return PrepareText(options, editor);
 }
 
 // The window's messages: the success texts on standard output, warnings on
@@ -261,8 +277,8 @@ bool PrintMessages(const UserMessages& messages) {
 
 // --dry-run: every file the writers would make, with its size, and nothing
 // written; with a card, refused as make would refuse it there.
-int PrintPlan(const DeviceInfo& device, LogoSession& session, const std::filesystem::path* cardRoot) {
-    const std::vector<LogoJob> jobs = session.Jobs();
+int PrintPlan(const DeviceInfo& device, const LogoEditor& editor, const std::filesystem::path* cardRoot) {
+    const std::vector<LogoJob> jobs = editor.Session().Jobs();
     const OutputPlan plan = PlanLogo(device, jobs);
     if (plan.package && plan.packageSize > 0) {
         std::cout << FillText(Tr(TAVOLET_EN_NOOP("core", "ZOVIDERE.PAK: %1 of %2 bytes")),
@@ -387,17 +403,20 @@ int RunMake(const Arguments& arguments) {
     }
 
     // Nothing here shows a preview: the writer's render is the only one.
-    LogoSession session(Previews::skipped);
+    LogoEditor editor(*table, Previews::skipped);
     // Fonts only when a text is asked for: they cost a start of Qt's GUI.
     std::unique_ptr<QtTextRasterizer> fonts;
     if (arguments.startup.anyText() || arguments.shutdown.anyText()) {
         fonts = std::make_unique<QtTextRasterizer>();
-        session.SetTextRasterizer(fonts.get());
+        editor.SetTextRasterizer(fonts.get());
     }
-    session.ChooseModel(device);
+    // Nothing is open yet, so nothing is asked.
+    NoQuestions questions;
+    editor.ChooseModel(static_cast<std::size_t>(choice.device - table->data()) + 1, questions);
     for (auto [options, slot] :
          {std::pair{&arguments.startup, LogoSlot::startup}, std::pair{&arguments.shutdown, LogoSlot::shutdown}}) {
-        if (const auto failure = PrepareSlot(*options, slot, session)) {
+        if (!options->any()) continue;
+        if (const auto failure = PrepareSlot(*options, slot, editor)) {
             std::cerr << *failure << '\n';
             return kExitFailed;
         }
@@ -414,26 +433,16 @@ int RunMake(const Arguments& arguments) {
     }
 
     if (arguments.dryRun) {
-        const int status = PrintPlan(device, session, arguments.card ? &cardRoot : nullptr);
-        PrintFitLosses(arguments, session);
+        const int status = PrintPlan(device, editor, arguments.card ? &cardRoot : nullptr);
+        PrintFitLosses(arguments, editor.Session());
         return status;
     }
 
-    const std::vector<LogoJob> jobs = session.Jobs();
-    const BackupRequest request{
-        platform::BackupsFolder(), CatalogueLineOf(device), platform::VolumeLabelOf(cardRoot), {}};
-    UserMessages messages = WriteWithBackup(cardRoot, arguments.noBackup ? nullptr : &request, {},
-                                            [&] { return WriteLogo(cardRoot, device, jobs); });
-    // Asked to remove the old package: that is said instead of the advice to.
-    const auto left =
-        std::find(messages.begin(), messages.end(), UserMessage{UserMessage::Kind::Info, kTextOldPackageLeft});
-    if (arguments.removePackage && left != messages.end()) messages.erase(left);
-    const bool logoWritten = !messages.empty() && messages.front().kind == UserMessage::Kind::Info;
-    if (arguments.removePackage && logoWritten) {
-        for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
-    }
+    const UserMessages messages =
+        editor.Create(cardRoot, nullptr, platform::VolumeLabelOf(cardRoot),
+                      CreateOptions{.backup = !arguments.noBackup, .removeOldPackage = arguments.removePackage});
     const bool warned = PrintMessages(messages);
-    PrintFitLosses(arguments, session);
+    PrintFitLosses(arguments, editor.Session());
     if (warned) return kExitFailed;
 
     if (!arguments.preview) return kExitOk;

@@ -36,7 +36,7 @@ bool FitsScreen(const LevelPicture& picture, const DeviceInfo& device);
 LevelPicture LevelsOfFrame(std::span<const std::uint8_t> framebuffer, int width, int height, int bitsPerPixel);
 
 // The picture as the preview shows it: each level's gray in blue, green and
-// red. At neutral brightness and contrast, without dithering and with the
+// red. With the neutral adjustments, without dithering and with the
 // accurate tone, the render pass turns each gray back into its level.
 Bitmap GraysOfLevels(const LevelPicture& picture);
 

@@ -24,8 +24,9 @@ enum class Tone {
 
 // What one slot's adjustment controls hold.
 struct RenderSettings {
-    int brightness = 15;  // 0..30, 15 neutral
-    int contrast = 15;    // 0..30, 15 neutral
+    // 15 is neutral; the slot settings table gives their range.
+    int brightness = 15;
+    int contrast = 15;
     bool dither = false;
     Tone tone = Tone::classic;
     // How dithering spreads the levels, when it is on.

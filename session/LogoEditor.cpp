@@ -35,8 +35,8 @@ constexpr const char* kTextCardLogoRefused =
     TAVOLET_TR_NOOP("core", "Заставку с карты нельзя открыть для этой модели:");
 constexpr const char* kTextNoCardLogo = TAVOLET_TR_NOOP("core", "На карте нет заставки для этой модели: нет файла %1");
 
-LogoEditor::LogoEditor(std::vector<DeviceInfo> models)
-    : models_(std::move(models)), backupsFolder_(UserBackupsFolder()) {}
+LogoEditor::LogoEditor(std::vector<DeviceInfo> models, Previews previews)
+    : models_(std::move(models)), session_(previews), backupsFolder_(UserBackupsFolder()) {}
 
 EditorView LogoEditor::View() const {
     EditorView view;
@@ -48,24 +48,26 @@ EditorView LogoEditor::View() const {
     view.twoLogos = device != nullptr && KindInfo(device->kind).logoCount == 2;
     view.currentSlot = slot.value_or(LogoSlot::startup);
     for (const LogoSlot each : {LogoSlot::startup, LogoSlot::shutdown}) {
-        view.hasPicture[SlotIndex(each)] = session_.HasPicture(each);
-        view.settings[SlotIndex(each)] = session_.Settings(each);
-        view.previewRevisions[SlotIndex(each)] = session_.PreviewRevision(each);
-        view.text[SlotIndex(each)] = session_.Text(each);
-        view.hasText[SlotIndex(each)] = session_.TextLayer(each) != nullptr;
-        view.textRevisions[SlotIndex(each)] = session_.TextRevision(each);
+        const SlotState& s = session_.Slot(each);
+        const std::size_t i = SlotIndex(each);
+        view.hasPicture[i] = s.HasPicture();
+        view.settings[i] = SettingsOf(each);
+        view.previewRevisions[i] = s.previewRevision;
+        view.text[i] = s.text;
+        view.hasText[i] = s.stamp != nullptr;
+        view.textRevisions[i] = s.textRevision;
     }
     if (slot) {
-        view.textProblem = session_.TextState(*slot).problem;
-        view.textFamilyMissing = session_.TextState(*slot).familyMissing;
+        view.textProblem = session_.Slot(*slot).textOutcome.problem;
+        view.textFamilyMissing = session_.Slot(*slot).textOutcome.familyMissing;
     }
     view.canEditText = device != nullptr && slot.has_value();
     view.canOpen = device != nullptr && slot.has_value();
     view.canCreate = device != nullptr && (session_.HoldsPictures() || session_.HoldsText());
-    view.canTurn = slot && session_.HasPicture(*slot) && !session_.HoldsLevels(*slot);
+    view.canTurn = slot && session_.Slot(*slot).HasPicture() && !session_.Slot(*slot).levels;
     view.canChoose = slot.has_value();
-    const FitOptions fit = slot ? session_.FitChoice(*slot) : FitOptions{};
-    const Tone tone = slot ? session_.Settings(*slot).tone : Tone::classic;
+    const FitOptions fit = slot ? session_.Slot(*slot).fit : FitOptions{};
+    const Tone tone = slot ? session_.Slot(*slot).settings.tone : Tone::classic;
     view.smooth = fit.scale == ScaleMethod::smooth;
     view.accurate = tone == Tone::accurate;
     view.bestQuality = view.smooth && view.accurate   ? BestQuality::on
@@ -90,6 +92,7 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
         // Pictures are not given up by a stray key press on the list.
         if (session_.HoldsPictures() && !questions.ConfirmClearPictures()) return false;
         session_.ClearModel();
+        drag_.End();
         zoom_.ClearScreen();
         modelIndex_ = 0;
         Touch();
@@ -100,6 +103,7 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
         return false;
     // The session fits the pictures to the new screen again.
     session_.ChooseModel(chosen);
+    drag_.End();
     modelIndex_ = index;
     zoom_.ShowScreen(chosen.width, chosen.height);
     Touch();
@@ -131,6 +135,7 @@ void LogoEditor::SelectSlot(LogoSlot slot) {
     const DeviceInfo* device = session_.Device();
     if (device == nullptr || SlotIndex(slot) >= OutputSlotCount(*device)) return;
     session_.SelectSlot(slot);
+    drag_.End();
     Touch();
 }
 
@@ -190,130 +195,103 @@ UserMessages LogoEditor::OpenCardLogo(const std::filesystem::path& cardRoot) {
     return {};
 }
 
-std::optional<std::string> LogoEditor::PutPicture(std::shared_ptr<const PictureSource> source) {
+std::optional<std::string> LogoEditor::PutPicture(std::shared_ptr<const PictureSource> source, int quarterTurns) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot || session_.Device() == nullptr) return std::string();
-    return session_.PutPicture(*slot, std::move(source));
+    return session_.PutPicture(*slot, std::move(source), quarterTurns);
 }
 
 void LogoEditor::Turn(int quarterTurns) {
     if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) session_.Rotate(*slot, quarterTurns);
 }
 
-void LogoEditor::ChangeFit(const FitOptions& options) {
-    if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) session_.SetFit(*slot, options);
-}
-
-void LogoEditor::ChangeSettings(const RenderSettings& settings) {
-    if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) {
-        if (session_.Settings(*slot) != settings) session_.SetSettings(*slot, settings);
-    }
-}
-
-void LogoEditor::SetSmooth(bool on) {
-    const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    if (!slot) return;
-    FitOptions options = session_.FitChoice(*slot);
-    options.scale = on ? ScaleMethod::smooth : ScaleMethod::nearest;
-    ChangeFit(options);
-}
-
-void LogoEditor::SetAccurate(bool on) {
-    const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    if (!slot) return;
-    RenderSettings settings = session_.Settings(*slot);
-    settings.tone = on ? Tone::accurate : Tone::classic;
-    ChangeSettings(settings);
-}
-
 void LogoEditor::ToggleBestQuality() {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return;
-    const bool best =
-        session_.FitChoice(*slot).scale == ScaleMethod::smooth && session_.Settings(*slot).tone == Tone::accurate;
-    SetSmooth(!best);
-    SetAccurate(!best);
+    const SlotState& s = session_.Slot(*slot);
+    const bool best = s.fit.scale == ScaleMethod::smooth && s.settings.tone == Tone::accurate;
+    // Smooth scaling and the accurate tone are the second choice of their rows.
+    Set("scale", best ? 0 : 1);
+    Set("tone", best ? 0 : 1);
 }
 
-void LogoEditor::SetFitMode(FitMode mode) {
+// ---- the slot settings ----
+
+SlotSettings LogoEditor::SettingsOf(LogoSlot slot) const {
+    return {session_.Slot(slot).settings, session_.Slot(slot).fit};
+}
+
+void LogoEditor::ChangeSettings(LogoSlot slot, const SlotSettings& settings) {
+    if (settings.fit != session_.Slot(slot).fit) session_.SetFit(slot, settings.fit);
+    if (settings.render != session_.Slot(slot).settings) session_.SetSettings(slot, settings.render);
+}
+
+bool LogoEditor::Set(std::string_view id, double value) {
+    const SlotSettingInfo* row = FindSlotSetting(id);
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    if (!slot) return;
-    FitOptions options = session_.FitChoice(*slot);
-    options.mode = mode;
-    ChangeFit(options);
+    if (row == nullptr || !slot) return false;
+    SlotSettings settings = SettingsOf(*slot);
+    const std::optional<double> valid = ValidValue(*row, value);
+    // A setting that does not apply now is still kept, for when it does.
+    const bool needsPicture = row->scope == SettingScope::picture;
+    if (!valid || (needsPicture && !session_.Slot(*slot).HasPicture())) return false;
+    row->reach.put(settings, *valid);
+    if (row->turnsOn != nullptr) SlotSetting(row->turnsOn).reach.put(settings, 1);
+    ChangeSettings(*slot, settings);
+    return true;
 }
 
-// ---- adjustments ----
-
-bool LogoEditor::Adjustable() const {
-    const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    return slot && session_.HasPicture(*slot);
+bool LogoEditor::Set(std::string_view id, std::string_view value) {
+    const SlotSettingInfo* row = FindSlotSetting(id);
+    const std::optional<double> number = row ? ValueOfText(*row, value) : std::nullopt;
+    return number && Set(id, *number);
 }
 
-void LogoEditor::Adjust(const std::function<void(RenderSettings&)>& change) {
-    if (!Adjustable()) return;
-    RenderSettings settings = session_.Settings(*session_.CurrentSlot());
-    change(settings);
-    ChangeSettings(settings);
+void LogoEditor::RestoreSetting(std::string_view id, std::string_view value) {
+    const SlotSettingInfo* row = FindSlotSetting(id);
+    if (const std::optional<double> number = row ? ValueOfText(*row, value) : std::nullopt) RestoreSetting(id, *number);
 }
 
-void LogoEditor::SetBrightness(int value) {
-    Adjust([value](RenderSettings& s) { s.brightness = value; });
-}
-
-void LogoEditor::SetContrast(int value) {
-    Adjust([value](RenderSettings& s) { s.contrast = value; });
-}
-
-void LogoEditor::SetDither(bool on) {
-    Adjust([on](RenderSettings& s) { s.dither = on; });
-}
-
-void LogoEditor::ToggleDither() {
-    Adjust([](RenderSettings& s) { s.dither = !s.dither; });
-}
-
-void LogoEditor::SetDitherMethod(DitherMethod method) {
-    Adjust([method](RenderSettings& s) {
-        s.method = method;
-        s.dither = true;
-    });
-}
-
-void LogoEditor::SetSerpentine(bool on) {
-    Adjust([on](RenderSettings& s) { s.serpentine = on; });
-}
-
-void LogoEditor::RestoreDitherChoice(DitherMethod method, bool serpentine) {
+void LogoEditor::RestoreSetting(std::string_view id, double value) {
+    const SlotSettingInfo* row = FindSlotSetting(id);
+    const std::optional<double> valid = row ? ValidValue(*row, value) : std::nullopt;
+    if (!valid) return;
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
-        RenderSettings settings = session_.Settings(slot);
-        settings.method = method;
-        settings.serpentine = serpentine;
-        if (settings != session_.Settings(slot)) session_.SetSettings(slot, settings);
+        SlotSettings settings = SettingsOf(slot);
+        row->reach.put(settings, *valid);
+        ChangeSettings(slot, settings);
     }
     Touch();
 }
 
 // ---- placing ----
 
-void LogoEditor::DragPress(DragButton button, int x, int y) { session_.DragPress(button, x, y); }
+void LogoEditor::DragPress(DragButton button, int x, int y) { drag_.Press(session_, button, x, y); }
 
-bool LogoEditor::DragMove(int x, int y) { return session_.DragMove(x, y); }
+bool LogoEditor::DragMove(int x, int y) { return drag_.Move(session_, x, y); }
 
-void LogoEditor::DragRelease() { session_.DragRelease(); }
+void LogoEditor::DragRelease() { drag_.End(); }
 
 bool LogoEditor::MoveBy(int dx, int dy) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
     if (!slot) return false;
-    const Placement at = session_.Position(*slot);
+    const Placement at = session_.Slot(*slot).place;
     return session_.MoveTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
 }
 
 bool LogoEditor::MoveTextBy(int dx, int dy) {
     const std::optional<LogoSlot> slot = session_.CurrentSlot();
-    if (!slot || session_.TextLayer(*slot) == nullptr) return false;
-    const Placement at = session_.TextPosition(*slot);
+    if (!slot || session_.Slot(*slot).stamp == nullptr) return false;
+    const Placement at = session_.Slot(*slot).textPlace;
     return session_.MoveTextTo(*slot, {StepCoordinate(at.left, dx), StepCoordinate(at.top, dy)}) != at;
+}
+
+void LogoEditor::MoveTo(Placement wanted) {
+    if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) session_.MoveTo(*slot, wanted);
+}
+
+void LogoEditor::MoveTextTo(Placement wanted) {
+    if (const std::optional<LogoSlot> slot = session_.CurrentSlot()) session_.MoveTextTo(*slot, wanted);
 }
 
 // ---- the text layer ----
@@ -323,8 +301,8 @@ TextOutcome LogoEditor::SetText(const TextSettings& settings) {
     if (!slot) return {};
     TextSettings wanted = settings;
     // Choosing an explicit place keeps the text where it is now.
-    if (wanted.anchor == TextAnchor::free && session_.Text(*slot).anchor != TextAnchor::free) {
-        wanted.position = session_.TextPosition(*slot);
+    if (wanted.anchor == TextAnchor::free && session_.Slot(*slot).text.anchor != TextAnchor::free) {
+        wanted.position = session_.Slot(*slot).textPlace;
     }
     return session_.SetText(*slot, wanted);
 }
@@ -341,7 +319,7 @@ const char* LogoEditor::CreateRefusal() const {
     if (device == nullptr || !CanWriteLogo(*device)) return kTextNoScreenLayout;
     // A text that cannot be drawn is not left out silently.
     for (std::size_t i = 0; i < OutputSlotCount(*device); ++i) {
-        if (const char* problem = session_.TextState(static_cast<LogoSlot>(i)).problem) return problem;
+        if (const char* problem = session_.Slot(static_cast<LogoSlot>(i)).textOutcome.problem) return problem;
     }
     return nullptr;
 }
@@ -353,6 +331,15 @@ std::function<bool(const std::string&)> AskToWriteAnyway(EditorQuestions* questi
     return [questions](const std::string& problem) { return questions->ConfirmWriteWithoutBackup(problem); };
 }
 
+// Once the logo is written, an old package left on the card goes, and its
+// removal is said instead of the advice to remove it.
+void RemoveOldPackageAfter(const std::filesystem::path& cardRoot, UserMessages& messages) {
+    std::erase(messages, UserMessage{UserMessage::Kind::Info, kTextOldPackageLeft});
+    const bool logoWritten = !messages.empty() && messages.front().kind == UserMessage::Kind::Info;
+    if (!logoWritten) return;
+    for (UserMessage& removal : RemoveOldPackage(cardRoot)) messages.push_back(std::move(removal));
+}
+
 }  // namespace
 
 CardPlan LogoEditor::CreatePlan() const {
@@ -362,13 +349,15 @@ CardPlan LogoEditor::CreatePlan() const {
 }
 
 UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,
-                                const std::string& volumeLabel) const {
+                                const std::string& volumeLabel, const CreateOptions& options) const {
     CardPlan plan = CreatePlan();
     // Refused before the card is touched: nothing to keep either.
     if (!plan.TouchesCard()) return CarryOutCardPlan(cardRoot, std::move(plan));
     const BackupRequest request{backupsFolder_, CatalogueLineOf(*session_.Device()), volumeLabel, {}};
-    return WriteWithBackup(cardRoot, &request, AskToWriteAnyway(questions),
-                           [&] { return CarryOutCardPlan(cardRoot, std::move(plan)); });
+    UserMessages messages = WriteWithBackup(cardRoot, options.backup ? &request : nullptr, AskToWriteAnyway(questions),
+                                            [&] { return CarryOutCardPlan(cardRoot, std::move(plan)); });
+    if (options.removeOldPackage) RemoveOldPackageAfter(cardRoot, messages);
+    return messages;
 }
 
 UserMessages LogoEditor::Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,

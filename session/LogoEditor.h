@@ -8,6 +8,8 @@
 #include "output/CardPlan.h"
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
+#include "session/PreviewDrag.h"
+#include "session/SlotSettings.h"
 #include "session/ViewZoom.h"
 
 #include <array>
@@ -51,13 +53,13 @@ struct EditorView {
     bool twoLogos = false;  // the logo buttons and their check marks show
     LogoSlot currentSlot = LogoSlot::startup;
     std::array<bool, kSlotCount> hasPicture{};  // the check marks
-    // Each slot's adjustments; only the current slot's are shown, and they
-    // can be changed once it holds a picture.
-    std::array<RenderSettings, kSlotCount> settings{};
-    // Each slot's LogoSession::PreviewRevision: its pixels changed when this does.
+    // Each slot's settings (the rows of the slot settings table); only the
+    // current slot's are shown, and Changeable says which take a change.
+    std::array<SlotSettings, kSlotCount> settings{};
+    // Each slot's SlotState::previewRevision: its pixels changed when this does.
     std::array<std::uint64_t, kSlotCount> previewRevisions{};
     // Each slot's text layer: its settings, whether it is drawn, and
-    // LogoSession::TextRevision.
+    // SlotState::textRevision.
     std::array<TextSettings, kSlotCount> text{};
     std::array<bool, kSlotCount> hasText{};
     std::array<std::uint64_t, kSlotCount> textRevisions{};
@@ -86,7 +88,23 @@ struct EditorView {
     // view's centre.
     std::optional<ViewPoint> zoomAnchor;
     bool AdjustmentsEnabled() const { return hasPicture[SlotIndex(currentSlot)]; }
+    // Whether the controls of `row` in `slot` take a change now: a model is
+    // chosen, a picture is there for a picture's adjustment, and the row
+    // applies.
+    bool Changeable(const SlotSettingInfo& row, LogoSlot slot) const {
+        return canChoose && SettingChangeable(row, settings[SlotIndex(slot)], hasPicture[SlotIndex(slot)]);
+    }
     friend bool operator==(const EditorView&, const EditorView&) = default;
+};
+
+// How a create goes beyond what the window asks for.
+struct CreateOptions {
+    // The card's old logo is kept in the backups folder first.
+    bool backup = true;
+    // Card logo file models: an old firmware package on the card (which the
+    // reader may install instead) is removed once the logo is written; its
+    // removal is said instead of the advice to remove it.
+    bool removeOldPackage = false;
 };
 
 // The window's rules over a LogoSession: every command the window (or the
@@ -94,7 +112,8 @@ struct EditorView {
 // no Qt: the front ends only pass on the user's wishes and show View().
 class LogoEditor {
 public:
-    explicit LogoEditor(std::vector<DeviceInfo> models);
+    // The command line needs no previews (Previews::skipped): what it writes is the only render.
+    explicit LogoEditor(std::vector<DeviceInfo> models, Previews previews = Previews::rendered);
 
     const std::vector<DeviceInfo>& Models() const { return models_; }
     const LogoSession& Session() const { return session_; }
@@ -123,9 +142,10 @@ public:
     // can be taken now (see EditorView::canOpen).
     bool PutPicture(Bitmap picture);
     // Puts a picture fitted from `source` (a file, read again for each later
-    // fit) into the current slot. The reason it could not be read, if any;
-    // the slot then keeps what it had. Empty when no picture can be taken now.
-    std::optional<std::string> PutPicture(std::shared_ptr<const PictureSource> source);
+    // fit) into the current slot, turned by `quarterTurns` × 90° clockwise.
+    // The reason it could not be read, if any; the slot then keeps what it
+    // had. Empty when no picture can be taken now.
+    std::optional<std::string> PutPicture(std::shared_ptr<const PictureSource> source, int quarterTurns = 0);
     // Why a turn, a fit or a model change could not read the picture's file
     // again, once; none when nothing failed since the last call.
     std::optional<std::string> TakeFitFailure() { return session_.TakeFitFailure(); }
@@ -143,34 +163,39 @@ public:
 
     // The current slot's picture turned by quarterTurns × 90° clockwise.
     void Turn(int quarterTurns);
-    void SetSmooth(bool on);
-    void SetAccurate(bool on);
     // Both on: both off; otherwise both on.
     void ToggleBestQuality();
-    void SetFitMode(FitMode mode);
 
-    // ---- adjustments of the current slot ----
-    void SetBrightness(int value);
-    void SetContrast(int value);
-    void SetDither(bool on);
-    void ToggleDither();
-    // Dithers the current slot by `method` (dithering goes on).
-    void SetDitherMethod(DitherMethod method);
-    // Serpentine rows for the current slot's error diffusion.
-    void SetSerpentine(bool on);
-    // The method and serpentine remembered from an earlier run, for both
-    // slots, pictures or not; dithering itself stays as it is.
-    void RestoreDitherChoice(DitherMethod method, bool serpentine);
+    // ---- the slot settings of the current slot ----
+    // Sets the row `id` of the slot settings table to `value`, when `value`
+    // is one of the row's (ValidValue) and a picture is there for a
+    // picture's adjustment; the row it turns on goes on too (a method turns
+    // dithering on). A row that does not apply now (Applies) is kept for
+    // when it does. A choice that fits the picture anew reads its file again
+    // (see TakeFitFailure). False when nothing was taken.
+    bool Set(std::string_view id, double value);
+    // The same with the value as text (ValueOfText): a choice by its name.
+    bool Set(std::string_view id, std::string_view value);
+    // A value of row `id` remembered from an earlier run, for both slots,
+    // pictures or not; nothing else follows from it. Text that is none of
+    // the row's values is passed over.
+    void RestoreSetting(std::string_view id, double value);
+    void RestoreSetting(std::string_view id, std::string_view value);
 
     // ---- placing ----
-    // The drag on the current slot's preview (LogoSession's rules); true when it moved.
+    // The drag on the current slot's preview (PreviewDrag's rules); true when it moved.
     void DragPress(DragButton button, int x, int y);
     bool DragMove(int x, int y);
     void DragRelease();
+    const PreviewDrag& Drag() const { return drag_; }
     // The arrow keys: by (dx, dy) reader pixels within the clamps; true when it moved.
     bool MoveBy(int dx, int dy);
     // Alt with the arrow keys: the current slot's text layer, likewise.
     bool MoveTextBy(int dx, int dy);
+    // The current slot's preview, or its text layer's box, with its top left
+    // corner at `wanted`, within the clamps, as a drag there would put it.
+    void MoveTo(Placement wanted);
+    void MoveTextTo(Placement wanted);
 
     // ---- the text layer of the current slot ----
     // Replaces its settings (LogoSession::SetText); nothing without a slot.
@@ -192,11 +217,11 @@ public:
     CardPlan CreatePlan() const;
     // Carries CreatePlan out on the card at `cardRoot`; the messages to
     // show, in order. The card's old logo is backed up first
-    // (BackUpCardLogo); when that fails nothing is written unless
-    // `questions` (if given) says to write anyway. `volumeLabel` is the
-    // card's, for backup.ini, where known.
+    // (BackUpCardLogo) unless `options` say not to; when that fails nothing
+    // is written unless `questions` (if given) says to write anyway.
+    // `volumeLabel` is the card's, for backup.ini, where known.
     UserMessages Create(const std::filesystem::path& cardRoot, EditorQuestions* questions = nullptr,
-                        const std::string& volumeLabel = {}) const;
+                        const std::string& volumeLabel = {}, const CreateOptions& options = {}) const;
     // Writes a backup back onto the card, after backing up what the card
     // holds now, as Create does; a damaged backup is refused.
     UserMessages Restore(const BackupEntry& backup, const std::filesystem::path& cardRoot,
@@ -208,14 +233,13 @@ public:
 
 private:
     void Touch() { ++revision_; }
-    bool Adjustable() const;
-    // Changes the current slot's settings, once it holds a picture.
-    void Adjust(const std::function<void(RenderSettings&)>& change);
-    void ChangeSettings(const RenderSettings& settings);
-    void ChangeFit(const FitOptions& options);
+    SlotSettings SettingsOf(LogoSlot slot) const;
+    // Gives `slot` these settings: rendered again, or fitted again where the fit changed.
+    void ChangeSettings(LogoSlot slot, const SlotSettings& settings);
 
     std::vector<DeviceInfo> models_;
     LogoSession session_;
+    PreviewDrag drag_;
     std::size_t modelIndex_ = 0;
     ViewZoom zoom_;
     std::uint64_t revision_ = 0;

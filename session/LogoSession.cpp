@@ -11,13 +11,6 @@ namespace tavolet {
 
 namespace {
 
-// Catalogue numbers are arbitrary 32-bit values: sums are made in 64 bits and
-// brought back into a range where later sums cannot overflow either.
-int ToCoordinate(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
-}
-
 bool SameSettings(const RenderSettings& a, const RenderSettings& b) { return a == b; }
 
 Placement StartPlace(LogoSlot slot) { return slot == LogoSlot::startup ? kStartupStartPlace : kShutdownStartPlace; }
@@ -56,6 +49,11 @@ bool AnyMarkIn(const Bitmap& pixels, Placement place, const DeviceInfo& d) {
 
 }  // namespace
 
+int ToCoordinate(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min() / 2, std::numeric_limits<int>::max() / 2));
+}
+
 std::size_t OutputSlotCount(const DeviceInfo& device) {
     return static_cast<std::size_t>(KindInfo(device.kind).logoCount);
 }
@@ -68,12 +66,12 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     for (const LogoSlot lost : SlotsLostTo(device)) Empty(lost);
     const bool sameScreen = device_ && device_->width == device.width && device_->height == device.height &&
                             device_->bitsPerPixel == device.bitsPerPixel;
-    for (Slot& s : slots_) s.exact = s.exact && sameScreen;
+    for (SlotState& s : slots_) s.levels = s.levels && sameScreen;
     device_ = device;
     // The pictures were fitted to the old screen: each is fitted again from
     // its source, as opening it on this model would.
     for (std::size_t i = 0; i < kSlotCount; ++i) {
-        Slot& s = slots_[i];
+        SlotState& s = slots_[i];
         if (s.source) {
             if (Fit(s, *s.source, s.quarterTurns, s.fit)) {
                 Render(s);
@@ -104,33 +102,28 @@ void LogoSession::ClearModel() {
     }
     device_.reset();
     currentSlot_.reset();
-    dragging_ = false;
-    for (Slot& s : slots_) DrawText(s);
+    for (SlotState& s : slots_) DrawText(s);
     ++revision_;
 }
 
 bool LogoSession::HoldsPictures() const {
-    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.source != nullptr; });
+    return std::any_of(slots_.begin(), slots_.end(), [](const SlotState& s) { return s.source != nullptr; });
 }
 
 void LogoSession::Empty(LogoSlot slot) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     if (!s.source && !s.working) return;
     s.source.reset();
     s.working.reset();
     s.preview = Bitmap();
     ++s.previewRevision;
     s.quarterTurns = 0;
-    s.exact = false;
+    s.levels = false;
     s.place = StartPlace(slot);
     ComposeText(s);
 }
 
-void LogoSession::SelectSlot(LogoSlot slot) {
-    currentSlot_ = slot;
-    dragging_ = false;
-    draggingText_ = false;
-}
+void LogoSession::SelectSlot(LogoSlot slot) { currentSlot_ = slot; }
 
 bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
     if (!device_) return false;
@@ -140,11 +133,11 @@ bool LogoSession::PutPicture(LogoSlot slot, Bitmap source) {
 std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_ptr<const PictureSource> source,
                                                    int quarterTurns) {
     if (!device_ || !source) return std::string();
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     // A failed fit leaves the slot as it was, exact or not.
-    const bool wasExact = std::exchange(s.exact, false);
+    const bool wasExact = std::exchange(s.levels, false);
     if (!Fit(s, *source, ((quarterTurns % 4) + 4) % 4, s.fit)) {
-        s.exact = wasExact;
+        s.levels = wasExact;
         return TakeFitFailure();
     }
     s.source = std::move(source);
@@ -155,9 +148,9 @@ std::optional<std::string> LogoSession::PutPicture(LogoSlot slot, std::shared_pt
 
 bool LogoSession::PutLevels(LogoSlot slot, const LevelPicture& picture) {
     if (!device_ || !FitsScreen(picture, *device_)) return false;
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     s.source = std::make_shared<const HeldPicture>(GraysOfLevels(picture));
-    s.exact = true;
+    s.levels = true;
     s.settings = kLevelSettings;
     Fit(s, *s.source, 0, s.fit);
     Render(s);
@@ -166,16 +159,16 @@ bool LogoSession::PutLevels(LogoSlot slot, const LevelPicture& picture) {
 }
 
 bool LogoSession::Rotate(LogoSlot slot, int quarterTurns) {
-    Slot& s = At(slot);
-    if (!device_ || !s.source || s.exact) return false;
+    SlotState& s = At(slot);
+    if (!device_ || !s.source || s.levels) return false;
     if (!Fit(s, *s.source, ((s.quarterTurns + quarterTurns) % 4 + 4) % 4, s.fit)) return false;
     Render(s);
     ++revision_;
     return true;
 }
 
-bool LogoSession::Fit(Slot& s, const PictureSource& source, int quarterTurns, const FitOptions& options) {
-    if (s.exact && source.Held() != nullptr) {
+bool LogoSession::Fit(SlotState& s, const PictureSource& source, int quarterTurns, const FitOptions& options) {
+    if (s.levels && source.Held() != nullptr) {
         // A screen in levels is used as it is: no scaling, no turn.
         s.quarterTurns = 0;
         s.fit = options;
@@ -197,7 +190,7 @@ bool LogoSession::Fit(Slot& s, const PictureSource& source, int quarterTurns, co
 }
 
 void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     const bool changed = !SameSettings(s.settings, settings);
     s.settings = settings;
     Render(s);
@@ -205,7 +198,7 @@ void LogoSession::SetSettings(LogoSlot slot, const RenderSettings& settings) {
 }
 
 void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     if (s.fit == options) return;
     if (device_ && s.source) {
         if (!Fit(s, *s.source, s.quarterTurns, options)) return;
@@ -216,27 +209,21 @@ void LogoSession::SetFit(LogoSlot slot, const FitOptions& options) {
 }
 
 WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
-    const Slot& s = slots_[SlotIndex(slot)];
-    if (!device_ || !s.working || s.exact || s.fit.mode != FitMode::width) return {};
+    const SlotState& s = slots_[SlotIndex(slot)];
+    if (!device_ || !s.working || s.levels || s.fit.mode != FitMode::width) return {};
     return WidthFitLossFor(s.pictureSize.width, s.pictureSize.height, *device_);
 }
 
-void LogoSession::Render(Slot& slot) {
+void LogoSession::Render(SlotState& slot) {
     if (!device_ || !slot.working || previews_ == Previews::skipped) return;
     RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
     ++slot.previewRevision;
     ComposeText(slot);
 }
 
-Extent LogoSession::PreviewExtent(LogoSlot slot) const {
-    const Slot& s = slots_[SlotIndex(slot)];
-    if (!s.working) return kEmptyPreviewExtent;
-    return {s.working->width(), s.working->height()};
-}
-
 bool LogoSession::CoversMessageArea(LogoSlot slot) const {
     if (!device_) return false;
-    const Slot& s = slots_[SlotIndex(slot)];
+    const SlotState& s = slots_[SlotIndex(slot)];
     const DeviceInfo& d = *device_;
     if (d.messageWidth <= 0 || d.messageHeight <= 0) return false;
     if (s.stamp && AnyMarkIn(s.textPreview, s.textPlace, d)) return true;
@@ -245,9 +232,9 @@ bool LogoSession::CoversMessageArea(LogoSlot slot) const {
 }
 
 Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     if (!device_) return s.place;
-    const Extent extent = PreviewExtent(slot);
+    const Extent extent = s.PreviewExtent();
     const Placement place = ClampPlacement(wanted, extent.width, extent.height, *device_);
     if (place != s.place) {
         s.place = place;
@@ -257,56 +244,16 @@ Placement LogoSession::MoveTo(LogoSlot slot, Placement wanted) {
     return s.place;
 }
 
-void LogoSession::DragPress(DragButton button, int x, int y) {
-    dragOriginX_ = x;
-    dragOriginY_ = y;
-    draggingText_ = false;
-    if (currentSlot_) {
-        // The text lies over the picture: a press on its box takes the text.
-        const Slot& s = At(*currentSlot_);
-        const std::int64_t screenX = std::int64_t{s.place.left} + x - s.textPlace.left;
-        const std::int64_t screenY = std::int64_t{s.place.top} + y - s.textPlace.top;
-        if (s.stamp && screenX >= 0 && screenX < s.stamp->width && screenY >= 0 && screenY < s.stamp->height) {
-            draggingText_ = true;
-            // Kept relative to the box, so that the grabbed point stays under the pointer.
-            dragOriginX_ = static_cast<int>(screenX);
-            dragOriginY_ = static_cast<int>(screenY);
-        }
-    }
-    if (button == DragButton::left) dragging_ = true;
-}
-
-bool LogoSession::DragMove(int x, int y) {
-    if (!dragging_ || !currentSlot_ || !device_) return false;
-    if (draggingText_) {
-        const Slot& s = At(*currentSlot_);
-        const Placement before = s.textPlace;
-        const Placement wanted{ToCoordinate(std::int64_t{s.place.left} + x - dragOriginX_),
-                               ToCoordinate(std::int64_t{s.place.top} + y - dragOriginY_)};
-        return MoveTextTo(*currentSlot_, wanted) != before;
-    }
-    const Placement before = Position(*currentSlot_);
-    // The preview moves with the pointer, so the grabbed point stays under it.
-    const Placement wanted{ToCoordinate(std::int64_t{before.left} + x - dragOriginX_),
-                           ToCoordinate(std::int64_t{before.top} + y - dragOriginY_)};
-    return MoveTo(*currentSlot_, wanted) != before;
-}
-
-void LogoSession::DragRelease() {
-    dragging_ = false;
-    draggingText_ = false;
-}
-
 // ---- the text layer ----
 
 void LogoSession::SetTextRasterizer(TextRasterizer* rasterizer) {
     rasterizer_ = rasterizer;
-    for (Slot& s : slots_) DrawText(s);
+    for (SlotState& s : slots_) DrawText(s);
     ++revision_;
 }
 
 TextOutcome LogoSession::SetText(LogoSlot slot, const TextSettings& settings) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     if (s.text == settings) return s.textOutcome;
     s.text = settings;
     DrawText(s);
@@ -314,7 +261,7 @@ TextOutcome LogoSession::SetText(LogoSlot slot, const TextSettings& settings) {
     return s.textOutcome;
 }
 
-void LogoSession::DrawText(Slot& s) {
+void LogoSession::DrawText(SlotState& s) {
     const bool had = s.stamp != nullptr;
     s.stamp.reset();
     s.textOutcome = {};
@@ -359,7 +306,7 @@ void LogoSession::DrawText(Slot& s) {
     if (had || s.stamp) ComposeText(s);
 }
 
-void LogoSession::PlaceText(Slot& s) {
+void LogoSession::PlaceText(SlotState& s) {
     if (!device_ || !s.stamp) return;
     const DeviceInfo& d = *device_;
     const std::int64_t w = s.stamp->width;
@@ -382,7 +329,7 @@ void LogoSession::PlaceText(Slot& s) {
 }
 
 Placement LogoSession::MoveTextTo(LogoSlot slot, Placement wanted) {
-    Slot& s = At(slot);
+    SlotState& s = At(slot);
     if (!device_ || !s.stamp) return s.textPlace;
     const Placement place = ClampPlacement(wanted, s.stamp->width, s.stamp->height, *device_);
     s.text.anchor = TextAnchor::free;
@@ -395,7 +342,7 @@ Placement LogoSession::MoveTextTo(LogoSlot slot, Placement wanted) {
     return s.textPlace;
 }
 
-void LogoSession::ComposeText(Slot& s) {
+void LogoSession::ComposeText(SlotState& s) {
     if (!device_ || !s.stamp) {
         if (!s.textPreview.empty()) {
             s.textPreview = Bitmap();
@@ -415,37 +362,30 @@ bool LogoSession::HoldsText() const {
     return false;
 }
 
-std::vector<LogoJob> LogoSession::Jobs() const {
+namespace {
+
+// The jobs of the slots the model's output takes, in slot order.
+template <typename Slots>
+std::vector<LogoJob> JobsOf(const std::optional<DeviceInfo>& device, const Slots& slots) {
     std::vector<LogoJob> jobs;
-    if (!device_) return jobs;
-    const std::size_t count = OutputSlotCount(*device_);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Slot& s = slots_[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.stamp.get(), s.textPlace});
-    }
+    if (!device) return jobs;
+    for (std::size_t i = 0; i < OutputSlotCount(*device); ++i) jobs.push_back(slots[i].Job());
     return jobs;
 }
+
+}  // namespace
+
+std::vector<LogoJob> LogoSession::Jobs() const { return JobsOf(device_, slots_); }
 
 SessionSnapshot LogoSession::Snapshot() const {
     SessionSnapshot snapshot;
     snapshot.revision = revision_;
     snapshot.device = device_;
-    for (std::size_t i = 0; i < kSlotCount; ++i) {
-        const Slot& s = slots_[i];
-        snapshot.slotStates[i] = SlotSnapshot{s.working, s.settings, s.place, s.stamp, s.textPlace};
-    }
+    // Sliced on purpose: what the slots put on the screen, their pictures shared.
+    for (std::size_t i = 0; i < kSlotCount; ++i) snapshot.outputs[i] = slots_[i];
     return snapshot;
 }
 
-std::vector<LogoJob> SessionSnapshot::Jobs() const {
-    std::vector<LogoJob> jobs;
-    if (!device) return jobs;
-    const std::size_t count = OutputSlotCount(*device);
-    for (std::size_t i = 0; i < count; ++i) {
-        const SlotSnapshot& s = slotStates[i];
-        jobs.push_back(LogoJob{s.settings, s.working.get(), s.place, s.text.get(), s.textPlace});
-    }
-    return jobs;
-}
+std::vector<LogoJob> SessionSnapshot::Jobs() const { return JobsOf(device, outputs); }
 
 }  // namespace tavolet

@@ -8,6 +8,7 @@
 #include "imaging/PictureSource.h"
 #include "imaging/Render.h"
 #include "imaging/TextLayer.h"
+#include "session/TextSettings.h"
 #include "text/UserText.h"
 
 #include <array>
@@ -38,65 +39,63 @@ inline constexpr Extent kEmptyPreviewExtent{105, 105};
 inline constexpr Placement kStartupStartPlace{48, 32};
 inline constexpr Placement kShutdownStartPlace{168, 32};
 
-// Where a slot's text layer lies: centred across the screen at the top, the
-// middle or the bottom, or by default just above the model's message area
-// (at the bottom when it has none); or at an explicit place (dragged, moved
-// with the keys, or given).
-enum class TextAnchor { standard, top, middle, bottom, free };
-
-// Room between a text layer and the screen's edge or the message area.
-inline constexpr int kTextMargin = 8;
-inline constexpr int kDefaultTextSize = 32;
-
-// A slot's text layer as the user set it. An empty text is no layer.
-struct TextSettings {
-    std::string text;  // UTF-8, lines broken at '\n'
-    std::string family = kDefaultTextFamily;
-    int size = kDefaultTextSize;  // the font's pixel size on the reader's screen
-    bool bold = false;
-    TextAlign align = TextAlign::center;
-    TextInk ink = TextInk::black;
-    TextPlate plate = TextPlate::none;
-    TextAnchor anchor = TextAnchor::standard;
-    Placement position;  // the box's top left corner, for TextAnchor::free
-    friend bool operator==(const TextSettings&, const TextSettings&) = default;
-};
-
-// What became of a slot's text settings: the text id of the refusal (the
-// layer is then not drawn nor written), and whether the family was missing
-// and the default one drawn instead.
-struct TextOutcome {
-    const char* problem = nullptr;
-    bool familyMissing = false;
-};
-
-inline constexpr const char* kTextTextTooLarge =
-    TAVOLET_TR_NOOP("core", "Текст не помещается на экране: уменьшите размер или сократите текст");
-inline constexpr const char* kTextTextInvalid = TAVOLET_TR_NOOP("core", "Текст не в кодировке UTF-8");
-inline constexpr const char* kTextTextSize = TAVOLET_TR_NOOP("core", "Размер текста должен быть от 6 до 400 точек");
-inline constexpr const char* kTextNoFonts = TAVOLET_TR_NOOP("core", "Текст нельзя нарисовать: нет шрифтов");
 // The settings under which every level's preview gray renders to that level
-// at every depth: neutral brightness and contrast, no dithering, the
-// nearest level (the classic rule is no identity at some depths).
+// at every depth: the neutral adjustments, no dithering, the nearest level
+// (the classic rule is no identity at some depths).
 inline constexpr RenderSettings kLevelSettings{15, 15, false, Tone::accurate};
 
-// Which mouse button a drag event comes from: only the left one drags.
-enum class DragButton { left, other };
-
-// What one slot holds, frozen for a worker: the pictures are shared and never
-// change once made, so a snapshot costs no pixel copies.
-struct SlotSnapshot {
-    std::shared_ptr<const Bitmap> working;  // null when no picture was opened
+// What one slot puts on the screen: its settings, its working picture and
+// place, its text layer and the place of the layer's box. The pictures are
+// shared and never change once made, so that a copy (a snapshot for a
+// worker) costs no pixel copies.
+struct SlotOutput {
     RenderSettings settings;
+    std::shared_ptr<const Bitmap> working;  // fitted to the screen; null when no picture was opened
     Placement place;
-    std::shared_ptr<const TextStamp> text;  // null without a text layer
-    Placement textPlace;
+    std::shared_ptr<const TextStamp> stamp;  // the text layer as laid onto the screen; null without one
+    Placement textPlace;                     // the top left corner of the layer's box
+    // The writers' view of it; valid while this lives.
+    LogoJob Job() const { return {settings, working.get(), place, stamp.get(), textPlace}; }
+};
+
+// Everything one slot holds, as the session keeps it; read-only outside it.
+struct SlotState : SlotOutput {
+    // Where the picture is fitted from; null when none.
+    std::shared_ptr<const PictureSource> source;
+    // How the slot's pictures are fitted, and the turn: 0 to 3 quarter turns
+    // clockwise (a new picture starts at 0).
+    FitOptions fit;
+    int quarterTurns = 0;
+    // The source's size, turned, before the fit.
+    FitSize pictureSize;
+    // The source is a whole screen in the model's levels, used as it is (LogoSession::PutLevels).
+    bool levels = false;
+    // The preview in the reader's gray levels (blue = green = red); empty
+    // until a picture was put. Its revision changes whenever its pixels do
+    // (not when it only moves), so that a front end redraws only then.
+    Bitmap preview;
+    std::uint64_t previewRevision = 0;
+    // The text layer as the user set it, and what became of it.
+    TextSettings text;
+    TextOutcome textOutcome;
+    // The layer's box as the reader shows it (the picture and the screen
+    // under it with the text laid on), in preview grays; empty without a
+    // layer. Its revision changes whenever its pixels do.
+    Bitmap textPreview;
+    std::uint64_t textRevision = 0;
+
+    bool HasPicture() const { return working != nullptr; }
+    // The picture as opened, where the session keeps it (not for a file);
+    // null otherwise.
+    const Bitmap* HeldSource() const { return source ? source->Held() : nullptr; }
+    // The preview's size: the working picture's, or kEmptyPreviewExtent.
+    Extent PreviewExtent() const { return working ? Extent{working->width(), working->height()} : kEmptyPreviewExtent; }
 };
 
 struct SessionSnapshot {
     std::uint64_t revision = 0;
     std::optional<DeviceInfo> device;
-    std::array<SlotSnapshot, kSlotCount> slotStates;
+    std::array<SlotOutput, kSlotCount> outputs;
     // The jobs of the snapshot's slots, as LogoSession::Jobs() gives them;
     // valid while the snapshot lives.
     std::vector<LogoJob> Jobs() const;
@@ -139,7 +138,7 @@ public:
 
     // The slot being edited; none until a model is chosen.
     std::optional<LogoSlot> CurrentSlot() const { return currentSlot_; }
-    // Makes `slot` current. Ends a drag. Changes no picture and renders nothing.
+    // Makes `slot` current. Changes no picture and renders nothing.
     void SelectSlot(LogoSlot slot);
 
     // Puts a decoded picture into `slot` (model needed; false without one):
@@ -163,8 +162,6 @@ public:
     // picture; choosing another model keeps it exact only when the screen
     // and depth stay the same, else it is fitted as any picture.
     bool PutLevels(LogoSlot slot, const LevelPicture& picture);
-    // True while the slot holds such a picture.
-    bool HoldsLevels(LogoSlot slot) const { return slots_[SlotIndex(slot)].exact; }
 
     // Turns a slot's picture by `quarterTurns` × 90° clockwise (negative:
     // counter-clockwise) on top of its present turn, and re-fits it from its
@@ -172,16 +169,12 @@ public:
     // False, and nothing changes, when the slot has no picture, holds levels
     // (PutLevels) or its source fails (see TakeFitFailure).
     bool Rotate(LogoSlot slot, int quarterTurns);
-    // The slot's turn: 0 to 3 quarter turns clockwise. A new picture starts
-    // at 0.
-    int QuarterTurns(LogoSlot slot) const { return slots_[SlotIndex(slot)].quarterTurns; }
 
     // How a slot's pictures are fitted: nearest and width by default. A
     // change fits the slot's source anew (with its turn), centres it and
     // renders it; a slot without a picture keeps the choice for its next one.
     // When the source fails the choice stays as it was (see TakeFitFailure).
     void SetFit(LogoSlot slot, const FitOptions& options);
-    const FitOptions& FitChoice(LogoSlot slot) const { return slots_[SlotIndex(slot)].fit; }
 
     // What the width fit costs the slot's picture (WidthFitLossFor), while it
     // is fitted so; none for a screen in levels or another fit.
@@ -189,15 +182,11 @@ public:
 
     // Changes a slot's settings and re-renders its preview.
     void SetSettings(LogoSlot slot, const RenderSettings& settings);
-    const RenderSettings& Settings(LogoSlot slot) const { return slots_[SlotIndex(slot)].settings; }
 
     // Puts a slot's preview at `wanted` after the drag clamps (left, top,
     // right, bottom edge in this order). Returns where it went. Without a
     // model it stays where it is.
     Placement MoveTo(LogoSlot slot, Placement wanted);
-    Placement Position(LogoSlot slot) const { return slots_[SlotIndex(slot)].place; }
-    // The preview's size: the working picture's, or kEmptyPreviewExtent.
-    Extent PreviewExtent(LogoSlot slot) const;
 
     // True when the slot's picture leaves a mark in the model's message area:
     // a preview pixel there, at its present place, that is not the white of
@@ -212,57 +201,16 @@ public:
     // explicit place within the clamps). Settings that cannot be drawn are
     // kept, with the refusal, and leave no layer.
     TextOutcome SetText(LogoSlot slot, const TextSettings& settings);
-    const TextSettings& Text(LogoSlot slot) const { return slots_[SlotIndex(slot)].text; }
-    const TextOutcome& TextState(LogoSlot slot) const { return slots_[SlotIndex(slot)].textOutcome; }
-    // The layer as laid onto the screen; null without one.
-    const TextStamp* TextLayer(LogoSlot slot) const { return slots_[SlotIndex(slot)].stamp.get(); }
-    // The box's top left corner on the screen.
-    Placement TextPosition(LogoSlot slot) const { return slots_[SlotIndex(slot)].textPlace; }
     // Puts the layer's box at `wanted` after the picture's clamps; the anchor
     // becomes that explicit place. Returns where it went.
     Placement MoveTextTo(LogoSlot slot, Placement wanted);
-    // The box as the reader shows it (the picture and the screen under it
-    // with the text laid on), in preview grays; empty without a layer.
-    const Bitmap& TextPreview(LogoSlot slot) const { return slots_[SlotIndex(slot)].textPreview; }
-    // Changes whenever TextPreview's pixels do.
-    std::uint64_t TextRevision(LogoSlot slot) const { return slots_[SlotIndex(slot)].textRevision; }
     // True while a slot the model's output takes holds a text layer.
     bool HoldsText() const;
 
-    // The drag rules on the current slot's preview. x and y are in screen
-    // pixels relative to the preview's top left corner. A press of any button
-    // sets the grab point, the left one starts a drag; a move while dragging
-    // puts the grabbed point at (x, y) within the clamps; a release of any
-    // button ends the drag. A press on the current slot's text layer drags
-    // the layer instead. Return true when the preview moved.
-    void DragPress(DragButton button, int x, int y);
-    bool DragMove(int x, int y);
-    void DragRelease();
-    bool Dragging() const { return dragging_; }
-    int DragOriginX() const { return dragOriginX_; }
-    int DragOriginY() const { return dragOriginY_; }
-
-    bool HasPicture(LogoSlot slot) const { return slots_[SlotIndex(slot)].working != nullptr; }
-    // Where the slot's picture is fitted from; null when none.
-    const std::shared_ptr<const PictureSource>& SourceOf(LogoSlot slot) const { return slots_[SlotIndex(slot)].source; }
-    // The picture as opened, where the session keeps it (not for a file);
-    // null otherwise.
-    const Bitmap* Source(LogoSlot slot) const {
-        const PictureSource* source = SourceOf(slot).get();
-        return source ? source->Held() : nullptr;
-    }
+    // What `slot` holds now.
+    const SlotState& Slot(LogoSlot slot) const { return slots_[SlotIndex(slot)]; }
     // Why the last fit from a source failed, once; none when it did not.
     std::optional<std::string> TakeFitFailure() { return std::exchange(fitFailure_, std::nullopt); }
-    // The picture fitted to the screen; null when none.
-    const Bitmap* Working(LogoSlot slot) const { return slots_[SlotIndex(slot)].working.get(); }
-    // The preview in the reader's gray levels (blue = green = red); empty
-    // until a picture was put.
-    const Bitmap& Preview(LogoSlot slot) const { return slots_[SlotIndex(slot)].preview; }
-    // For a front end that draws into the preview itself (tests of painting).
-    Bitmap& MutablePreview(LogoSlot slot) { return slots_[SlotIndex(slot)].preview; }
-    // Changes whenever the slot's preview pixels do (not when it only moves),
-    // so that a front end redraws only then.
-    std::uint64_t PreviewRevision(LogoSlot slot) const { return slots_[SlotIndex(slot)].previewRevision; }
 
     // The slots the model's output takes, in slot order: the startup slot for
     // a firmware package, both for card logo files. Empty without a model.
@@ -272,50 +220,32 @@ public:
     SessionSnapshot Snapshot() const;
 
 private:
-    struct Slot {
-        std::shared_ptr<const PictureSource> source;
-        std::shared_ptr<const Bitmap> working;
-        FitSize pictureSize;  // the source's, turned, before the fit
-        Bitmap preview;
-        RenderSettings settings;
-        FitOptions fit;
-        Placement place;
-        int quarterTurns = 0;
-        std::uint64_t previewRevision = 0;
-        TextSettings text;
-        TextOutcome textOutcome;
-        std::shared_ptr<const TextStamp> stamp;
-        Placement textPlace;
-        Bitmap textPreview;
-        std::uint64_t textRevision = 0;
-        bool exact = false;  // the source is a screen in levels, used as it is
-    };
-
-    void Render(Slot& slot);
+    void Render(SlotState& slot);
     // Fits `source` into the slot with this turn and fit choice, centred;
     // false, with the slot unchanged and the reason kept, when that fails.
-    bool Fit(Slot& slot, const PictureSource& source, int quarterTurns, const FitOptions& options);
+    bool Fit(SlotState& slot, const PictureSource& source, int quarterTurns, const FitOptions& options);
     // Gives up the slot's picture; the empty preview goes back to its start place.
     void Empty(LogoSlot slot);
-    Slot& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
+    SlotState& At(LogoSlot slot) { return slots_[SlotIndex(slot)]; }
     // Draws the slot's text layer again for the model, then places it.
-    void DrawText(Slot& slot);
-    void PlaceText(Slot& slot);
+    void DrawText(SlotState& slot);
+    void PlaceText(SlotState& slot);
     // The text's box over the picture under it, in preview grays.
-    void ComposeText(Slot& slot);
+    void ComposeText(SlotState& slot);
 
     Previews previews_ = Previews::rendered;
     std::optional<std::string> fitFailure_;
     std::optional<DeviceInfo> device_;
     TextRasterizer* rasterizer_ = nullptr;
-    bool draggingText_ = false;
     std::optional<LogoSlot> currentSlot_;
-    std::array<Slot, kSlotCount> slots_;
-    bool dragging_ = false;
-    int dragOriginX_ = 0;
-    int dragOriginY_ = 0;
+    std::array<SlotState, kSlotCount> slots_;
     std::uint64_t revision_ = 0;
 };
+
+// A sum of screen coordinates, made in 64 bits (the catalogue's numbers are
+// arbitrary 32-bit values), brought back into a range where later sums
+// cannot overflow either.
+int ToCoordinate(std::int64_t value);
 
 // The slots a model's output takes: 1 for a firmware package, 2 otherwise.
 std::size_t OutputSlotCount(const DeviceInfo& device);

@@ -1005,6 +1005,10 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <source>в картинке SVG объявлены сущности XML, а они не открываются</source>
         <translation>the SVG picture declares XML entities, which are not opened</translation>
     </message>
+    <message>
+        <source>Сглаживание (дизеринг)</source>
+        <translation>Dithering</translation>
+    </message>
 </context>
 <context>
     <name>tavolet::CardDriveDialog</name>
@@ -1034,10 +1038,6 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Открыть картинку</source>
         <translation>Open picture</translation>
-    </message>
-    <message>
-        <source>Сглаживание (дизеринг)</source>
-        <translation>Dithering</translation>
     </message>
     <message>
         <source>Записать на карту</source>

@@ -12,10 +12,6 @@
         <translation>%1 указан дважды</translation>
     </message>
     <message>
-        <source>%1 must be a whole number from 0 to 30, not %2</source>
-        <translation>%1: нужно целое число от 0 до 30, а не %2</translation>
-    </message>
-    <message>
         <source>%1 must be %2, not %3</source>
         <translation>%1: нужно %2, а не %3</translation>
     </message>
@@ -866,6 +862,14 @@
     <message>
         <source>%1 is a picture (%2), not a card file: give the card&apos;s folder, its %3 or its %4</source>
         <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её %3 или её %4</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3, not %4</source>
+        <translation>%1: нужно целое число от %2 до %3, а не %4</translation>
+    </message>
+    <message>
+        <source>%1 must be a number from %2 to %3 in steps of %4, not %5</source>
+        <translation>%1: нужно число от %2 до %3 с шагом %4, а не %5</translation>
     </message>
 </context>
 </TS>

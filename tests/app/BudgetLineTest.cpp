@@ -76,11 +76,11 @@ private slots:
         QTest::mouseClick(Named(*startupPage(), "ditherButton"), Qt::LeftButton);
         QTest::keyClick(Named<QSlider>(*startupPage(), "brightnessSlider"), Qt::Key_Right);
         auto* preview = named("startupPreview");
-        const Placement before = f.Session().Position(LogoSlot::startup);
+        const Placement before = f.Session().Slot(LogoSlot::startup).place;
         QTest::mousePress(preview, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseMove(preview, QPoint(-40, 70));
         QTest::mouseRelease(preview, Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(f.Session().Position(LogoSlot::startup) != before);
+        QVERIFY(f.Session().Slot(LogoSlot::startup).place != before);
         QVERIFY(Settled());
         const qint64 shown = ShownSize(line()->text());
         QVERIFY2(shown > 0, qPrintable(line()->text()));
@@ -101,7 +101,7 @@ private slots:
         ChooseModel(f, 1);
         OpenPicture(Picture(QStringLiteral("p.bmp"), 600, 800));
         QTest::mouseClick(Named(*startupPage(), "ditherButton"), Qt::LeftButton, {}, QPoint(8, 17));
-        QVERIFY(f.Session().Settings(LogoSlot::startup).dither);
+        QVERIFY(f.Session().Slot(LogoSlot::startup).settings.dither);
         QVERIFY(Settled());
         const qint64 diffused = ShownSize(line()->text());
         named<QAction>("ditherMethod:bayer-8")->trigger();

@@ -80,8 +80,9 @@ private slots:
             QVERIFY(action("testPatternAction")->isEnabled());
             action("testPatternAction")->trigger();
             const DeviceInfo& device = *form().Session().Device();
-            QVERIFY(form().Session().HoldsLevels(LogoSlot::startup));
-            QVERIFY(*form().Session().Working(LogoSlot::startup) == GraysOfLevels(DrawTestPattern(device)->picture));
+            QVERIFY(form().Session().Slot(LogoSlot::startup).levels);
+            QVERIFY(*form().Session().Slot(LogoSlot::startup).working.get() ==
+                    GraysOfLevels(DrawTestPattern(device)->picture));
             QVERIFY(!action("turnRightAction")->isEnabled());
             QVERIFY(SaveScreenshot(&form(), QString::fromLatin1(shot)));
             Create(0);
@@ -109,8 +110,8 @@ private slots:
             for (std::size_t i = 0; i < written.frames.size(); ++i) {
                 const InspectedFrame& frame = written.frames[i];
                 const auto slot = static_cast<LogoSlot>(i);
-                QVERIFY(form().Session().HoldsLevels(slot));
-                QVERIFY(*form().Session().Working(slot) ==
+                QVERIFY(form().Session().Slot(slot).levels);
+                QVERIFY(*form().Session().Slot(slot).working.get() ==
                         GraysOfLevels(LevelsOfFrame(frame.bytes, frame.width, frame.height, frame.bitsPerPixel)));
             }
         }
@@ -124,7 +125,7 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Warning);
         QVERIFY2(presenter().boxes[0].text.contains(QStringLiteral("logo.bin")), qPrintable(presenter().boxes[0].text));
-        QVERIFY(!form().Session().HoldsLevels(LogoSlot::startup));
+        QVERIFY(!form().Session().Slot(LogoSlot::startup).levels);
     }
 
     // The success box names the backup's folder; a backup that cannot be

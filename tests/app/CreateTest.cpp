@@ -146,7 +146,7 @@ private slots:
             QTest::mouseClick(startupAdjustment<QToolButton>("ditherButton"), Qt::LeftButton);
             QTest::keyClick(startupAdjustment<QSlider>("brightnessSlider"), Qt::Key_Right);
             QTest::keyClick(startupAdjustment<QSlider>("contrastSlider"), Qt::Key_PageUp);
-            const RenderSettings set = form().Session().Settings(LogoSlot::startup);
+            const RenderSettings set = form().Session().Slot(LogoSlot::startup).settings;
             QVERIFY(set.dither);
             QCOMPARE(set.brightness, RenderSettings{}.brightness + 1);
             QCOMPARE(set.contrast, RenderSettings{}.contrast + 2);
@@ -161,7 +161,7 @@ private slots:
             if (adjust) {
                 auto* page = named("shutdownAdjustments");
                 QTest::keyClick(Named<QSlider>(*page, "brightnessSlider"), Qt::Key_Home);
-                QCOMPARE(form().Session().Settings(LogoSlot::shutdown).brightness, 0);
+                QCOMPARE(form().Session().Slot(LogoSlot::shutdown).settings.brightness, 0);
             }
         }
         const Bitmap startupPreview = startup->bitmap();

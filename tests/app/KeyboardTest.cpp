@@ -104,7 +104,7 @@ private:
         }
     }
 
-    Placement Place() { return form().Session().Position(*form().Session().CurrentSlot()); }
+    Placement Place() { return form().Session().Slot(*form().Session().CurrentSlot()).place; }
     ViewScale Zoom() { return form().Editor().View().zoom; }
 
     // Every file dialog answers `answer`, counting in `count` when given.
@@ -133,7 +133,7 @@ private slots:
 
         AnswerFiles(Picture(QStringLiteral("start.bmp"), 120, 60));
         Press(Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(f.Session().HasPicture(LogoSlot::startup));
+        QVERIFY(f.Session().Slot(LogoSlot::startup).HasPicture());
         QCOMPARE(Place(), (Placement{240, 370}));
 
         // Through the strip with Tab: each control in turn. The two logo
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(named<QToolButton>("shutdownLogoButton")->isChecked());
         AnswerFiles(Picture(QStringLiteral("stop.bmp"), 30, 40));
         Press(Qt::Key_O, Qt::ControlModifier);
-        QVERIFY(f.Session().HasPicture(LogoSlot::shutdown));
+        QVERIFY(f.Session().Slot(LogoSlot::shutdown).HasPicture());
         Press(Qt::Key_D, Qt::ControlModifier);
         QVERIFY(Adjust<QToolButton>(LogoSlot::shutdown, "ditherButton")->isChecked());
         QVERIFY(Adjust<QToolButton>(LogoSlot::startup, "ditherButton")->isChecked());
@@ -199,11 +199,11 @@ private slots:
         const InspectionReport report = InspectCardPath(card, &device);
         QVERIFY2(report.ok(), report.failures().empty() ? "" : report.failures()[0].c_str());
         QCOMPARE(report.frames.size(), std::size_t{2});
-        CompareFrame(report.frames[0], Preview()->bitmap(), f.Session().Position(LogoSlot::startup), device);
-        CompareFrame(report.frames[1], Preview("shutdownPreview")->bitmap(), f.Session().Position(LogoSlot::shutdown),
+        CompareFrame(report.frames[0], Preview()->bitmap(), f.Session().Slot(LogoSlot::startup).place, device);
+        CompareFrame(report.frames[1], Preview("shutdownPreview")->bitmap(), f.Session().Slot(LogoSlot::shutdown).place,
                      device);
-        QCOMPARE(f.Session().Settings(LogoSlot::startup), (RenderSettings{16, 14, true}));
-        QCOMPARE(f.Session().Settings(LogoSlot::shutdown), (RenderSettings{15, 15, true}));
+        QCOMPARE(f.Session().Slot(LogoSlot::startup).settings, (RenderSettings{16, 14, true}));
+        QCOMPARE(f.Session().Slot(LogoSlot::shutdown).settings, (RenderSettings{15, 15, true}));
     }
 
     // The whole Tab cycle, forwards and back; hidden and disabled controls
@@ -516,9 +516,9 @@ private slots:
         const Bitmap plain = Preview()->bitmap();
         Press(Qt::Key_D, Qt::ControlModifier);
         QVERIFY(dither->isChecked());
-        QVERIFY(f.Session().Settings(LogoSlot::startup).dither);
+        QVERIFY(f.Session().Slot(LogoSlot::startup).settings.dither);
         Press(Qt::Key_D, Qt::ControlModifier);
-        QVERIFY(!f.Session().Settings(LogoSlot::startup).dither);
+        QVERIFY(!f.Session().Slot(LogoSlot::startup).settings.dither);
         QCOMPARE(Preview()->bitmap(), plain);
         Press(Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(dialogs, 1);

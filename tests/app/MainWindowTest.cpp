@@ -63,9 +63,9 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "turn180Action", ""},
     {"pictureMenu", "smoothAction", ""},
     {"pictureMenu", "accurateAction", ""},
-    {"pictureMenu", "fitWidthAction", ""},
-    {"pictureMenu", "fitWholeAction", ""},
-    {"pictureMenu", "fitFillAction", ""},
+    {"pictureMenu", "fit:width", ""},
+    {"pictureMenu", "fit:whole", ""},
+    {"pictureMenu", "fit:fill", ""},
     {"pictureMenu", "ditherAction", "Ctrl+D"},
     {"pictureMenu", "ditherMethodMenuAction", ""},
     {"pictureMenu", "textAction", ""},
@@ -112,7 +112,7 @@ private:
     QAction* action(const char* name) { return named<QAction>(name); }
     const LogoSession& session() { return form().Session(); }
     Bitmap ExpectedPreview(LogoSlot slot, const RenderSettings& settings = {}) {
-        return Expected(*session().Working(slot), settings, *session().Device());
+        return Expected(*session().Slot(slot).working.get(), settings, *session().Device());
     }
 
     // Lets the layouts settle: a nested layout asks again on the next round.
@@ -342,7 +342,8 @@ private slots:
 
         QVERIFY(session().Device() == nullptr);
         QVERIFY(!session().CurrentSlot().has_value());
-        QVERIFY(session().Working(kStartup) == nullptr && session().Working(kShutdown) == nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() == nullptr &&
+                session().Slot(kShutdown).working.get() == nullptr);
     }
 
     // The menu bar holds every command, each under its keys; the buttons
@@ -393,8 +394,7 @@ private slots:
         Choose(kTwo);
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "nextSlotAction",
-                         "smoothAction", "accurateAction", "fitWidthAction", "fitWholeAction", "fitFillAction",
-                         "textAction"});
+                         "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill", "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
@@ -408,15 +408,15 @@ private slots:
         action("zoom100Action")->trigger();
         QVERIFY(!form().Editor().View().zoomFits);
         action("turnRightAction")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 1);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 1);
         action("turn180Action")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 3);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 3);
         action("turnLeftAction")->trigger();
-        QCOMPARE(session().QuarterTurns(kStartup), 2);
-        action("fitWholeAction")->trigger();
-        QCOMPARE(session().FitChoice(kStartup).mode, FitMode::whole);
+        QCOMPARE(session().Slot(kStartup).quarterTurns, 2);
+        action("fit:whole")->trigger();
+        QCOMPARE(session().Slot(kStartup).fit.mode, FitMode::whole);
         QCOMPARE(named<QComboBox>("fitList")->currentIndex(), 1);
-        QVERIFY(action("fitWholeAction")->isChecked() && !action("fitWidthAction")->isChecked());
+        QVERIFY(action("fit:whole")->isChecked() && !action("fit:width")->isChecked());
         action("smoothAction")->trigger();
         QCOMPARE(named<QCheckBox>("bestQualityCheck")->checkState(), Qt::PartiallyChecked);
         action("accurateAction")->trigger();
@@ -435,6 +435,64 @@ private slots:
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Information);
         QVERIFY2(presenter().boxes[0].text.startsWith(QStringLiteral("Tavolet 0.4\n")),
                  qPrintable(presenter().boxes[0].text));
+    }
+
+    // Every row of the slot settings table shows in the window: an icon row
+    // in each slot's adjustments, a row with a menu text in the picture menu
+    // (or its dithering submenu), each entry setting the row's value.
+    void everySettingShowsInTheWindow() {
+        Choose(kTwo);
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        // The entries reachable from the picture menu, submenus included.
+        QSet<QAction*> inMenus;
+        const std::function<void(const QMenu&)> collect = [&](const QMenu& menu) {
+            for (QAction* entry : menu.actions()) {
+                inMenus.insert(entry);
+                if (entry->menu()) collect(*entry->menu());
+            }
+        };
+        collect(*named<QMenu>("pictureMenu"));
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            const QString id = QString::fromLatin1(row.id);
+            QVERIFY2(row.icon != nullptr || row.menuText != nullptr, row.id);
+            if (row.icon != nullptr) {
+                for (const LogoSlot slot : kSlots) {
+                    if (row.kind == SettingKind::onOff) {
+                        QVERIFY2(!Named<QToolButton>(*page(slot), qPrintable(id + "Button"))->toolTip().isEmpty(),
+                                 row.id);
+                    } else {
+                        auto* slider = Named<QSlider>(*page(slot), qPrintable(id + "Slider"));
+                        QCOMPARE(slider->minimum(), 0);
+                        QCOMPARE(slider->maximum(), static_cast<int>((row.max - row.min) / row.step));
+                        QVERIFY2(!slider->toolTip().isEmpty(), row.id);
+                    }
+                }
+            }
+            if (row.menuText == nullptr) continue;
+            // One check entry, or one entry per choice; each sets its value.
+            const bool single = row.kind != SettingKind::choice || row.choices.size() == 2;
+            for (double value = row.min; value <= row.max; value += row.step) {
+                if (single && value == row.min) continue;
+                const QString name = !single ? id + QLatin1Char(':') + QLatin1String(ChoiceName(row, value))
+                                     : row.kind == SettingKind::onOff
+                                         ? id + QStringLiteral("Action")
+                                         : QLatin1String(row.choices[1].name) + QStringLiteral("Action");
+                QAction* entry = action(qPrintable(name));
+                QVERIFY2(inMenus.contains(entry), qPrintable(name));
+                QVERIFY2(entry->isEnabled(), qPrintable(name));
+                entry->trigger();
+                const EditorView view = form().Editor().View();
+                QCOMPARE(row.reach.get(view.settings[SlotIndex(view.currentSlot)]), value);
+                QVERIFY2(entry->isChecked(), qPrintable(name));
+                if (single) {
+                    entry->trigger();
+                    QCOMPARE(row.reach.get(form().Editor().View().settings[SlotIndex(kStartup)]), row.min);
+                }
+            }
+            // Back to the default, which the rows after it may depend on.
+            if (!single)
+                action(qPrintable(id + QLatin1Char(':') + QLatin1String(ChoiceName(row, row.byDefault))))->trigger();
+        }
     }
 
     // The help lists every key with its command.
@@ -740,10 +798,10 @@ private slots:
     void givenPicture() {
         const QString path = Picture(QStringLiteral("given.bmp"), 30, 20);
         form().OpenGivenPicture(path);
-        QVERIFY(!form().Session().SourceOf(LogoSlot::startup));
+        QVERIFY(!form().Session().Slot(LogoSlot::startup).HasPicture());
         Choose(kTwo);
         form().OpenGivenPicture(path);
-        QVERIFY(form().Session().SourceOf(LogoSlot::startup));
+        QVERIFY(form().Session().Slot(LogoSlot::startup).HasPicture());
         QVERIFY(brightness(kStartup)->isEnabled());
         QVERIFY(presenter().boxes.empty());
     }
@@ -769,7 +827,7 @@ private slots:
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(48, 32, 105, 105));
         QVERIFY(image->bitmap().empty());
-        QVERIFY(session().Working(kStartup) == nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() == nullptr);
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_empty.png"));
 
         // A good one.
@@ -781,11 +839,11 @@ private slots:
         QVERIFY(!brightness(kShutdown)->isEnabled());
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
-        QVERIFY(session().Working(kStartup) != nullptr);
+        QVERIFY(session().Slot(kStartup).working.get() != nullptr);
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
         QCOMPARE(PixmapImage(checkMark(kShutdown)), Resource(":/icons/check_empty.png"));
         QCOMPARE(image->bitmap(), ExpectedPreview(kStartup));
-        const Bitmap* working = session().Working(kStartup);
+        const Bitmap* working = session().Slot(kStartup).working.get();
         const Bitmap workingCopy = *working;
         const Bitmap previewCopy = image->bitmap();
 
@@ -794,7 +852,7 @@ private slots:
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
-        QCOMPARE(session().Working(kStartup), working);
+        QCOMPARE(session().Slot(kStartup).working.get(), working);
         QCOMPARE(image->bitmap(), previewCopy);
 
         // A failed second load keeps the slot's picture, shown where it was.
@@ -803,8 +861,8 @@ private slots:
         QVERIFY(!image->isHidden());
         QCOMPARE(image->geometry(), QRect(240, 370, 120, 60));
         QCOMPARE(image->bitmap(), previewCopy);
-        QCOMPARE(session().Working(kStartup), working);
-        QCOMPARE(*session().Working(kStartup), workingCopy);
+        QCOMPARE(session().Slot(kStartup).working.get(), working);
+        QCOMPARE(*session().Slot(kStartup).working.get(), workingCopy);
         QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(kStartup));
         QCOMPARE(PixmapImage(checkMark(kStartup)), Resource(":/icons/check_ticked.png"));
         QVERIFY(named("modelList")->isEnabled());  // the model can still be changed
@@ -839,7 +897,7 @@ private slots:
         QCOMPARE(brightness(kStartup)->value(), 17);
         const Bitmap startupPreview = preview(kStartup)->bitmap();
         const QRect startupPlace = preview(kStartup)->geometry();
-        const Bitmap* startupWorking = session().Working(kStartup);
+        const Bitmap* startupWorking = session().Slot(kStartup).working.get();
 
         QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
         QVERIFY(preview(kStartup)->isHidden());
@@ -851,7 +909,7 @@ private slots:
         QCOMPARE(valueLabel(kShutdown, true)->text(), QStringLiteral("15"));
         Settle();
         CheckAdjustments(kShutdown);
-        QVERIFY(session().Working(kShutdown) == nullptr);
+        QVERIFY(session().Slot(kShutdown).working.get() == nullptr);
         OpenPicture(Picture(QStringLiteral("b.bmp"), 50, 200));
         QVERIFY(brightness(kShutdown)->isEnabled());
         QCOMPARE(preview(kShutdown)->geometry(), QRect(275, 300, 50, 200));
@@ -869,7 +927,7 @@ private slots:
         QVERIFY(!dither(kStartup)->isChecked());
         QCOMPARE(preview(kStartup)->bitmap(), startupPreview);
         QCOMPARE(preview(kStartup)->geometry(), startupPlace);
-        QCOMPARE(session().Working(kStartup), startupWorking);
+        QCOMPARE(session().Slot(kStartup).working.get(), startupWorking);
         QVERIFY(preview(kShutdown)->isHidden());
 
         QTest::mouseClick(logoButton(kShutdown), Qt::LeftButton);
@@ -884,7 +942,7 @@ private slots:
         QVERIFY(dither(kShutdown)->isChecked());
         QCOMPARE(preview(kShutdown)->geometry(), QRect(290, 390, 20, 20));
         QCOMPARE(preview(kShutdown)->bitmap(), ExpectedPreview(kShutdown, {15, 14, true}));
-        QCOMPARE(session().Working(kStartup), startupWorking);
+        QCOMPARE(session().Slot(kStartup).working.get(), startupWorking);
     }
 
     void ditheringTogglesTwice() {
@@ -926,7 +984,7 @@ private slots:
         QCOMPARE(valueLabel(kStartup, !ofBrightness)->text(), QStringLiteral("15"));
         RenderSettings settings;
         (ofBrightness ? settings.brightness : settings.contrast) = value;
-        QCOMPARE(session().Settings(kStartup), settings);
+        QCOMPARE(session().Slot(kStartup).settings, settings);
         QCOMPARE(preview(kStartup)->bitmap(), ExpectedPreview(kStartup, settings));
     }
 
@@ -950,11 +1008,11 @@ private slots:
         const Bitmap before = image->bitmap();
         QCOMPARE(image->pos(), QPoint(250, 375));
         QTest::mousePress(image, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(session().Dragging());
+        QVERIFY(form().Editor().Drag().Dragging());
         QTest::mouseMove(image, moveTo);
         QCOMPARE(image->pos(), place);
         QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
         QCOMPARE(image->pos(), place);
         QCOMPARE(image->size(), QSize(100, 50));
         QCOMPARE(image->bitmap(), before);  // dragging does not re-render
@@ -981,9 +1039,9 @@ private slots:
         PreviewImage* image = preview(kStartup);
         // A right press alone: the origin moves, no drag.
         QTest::mousePress(image, Qt::RightButton, {}, QPoint(5, 6));
-        QVERIFY(!session().Dragging());
-        QCOMPARE(session().DragOriginX(), 5);
-        QCOMPARE(session().DragOriginY(), 6);
+        QVERIFY(!form().Editor().Drag().Dragging());
+        QCOMPARE(form().Editor().Drag().OriginX(), 5);
+        QCOMPARE(form().Editor().Drag().OriginY(), 6);
         QTest::mouseMove(image, QPoint(50, 40));
         QCOMPARE(image->pos(), QPoint(250, 375));
         QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(50, 40));
@@ -993,17 +1051,17 @@ private slots:
         QTest::mouseMove(image, QPoint(20, 10));
         QCOMPARE(image->pos(), QPoint(260, 375));
         QTest::mousePress(image, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(session().Dragging());
-        QCOMPARE(session().DragOriginX(), 30);
+        QVERIFY(form().Editor().Drag().Dragging());
+        QCOMPARE(form().Editor().Drag().OriginX(), 30);
         QTest::mouseMove(image, QPoint(35, 12));
         QCOMPARE(image->pos(), QPoint(265, 377));
         // Releasing either button ends the drag.
         QTest::mouseRelease(image, Qt::RightButton, {}, QPoint(30, 10));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
         QTest::mouseMove(image, QPoint(80, 40));
         QCOMPARE(image->pos(), QPoint(265, 377));
         QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(80, 40));
-        QVERIFY(!session().Dragging());
+        QVERIFY(!form().Editor().Drag().Dragging());
     }
 
     void screenSizedImageCannotMove() {
@@ -1086,8 +1144,8 @@ private slots:
         Choose(kOne);
         OpenPicture(Picture(QStringLiteral("flat.bmp"), 700, 1));
         QVERIFY(presenter().boxes.empty());
-        QVERIFY(session().Working(kStartup) != nullptr);
-        QVERIFY(session().Working(kStartup)->empty());
+        QVERIFY(session().Slot(kStartup).working.get() != nullptr);
+        QVERIFY(session().Slot(kStartup).working.get()->empty());
         QVERIFY(preview(kStartup)->bitmap().empty());
         QCOMPARE(preview(kStartup)->size(), QSize(300, 0));
         QVERIFY(named("modelList")->isEnabled());  // the model can still be changed

@@ -106,10 +106,10 @@ private:
     void CheckFitted(LogoSlot slot, const QString& path, int model) {
         const DeviceInfo& device = Table(model);
         const Bitmap expected = FitPicture(Loaded(path), device);
-        QVERIFY(session().Working(slot) != nullptr);
-        QCOMPARE(*session().Working(slot), expected);
+        QVERIFY(session().Slot(slot).working.get() != nullptr);
+        QCOMPARE(*session().Slot(slot).working.get(), expected);
         const Placement centred = CenteredPlacement(expected.width(), expected.height(), device);
-        QCOMPARE(session().Position(slot), centred);
+        QCOMPARE(session().Slot(slot).place, centred);
         QCOMPARE(preview(slot)->geometry(), QRect(centred.left, centred.top, expected.width(), expected.height()));
         Bitmap rendered;
         RenderLogo(ShownSettings(slot), &expected, rendered, {}, device);
@@ -178,10 +178,10 @@ private slots:
             OpenPicture(stop);
             QTest::keyClick(contrast(LogoSlot::shutdown), Qt::Key_Home);
         }
-        const RenderSettings startSettings = session().Settings(LogoSlot::startup);
-        const RenderSettings stopSettings = session().Settings(LogoSlot::shutdown);
-        const Placement startPlace = session().Position(LogoSlot::startup);
-        const Bitmap* const startWorking = session().Working(LogoSlot::startup);
+        const RenderSettings startSettings = session().Slot(LogoSlot::startup).settings;
+        const RenderSettings stopSettings = session().Slot(LogoSlot::shutdown).settings;
+        const Placement startPlace = session().Slot(LogoSlot::startup).place;
+        const Bitmap* const startWorking = session().Slot(LogoSlot::startup).working.get();
         presenter().answer = answer;
 
         PickModel(form(), to);
@@ -194,15 +194,15 @@ private slots:
             QVERIFY(presenter().questions[0].text.contains(QStringLiteral("заставки при выключении")));
         }
         QVERIFY(presenter().boxes.empty());
-        QCOMPARE(session().Settings(LogoSlot::startup), startSettings);
-        QCOMPARE(session().Settings(LogoSlot::shutdown), stopSettings);
+        QCOMPARE(session().Slot(LogoSlot::startup).settings, startSettings);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).settings, stopSettings);
         if (!changed) {
             // No: the list goes back, nothing else moves.
             QCOMPARE(list->currentIndex(), from);
             QCOMPARE(*session().Device(), Table(from));
-            QCOMPARE(session().Working(LogoSlot::startup), startWorking);
-            QCOMPARE(session().Position(LogoSlot::startup), startPlace);
-            QVERIFY(session().HasPicture(LogoSlot::shutdown));
+            QCOMPARE(session().Slot(LogoSlot::startup).working.get(), startWorking);
+            QCOMPARE(session().Slot(LogoSlot::startup).place, startPlace);
+            QVERIFY(session().Slot(LogoSlot::shutdown).HasPicture());
             QCOMPARE(session().CurrentSlot(), std::optional<LogoSlot>(LogoSlot::shutdown));
             QVERIFY(!logoButton(LogoSlot::shutdown)->isHidden());
             return;
@@ -223,7 +223,7 @@ private slots:
         QCOMPARE(named<QPlainTextEdit>("instructionText")->toPlainText(),
                  QString::fromStdString(InstructionText(Table(to).kind)));
         const bool keeps = shutdownPicture && twoLogos;
-        QCOMPARE(session().HasPicture(LogoSlot::shutdown), keeps);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).HasPicture(), keeps);
         QCOMPARE(brightness(LogoSlot::shutdown)->isEnabled(), keeps);
         QCOMPARE(dither(LogoSlot::shutdown)->isEnabled(), keeps);
         if (keeps) {
@@ -231,7 +231,7 @@ private slots:
             CheckFitted(LogoSlot::shutdown, stop, to);
             QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
         } else {
-            QCOMPARE(session().Position(LogoSlot::shutdown), kShutdownStartPlace);
+            QCOMPARE(session().Slot(LogoSlot::shutdown).place, kShutdownStartPlace);
             QVERIFY(preview(LogoSlot::shutdown)->bitmap().empty());
         }
         // The jobs follow the new model.
@@ -251,7 +251,7 @@ private slots:
         QCOMPARE(presenter().questions.size(), std::size_t{1});
         PickModel(form(), kTwo);
         QCOMPARE(presenter().questions.size(), std::size_t{1});
-        QVERIFY(!session().HasPicture(LogoSlot::shutdown));
+        QVERIFY(!session().Slot(LogoSlot::shutdown).HasPicture());
         // The settings stay, the value beside the slider too.
         QCOMPARE(brightness(LogoSlot::shutdown)->value(), 30);
         QCOMPARE(adjustment<QLabel>(LogoSlot::shutdown, "brightnessValue")->text(), QStringLiteral("30"));
@@ -261,7 +261,7 @@ private slots:
         QTest::mouseClick(logoButton(LogoSlot::shutdown), Qt::LeftButton);
         QCOMPARE(preview(LogoSlot::shutdown)->geometry(), QRect(168, 32, 105, 105));
         OpenPicture(Picture(QStringLiteral("again.bmp"), 60, 40));
-        QVERIFY(session().HasPicture(LogoSlot::shutdown));
+        QVERIFY(session().Slot(LogoSlot::shutdown).HasPicture());
         QVERIFY(brightness(LogoSlot::shutdown)->isEnabled());
     }
 
@@ -284,7 +284,7 @@ private slots:
         QCOMPARE(presenter().questions[0].text, QString::fromUtf8(kClearPicturesText));
         if (!answer) {
             QCOMPARE(list->currentIndex(), int(kTwo));
-            QVERIFY(session().HasPicture(LogoSlot::startup));
+            QVERIFY(session().Slot(LogoSlot::startup).HasPicture());
             QVERIFY(!canvas()->isHidden());
             QVERIFY(named("createButton")->isEnabled());
             return;
@@ -316,7 +316,7 @@ private slots:
         OpenPicture(Picture(QStringLiteral("start.bmp"), 100, 50));
         Drag(LogoSlot::startup, QPoint(1, 1), QPoint(-500, -500));
         PickModel(form(), kTwo);
-        QCOMPARE(session().Position(LogoSlot::startup), (Placement{0, 0}));
+        QCOMPARE(session().Slot(LogoSlot::startup).place, (Placement{0, 0}));
     }
 
     // The marks turn red, and the note shows, while the current picture's

@@ -49,26 +49,26 @@ struct Reference {
     LogoSession session;
     Reference(const LogoSession& from, LogoSlot slot) {
         session.ChooseModel(*from.Device());
-        session.SetFit(slot, from.FitChoice(slot));
-        session.SetSettings(slot, from.Settings(slot));
-        session.PutPicture(slot, from.SourceOf(slot));
-        if (from.QuarterTurns(slot) != 0) session.Rotate(slot, from.QuarterTurns(slot));
+        session.SetFit(slot, from.Slot(slot).fit);
+        session.SetSettings(slot, from.Slot(slot).settings);
+        session.PutPicture(slot, from.Slot(slot).source);
+        if (from.Slot(slot).quarterTurns != 0) session.Rotate(slot, from.Slot(slot).quarterTurns);
     }
 };
 
-QString SlotState(const LogoSession& session, LogoSlot slot) {
-    const FitOptions fit = session.FitChoice(slot);
+QString SlotChoices(const LogoSession& session, LogoSlot slot) {
+    const FitOptions fit = session.Slot(slot).fit;
     return QStringLiteral("turns %1 scale %2 mode %3 tone %4")
-        .arg(session.QuarterTurns(slot))
+        .arg(session.Slot(slot).quarterTurns)
         .arg(static_cast<int>(fit.scale))
         .arg(static_cast<int>(fit.mode))
-        .arg(static_cast<int>(session.Settings(slot).tone));
+        .arg(static_cast<int>(session.Slot(slot).settings.tone));
 }
 
 // The commands on the current slot's picture, as the canvas menu lists them.
 constexpr std::array<const char*, 9> kPictureActions = {"turnRightAction", "turnLeftAction", "turn180Action",
-                                                        "smoothAction",    "accurateAction", "fitWidthAction",
-                                                        "fitWholeAction",  "fitFillAction",  "pasteAction"};
+                                                        "smoothAction",    "accurateAction", "fit:width",
+                                                        "fit:whole",       "fit:fill",       "pasteAction"};
 
 }  // namespace
 
@@ -141,13 +141,13 @@ private:
     // The slot as the session itself makes it from its source.
     void CheckAgainstSession(LogoSlot slot) {
         const Reference ref(session(), slot);
-        QVERIFY(session().Working(slot) != nullptr);
-        QVERIFY(*session().Working(slot) == *ref.session.Working(slot));
-        QVERIFY(session().Preview(slot) == ref.session.Preview(slot));
-        QCOMPARE(session().Position(slot), ref.session.Position(slot));
-        const Placement place = session().Position(slot);
-        QCOMPARE(preview(slot)->geometry(),
-                 QRect(place.left, place.top, session().Working(slot)->width(), session().Working(slot)->height()));
+        QVERIFY(session().Slot(slot).working.get() != nullptr);
+        QVERIFY(*session().Slot(slot).working.get() == *ref.session.Slot(slot).working.get());
+        QVERIFY(session().Slot(slot).preview == ref.session.Slot(slot).preview);
+        QCOMPARE(session().Slot(slot).place, ref.session.Slot(slot).place);
+        const Placement place = session().Slot(slot).place;
+        QCOMPARE(preview(slot)->geometry(), QRect(place.left, place.top, session().Slot(slot).working.get()->width(),
+                                                  session().Slot(slot).working.get()->height()));
     }
 
     void Save(QWidget* widget, const QString& name) {
@@ -177,13 +177,13 @@ private slots:
         // A model: the choices and paste, not yet the turns.
         ChooseModel(f, kTwo);
         QVERIFY(action("smoothAction")->isEnabled() && action("accurateAction")->isEnabled());
-        QVERIFY(action("fitWholeAction")->isEnabled() && action("pasteAction")->isEnabled());
+        QVERIFY(action("fit:whole")->isEnabled() && action("pasteAction")->isEnabled());
         QVERIFY(bestQuality()->isEnabled() && fitList()->isEnabled());
         QVERIFY(!action("turnRightAction")->isEnabled() && !turnRight->isEnabled());
         // The defaults: nearest, width, classic.
         QCOMPARE(bestQuality()->checkState(), Qt::Unchecked);
         QCOMPARE(fitList()->currentIndex(), 0);
-        QVERIFY(action("fitWidthAction")->isChecked());
+        QVERIFY(action("fit:width")->isChecked());
         QVERIFY(!action("smoothAction")->isChecked() && !action("accurateAction")->isChecked());
         // Back to no model: nothing to choose again.
         ChooseModel(f, 0);
@@ -222,7 +222,7 @@ private slots:
             QAction* method = action(qPrintable(QStringLiteral("ditherMethod:") + QString::fromLatin1(info.name)));
             QVERIFY2(!method->text().isEmpty(), info.name);
             method->trigger();
-            const RenderSettings& settings = session().Settings(LogoSlot::startup);
+            const RenderSettings& settings = session().Slot(LogoSlot::startup).settings;
             QCOMPARE(settings.method, info.method);
             QVERIFY(settings.dither && button->isChecked() && action("ditherAction")->isChecked());
             QVERIFY(method->isChecked());
@@ -230,17 +230,17 @@ private slots:
         }
         action("ditherMethod:stucki")->trigger();
         action("serpentineAction")->trigger();
-        QVERIFY(session().Settings(LogoSlot::startup).serpentine);
+        QVERIFY(session().Slot(LogoSlot::startup).settings.serpentine);
         // A click on the button still toggles, and the method stays.
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 17));
-        QVERIFY(!session().Settings(LogoSlot::startup).dither);
-        QCOMPARE(session().Settings(LogoSlot::startup).method, DitherMethod::stucki);
+        QVERIFY(!session().Slot(LogoSlot::startup).settings.dither);
+        QCOMPARE(session().Slot(LogoSlot::startup).settings.method, DitherMethod::stucki);
         QVERIFY(action("ditherMethod:stucki")->isChecked() && action("serpentineAction")->isChecked());
         // Each slot its own.
         SelectSlot(LogoSlot::shutdown);
         OpenPicture(Picture(QStringLiteral("b.bmp"), 60, 40));
         QVERIFY(!action("serpentineAction")->isChecked());
-        QCOMPARE(session().Settings(LogoSlot::shutdown).method, DitherMethod::floydSteinberg);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).settings.method, DitherMethod::floydSteinberg);
     }
 
     void dropIntoEachSlot() {
@@ -256,7 +256,7 @@ private slots:
             two.setUrls({QUrl::fromLocalFile(picture), QUrl::fromLocalFile(picture)});
             QVERIFY(!Drop(two));
         }
-        QVERIFY(!session().HasPicture(LogoSlot::startup));
+        QVERIFY(!session().Slot(LogoSlot::startup).HasPicture());
 
         const QImage ticked = QPixmap(QStringLiteral(":/icons/check_ticked.png")).toImage();
         for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
@@ -269,9 +269,9 @@ private slots:
             // fits it, centred; the whole picture is not kept.
             const PictureResult loaded = LoadFittedPicture(path.toStdString(), *session().Device());
             QVERIFY(loaded.ok());
-            QVERIFY(*session().Working(slot) == loaded.bitmap);
-            QVERIFY(session().Source(slot) == nullptr);
-            const auto* file = dynamic_cast<const PictureFileSource*>(session().SourceOf(slot).get());
+            QVERIFY(*session().Slot(slot).working.get() == loaded.bitmap);
+            QVERIFY(session().Slot(slot).HeldSource() == nullptr);
+            const auto* file = dynamic_cast<const PictureFileSource*>(session().Slot(slot).source.get());
             QVERIFY(file != nullptr && file->Path() == std::filesystem::path(path.toStdString()));
             CheckAgainstSession(slot);
             QVERIFY(!preview(slot)->isHidden());
@@ -283,7 +283,7 @@ private slots:
                      QDir(folder->path()).canonicalPath());
         }
         // The startup slot kept its own picture.
-        QCOMPARE(session().Working(LogoSlot::startup)->width(), 120);
+        QCOMPARE(session().Slot(LogoSlot::startup).working.get()->width(), 120);
 
         // What the open command says of a file that is no picture, the drop
         // says too; the slot's picture stays, and stays shown.
@@ -291,13 +291,13 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
-        const Bitmap before = *session().Working(LogoSlot::shutdown);
+        const Bitmap before = *session().Slot(LogoSlot::shutdown).working.get();
         QVERIFY(DropFile(bad.fileName()));
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].icon, MessageIcon::Critical);
         QCOMPARE(presenter().boxes[0].text,
                  QString::fromStdString(LoadPictureFile(bad.fileName().toStdString()).error));
-        QVERIFY(*session().Working(LogoSlot::shutdown) == before);
+        QVERIFY(*session().Slot(LogoSlot::shutdown).working.get() == before);
         QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
         QCOMPARE(checkMark(LogoSlot::shutdown)->pixmap().toImage(), ticked);
         CheckAgainstSession(LogoSlot::shutdown);
@@ -308,7 +308,7 @@ private slots:
         image.fill(qRgb(10, 200, 30));
         data.setImageData(image);
         QVERIFY(Drop(data));
-        QVERIFY(*session().Source(LogoSlot::shutdown) == PictureFromImage(image).bitmap);
+        QVERIFY(*session().Slot(LogoSlot::shutdown).HeldSource() == PictureFromImage(image).bitmap);
         CheckAgainstSession(LogoSlot::shutdown);
     }
 
@@ -322,7 +322,7 @@ private slots:
         // Before a model, Ctrl+V does nothing at all.
         Key(Qt::Key_V);
         QVERIFY(presenter().boxes.empty());
-        QVERIFY(!session().HasPicture(LogoSlot::startup));
+        QVERIFY(!session().Slot(LogoSlot::startup).HasPicture());
 
         ChooseModel(f, kTwo);
         for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
@@ -332,15 +332,15 @@ private slots:
             QVERIFY(presenter().boxes.empty());
             const PictureResult expected = PictureFromImage(clipboard->image());
             QVERIFY(expected.ok());
-            QVERIFY(*session().Source(slot) == expected.bitmap);
+            QVERIFY(*session().Slot(slot).HeldSource() == expected.bitmap);
             // Transparent on white, as a file's picture.
-            QCOMPARE(int(session().Source(slot)->row(0)[slot == LogoSlot::startup ? 0 : 63 * 3]), 255);
+            QCOMPARE(int(session().Slot(slot).HeldSource()->row(0)[slot == LogoSlot::startup ? 0 : 63 * 3]), 255);
             CheckAgainstSession(slot);
             QVERIFY(adjustment(slot, "ditherButton")->isEnabled());
             // A pasted picture turns like an opened one.
             Key(Qt::Key_R);
-            QCOMPARE(session().QuarterTurns(slot), 1);
-            QCOMPARE(session().Working(slot)->width(), 32);
+            QCOMPARE(session().Slot(slot).quarterTurns, 1);
+            QCOMPARE(session().Slot(slot).working.get()->width(), 32);
             CheckAgainstSession(slot);
         }
 
@@ -351,17 +351,17 @@ private slots:
         clipboard->setMimeData(copied);
         Key(Qt::Key_V);
         QVERIFY(presenter().boxes.empty());
-        QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 0);
-        QVERIFY(*session().Working(LogoSlot::shutdown) ==
+        QCOMPARE(session().Slot(LogoSlot::shutdown).quarterTurns, 0);
+        QVERIFY(*session().Slot(LogoSlot::shutdown).working.get() ==
                 LoadFittedPicture(path.toStdString(), *session().Device()).bitmap);
 
         // Text is no picture: said so, and nothing changes.
         clipboard->setText(QStringLiteral("just words"));
-        const Bitmap before = *session().Working(LogoSlot::shutdown);
+        const Bitmap before = *session().Slot(LogoSlot::shutdown).working.get();
         Key(Qt::Key_V);
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].text, QStringLiteral("В буфере обмена нет картинки."));
-        QVERIFY(*session().Working(LogoSlot::shutdown) == before);
+        QVERIFY(*session().Slot(LogoSlot::shutdown).working.get() == before);
         QVERIFY(!preview(LogoSlot::shutdown)->isHidden());
         // The menu has it too.
         QVERIFY(canvasMenu()->actions().contains(action("pasteAction")));
@@ -372,35 +372,35 @@ private slots:
         ChooseModel(f, kTwo);
         // Without a picture Ctrl+R does nothing.
         Key(Qt::Key_R);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 0);
         OpenPicture(Picture(QStringLiteral("wide.bmp"), 120, 60));
         // The settings stay as they are through every turn.
         adjustment<QSlider>(LogoSlot::startup, "brightnessSlider")->setValue(19);
         QTest::mouseClick(adjustment(LogoSlot::startup, "ditherButton"), Qt::LeftButton);
-        const RenderSettings settings = session().Settings(LogoSlot::startup);
+        const RenderSettings settings = session().Slot(LogoSlot::startup).settings;
         QVERIFY(settings.dither && settings.brightness == 19);
 
         PreviewImage* startup = preview(LogoSlot::startup);
         Key(Qt::Key_R);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 1);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 1);
         QCOMPARE(startup->geometry(), QRect(270, 340, 60, 120));
         CheckAgainstSession(LogoSlot::startup);
-        QCOMPARE(session().Settings(LogoSlot::startup), settings);
+        QCOMPARE(session().Slot(LogoSlot::startup).settings, settings);
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
         Key(Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 3);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 3);
         CheckAgainstSession(LogoSlot::startup);
 
         // A dragged picture is centred again by a turn.
         QTest::mousePress(startup, Qt::LeftButton, {}, QPoint(10, 10));
         QTest::mouseMove(startup, QPoint(40, 50));
         QTest::mouseRelease(startup, Qt::LeftButton, {}, QPoint(40, 50));
-        QVERIFY(session().Position(LogoSlot::startup) != (Placement{270, 340}));
+        QVERIFY(session().Slot(LogoSlot::startup).place != (Placement{270, 340}));
         QTest::mouseClick(named("turnRightButton"), Qt::LeftButton);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
-        QCOMPARE(session().Position(LogoSlot::startup), (Placement{240, 370}));
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 0);
+        QCOMPARE(session().Slot(LogoSlot::startup).place, (Placement{240, 370}));
         QTest::mouseClick(named("turnLeftButton"), Qt::LeftButton);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 3);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 3);
 
         // The canvas's menu, asked for on the picture: every turn is in it.
         QVERIFY(MenuAt(startup, QPoint(5, 5)));
@@ -408,7 +408,7 @@ private slots:
         Save(canvasMenu(), QStringLiteral("picture_menu.png"));
         action("turn180Action")->trigger();
         canvasMenu()->hide();
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 1);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 1);
         CheckAgainstSession(LogoSlot::startup);
         // From the keyboard, on the canvas.
         scrollArea()->setFocus(Qt::TabFocusReason);
@@ -418,14 +418,14 @@ private slots:
         QVERIFY(MenuAt(scrollArea()->viewport(), QPoint(2, 2)));
         action("turnRightAction")->trigger();
         canvasMenu()->hide();
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 2);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 2);
         QCOMPARE(startup->geometry(), QRect(240, 370, 120, 60));
         CheckAgainstSession(LogoSlot::startup);
         Save(&f, QStringLiteral("turned_180.png"));
 
         // The other slot is not touched by any of it. Its picture says which
         // way is up.
-        QVERIFY(!session().HasPicture(LogoSlot::shutdown));
+        QVERIFY(!session().Slot(LogoSlot::shutdown).HasPicture());
         SelectSlot(LogoSlot::shutdown);
         QImage upright(400, 300, QImage::Format_RGB32);
         upright.fill(Qt::white);
@@ -446,8 +446,8 @@ private slots:
         QVERIFY(presenter().boxes.empty());
         Save(&f, QStringLiteral("upright_shutdown.png"));
         Key(Qt::Key_R);
-        QCOMPARE(session().QuarterTurns(LogoSlot::shutdown), 1);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 2);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).quarterTurns, 1);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 2);
         QCOMPARE(preview(LogoSlot::shutdown)->size(), QSize(300, 400));
         CheckAgainstSession(LogoSlot::shutdown);
         Save(&f, QStringLiteral("turned_shutdown.png"));
@@ -459,62 +459,62 @@ private slots:
         ChooseModel(f, kTwo);
         // A choice made before the picture holds for it.
         QTest::keyClick(fitList(), Qt::Key_Down);
-        QCOMPARE(session().FitChoice(LogoSlot::startup).mode, FitMode::whole);
+        QCOMPARE(session().Slot(LogoSlot::startup).fit.mode, FitMode::whole);
         OpenPicture(Picture(QStringLiteral("chart.bmp"), 300, 150));
         // Whole: enlarged to the screen's width, centred.
         QCOMPARE(preview(LogoSlot::startup)->geometry(), QRect(0, 250, 600, 300));
         CheckAgainstSession(LogoSlot::startup);
         SelectSlot(LogoSlot::shutdown);
         OpenPicture(Picture(QStringLiteral("chart2.bmp"), 1200, 500));
-        QCOMPARE(SlotState(session(), LogoSlot::shutdown), SlotState(LogoSession(), LogoSlot::shutdown));
-        const Bitmap shutdownPreview = session().Preview(LogoSlot::shutdown);
+        QCOMPARE(SlotChoices(session(), LogoSlot::shutdown), SlotChoices(LogoSession(), LogoSlot::shutdown));
+        const Bitmap shutdownPreview = session().Slot(LogoSlot::shutdown).preview;
         SelectSlot(LogoSlot::startup);
 
         // Best quality: smooth and accurate together, for this slot only.
         QTest::mouseClick(bestQuality(), Qt::LeftButton);
-        QCOMPARE(session().FitChoice(LogoSlot::startup), (FitOptions{ScaleMethod::smooth, FitMode::whole}));
-        QCOMPARE(session().Settings(LogoSlot::startup).tone, Tone::accurate);
+        QCOMPARE(session().Slot(LogoSlot::startup).fit, (FitOptions{ScaleMethod::smooth, FitMode::whole}));
+        QCOMPARE(session().Slot(LogoSlot::startup).settings.tone, Tone::accurate);
         QCOMPARE(bestQuality()->checkState(), Qt::Checked);
         QVERIFY(action("smoothAction")->isChecked() && action("accurateAction")->isChecked());
         CheckAgainstSession(LogoSlot::startup);
         // The sliders keep the tone.
         adjustment<QSlider>(LogoSlot::startup, "contrastSlider")->setValue(18);
-        QCOMPARE(session().Settings(LogoSlot::startup).tone, Tone::accurate);
+        QCOMPARE(session().Slot(LogoSlot::startup).settings.tone, Tone::accurate);
         CheckAgainstSession(LogoSlot::startup);
 
         SelectSlot(LogoSlot::shutdown);
         QCOMPARE(bestQuality()->checkState(), Qt::Unchecked);
         QCOMPARE(fitList()->currentIndex(), 0);
-        QVERIFY(session().Preview(LogoSlot::shutdown) == shutdownPreview);
+        QVERIFY(session().Slot(LogoSlot::shutdown).preview == shutdownPreview);
         // One of the two alone, from the menu: the toggle shows it half on.
         action("smoothAction")->trigger();
-        QCOMPARE(session().FitChoice(LogoSlot::shutdown).scale, ScaleMethod::smooth);
-        QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::classic);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).fit.scale, ScaleMethod::smooth);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).settings.tone, Tone::classic);
         QCOMPARE(bestQuality()->checkState(), Qt::PartiallyChecked);
         CheckAgainstSession(LogoSlot::shutdown);
-        QVERIFY(session().Preview(LogoSlot::shutdown) != shutdownPreview);
+        QVERIFY(session().Slot(LogoSlot::shutdown).preview != shutdownPreview);
         // A half-on toggle clicked turns both on; clicked again, both off.
         QTest::mouseClick(bestQuality(), Qt::LeftButton);
-        QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::accurate);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).settings.tone, Tone::accurate);
         QCOMPARE(bestQuality()->checkState(), Qt::Checked);
         QTest::mouseClick(bestQuality(), Qt::LeftButton);
-        QCOMPARE(SlotState(session(), LogoSlot::shutdown), SlotState(LogoSession(), LogoSlot::shutdown));
-        QVERIFY(session().Preview(LogoSlot::shutdown) == shutdownPreview);
+        QCOMPARE(SlotChoices(session(), LogoSlot::shutdown), SlotChoices(LogoSession(), LogoSlot::shutdown));
+        QVERIFY(session().Slot(LogoSlot::shutdown).preview == shutdownPreview);
         action("accurateAction")->trigger();
-        QCOMPARE(session().Settings(LogoSlot::shutdown).tone, Tone::accurate);
-        QCOMPARE(session().FitChoice(LogoSlot::shutdown).scale, ScaleMethod::nearest);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).settings.tone, Tone::accurate);
+        QCOMPARE(session().Slot(LogoSlot::shutdown).fit.scale, ScaleMethod::nearest);
         CheckAgainstSession(LogoSlot::shutdown);
 
         // Fill from the list, with the keyboard as a user would.
         QTest::keyClick(fitList(), Qt::Key_Down);
         QTest::keyClick(fitList(), Qt::Key_Down);
         QCOMPARE(fitList()->currentIndex(), 2);
-        QCOMPARE(session().FitChoice(LogoSlot::shutdown).mode, FitMode::fill);
-        QVERIFY(action("fitFillAction")->isChecked());
+        QCOMPARE(session().Slot(LogoSlot::shutdown).fit.mode, FitMode::fill);
+        QVERIFY(action("fit:fill")->isChecked());
         // 1200 × 500 covering 600 × 800: 800 high, the sides cut evenly.
         QCOMPARE(shutdown->geometry(), QRect(0, 0, 600, 800));
         CheckAgainstSession(LogoSlot::shutdown);
-        action("fitWidthAction")->trigger();
+        action("fit:width")->trigger();
         QCOMPARE(fitList()->currentIndex(), 0);
         QCOMPARE(shutdown->geometry(), QRect(0, 275, 600, 250));
 
@@ -522,7 +522,7 @@ private slots:
         SelectSlot(LogoSlot::startup);
         QCOMPARE(bestQuality()->checkState(), Qt::Checked);
         QCOMPARE(fitList()->currentIndex(), 1);
-        QCOMPARE(session().FitChoice(LogoSlot::startup), (FitOptions{ScaleMethod::smooth, FitMode::whole}));
+        QCOMPARE(session().Slot(LogoSlot::startup).fit, (FitOptions{ScaleMethod::smooth, FitMode::whole}));
         Save(&f, QStringLiteral("picture_line.png"));
         Save(named("pictureLine"), QStringLiteral("picture_line_only.png"));
     }
@@ -538,7 +538,7 @@ private slots:
         OpenPicture(path);
         QVERIFY(presenter().boxes.empty());
         QVERIFY(QApplication::overrideCursor() == nullptr);
-        const Bitmap before = *session().Working(LogoSlot::startup);
+        const Bitmap before = *session().Slot(LogoSlot::startup).working.get();
         QVERIFY(QFile::remove(path));
         const QString reason = QString::fromStdString(LoadFittedPicture(ToFsPath(path), *session().Device()).error);
         QVERIFY(!reason.isEmpty());
@@ -546,20 +546,20 @@ private slots:
         Key(Qt::Key_R);
         QCOMPARE(presenter().boxes.size(), std::size_t{1});
         QCOMPARE(presenter().boxes[0].text, reason);
-        QCOMPARE(session().QuarterTurns(LogoSlot::startup), 0);
-        QVERIFY(*session().Working(LogoSlot::startup) == before);
+        QCOMPARE(session().Slot(LogoSlot::startup).quarterTurns, 0);
+        QVERIFY(*session().Slot(LogoSlot::startup).working.get() == before);
         QVERIFY(!preview(LogoSlot::startup)->isHidden());
-        action("fitWholeAction")->trigger();
+        action("fit:whole")->trigger();
         QCOMPARE(presenter().boxes.size(), std::size_t{2});
-        QVERIFY(session().FitChoice(LogoSlot::startup) == FitOptions{});
-        QVERIFY(action("fitWidthAction")->isChecked());
+        QVERIFY(session().Slot(LogoSlot::startup).fit == FitOptions{});
+        QVERIFY(action("fit:width")->isChecked());
         // The wait cursor is gone again after every command.
         QVERIFY(QApplication::overrideCursor() == nullptr);
 
         ChooseModel(f, kSmall);
         QCOMPARE(presenter().boxes.size(), std::size_t{3});
         QCOMPARE(presenter().boxes[2].text, reason);
-        QVERIFY(!session().HasPicture(LogoSlot::startup));
+        QVERIFY(!session().Slot(LogoSlot::startup).HasPicture());
         QVERIFY(!named("createButton")->isEnabled());
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
@@ -625,7 +625,7 @@ private slots:
         if (!english) Save(named("statusLine"), QStringLiteral("fit_note.png"));
         QTest::keyClick(fitList(), Qt::Key_Down);
         QVERIFY(note->isHidden());
-        action("fitWidthAction")->trigger();
+        action("fit:width")->trigger();
         QVERIFY(!note->isHidden());
         Key(Qt::Key_R);  // across, it fits
         QVERIFY(note->isHidden());

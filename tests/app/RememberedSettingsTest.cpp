@@ -54,9 +54,9 @@ private slots:
         {
             std::unique_ptr<MainWindow> second = Window();
             for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
-                QCOMPARE(second->Session().Settings(slot).method, DitherMethod::sierra);
-                QVERIFY(second->Session().Settings(slot).serpentine);
-                QVERIFY(!second->Session().Settings(slot).dither);
+                QCOMPARE(second->Session().Slot(slot).settings.method, DitherMethod::sierra);
+                QVERIFY(second->Session().Slot(slot).settings.serpentine);
+                QVERIFY(!second->Session().Slot(slot).settings.dither);
             }
             ChooseModel(*second, kTwo);
             OpenPicture(*second, *fakes, picture);
@@ -65,7 +65,7 @@ private slots:
         // A name no method has is passed over.
         Settings().setValue(QStringLiteral("ditherMethod"), QStringLiteral("bogus"));
         std::unique_ptr<MainWindow> third = Window();
-        QCOMPARE(third->Session().Settings(LogoSlot::startup).method, DitherMethod::floydSteinberg);
+        QCOMPARE(third->Session().Slot(LogoSlot::startup).settings.method, DitherMethod::floydSteinberg);
     }
 
     void zoomSizePlaceColumnFolderAndModelComeBack() {
@@ -95,7 +95,7 @@ private slots:
             // The model, with its screen on the canvas at that zoom; the picture is not kept.
             QCOMPARE(Named<QComboBox>(*second, "modelList")->currentIndex(), int(kTwo));
             QCOMPARE(*second->Session().Device(), second->Editor().Models()[kTwo - 1]);
-            QVERIFY(!second->Session().HasPicture(LogoSlot::startup));
+            QVERIFY(!second->Session().Slot(LogoSlot::startup).HasPicture());
             QVERIFY(Named(*second, "screenOutline")->isVisible());
             QCOMPARE(Named(*second, "screenOutline")->size(), QSize(200 + 2, 266 + 2));
             QVERIFY(Named(*second, "openButton")->isEnabled());

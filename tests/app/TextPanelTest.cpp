@@ -31,14 +31,14 @@ private:
         auto* edit = named<QPlainTextEdit>("textEdit");
         edit->setFocus();
         for (const QChar c : text) {
-            const std::uint64_t before = Session().TextRevision(kStartup);
+            const std::uint64_t before = Session().Slot(kStartup).textRevision;
             if (c == QLatin1Char('\n')) {
                 QTest::keyClick(edit, Qt::Key_Return);
             } else {
                 QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
             }
             // Each keystroke redraws the layer.
-            QVERIFY(Session().TextRevision(kStartup) != before);
+            QVERIFY(Session().Slot(kStartup).textRevision != before);
         }
     }
 
@@ -62,13 +62,13 @@ private slots:
         ChooseModel(form(), kTwo);
         OpenTextPanel();
         Type(QStringLiteral("Иван\nтел. 8 912"));
-        QCOMPARE(Session().Text(kStartup).text, std::string("Иван\nтел. 8 912"));
-        QVERIFY(Session().TextLayer(kStartup) != nullptr);
+        QCOMPARE(Session().Slot(kStartup).text.text, std::string("Иван\nтел. 8 912"));
+        QVERIFY(Session().Slot(kStartup).stamp != nullptr);
         auto* layer = named<PreviewImage>("startupText");
         QVERIFY(layer->isVisible());
-        const Bitmap& box = Session().TextPreview(kStartup);
+        const Bitmap& box = Session().Slot(kStartup).textPreview;
         QCOMPARE(layer->geometry().topLeft(),
-                 named<PreviewCanvas>("previewCanvas")->ToView(Session().TextPosition(kStartup)));
+                 named<PreviewCanvas>("previewCanvas")->ToView(Session().Slot(kStartup).textPlace));
         QVERIFY(box.width() > 40 && box.height() > 60);
         // The canvas paints the glyphs: black on the white screen.
         const QImage painted = layer->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
@@ -78,15 +78,15 @@ private slots:
         }
         QVERIFY(black > 50);
         // Just above the message area (its top at 700).
-        QCOMPARE(Session().TextPosition(kStartup).top + box.height(), 700 - kTextMargin);
+        QCOMPARE(Session().Slot(kStartup).textPlace.top + box.height(), 700 - kTextMargin);
         // A text alone can be written.
         QVERIFY(named("createButton")->isEnabled());
         // The size follows the spin box, a wrong size cannot be typed.
         named<QSpinBox>("textSize")->setValue(60);
-        QCOMPARE(Session().Text(kStartup).size, 60);
+        QCOMPARE(Session().Slot(kStartup).text.size, 60);
         // Too large for the screen: said in the panel, and the layer goes.
         named<QSpinBox>("textSize")->setValue(400);
-        QVERIFY(Session().TextLayer(kStartup) == nullptr);
+        QVERIFY(Session().Slot(kStartup).stamp == nullptr);
         QVERIFY(named("textStatus")->isVisible());
         QVERIFY(!layer->isVisible());
         named<QSpinBox>("textSize")->setValue(24);
@@ -104,8 +104,8 @@ private slots:
         Type(QStringLiteral("Ivan"));
         Choose(named<QComboBox>("textPlace"), 1);                                // at the top
         form().findChild<QAction*>(QStringLiteral("zoom100Action"))->trigger();  // a view pixel per reader pixel
-        const Placement picture = Session().Position(kStartup);
-        const Placement start = Session().TextPosition(kStartup);
+        const Placement picture = Session().Slot(kStartup).place;
+        const Placement start = Session().Slot(kStartup).textPlace;
         QCOMPARE(start.top, kTextMargin);
         auto* layer = named<PreviewImage>("startupText");
         const QPoint grab(4, 4);
@@ -115,24 +115,24 @@ private slots:
                          Qt::NoModifier);
         QApplication::sendEvent(layer, &move);
         QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, grab + QPoint(30, 50));
-        QCOMPARE(Session().TextPosition(kStartup), (Placement{start.left + 30, start.top + 50}));
-        QCOMPARE(Session().Position(kStartup), picture);
-        QCOMPARE(Session().Text(kStartup).anchor, TextAnchor::free);
+        QCOMPARE(Session().Slot(kStartup).textPlace, (Placement{start.left + 30, start.top + 50}));
+        QCOMPARE(Session().Slot(kStartup).place, picture);
+        QCOMPARE(Session().Slot(kStartup).text.anchor, TextAnchor::free);
         QCOMPARE(named<QComboBox>("textPlace")->currentIndex(), 4);
 
         auto* scroll = named("canvasScrollArea");
         scroll->setFocus(Qt::TabFocusReason);
-        const Placement dragged = Session().TextPosition(kStartup);
+        const Placement dragged = Session().Slot(kStartup).textPlace;
         QTest::keyClick(scroll, Qt::Key_Left, Qt::AltModifier);
-        QCOMPARE(Session().TextPosition(kStartup), (Placement{dragged.left - 1, dragged.top}));
+        QCOMPARE(Session().Slot(kStartup).textPlace, (Placement{dragged.left - 1, dragged.top}));
         QTest::keyClick(scroll, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(Session().TextPosition(kStartup), (Placement{dragged.left - 1, dragged.top - 10}));
+        QCOMPARE(Session().Slot(kStartup).textPlace, (Placement{dragged.left - 1, dragged.top - 10}));
         for (int i = 0; i < 100; ++i) QTest::keyClick(scroll, Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
-        QCOMPARE(Session().TextPosition(kStartup).top, 0);  // the picture's clamps
-        QCOMPARE(Session().Position(kStartup), picture);
+        QCOMPARE(Session().Slot(kStartup).textPlace.top, 0);  // the picture's clamps
+        QCOMPARE(Session().Slot(kStartup).place, picture);
         // The plain arrows still move the picture.
         QTest::keyClick(scroll, Qt::Key_Left);
-        QCOMPARE(Session().Position(kStartup), (Placement{picture.left - 1, picture.top}));
+        QCOMPARE(Session().Slot(kStartup).place, (Placement{picture.left - 1, picture.top}));
     }
 
     void theTextIsKeptWhenTheModelChanges() {
@@ -140,13 +140,14 @@ private slots:
         OpenTextPanel();
         Type(QStringLiteral("Ivan"));
         Choose(named<QComboBox>("textPlace"), 3);  // at the bottom
-        const int height = Session().TextPreview(kStartup).height();
-        QCOMPARE(Session().TextPosition(kStartup).top, 800 - height - kTextMargin);
+        const int height = Session().Slot(kStartup).textPreview.height();
+        QCOMPARE(Session().Slot(kStartup).textPlace.top, 800 - height - kTextMargin);
         presenter().answer = true;
         ChooseModel(form(), kTinyPackage);
-        QCOMPARE(Session().Text(kStartup).text, std::string("Ivan"));
+        QCOMPARE(Session().Slot(kStartup).text.text, std::string("Ivan"));
         QCOMPARE(named<QPlainTextEdit>("textEdit")->toPlainText(), QStringLiteral("Ivan"));
-        QCOMPARE(Session().TextPosition(kStartup).top, 320 - Session().TextPreview(kStartup).height() - kTextMargin);
+        QCOMPARE(Session().Slot(kStartup).textPlace.top,
+                 320 - Session().Slot(kStartup).textPreview.height() - kTextMargin);
         QVERIFY(named<PreviewImage>("startupText")->isVisible());
         // At the bottom of this model it lies over the message area: the marks say so.
         QVERIFY(named<PreviewCanvas>("previewCanvas")->MessageAreaCovered());
@@ -158,9 +159,9 @@ private slots:
             presenter().answer = true;
             ChooseModel(form(), model);
             OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 800, 600));
-            if (!Session().Settings(kStartup).dither)
+            if (!Session().Slot(kStartup).settings.dither)
                 form().findChild<QAction*>(QStringLiteral("ditherAction"))->trigger();
-            QVERIFY(Session().Settings(kStartup).dither);
+            QVERIFY(Session().Slot(kStartup).settings.dither);
             if (!named("textPanel")->isVisible()) OpenTextPanel();
             auto* edit = named<QPlainTextEdit>("textEdit");
             edit->clear();
@@ -168,7 +169,7 @@ private slots:
             Type(QStringLiteral("Эта книга принадлежит\nИвану Петрову\nтел. +7 912 345-67-89"));
             Choose(named<QComboBox>("textPlate"), 1);  // white
             Choose(named<QComboBox>("textPlace"), 2);  // in the middle, over the photo and in view at 1:1
-            QVERIFY(Session().TextLayer(kStartup) != nullptr);
+            QVERIFY(Session().Slot(kStartup).stamp != nullptr);
             // Pixel for pixel, so that the dithering shows beside the crisp text.
             form().findChild<QAction*>(QStringLiteral("zoom100Action"))->trigger();
             QTRY_VERIFY(named<QLabel>("budgetLine")->text().contains(model == kTwo ? "logo.bin" : "ZOVIDERE.PAK"));

@@ -3,6 +3,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Help.h"
+#include "session/SlotSettings.h"
 #include "support/CliRunner.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,111 @@ TEST(ManPage, IsTheGeneratedOne) {
     std::ifstream in(page, std::ios::binary);
     const std::string roff((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(roff, ManPage(TAVOLET_VERSION));
+}
+
+// ---- the slot settings rows ----
+
+// make with a picture in both slots and `extra` after it.
+ParsedArguments ParseMake(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"make",      "--model-index", "1",          "--card", "card",
+                                     "--startup", "s.bmp",         "--shutdown", "d.bmp"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return ParseArguments(args);
+}
+
+// Every row's option, for both slots: taken at its bounds (a number's ends,
+// a choice's first and last name, a switch), refused one past them with the
+// range or the names of the row, and refused when given twice.
+TEST(SlotSettingOptions, EachRowParsesAtItsBoundsAndRefusesOnePast) {
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        for (const std::string slot : {"startup", "shutdown"}) {
+            const std::string name = "--" + slot + row.option;
+            SCOPED_TRACE(name);
+            const auto taken = [&](const std::vector<std::string>& given, double expected) {
+                const ParsedArguments parsed = ParseMake(given);
+                ASSERT_TRUE(parsed.ok()) << parsed.error;
+                const SlotOptions& options = slot == "startup" ? parsed.arguments.startup : parsed.arguments.shutdown;
+                ASSERT_EQ(options.settings.count(row.id), 1u);
+                EXPECT_EQ(options.settings.at(row.id), expected);
+            };
+            const auto refused = [&](const std::vector<std::string>& given, const std::string& error) {
+                EXPECT_EQ(ParseMake(given).error, error);
+            };
+            switch (row.kind) {
+            case SettingKind::whole:
+            case SettingKind::number: {
+                const std::string range = ValueText(row, row.min) + " to " + ValueText(row, row.max);
+                const std::string words = row.kind == SettingKind::whole
+                                              ? name + " must be a whole number from " + range + ", not \""
+                                              : name + " must be a number from " + range + " in steps of " +
+                                                    ValueText(row, row.step) + ", not \"";
+                taken({name, ValueText(row, row.min)}, row.min);
+                taken({name + "=" + ValueText(row, row.max)}, row.max);
+                for (const double past : {row.min - row.step, row.max + row.step}) {
+                    refused({name, ValueText(row, past)}, words + ValueText(row, past) + "\"");
+                }
+                refused({name, "x"}, words + "x\"");
+                refused({name, ValueText(row, row.min), name, ValueText(row, row.min)}, name + " is given twice");
+                break;
+            }
+            case SettingKind::choice: {
+                ASSERT_FALSE(row.choices.empty());
+                std::string names;
+                for (std::size_t i = 0; i < row.choices.size(); ++i) {
+                    if (i > 0) names += i + 1 == row.choices.size() ? " or " : ", ";
+                    names += row.choices[i].name;
+                }
+                taken({name, row.choices.front().name}, 0);
+                taken({name, row.choices.back().name}, row.max);
+                refused({name, std::string(row.choices.back().name) + "-"},
+                        name + " must be " + names + ", not \"" + row.choices.back().name + "-\"");
+                refused({name, row.choices.front().name, name, row.choices.front().name}, name + " is given twice");
+                break;
+            }
+            case SettingKind::onOff:
+                taken({name}, 1);
+                refused({name + "=1"}, name + " takes no value");
+                refused({name, name}, name + " is given twice");
+                break;
+            }
+        }
+    }
+}
+
+// The rows' options need the slot's picture, as every adjustment does.
+TEST(SlotSettingOptions, NeedTheSlotsPicture) {
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        std::vector<std::string> args = {
+            "make", "--model-index", "1", "--card", "card", "--startup-pattern", std::string("--startup") + row.option};
+        if (row.kind != SettingKind::onOff) args.push_back(ValueText(row, row.byDefault));
+        EXPECT_EQ(ParseArguments(args).error, "the --startup-* settings need --startup PICTURE") << row.id;
+    }
+}
+
+// The help is made from the rows: each row's two options are listed
+// together with the row's own help, so that no setting goes without one.
+TEST(SlotSettingOptions, HelpIsMadeFromTheRows) {
+    std::set<std::string> names;
+    for (const OptionRow& row : OptionRows()) {
+        EXPECT_FALSE(row.help.empty()) << row.options.front().name;
+        for (const OptionSpec& option : row.options) names.insert(option.name);
+    }
+    for (const SlotSettingInfo& setting : SlotSettingsTable()) {
+        SCOPED_TRACE(setting.id);
+        ASSERT_NE(setting.help, nullptr);
+        const auto row = std::find_if(OptionRows().begin(), OptionRows().end(), [&](const OptionRow& r) {
+            return r.options.front().name == std::string("--startup") + setting.option;
+        });
+        ASSERT_NE(row, OptionRows().end());
+        EXPECT_EQ(row->help, setting.help);
+        ASSERT_EQ(row->options.size(), 2u);
+        EXPECT_EQ(row->options[1].name, std::string("--shutdown") + setting.option);
+        for (const OptionSpec& option : row->options) {
+            EXPECT_EQ(option.valueName, setting.valueName);
+            EXPECT_EQ(option.takesValue(), setting.kind != SettingKind::onOff);
+        }
+        EXPECT_NE(HelpText().find(std::string("--startup") + setting.option), std::string::npos);
+    }
 }
 
 }  // namespace

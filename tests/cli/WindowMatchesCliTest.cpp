@@ -72,7 +72,7 @@ struct WindowStep {
 // The current slot's text settings changed as the window's text panel would.
 std::function<void(LogoEditor&)> ChangeText(std::function<void(TextSettings&)> change) {
     return [change](LogoEditor& e) {
-        TextSettings text = e.Session().Text(*e.Session().CurrentSlot());
+        TextSettings text = e.Session().Slot(*e.Session().CurrentSlot()).text;
         change(text);
         e.SetText(text);
     };
@@ -82,32 +82,34 @@ std::function<void(LogoEditor&)> ChangeText(std::function<void(TextSettings&)> c
 // ("-brightness"); "" is the picture itself.
 std::map<std::string, std::vector<WindowStep>> WindowSteps() {
     auto turns = [](int quarterTurns) { return [quarterTurns](LogoEditor& e) { e.Turn(quarterTurns); }; };
-    auto fit = [](FitMode mode) { return [mode](LogoEditor& e) { e.SetFitMode(mode); }; };
+    auto fit = [](FitMode mode) { return [mode](LogoEditor& e) { e.Set("fit", static_cast<double>(mode)); }; };
     auto typed = ChangeText([](TextSettings& t) { t.text = kOwnerText; });
     auto text = [](std::vector<std::string> words, std::function<void(TextSettings&)> change) {
         return WindowStep{std::move(words), ChangeText(std::move(change)), {"-text"}};
     };
     return {
         {"-brightness",
-         {{{"3"}, [](LogoEditor& e) { e.SetBrightness(3); }}, {{"27"}, [](LogoEditor& e) { e.SetBrightness(27); }}}},
+         {{{"3"}, [](LogoEditor& e) { e.Set("brightness", 3); }},
+          {{"27"}, [](LogoEditor& e) { e.Set("brightness", 27); }}}},
         {"-contrast",
-         {{{"4"}, [](LogoEditor& e) { e.SetContrast(4); }}, {{"26"}, [](LogoEditor& e) { e.SetContrast(26); }}}},
-        {"-dither", {{{}, [](LogoEditor& e) { e.SetDither(true); }}}},
+         {{{"4"}, [](LogoEditor& e) { e.Set("contrast", 4); }},
+          {{"26"}, [](LogoEditor& e) { e.Set("contrast", 26); }}}},
+        {"-dither", {{{}, [](LogoEditor& e) { e.Set("dither", true); }}}},
         {"-dither-method",
-         {{{"atkinson"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::atkinson); }},
-          {{"bayer-8"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::bayer8); }},
-          {{"blue-noise"}, [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::blueNoise); }}}},
-        {"-serpentine", {{{}, [](LogoEditor& e) { e.SetSerpentine(true); }, {"-dither"}}}},
+         {{{"atkinson"}, [](LogoEditor& e) { e.Set("ditherMethod", "atkinson"); }},
+          {{"bayer-8"}, [](LogoEditor& e) { e.Set("ditherMethod", "bayer-8"); }},
+          {{"blue-noise"}, [](LogoEditor& e) { e.Set("ditherMethod", "blue-noise"); }}}},
+        {"-serpentine", {{{}, [](LogoEditor& e) { e.Set("serpentine", true); }, {"-dither"}}}},
         {"-rotate", {{{"90"}, turns(1)}, {{"180"}, turns(2)}, {{"270"}, turns(-1)}}},
-        {"-scale", {{{"smooth"}, [](LogoEditor& e) { e.SetSmooth(true); }}}},
-        {"-tone", {{{"accurate"}, [](LogoEditor& e) { e.SetAccurate(true); }}}},
+        {"-scale", {{{"smooth"}, [](LogoEditor& e) { e.Set("scale", true); }}}},
+        {"-tone", {{{"accurate"}, [](LogoEditor& e) { e.Set("tone", true); }}}},
         {"-fit", {{{"whole"}, fit(FitMode::whole)}, {{"fill"}, fit(FitMode::fill)}}},
         // A drag from the centred place: the same clamps as the option.
         {"-pos",
          {{{"-40,700"},
            [](LogoEditor& e) {
                const LogoSlot slot = *e.Session().CurrentSlot();
-               const Placement from = e.Session().Position(slot);
+               const Placement from = e.Session().Slot(slot).place;
                e.DragPress(DragButton::left, 0, 0);
                e.DragMove(-40 - from.left, 700 - from.top);
                e.DragRelease();
@@ -125,7 +127,7 @@ std::map<std::string, std::vector<WindowStep>> WindowSteps() {
         {"-text-pos",
          {{{"30,40"},
            [](LogoEditor& e) {
-               const Placement from = e.Session().TextPosition(*e.Session().CurrentSlot());
+               const Placement from = e.Session().Slot(*e.Session().CurrentSlot()).textPlace;
                e.MoveTextBy(30 - from.left, 40 - from.top);
            },
            {"-text"}}}},
@@ -147,8 +149,27 @@ struct MatchCase {
 
 std::ostream& operator<<(std::ostream& out, const MatchCase& c) { return out << c.name; }
 
+// The steps above, and for a row of the slot settings table not among them
+// the window's control at the row's far values (a number's ends, on, the
+// last choice).
 const std::map<std::string, std::vector<WindowStep>>& Steps() {
-    static const auto steps = WindowSteps();
+    static const auto steps = [] {
+        auto all = WindowSteps();
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            if (all.contains(row.option)) continue;
+            std::vector<WindowStep>& rowSteps = all[row.option];
+            for (const double value : {row.min, row.max}) {
+                if (value == row.byDefault ||
+                    (row.kind != SettingKind::whole && row.kind != SettingKind::number && value != row.max)) {
+                    continue;
+                }
+                std::vector<std::string> words;
+                if (row.kind != SettingKind::onOff) words.push_back(ValueText(row, value));
+                rowSteps.push_back({words, [id = std::string(row.id), value](LogoEditor& e) { e.Set(id, value); }});
+            }
+        }
+        return all;
+    }();
     return steps;
 }
 

@@ -41,12 +41,12 @@ public:
 // of them left in force would show.
 void Disturb(LogoEditor& editor) {
     editor.PutPicture(testsupport::RampPicture(50, 30));
-    editor.SetBrightness(3);
-    editor.SetContrast(28);
-    editor.SetDither(true);
-    editor.SetAccurate(true);
-    editor.SetSmooth(true);
-    editor.SetFitMode(FitMode::fill);
+    editor.Set("brightness", 3);
+    editor.Set("contrast", 28);
+    editor.Set("dither", true);
+    editor.Set("tone", true);
+    editor.Set("scale", true);
+    editor.Set("fit", "fill");
 }
 
 // The frames on the card, as the checker reads them.
@@ -96,12 +96,12 @@ TEST(LevelPictures, ReachTheCardExactlyWhateverTheSettings) {
                 Disturb(editor);
                 wanted.push_back(RandomLevels(device, static_cast<std::uint32_t>(i + 7)));
                 ASSERT_TRUE(editor.PutLevels(wanted.back()));
-                EXPECT_TRUE(editor.Session().HoldsLevels(slot));
-                EXPECT_EQ(editor.Session().Position(slot), (Placement{0, 0}));
+                EXPECT_TRUE(editor.Session().Slot(slot).levels);
+                EXPECT_EQ(editor.Session().Slot(slot).place, (Placement{0, 0}));
                 EXPECT_FALSE(editor.View().canTurn);
                 editor.Turn(1);
                 EXPECT_FALSE(editor.MoveBy(5, 5));
-                EXPECT_TRUE(editor.Session().Settings(slot) == kLevelSettings);
+                EXPECT_TRUE(editor.Session().Slot(slot).settings == kLevelSettings);
             }
             TempFolder card("card");
             const UserMessages messages = editor.Create(card.path());
@@ -124,7 +124,7 @@ TEST(LevelPictures, AreRefusedWhenTheyDoNotCoverTheScreen) {
     LevelPicture tooDeep = RandomLevels(device, 1);
     tooDeep.levels[3] = 16;
     EXPECT_FALSE(session.PutLevels(LogoSlot::startup, tooDeep));
-    EXPECT_FALSE(session.HasPicture(LogoSlot::startup));
+    EXPECT_FALSE(session.Slot(LogoSlot::startup).HasPicture());
 }
 
 TEST(LevelPictures, StayExactOnlyOnTheSameScreen) {
@@ -136,9 +136,9 @@ TEST(LevelPictures, StayExactOnlyOnTheSameScreen) {
     session.ChooseModel(a);
     ASSERT_TRUE(session.PutLevels(LogoSlot::startup, RandomLevels(a, 3)));
     session.ChooseModel(b);
-    EXPECT_TRUE(session.HoldsLevels(LogoSlot::startup));
+    EXPECT_TRUE(session.Slot(LogoSlot::startup).levels);
     session.ChooseModel(c);
-    EXPECT_FALSE(session.HoldsLevels(LogoSlot::startup));
+    EXPECT_FALSE(session.Slot(LogoSlot::startup).levels);
     EXPECT_TRUE(session.Rotate(LogoSlot::startup, 1));
 }
 
@@ -153,7 +153,7 @@ TEST(CardLogoOpened, GivesTheFramesWrittenAsSlotPictures) {
             TestQuestions questions;
             writer.ChooseModel(1, questions);
             writer.PutPicture(testsupport::RampPicture(30, 20));
-            writer.SetDither(true);
+            writer.Set("dither", true);
             ASSERT_EQ(writer.Create(card.path()).front().kind, UserMessage::Kind::Info);
             const std::vector<LevelPicture> frames = FramesOnCard(card.path(), device);
 
@@ -162,9 +162,9 @@ TEST(CardLogoOpened, GivesTheFramesWrittenAsSlotPictures) {
             EXPECT_TRUE(reader.OpenCardLogo(card.path()).empty());
             for (std::size_t i = 0; i < frames.size(); ++i) {
                 const auto slot = static_cast<LogoSlot>(i);
-                EXPECT_TRUE(reader.Session().HoldsLevels(slot));
-                EXPECT_TRUE(*reader.Session().Working(slot) == GraysOfLevels(frames[i]));
-                EXPECT_TRUE(reader.Session().Preview(slot) == GraysOfLevels(frames[i]));
+                EXPECT_TRUE(reader.Session().Slot(slot).levels);
+                EXPECT_TRUE(*reader.Session().Slot(slot).working.get() == GraysOfLevels(frames[i]));
+                EXPECT_TRUE(reader.Session().Slot(slot).preview == GraysOfLevels(frames[i]));
             }
             EXPECT_FALSE(reader.View().canTurn);
         }
@@ -189,7 +189,7 @@ TEST(CardLogoOpened, AFileThatDoesNotFitIsRefusedWithTheChecksWords) {
     ASSERT_FALSE(report.failures().empty());
     EXPECT_NE(refused[0].text.find(report.failures().front()), std::string::npos) << refused[0].text;
     EXPECT_EQ(editor.View().revision, before);
-    EXPECT_FALSE(editor.Session().HoldsLevels(LogoSlot::startup));
+    EXPECT_FALSE(editor.Session().Slot(LogoSlot::startup).levels);
     // No file at all.
     TempFolder empty("empty");
     EXPECT_EQ(editor.OpenCardLogo(empty.path()).size(), 1u);
@@ -203,7 +203,7 @@ TEST(TestPatternSlot, IsWrittenAsDrawn) {
     TestQuestions questions;
     EXPECT_FALSE(editor.PutTestPattern());  // no model
     editor.ChooseModel(1, questions);
-    editor.SetBrightness(2);
+    editor.Set("brightness", 2);
     ASSERT_TRUE(editor.PutTestPattern());
     TempFolder card("card");
     ASSERT_EQ(editor.Create(card.path()).front().kind, UserMessage::Kind::Info);

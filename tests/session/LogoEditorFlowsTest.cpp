@@ -151,15 +151,15 @@ std::optional<bool> Apply(LogoEditor& editor, const Command& command, Answers& a
             if constexpr (std::is_same_v<T, Open>)
                 return editor.PutPicture(testsupport::RampPicture(c.width, c.height));
             if constexpr (std::is_same_v<T, Turn>) editor.Turn(c.quarterTurns);
-            if constexpr (std::is_same_v<T, Smooth>) editor.SetSmooth(c.on);
-            if constexpr (std::is_same_v<T, Accurate>) editor.SetAccurate(c.on);
+            if constexpr (std::is_same_v<T, Smooth>) editor.Set("scale", c.on);
+            if constexpr (std::is_same_v<T, Accurate>) editor.Set("tone", c.on);
             if constexpr (std::is_same_v<T, BestQualityToggle>) editor.ToggleBestQuality();
-            if constexpr (std::is_same_v<T, Fit>) editor.SetFitMode(c.mode);
-            if constexpr (std::is_same_v<T, Brightness>) editor.SetBrightness(c.value);
-            if constexpr (std::is_same_v<T, Contrast>) editor.SetContrast(c.value);
-            if constexpr (std::is_same_v<T, Dither>) editor.SetDither(c.on);
-            if constexpr (std::is_same_v<T, Method>) editor.SetDitherMethod(c.method);
-            if constexpr (std::is_same_v<T, Serpentine>) editor.SetSerpentine(c.on);
+            if constexpr (std::is_same_v<T, Fit>) editor.Set("fit", static_cast<double>(c.mode));
+            if constexpr (std::is_same_v<T, Brightness>) editor.Set("brightness", c.value);
+            if constexpr (std::is_same_v<T, Contrast>) editor.Set("contrast", c.value);
+            if constexpr (std::is_same_v<T, Dither>) editor.Set("dither", c.on);
+            if constexpr (std::is_same_v<T, Method>) editor.Set("ditherMethod", DitherMethodName(c.method));
+            if constexpr (std::is_same_v<T, Serpentine>) editor.Set("serpentine", c.on);
             if constexpr (std::is_same_v<T, Zoom>) editor.Zoom().To(c.scale);
             if constexpr (std::is_same_v<T, ZoomIn>) editor.Zoom().In();
             if constexpr (std::is_same_v<T, ZoomOut>) editor.Zoom().Out();

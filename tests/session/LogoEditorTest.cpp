@@ -54,6 +54,12 @@ const DeviceInfo kNoLayout = Model(OutputKind::CardFiles, 600, 800, 5, "Five");
 const DeviceInfo kNoScreen = Model(OutputKind::CardFiles, 0, 0, 4, "None");
 
 // Items of the model list; 0 is the placeholder.
+// Ctrl+D: the current slot's dithering the other way.
+void ToggleDither(LogoEditor& editor) {
+    const EditorView view = editor.View();
+    editor.Set("dither", !view.settings[SlotIndex(view.currentSlot)].render.dither);
+}
+
 constexpr std::size_t kCardsItem = 1;
 constexpr std::size_t kPackageItem = 2;
 constexpr std::size_t kBigItem = 3;
@@ -225,8 +231,8 @@ TEST(LogoEditor, PutPictureFillsTheCurrentSlotOnceAModelIsShown) {
     editor.SelectSlot(D);
     ASSERT_TRUE(editor.PutPicture(Picture(30, 20)));
     EXPECT_EQ(editor.View().hasPicture, (std::array<bool, kSlotCount>{true, true}));
-    EXPECT_EQ(editor.Session().Source(S)->width(), 100);
-    EXPECT_EQ(editor.Session().Source(D)->width(), 30);
+    EXPECT_EQ(editor.Session().Slot(S).HeldSource()->width(), 100);
+    EXPECT_EQ(editor.Session().Slot(D).HeldSource()->width(), 30);
 
     // Back at the placeholder there is no slot to put it in.
     Choose(editor, 0);
@@ -245,17 +251,17 @@ TEST(LogoEditor, TurnTurnsTheCurrentSlotsPicture) {
     const std::uint64_t before = editor.View().revision;
     editor.Turn(1);
     EXPECT_NE(editor.View().revision, before);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 1);
-    EXPECT_EQ(editor.Session().PreviewExtent(S), (Extent{50, 100}));
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 1);
+    EXPECT_EQ(editor.Session().Slot(S).PreviewExtent(), (Extent{50, 100}));
     editor.Turn(-2);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 3);
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 3);
 
     // The empty shutdown slot is current: the startup picture stays.
     editor.SelectSlot(D);
     const EditorView shutdown = editor.View();
     editor.Turn(1);
     EXPECT_EQ(editor.View(), shutdown);
-    EXPECT_EQ(editor.Session().QuarterTurns(S), 3);
+    EXPECT_EQ(editor.Session().Slot(S).quarterTurns, 3);
 }
 
 TEST(LogoEditor, BestQualityTogglesBothChoices) {
@@ -276,8 +282,8 @@ TEST(LogoEditor, BestQualityTogglesBothChoices) {
             LogoEditor editor = Editor();
             Choose(editor, kCardsItem);
             if (withPicture) PutInto(editor, S);
-            editor.SetSmooth(c.smooth);
-            editor.SetAccurate(c.accurate);
+            editor.Set("scale", c.smooth);
+            editor.Set("tone", c.accurate);
             EXPECT_EQ(editor.View().smooth, c.smooth);
             EXPECT_EQ(editor.View().accurate, c.accurate);
             EXPECT_EQ(editor.View().bestQuality, c.shown);
@@ -290,13 +296,13 @@ TEST(LogoEditor, BestQualityTogglesBothChoices) {
             EXPECT_EQ(v.accurate, c.after);
             EXPECT_EQ(v.bestQuality, c.after ? BestQuality::on : BestQuality::off);
             const LogoSession& session = editor.Session();
-            EXPECT_EQ(session.FitChoice(S).scale, c.after ? ScaleMethod::smooth : ScaleMethod::nearest);
-            EXPECT_EQ(session.Settings(S).tone, c.after ? Tone::accurate : Tone::classic);
+            EXPECT_EQ(session.Slot(S).fit.scale, c.after ? ScaleMethod::smooth : ScaleMethod::nearest);
+            EXPECT_EQ(session.Slot(S).settings.tone, c.after ? Tone::accurate : Tone::classic);
             // The other slot keeps its own choices.
-            EXPECT_EQ(session.FitChoice(D), FitOptions{});
-            EXPECT_EQ(session.Settings(D), RenderSettings{});
+            EXPECT_EQ(session.Slot(D).fit, FitOptions{});
+            EXPECT_EQ(session.Slot(D).settings, RenderSettings{});
             if (withPicture) {
-                EXPECT_EQ(*session.Working(S), FitPicture(Picture(100, 50), kCards, session.FitChoice(S)));
+                EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(Picture(100, 50), kCards, session.Slot(S).fit));
             }
         }
     }
@@ -306,16 +312,16 @@ TEST(LogoEditor, ChoicesMadeBeforeAPictureAreKeptForIt) {
     LogoEditor editor = Editor();
     // Nothing to choose for without a model.
     const EditorView start = editor.View();
-    editor.SetSmooth(true);
-    editor.SetAccurate(true);
-    editor.SetFitMode(FitMode::fill);
+    editor.Set("scale", true);
+    editor.Set("tone", true);
+    editor.Set("fit", "fill");
     editor.ToggleBestQuality();
     EXPECT_EQ(editor.View(), start);
 
     Choose(editor, kCardsItem);
-    editor.SetSmooth(true);
-    editor.SetAccurate(true);
-    editor.SetFitMode(FitMode::whole);
+    editor.Set("scale", true);
+    editor.Set("tone", true);
+    editor.Set("fit", "whole");
     const auto expectChosen = [&] {
         const EditorView v = editor.View();
         EXPECT_TRUE(v.smooth);
@@ -333,20 +339,20 @@ TEST(LogoEditor, ChoicesMadeBeforeAPictureAreKeptForIt) {
     PutInto(editor, S);
     expectChosen();
     const LogoSession& session = editor.Session();
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::smooth, FitMode::whole}));
-    EXPECT_EQ(session.Settings(S).tone, Tone::accurate);
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::smooth, FitMode::whole}));
+    EXPECT_EQ(session.Slot(S).settings.tone, Tone::accurate);
     Bitmap preview;
-    RenderLogo(session.Settings(S), session.Working(S), preview, {}, kCards);
-    EXPECT_EQ(session.Preview(S), preview);
+    RenderLogo(session.Slot(S).settings, session.Slot(S).working.get(), preview, {}, kCards);
+    EXPECT_EQ(session.Slot(S).preview, preview);
 
     for (const FitMode mode : {FitMode::fill, FitMode::width, FitMode::whole}) {
-        editor.SetFitMode(mode);
+        editor.Set("fit", static_cast<double>(mode));
         EXPECT_EQ(editor.View().fit, mode);
-        EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::smooth, mode}));
+        EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::smooth, mode}));
     }
-    editor.SetSmooth(false);
+    editor.Set("scale", false);
     EXPECT_EQ(editor.View().bestQuality, BestQuality::partly);
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, {ScaleMethod::nearest, FitMode::whole}));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, {ScaleMethod::nearest, FitMode::whole}));
 }
 
 // ---- adjustments ----
@@ -361,25 +367,25 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
         std::function<void(LogoEditor&)> command;
         RenderSettings expected;
     } cases[] = {
-        {"brightness", [](LogoEditor& e) { e.SetBrightness(3); }, settings(3, 15, false)},
-        {"contrast", [](LogoEditor& e) { e.SetContrast(27); }, settings(15, 27, false)},
-        {"dither on", [](LogoEditor& e) { e.SetDither(true); }, settings(15, 15, true)},
-        {"dither toggled", [](LogoEditor& e) { e.ToggleDither(); }, settings(15, 15, true)},
+        {"brightness", [](LogoEditor& e) { e.Set("brightness", 3); }, settings(3, 15, false)},
+        {"contrast", [](LogoEditor& e) { e.Set("contrast", 27); }, settings(15, 27, false)},
+        {"dither on", [](LogoEditor& e) { e.Set("dither", true); }, settings(15, 15, true)},
+        {"dither toggled", [](LogoEditor& e) { ToggleDither(e); }, settings(15, 15, true)},
         {"dither toggled twice",
          [](LogoEditor& e) {
-             e.ToggleDither();
-             e.ToggleDither();
+             ToggleDither(e);
+             ToggleDither(e);
          },
          settings(15, 15, false)},
-        {"method, which turns dithering on", [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::blueNoise); },
+        {"method, which turns dithering on", [](LogoEditor& e) { e.Set("ditherMethod", "blue-noise"); },
          settings(15, 15, true, DitherMethod::blueNoise)},
         {"method, then dithering off",
          [](LogoEditor& e) {
-             e.SetDitherMethod(DitherMethod::atkinson);
-             e.ToggleDither();
+             e.Set("ditherMethod", "atkinson");
+             ToggleDither(e);
          },
          settings(15, 15, false, DitherMethod::atkinson)},
-        {"serpentine", [](LogoEditor& e) { e.SetSerpentine(true); }, settings(15, 15, false, {}, true)},
+        {"serpentine", [](LogoEditor& e) { e.Set("serpentine", true); }, settings(15, 15, false, {}, true)},
     };
     const RenderSettings neutral;
     for (const auto& c : cases) {
@@ -407,13 +413,13 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
             c.command(editor);
             const EditorView v = editor.View();
             const LogoSlot other = slot == S ? D : S;
-            EXPECT_EQ(v.settings[SlotIndex(slot)], c.expected);
-            EXPECT_EQ(v.settings[SlotIndex(other)], neutral);
-            EXPECT_EQ(editor.Session().Settings(slot), c.expected);
+            EXPECT_EQ(v.settings[SlotIndex(slot)].render, c.expected);
+            EXPECT_EQ(v.settings[SlotIndex(other)].render, neutral);
+            EXPECT_EQ(editor.Session().Slot(slot).settings, c.expected);
             EXPECT_NE(v.revision, before);
             Bitmap preview;
-            RenderLogo(c.expected, editor.Session().Working(slot), preview, {}, kCards);
-            EXPECT_EQ(editor.Session().Preview(slot), preview);
+            RenderLogo(c.expected, editor.Session().Slot(slot).working.get(), preview, {}, kCards);
+            EXPECT_EQ(editor.Session().Slot(slot).preview, preview);
         }
     }
 }
@@ -423,18 +429,19 @@ TEST(LogoEditor, AdjustmentsChangeTheCurrentSlotOnceItHoldsAPicture) {
 TEST(LogoEditor, RememberedDitherChoiceGoesToBothSlots) {
     LogoEditor editor = Editor();
     const std::uint64_t before = editor.View().revision;
-    editor.RestoreDitherChoice(DitherMethod::jarvis, true);
+    editor.RestoreSetting("ditherMethod", "jarvis");
+    editor.RestoreSetting("serpentine", true);
     EXPECT_NE(editor.View().revision, before);
     const EditorView view = editor.View();
     for (const LogoSlot slot : {S, D}) {
-        const RenderSettings& settings = view.settings[SlotIndex(slot)];
+        const RenderSettings& settings = view.settings[SlotIndex(slot)].render;
         EXPECT_EQ(settings.method, DitherMethod::jarvis);
         EXPECT_TRUE(settings.serpentine);
         EXPECT_FALSE(settings.dither);
     }
     Choose(editor, kCardsItem);
     PutInto(editor, S);
-    editor.ToggleDither();
+    ToggleDither(editor);
     const std::vector<LogoJob> jobs = editor.Session().Jobs();
     EXPECT_EQ(jobs[0].settings.method, DitherMethod::jarvis);
     EXPECT_TRUE(jobs[0].settings.dither && jobs[0].settings.serpentine);
@@ -491,30 +498,32 @@ TEST(LogoEditor, MoveByStaysWithinTheClamps) {
         SCOPED_TRACE(testing::Message() << "by " << s.dx << ", " << s.dy);
         const std::uint64_t before = editor.View().revision;
         EXPECT_EQ(editor.MoveBy(s.dx, s.dy), s.moves);
-        EXPECT_EQ(editor.Session().Position(S), s.after);
+        EXPECT_EQ(editor.Session().Slot(S).place, s.after);
         EXPECT_EQ(editor.View().revision != before, s.moves);
     }
     // Only the current slot's preview moves, even an empty one.
     editor.SelectSlot(D);
     EXPECT_TRUE(editor.MoveBy(-1000, 0));
-    EXPECT_EQ(editor.Session().Position(D), (Placement{0, kShutdownStartPlace.top}));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 0}));
+    EXPECT_EQ(editor.Session().Slot(D).place, (Placement{0, kShutdownStartPlace.top}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 0}));
 }
 
 TEST(LogoEditor, DragMovesTheCurrentSlotWhileTheLeftButtonIsDown) {
     LogoEditor editor = Editor();
     Choose(editor, kCardsItem);
     PutInto(editor, S);  // at (250, 375)
+    EXPECT_FALSE(editor.Drag().Dragging());
     editor.DragPress(DragButton::left, 10, 10);
+    EXPECT_TRUE(editor.Drag().Dragging());
     EXPECT_TRUE(editor.DragMove(40, 30));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{280, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{280, 395}));
     // Relative to the moved preview, the pointer is back on the grabbed point.
     EXPECT_FALSE(editor.DragMove(10, 10));
     EXPECT_TRUE(editor.DragMove(-5000, 10));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 395}));
     editor.DragRelease();
     EXPECT_FALSE(editor.DragMove(100, 100));
-    EXPECT_EQ(editor.Session().Position(S), (Placement{0, 395}));
+    EXPECT_EQ(editor.Session().Slot(S).place, (Placement{0, 395}));
 
     editor.DragPress(DragButton::other, 0, 0);
     EXPECT_FALSE(editor.DragMove(50, 50));
@@ -522,7 +531,13 @@ TEST(LogoEditor, DragMovesTheCurrentSlotWhileTheLeftButtonIsDown) {
     editor.DragPress(DragButton::left, 0, 0);
     editor.SelectSlot(D);
     EXPECT_FALSE(editor.DragMove(50, 50));
-    EXPECT_EQ(editor.Session().Position(D), kShutdownStartPlace);
+    EXPECT_EQ(editor.Session().Slot(D).place, kShutdownStartPlace);
+    // And with another model.
+    editor.DragPress(DragButton::left, 0, 0);
+    EXPECT_TRUE(editor.Drag().Dragging());
+    Choose(editor, kPackageItem);
+    EXPECT_FALSE(editor.Drag().Dragging());
+    EXPECT_FALSE(editor.DragMove(50, 50));
 }
 
 // ---- zoom ----
@@ -799,15 +814,15 @@ TEST(LogoEditor, RevisionChangesWithEveryChange) {
              e.DragRelease();
          }},
         {"turn", [](LogoEditor& e) { e.Turn(1); }},
-        {"smooth", [](LogoEditor& e) { e.SetSmooth(true); }},
-        {"accurate", [](LogoEditor& e) { e.SetAccurate(true); }},
+        {"smooth", [](LogoEditor& e) { e.Set("scale", true); }},
+        {"accurate", [](LogoEditor& e) { e.Set("tone", true); }},
         {"best quality", [](LogoEditor& e) { e.ToggleBestQuality(); }},
-        {"fit mode", [](LogoEditor& e) { e.SetFitMode(FitMode::whole); }},
-        {"brightness", [](LogoEditor& e) { e.SetBrightness(3); }},
-        {"contrast", [](LogoEditor& e) { e.SetContrast(27); }},
-        {"dither", [](LogoEditor& e) { e.ToggleDither(); }},
-        {"dither method", [](LogoEditor& e) { e.SetDitherMethod(DitherMethod::stucki); }},
-        {"serpentine", [](LogoEditor& e) { e.SetSerpentine(true); }},
+        {"fit mode", [](LogoEditor& e) { e.Set("fit", "whole"); }},
+        {"brightness", [](LogoEditor& e) { e.Set("brightness", 3); }},
+        {"contrast", [](LogoEditor& e) { e.Set("contrast", 27); }},
+        {"dither", [](LogoEditor& e) { ToggleDither(e); }},
+        {"dither method", [](LogoEditor& e) { e.Set("ditherMethod", "stucki"); }},
+        {"serpentine", [](LogoEditor& e) { e.Set("serpentine", true); }},
         {"slot", [](LogoEditor& e) { e.SelectSlot(D); }},
         {"switch", [](LogoEditor& e) { e.SwitchSlot(); }},
         {"zoom in", [](LogoEditor& e) { e.Zoom().In(); }},
@@ -864,9 +879,9 @@ TEST(LogoEditor, ViewCarriesTheCurrentSlotsFitLoss) {
     Choose(editor, kCardsItem);
     PutInto(editor, S, 600, 1298);  // a phone's screenshot: 38 % cut
     EXPECT_EQ(editor.View().fitLoss, (WidthFitLoss{WidthFitLoss::Kind::cut, 38, {600, 800}}));
-    editor.SetFitMode(FitMode::whole);
+    editor.Set("fit", "whole");
     EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
-    editor.SetFitMode(FitMode::width);
+    editor.Set("fit", "width");
     editor.SelectSlot(D);
     EXPECT_EQ(editor.View().fitLoss, WidthFitLoss{});
 }

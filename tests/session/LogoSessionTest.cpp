@@ -1,4 +1,5 @@
 #include "session/LogoSession.h"
+#include "session/PreviewDrag.h"
 
 #include "EditorFixtures.h"
 
@@ -63,16 +64,21 @@ struct MoveTo {
 };
 using Operation = std::variant<Choose, Put, Select, Press, Move, Release, MoveTo>;
 
-void Apply(LogoSession& session, const Operation& op) {
+// The drag over the session; another slot ends it, as the editor has it
+// (LogoEditor.DragMovesTheCurrentSlotWhileTheLeftButtonIsDown).
+void Apply(LogoSession& session, PreviewDrag& drag, const Operation& op) {
     std::visit(
         [&](const auto& o) {
             using T = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<T, Choose>) session.ChooseModel(o.device);
             if constexpr (std::is_same_v<T, Put>) session.PutPicture(o.slot, Picture(o.width, o.height));
-            if constexpr (std::is_same_v<T, Select>) session.SelectSlot(o.slot);
-            if constexpr (std::is_same_v<T, Press>) session.DragPress(o.button, o.x, o.y);
-            if constexpr (std::is_same_v<T, Move>) session.DragMove(o.x, o.y);
-            if constexpr (std::is_same_v<T, Release>) session.DragRelease();
+            if constexpr (std::is_same_v<T, Select>) {
+                session.SelectSlot(o.slot);
+                drag.End();
+            }
+            if constexpr (std::is_same_v<T, Press>) drag.Press(session, o.button, o.x, o.y);
+            if constexpr (std::is_same_v<T, Move>) drag.Move(session, o.x, o.y);
+            if constexpr (std::is_same_v<T, Release>) drag.End();
             if constexpr (std::is_same_v<T, MoveTo>) session.MoveTo(o.slot, o.wanted);
         },
         op);
@@ -97,15 +103,16 @@ class OperationTable : public ::testing::TestWithParam<Case> {};
 TEST_P(OperationTable, JobsAndPositions) {
     const Case& c = GetParam();
     LogoSession session;
-    for (const Operation& op : c.operations) Apply(session, op);
-    EXPECT_EQ(session.Position(S), c.startup);
-    EXPECT_EQ(session.Position(D), c.shutdown);
+    PreviewDrag drag;
+    for (const Operation& op : c.operations) Apply(session, drag, op);
+    EXPECT_EQ(session.Slot(S).place, c.startup);
+    EXPECT_EQ(session.Slot(D).place, c.shutdown);
     const std::vector<LogoJob> jobs = session.Jobs();
     ASSERT_EQ(jobs.size(), c.jobPlaces.size());
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const LogoSlot slot = static_cast<LogoSlot>(i);
         EXPECT_EQ(jobs[i].place, c.jobPlaces[i]) << "job " << i;
-        EXPECT_EQ(jobs[i].source, session.Working(slot));
+        EXPECT_EQ(jobs[i].source, session.Slot(slot).working.get());
     }
 }
 
@@ -225,20 +232,19 @@ TEST(LogoSession, StartState) {
     EXPECT_EQ(session.Device(), nullptr);
     EXPECT_FALSE(session.CurrentSlot().has_value());
     EXPECT_FALSE(session.HoldsPictures());
-    EXPECT_FALSE(session.Dragging());
     for (LogoSlot slot : {S, D}) {
-        EXPECT_FALSE(session.HasPicture(slot));
-        EXPECT_EQ(session.Source(slot), nullptr);
-        EXPECT_EQ(session.Working(slot), nullptr);
-        EXPECT_TRUE(session.Preview(slot).empty());
-        EXPECT_EQ(session.PreviewExtent(slot), kEmptyPreviewExtent);
-        EXPECT_EQ(session.Settings(slot).brightness, 15);
-        EXPECT_EQ(session.Settings(slot).contrast, 15);
-        EXPECT_FALSE(session.Settings(slot).dither);
+        EXPECT_FALSE(session.Slot(slot).HasPicture());
+        EXPECT_EQ(session.Slot(slot).HeldSource(), nullptr);
+        EXPECT_EQ(session.Slot(slot).working.get(), nullptr);
+        EXPECT_TRUE(session.Slot(slot).preview.empty());
+        EXPECT_EQ(session.Slot(slot).PreviewExtent(), kEmptyPreviewExtent);
+        EXPECT_EQ(session.Slot(slot).settings.brightness, 15);
+        EXPECT_EQ(session.Slot(slot).settings.contrast, 15);
+        EXPECT_FALSE(session.Slot(slot).settings.dither);
     }
     EXPECT_TRUE(session.Jobs().empty());
     EXPECT_FALSE(session.PutPicture(S, Picture(4, 4)));  // no model yet
-    EXPECT_FALSE(session.HasPicture(S));
+    EXPECT_FALSE(session.Slot(S).HasPicture());
 }
 
 // The model can change at any time: each picture is fitted to the new screen
@@ -258,29 +264,27 @@ TEST(LogoSession, AnotherModelFitsEachPictureAgain) {
     session.SetFit(S, whole);
     session.Rotate(S, 1);
     session.MoveTo(S, {0, 0});
-    session.DragPress(L, 1, 1);
     const std::uint64_t before = session.Revision();
 
     session.ChooseModel(kCards);
     EXPECT_EQ(session.Device()->width, 600);
     EXPECT_GT(session.Revision(), before);
-    EXPECT_FALSE(session.Dragging());
     const Bitmap expected = FitPicture(Upright(Picture(900, 500), TurnedClockwise({}, 1)), kCards, whole);
-    ASSERT_NE(session.Working(S), nullptr);
-    EXPECT_EQ(*session.Working(S), expected);
-    EXPECT_EQ(session.Position(S), CenteredPlacement(expected.width(), expected.height(), kCards));
-    EXPECT_EQ(session.Settings(S), settings);
-    EXPECT_EQ(session.FitChoice(S), whole);
-    EXPECT_EQ(session.QuarterTurns(S), 1);
+    ASSERT_NE(session.Slot(S).working.get(), nullptr);
+    EXPECT_EQ(*session.Slot(S).working.get(), expected);
+    EXPECT_EQ(session.Slot(S).place, CenteredPlacement(expected.width(), expected.height(), kCards));
+    EXPECT_EQ(session.Slot(S).settings, settings);
+    EXPECT_EQ(session.Slot(S).fit, whole);
+    EXPECT_EQ(session.Slot(S).quarterTurns, 1);
     Bitmap preview;
     RenderLogo(settings, &expected, preview, {}, kCards);
-    EXPECT_EQ(session.Preview(S), preview);
+    EXPECT_EQ(session.Slot(S).preview, preview);
     // And back: the very bytes of a picture opened there.
     session.SetFit(S, FitOptions{});
     session.Rotate(S, -1);
     session.ChooseModel(kPackage);
-    EXPECT_EQ(*session.Working(S), FitPicture(Picture(900, 500), kPackage));
-    EXPECT_EQ(session.Position(S), CenteredPlacement(300, 166, kPackage));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(Picture(900, 500), kPackage));
+    EXPECT_EQ(session.Slot(S).place, CenteredPlacement(300, 166, kPackage));
 }
 
 // Going to a one-logo model gives up the shutdown picture; nothing else does.
@@ -297,19 +301,19 @@ TEST(LogoSession, OneLogoModelGivesUpTheShutdownPicture) {
     EXPECT_TRUE(session.SlotsLostTo(kSmall).empty());
 
     session.ChooseModel(kPackage);
-    EXPECT_TRUE(session.HasPicture(S));
-    EXPECT_FALSE(session.HasPicture(D));
-    EXPECT_EQ(session.Source(D), nullptr);
-    EXPECT_TRUE(session.Preview(D).empty());
-    EXPECT_EQ(session.PreviewExtent(D), kEmptyPreviewExtent);
-    EXPECT_EQ(session.Position(D), kShutdownStartPlace);
-    EXPECT_EQ(session.Settings(D), settings);
+    EXPECT_TRUE(session.Slot(S).HasPicture());
+    EXPECT_FALSE(session.Slot(D).HasPicture());
+    EXPECT_EQ(session.Slot(D).HeldSource(), nullptr);
+    EXPECT_TRUE(session.Slot(D).preview.empty());
+    EXPECT_EQ(session.Slot(D).PreviewExtent(), kEmptyPreviewExtent);
+    EXPECT_EQ(session.Slot(D).place, kShutdownStartPlace);
+    EXPECT_EQ(session.Slot(D).settings, settings);
     EXPECT_EQ(session.Jobs().size(), 1u);
     EXPECT_TRUE(session.SlotsLostTo(kCards).empty());
     // Back on two logos the shutdown slot is empty.
     session.ChooseModel(kCards);
-    EXPECT_FALSE(session.HasPicture(D));
-    EXPECT_TRUE(session.HasPicture(S));
+    EXPECT_FALSE(session.Slot(D).HasPicture());
+    EXPECT_TRUE(session.Slot(S).HasPicture());
     const std::vector<LogoJob> jobs = session.Jobs();
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[1].source, nullptr);
@@ -320,8 +324,9 @@ TEST(LogoSession, ClearModelIsTheStartAgain) {
     session.ChooseModel(kCards);
     session.PutPicture(S, Picture(100, 50));
     session.SelectSlot(D);
-    session.DragPress(L, 0, 0);
-    session.DragMove(-500, -500);
+    PreviewDrag drag;
+    drag.Press(session, L, 0, 0);
+    drag.Move(session, -500, -500);
     const RenderSettings settings{1, 2, true};
     session.SetSettings(D, settings);
     const std::uint64_t before = session.Revision();
@@ -330,11 +335,10 @@ TEST(LogoSession, ClearModelIsTheStartAgain) {
     EXPECT_EQ(session.Device(), nullptr);
     EXPECT_FALSE(session.CurrentSlot().has_value());
     EXPECT_FALSE(session.HoldsPictures());
-    EXPECT_FALSE(session.Dragging());
-    EXPECT_EQ(session.Position(S), kStartupStartPlace);
-    EXPECT_EQ(session.Position(D), kShutdownStartPlace);
-    EXPECT_TRUE(session.Preview(S).empty());
-    EXPECT_EQ(session.Settings(D), settings);
+    EXPECT_EQ(session.Slot(S).place, kStartupStartPlace);
+    EXPECT_EQ(session.Slot(D).place, kShutdownStartPlace);
+    EXPECT_TRUE(session.Slot(S).preview.empty());
+    EXPECT_EQ(session.Slot(D).settings, settings);
     EXPECT_TRUE(session.Jobs().empty());
     EXPECT_FALSE(session.PutPicture(S, Picture(4, 4)));
 }
@@ -344,12 +348,12 @@ TEST(LogoSession, KeepsTheSourceAndFitsIt) {
     session.ChooseModel(kPackage);
     const Bitmap picture = Picture(900, 1500);
     session.PutPicture(S, picture);
-    ASSERT_NE(session.Source(S), nullptr);
-    EXPECT_EQ(*session.Source(S), picture);
-    ASSERT_NE(session.Working(S), nullptr);
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kPackage));
-    EXPECT_EQ(session.PreviewExtent(S), (Extent{300, 400}));
-    EXPECT_EQ(session.Position(S), (Placement{0, 0}));
+    ASSERT_NE(session.Slot(S).HeldSource(), nullptr);
+    EXPECT_EQ(*session.Slot(S).HeldSource(), picture);
+    ASSERT_NE(session.Slot(S).working.get(), nullptr);
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kPackage));
+    EXPECT_EQ(session.Slot(S).PreviewExtent(), (Extent{300, 400}));
+    EXPECT_EQ(session.Slot(S).place, (Placement{0, 0}));
 }
 
 // A landscape photo on a portrait reader: each turn re-fits from the source,
@@ -365,7 +369,7 @@ TEST(LogoSession, RotateRefitsFromTheSourceCentredWithTheSettings) {
     const RenderSettings settings{4, 20, true};
     session.SetSettings(LogoSlot::startup, settings);
     session.MoveTo(LogoSlot::startup, Placement{0, 0});
-    const Bitmap otherWorking = *session.Working(LogoSlot::shutdown);
+    const Bitmap otherWorking = *session.Slot(LogoSlot::shutdown).working.get();
     const struct {
         int turn;
         int expected;  // quarter turns clockwise afterwards
@@ -373,35 +377,36 @@ TEST(LogoSession, RotateRefitsFromTheSourceCentredWithTheSettings) {
     for (const auto& step : steps) {
         const std::uint64_t revision = session.Revision();
         ASSERT_TRUE(session.Rotate(LogoSlot::startup, step.turn));
-        EXPECT_EQ(session.QuarterTurns(LogoSlot::startup), step.expected);
+        EXPECT_EQ(session.Slot(LogoSlot::startup).quarterTurns, step.expected);
         EXPECT_GT(session.Revision(), revision);
         const Bitmap expected = FitPicture(Upright(photo, TurnedClockwise(Orientation{}, step.expected)), kCards);
-        ASSERT_NE(session.Working(LogoSlot::startup), nullptr);
-        EXPECT_EQ(*session.Working(LogoSlot::startup), expected);
-        EXPECT_EQ(session.Position(LogoSlot::startup), CenteredPlacement(expected.width(), expected.height(), kCards));
-        EXPECT_EQ(session.Settings(LogoSlot::startup).brightness, settings.brightness);
-        EXPECT_EQ(session.Settings(LogoSlot::startup).contrast, settings.contrast);
-        EXPECT_EQ(session.Settings(LogoSlot::startup).dither, settings.dither);
-        EXPECT_EQ(*session.Source(LogoSlot::startup), photo);
-        EXPECT_EQ(*session.Working(LogoSlot::shutdown), otherWorking);
+        ASSERT_NE(session.Slot(LogoSlot::startup).working.get(), nullptr);
+        EXPECT_EQ(*session.Slot(LogoSlot::startup).working.get(), expected);
+        EXPECT_EQ(session.Slot(LogoSlot::startup).place,
+                  CenteredPlacement(expected.width(), expected.height(), kCards));
+        EXPECT_EQ(session.Slot(LogoSlot::startup).settings.brightness, settings.brightness);
+        EXPECT_EQ(session.Slot(LogoSlot::startup).settings.contrast, settings.contrast);
+        EXPECT_EQ(session.Slot(LogoSlot::startup).settings.dither, settings.dither);
+        EXPECT_EQ(*session.Slot(LogoSlot::startup).HeldSource(), photo);
+        EXPECT_EQ(*session.Slot(LogoSlot::shutdown).working.get(), otherWorking);
     }
     // Turned a quarter, the landscape photo fills the portrait screen's height.
-    EXPECT_EQ(session.PreviewExtent(LogoSlot::startup), (Extent{500, 800}));
+    EXPECT_EQ(session.Slot(LogoSlot::startup).PreviewExtent(), (Extent{500, 800}));
     // A new picture starts unturned.
     session.PutPicture(LogoSlot::startup, photo);
-    EXPECT_EQ(session.QuarterTurns(LogoSlot::startup), 0);
-    EXPECT_EQ(*session.Working(LogoSlot::startup), FitPicture(photo, kCards));
+    EXPECT_EQ(session.Slot(LogoSlot::startup).quarterTurns, 0);
+    EXPECT_EQ(*session.Slot(LogoSlot::startup).working.get(), FitPicture(photo, kCards));
 }
 
 TEST(LogoSession, FlatPictureGivesAnEmptyWorkingPicture) {
     LogoSession session;
     session.ChooseModel(kPackage);
     session.PutPicture(S, Picture(700, 1));
-    EXPECT_TRUE(session.HasPicture(S));
-    EXPECT_TRUE(session.Working(S)->empty());
-    EXPECT_EQ(session.PreviewExtent(S), (Extent{300, 0}));
+    EXPECT_TRUE(session.Slot(S).HasPicture());
+    EXPECT_TRUE(session.Slot(S).working.get()->empty());
+    EXPECT_EQ(session.Slot(S).PreviewExtent(), (Extent{300, 0}));
     session.SetSettings(S, RenderSettings{3, 4, true});  // renders nothing, fails nothing
-    EXPECT_TRUE(session.Preview(S).empty());
+    EXPECT_TRUE(session.Slot(S).preview.empty());
 }
 
 TEST(LogoSession, PreviewIsTheRenderPassOfTheWorkingPicture) {
@@ -410,18 +415,18 @@ TEST(LogoSession, PreviewIsTheRenderPassOfTheWorkingPicture) {
     session.PutPicture(S, Picture(120, 90));
     const auto expected = [&](const RenderSettings& settings) {
         Bitmap preview;
-        RenderLogo(settings, session.Working(S), preview, {}, kCards);
+        RenderLogo(settings, session.Slot(S).working.get(), preview, {}, kCards);
         return preview;
     };
-    EXPECT_EQ(session.Preview(S), expected({}));
+    EXPECT_EQ(session.Slot(S).preview, expected({}));
     const RenderSettings settings{22, 9, true};
     session.SetSettings(S, settings);
-    EXPECT_EQ(session.Preview(S), expected(settings));
+    EXPECT_EQ(session.Slot(S).preview, expected(settings));
     // Each slot keeps its own settings; a new picture keeps them too.
-    EXPECT_EQ(session.Settings(D).brightness, 15);
+    EXPECT_EQ(session.Slot(D).settings.brightness, 15);
     session.PutPicture(S, Picture(50, 50));
-    EXPECT_EQ(session.Settings(S).brightness, 22);
-    EXPECT_EQ(session.Preview(S), expected(settings));
+    EXPECT_EQ(session.Slot(S).settings.brightness, 22);
+    EXPECT_EQ(session.Slot(S).preview, expected(settings));
 }
 
 TEST(LogoSession, FitChoiceFitsTheSourceAnewPerSlot) {
@@ -429,19 +434,19 @@ TEST(LogoSession, FitChoiceFitsTheSourceAnewPerSlot) {
     session.ChooseModel(kCards);
     const Bitmap picture = Picture(1200, 400);
     session.PutPicture(S, picture);
-    const Bitmap asOpened = *session.Working(S);
-    EXPECT_EQ(session.FitChoice(S), FitOptions{});
+    const Bitmap asOpened = *session.Slot(S).working.get();
+    EXPECT_EQ(session.Slot(S).fit, FitOptions{});
     std::uint64_t last = session.Revision();
 
     const FitOptions whole{ScaleMethod::smooth, FitMode::whole};
     session.SetFit(S, whole);
     EXPECT_NE(session.Revision(), last);
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, whole));
-    EXPECT_EQ(session.PreviewExtent(S), (Extent{600, 200}));
-    EXPECT_EQ(session.Position(S), (Placement{0, 300}));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, whole));
+    EXPECT_EQ(session.Slot(S).PreviewExtent(), (Extent{600, 200}));
+    EXPECT_EQ(session.Slot(S).place, (Placement{0, 300}));
     Bitmap expected;
-    RenderLogo(session.Settings(S), session.Working(S), expected, {}, kCards);
-    EXPECT_EQ(session.Preview(S), expected);
+    RenderLogo(session.Slot(S).settings, session.Slot(S).working.get(), expected, {}, kCards);
+    EXPECT_EQ(session.Slot(S).preview, expected);
     last = session.Revision();
     session.SetFit(S, whole);
     EXPECT_EQ(session.Revision(), last);
@@ -450,20 +455,20 @@ TEST(LogoSession, FitChoiceFitsTheSourceAnewPerSlot) {
     // slot is not touched.
     const FitOptions fill{ScaleMethod::nearest, FitMode::fill};
     session.SetFit(D, fill);
-    EXPECT_FALSE(session.HasPicture(D));
+    EXPECT_FALSE(session.Slot(D).HasPicture());
     session.PutPicture(D, picture);
-    EXPECT_EQ(*session.Working(D), FitPicture(picture, kCards, fill));
-    EXPECT_EQ(session.PreviewExtent(D), (Extent{600, 800}));
-    EXPECT_EQ(*session.Working(S), FitPicture(picture, kCards, whole));
+    EXPECT_EQ(*session.Slot(D).working.get(), FitPicture(picture, kCards, fill));
+    EXPECT_EQ(session.Slot(D).PreviewExtent(), (Extent{600, 800}));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(picture, kCards, whole));
 
     // A turn keeps the choice.
     session.Rotate(S, 1);
-    EXPECT_EQ(*session.Working(S), FitPicture(Upright(picture, TurnedClockwise({}, 1)), kCards, whole));
+    EXPECT_EQ(*session.Slot(S).working.get(), FitPicture(Upright(picture, TurnedClockwise({}, 1)), kCards, whole));
     session.Rotate(S, -1);
 
     // Back to the default: the very bytes of the first fit.
     session.SetFit(S, FitOptions{});
-    EXPECT_EQ(*session.Working(S), asOpened);
+    EXPECT_EQ(*session.Slot(S).working.get(), asOpened);
 }
 
 // The width fit's cost follows the picture as it lies on the screen: its
@@ -502,8 +507,8 @@ TEST(LogoSession, ToneIsASettingLikeTheOthers) {
     session.SetSettings(S, accurate);
     EXPECT_NE(session.Revision(), before);
     Bitmap expected;
-    RenderLogo(accurate, session.Working(S), expected, {}, kCards);
-    EXPECT_EQ(session.Preview(S), expected);
+    RenderLogo(accurate, session.Slot(S).working.get(), expected, {}, kCards);
+    EXPECT_EQ(session.Slot(S).preview, expected);
 }
 
 // A 300 x 400 screen whose message area is 20 x 10 at (100, 200).
@@ -554,7 +559,7 @@ TEST(LogoSession, CoversTheMessageAreaOnlyWithPixelsThatShow) {
         session.PutPicture(S, HalfBlack(40, 20));
         for (const CoverCase& c : cases) {
             session.MoveTo(S, c.place);
-            ASSERT_EQ(session.Position(S), c.place) << c.name;
+            ASSERT_EQ(session.Slot(S).place, c.place) << c.name;
             EXPECT_EQ(session.CoversMessageArea(S), c.covers) << c.name << " at " << bpp << " bits";
         }
         EXPECT_FALSE(session.CoversMessageArea(D));  // the other slot is empty
@@ -599,10 +604,10 @@ TEST(LogoSession, RendersIntoItsOwnBuffers) {
     LogoSession session;
     session.ChooseModel(Model(OutputKind::CardFiles, 1404, 1872));
     session.PutPicture(S, Picture(1404, 1872));
-    const std::uint8_t* buffer = session.Preview(S).data();
+    const std::uint8_t* buffer = session.Slot(S).preview.data();
     for (int step = 0; step <= 30; ++step) {
         session.SetSettings(S, RenderSettings{step, 30 - step, step % 2 == 0});
-        EXPECT_EQ(session.Preview(S).data(), buffer);
+        EXPECT_EQ(session.Slot(S).preview.data(), buffer);
     }
 }
 
@@ -622,11 +627,12 @@ TEST(LogoSession, RevisionFollowsEveryChangeOfTheOutput) {
     EXPECT_TRUE(changed());
     session.SetSettings(S, RenderSettings{16, 15, false});
     EXPECT_FALSE(changed());
-    session.DragPress(L, 0, 0);
+    PreviewDrag drag;
+    drag.Press(session, L, 0, 0);
     EXPECT_FALSE(changed());
-    EXPECT_TRUE(session.DragMove(5, 0));
+    EXPECT_TRUE(drag.Move(session, 5, 0));
     EXPECT_TRUE(changed());
-    EXPECT_FALSE(session.DragMove(0, 0));  // the grab point is already there
+    EXPECT_FALSE(drag.Move(session, 0, 0));  // the grab point is already there
     EXPECT_FALSE(changed());
     session.SelectSlot(D);
     EXPECT_FALSE(changed());
@@ -640,7 +646,7 @@ TEST(LogoSession, SnapshotSharesThePicturesAndOutlivesChanges) {
     session.MoveTo(S, {5, 6});
     const SessionSnapshot snapshot = session.Snapshot();
     EXPECT_EQ(snapshot.revision, session.Revision());
-    EXPECT_EQ(snapshot.slotStates[0].working.get(), session.Working(S));
+    EXPECT_EQ(snapshot.outputs[0].working.get(), session.Slot(S).working.get());
     session.PutPicture(S, Picture(10, 10));
     session.SetSettings(S, RenderSettings{});
     const std::vector<LogoJob> jobs = snapshot.Jobs();
@@ -681,10 +687,11 @@ TEST(LogoSessionSource, EveryFitAsksTheSource) {
     session.ChooseModel(kCards);
     const auto source = std::make_shared<RecordingSource>(Picture(1200, 900));
     EXPECT_EQ(session.PutPicture(S, source, 1), std::nullopt);
-    EXPECT_EQ(session.QuarterTurns(S), 1);
-    EXPECT_EQ(session.Source(S), nullptr);
-    EXPECT_EQ(session.SourceOf(S).get(), source.get());
-    EXPECT_TRUE(*session.Working(S) == FitPicture(Picture(1200, 900), kCards, TurnedClockwise(Orientation{}, 1)));
+    EXPECT_EQ(session.Slot(S).quarterTurns, 1);
+    EXPECT_EQ(session.Slot(S).HeldSource(), nullptr);
+    EXPECT_EQ(session.Slot(S).source.get(), source.get());
+    EXPECT_TRUE(*session.Slot(S).working.get() ==
+                FitPicture(Picture(1200, 900), kCards, TurnedClockwise(Orientation{}, 1)));
     ASSERT_TRUE(session.Rotate(S, 1));
     const FitOptions smooth{ScaleMethod::smooth, FitMode::whole};
     session.SetFit(S, smooth);
@@ -706,31 +713,31 @@ TEST(LogoSessionSource, AFailingSourceChangesNothingOrGivesThePictureUp) {
     LogoSession session;
     session.ChooseModel(kCards);
     ASSERT_TRUE(session.PutPicture(S, Picture(300, 200)));
-    const Bitmap before = *session.Working(S);
+    const Bitmap before = *session.Slot(S).working.get();
     auto source = std::make_shared<RecordingSource>(Picture(1200, 900));
     source->failing = true;
     EXPECT_EQ(session.PutPicture(S, source), std::optional<std::string>("gone"));
-    EXPECT_TRUE(*session.Working(S) == before);
-    EXPECT_NE(session.Source(S), nullptr);
+    EXPECT_TRUE(*session.Slot(S).working.get() == before);
+    EXPECT_NE(session.Slot(S).HeldSource(), nullptr);
 
     source->failing = false;
     ASSERT_EQ(session.PutPicture(S, source), std::nullopt);
-    const Bitmap fitted = *session.Working(S);
+    const Bitmap fitted = *session.Slot(S).working.get();
     const std::uint64_t revision = session.Revision();
     source->failing = true;
     EXPECT_FALSE(session.Rotate(S, 1));
-    EXPECT_EQ(session.QuarterTurns(S), 0);
+    EXPECT_EQ(session.Slot(S).quarterTurns, 0);
     EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
     EXPECT_EQ(session.TakeFitFailure(), std::nullopt);
     session.SetFit(S, FitOptions{ScaleMethod::smooth, FitMode::width});
-    EXPECT_EQ(session.FitChoice(S), FitOptions{});
-    EXPECT_TRUE(*session.Working(S) == fitted);
+    EXPECT_EQ(session.Slot(S).fit, FitOptions{});
+    EXPECT_TRUE(*session.Slot(S).working.get() == fitted);
     EXPECT_EQ(session.Revision(), revision);
     EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
 
     session.ChooseModel(kSmall);
-    EXPECT_FALSE(session.HasPicture(S));
-    EXPECT_EQ(session.Position(S), kStartupStartPlace);
+    EXPECT_FALSE(session.Slot(S).HasPicture());
+    EXPECT_EQ(session.Slot(S).place, kStartupStartPlace);
     EXPECT_EQ(session.TakeFitFailure(), std::optional<std::string>("gone"));
 }
 
@@ -745,8 +752,8 @@ TEST(LogoSessionSource, SkippedPreviewsLeaveTheJobsAsTheyAre) {
         ASSERT_TRUE(session->PutPicture(S, Picture(900, 500)));
         session->MoveTo(S, {7, 9});
     }
-    EXPECT_FALSE(shown.Preview(S).empty());
-    EXPECT_TRUE(unshown.Preview(S).empty());
+    EXPECT_FALSE(shown.Slot(S).preview.empty());
+    EXPECT_TRUE(unshown.Slot(S).preview.empty());
     const std::vector<LogoJob> a = shown.Jobs();
     const std::vector<LogoJob> b = unshown.Jobs();
     ASSERT_EQ(a.size(), b.size());

@@ -86,10 +86,10 @@ TEST(TextLayer, PlacedByItsAnchor) {
         if (c.model != kCardsItem) t.Choose(c.model);
         const TextOutcome outcome = t.editor.SetText(Ivan(c.anchor));
         EXPECT_EQ(outcome.problem, nullptr);
-        ASSERT_NE(t.session().TextLayer(S), nullptr);
-        EXPECT_EQ(t.session().TextLayer(S)->width, kIvanWidth);
-        EXPECT_EQ(t.session().TextLayer(S)->height, kIvanHeight);
-        EXPECT_EQ(t.session().TextPosition(S), c.place);
+        ASSERT_NE(t.session().Slot(S).stamp.get(), nullptr);
+        EXPECT_EQ(t.session().Slot(S).stamp.get()->width, kIvanWidth);
+        EXPECT_EQ(t.session().Slot(S).stamp.get()->height, kIvanHeight);
+        EXPECT_EQ(t.session().Slot(S).textPlace, c.place);
         // At the bottom it lies over the message area, which says so.
         EXPECT_EQ(t.session().CoversMessageArea(S), c.anchor == TextAnchor::bottom);
     }
@@ -100,13 +100,13 @@ TEST(TextLayer, KeptWhenTheModelChangesAndPlacedAgainByItsAnchor) {
     t.editor.SetText(Ivan(TextAnchor::bottom));
     t.Choose(kBigItem);
     EXPECT_EQ(t.editor.View().text[0], Ivan(TextAnchor::bottom));
-    EXPECT_EQ(t.session().TextPosition(S), (Placement{677, 1872 - kIvanHeight - kTextMargin}));
+    EXPECT_EQ(t.session().Slot(S).textPlace, (Placement{677, 1872 - kIvanHeight - kTextMargin}));
     // An explicit place stays, within the new screen's clamps.
     EXPECT_TRUE(t.editor.MoveTextBy(2000, 0));
-    EXPECT_EQ(t.session().TextPosition(S), (Placement{1404 - kIvanWidth, 1834}));
+    EXPECT_EQ(t.session().Slot(S).textPlace, (Placement{1404 - kIvanWidth, 1834}));
     t.Choose(kCardsItem);
-    EXPECT_EQ(t.session().TextPosition(S), (Placement{600 - kIvanWidth, 800 - kIvanHeight}));
-    EXPECT_EQ(t.session().Text(S).anchor, TextAnchor::free);
+    EXPECT_EQ(t.session().Slot(S).textPlace, (Placement{600 - kIvanWidth, 800 - kIvanHeight}));
+    EXPECT_EQ(t.session().Slot(S).text.anchor, TextAnchor::free);
 }
 
 TEST(TextLayer, AltArrowsMoveItWithinTheClamps) {
@@ -125,31 +125,31 @@ TEST(TextLayer, AltArrowsMoveItWithinTheClamps) {
     for (const auto& s : steps) {
         const std::uint64_t before = t.editor.View().revision;
         EXPECT_EQ(t.editor.MoveTextBy(s.dx, s.dy), s.moves);
-        EXPECT_EQ(t.session().TextPosition(S), s.after);
+        EXPECT_EQ(t.session().Slot(S).textPlace, s.after);
         EXPECT_EQ(t.editor.View().revision != before, s.moves);
     }
     // The picture stays where it was.
-    EXPECT_EQ(t.session().Position(S), kStartupStartPlace);
+    EXPECT_EQ(t.session().Slot(S).place, kStartupStartPlace);
 }
 
 TEST(TextLayer, DraggingTheTextMovesTheTextNotThePicture) {
     TextEditor t;
     t.editor.PutPicture(testsupport::RampPicture(600, 300));  // at (0, 250)
     t.editor.SetText(Ivan(TextAnchor::top));                  // at (275, 8)
-    const Placement picture = t.session().Position(S);
+    const Placement picture = t.session().Slot(S).place;
     // Press on the text: (280, 10) on the screen, relative to the picture.
     t.editor.DragPress(DragButton::left, 280 - picture.left, 10 - picture.top);
     EXPECT_TRUE(t.editor.DragMove(300 - picture.left, 100 - picture.top));
-    EXPECT_EQ(t.session().TextPosition(S), (Placement{295, 98}));
-    EXPECT_EQ(t.session().Position(S), picture);
+    EXPECT_EQ(t.session().Slot(S).textPlace, (Placement{295, 98}));
+    EXPECT_EQ(t.session().Slot(S).place, picture);
     // Clamped like the picture.
     EXPECT_TRUE(t.editor.DragMove(-5000, 5000));
-    EXPECT_EQ(t.session().TextPosition(S), (Placement{0, 800 - kIvanHeight}));
+    EXPECT_EQ(t.session().Slot(S).textPlace, (Placement{0, 800 - kIvanHeight}));
     t.editor.DragRelease();
     // A press beside the text takes the picture.
     t.editor.DragPress(DragButton::left, 300, 100);
     EXPECT_TRUE(t.editor.DragMove(300, 90));
-    EXPECT_EQ(t.session().Position(S), (Placement{picture.left, picture.top - 10}));
+    EXPECT_EQ(t.session().Slot(S).place, (Placement{picture.left, picture.top - 10}));
     t.editor.DragRelease();
 }
 
@@ -166,7 +166,7 @@ TEST(TextLayer, WhatCannotBeDrawnIsRefused) {
     TextSettings wide = Ivan();
     wide.text = std::string(200, 'W');  // 2000 px on a 600 px screen
     EXPECT_STREQ(t.editor.SetText(wide).problem, kTextTextTooLarge);
-    EXPECT_EQ(t.session().TextLayer(S), nullptr);
+    EXPECT_EQ(t.session().Slot(S).stamp.get(), nullptr);
     EXPECT_STREQ(t.editor.View().textProblem, kTextTextTooLarge);
     EXPECT_STREQ(t.editor.CreateRefusal(), kTextTextTooLarge);
     TextSettings tall = Ivan();
@@ -181,7 +181,7 @@ TEST(TextLayer, WhatCannotBeDrawnIsRefused) {
     EXPECT_STREQ(t.editor.SetText(tiny).problem, kTextTextSize);
     // An empty text is no layer and no problem.
     EXPECT_EQ(t.editor.SetText(TextSettings{}).problem, nullptr);
-    EXPECT_EQ(t.session().TextLayer(S), nullptr);
+    EXPECT_EQ(t.session().Slot(S).stamp.get(), nullptr);
     EXPECT_EQ(t.editor.CreateRefusal(), nullptr);
     EXPECT_FALSE(t.editor.View().canCreate);
 }
@@ -193,7 +193,7 @@ TEST(TextLayer, AMissingFamilyIsToldAndTheTextStillDrawn) {
     const TextOutcome outcome = t.editor.SetText(settings);
     EXPECT_TRUE(outcome.familyMissing);
     EXPECT_EQ(outcome.problem, nullptr);
-    EXPECT_NE(t.session().TextLayer(S), nullptr);
+    EXPECT_NE(t.session().Slot(S).stamp.get(), nullptr);
     EXPECT_TRUE(t.editor.View().textFamilyMissing);
 }
 
@@ -211,10 +211,10 @@ TEST(TextLayer, EachKeystrokeRedrawsThePreviewAndTheWrittenFrameHoldsIt) {
         EXPECT_TRUE(view.canCreate);  // a text alone makes a logo
         shown = view.textRevisions[0];
     }
-    EXPECT_EQ(t.session().TextPreview(S).width(), kIvanWidth);
+    EXPECT_EQ(t.session().Slot(S).textPreview.width(), kIvanWidth);
     // The glyph cores are black in the preview and in the frame written.
-    const Placement at = t.session().TextPosition(S);
-    EXPECT_EQ(t.session().TextPreview(S).row(10)[3 * 10], 0);
+    const Placement at = t.session().Slot(S).textPlace;
+    EXPECT_EQ(t.session().Slot(S).textPreview.row(10)[3 * 10], 0);
     const std::vector<LogoJob> jobs = t.session().Jobs();
     ASSERT_EQ(jobs.size(), 2u);
     ASSERT_NE(jobs[0].text, nullptr);
@@ -230,7 +230,7 @@ TEST(TextLayer, EachKeystrokeRedrawsThePreviewAndTheWrittenFrameHoldsIt) {
     t.editor.SelectSlot(LogoSlot::shutdown);
     t.editor.SetText(Ivan());
     ASSERT_NE(t.session().Jobs()[1].text, nullptr);
-    EXPECT_EQ(t.session().Jobs()[1].textPlace, t.session().TextPosition(LogoSlot::shutdown));
+    EXPECT_EQ(t.session().Jobs()[1].textPlace, t.session().Slot(LogoSlot::shutdown).textPlace);
     t.editor.SelectSlot(S);
     typed.plate = TextPlate::black;
     typed.ink = TextInk::white;

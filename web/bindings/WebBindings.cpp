@@ -1,12 +1,11 @@
 // The page's way into the core: WebEditor's commands and what they return,
-// as JavaScript values. A setting is one row of kSettings, so that a new
-// control needs a row here and a control on the page.
+// as JavaScript values. The slot settings go to the page as their table,
+// which the page builds its controls from, and come back by their ids.
 
 #include "web/bindings/PageTextRasterizer.h"
 #include "web/bindings/WebEditor.h"
 
 #include "catalogue/OutputKind.h"
-#include "imaging/DitherMethods.h"
 #include "output/CardFileCheck.h"
 #include "output/CardPlan.h"
 #include "output/OutputPlan.h"
@@ -87,32 +86,73 @@ val Messages(const UserMessages& messages) {
     return list;
 }
 
-val Settings(const RenderSettings& settings) {
+const char* KindName(SettingKind kind) {
+    switch (kind) {
+    case SettingKind::whole: return "whole";
+    case SettingKind::number: return "number";
+    case SettingKind::onOff: return "onOff";
+    case SettingKind::choice: break;
+    }
+    return "choice";
+}
+
+std::string TextOf(const char* text) { return text != nullptr ? Translated(text) : std::string(); }
+
+// The slot settings table as the page lays out its controls: the texts in
+// the page's language. A choice of two with a menu text is one check box,
+// standing for its second choice.
+val SlotSettingList() {
+    val list = val::array();
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        val item = val::object();
+        item.set("id", std::string(row.id));
+        item.set("kind", std::string(KindName(row.kind)));
+        item.set("min", row.min);
+        item.set("max", row.max);
+        item.set("step", row.step);
+        item.set("label", TextOf(row.label));
+        item.set("tip", TextOf(row.tip));
+        item.set("toggle", row.kind == SettingKind::choice && row.choices.size() == 2 && row.menuText != nullptr);
+        item.set("keys", std::string(row.keys != nullptr ? row.keys : ""));
+        item.set("rememberedAs", std::string(row.rememberedAs != nullptr ? row.rememberedAs : ""));
+        val choices = val::array();
+        for (const SettingChoice& choice : row.choices) {
+            val entry = val::object();
+            entry.set("name", std::string(choice.name));
+            entry.set("title", TextOf(choice.title));
+            entry.set("section", TextOf(choice.section));
+            choices.call<void>("push", entry);
+        }
+        item.set("choices", choices);
+        list.call<void>("push", item);
+    }
+    return list;
+}
+
+// A slot's settings by id, as the page shows them: numbers, on/off as true
+// or false, a choice by its name.
+val Settings(const SlotSettings& settings) {
     val item = val::object();
-    item.set("brightness", settings.brightness);
-    item.set("contrast", settings.contrast);
-    item.set("dither", settings.dither);
-    item.set("accurate", settings.tone == Tone::accurate);
-    item.set("method", std::string(DitherMethodName(settings.method)));
-    item.set("serpentine", settings.serpentine);
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        const double value = row.reach.get(settings);
+        switch (row.kind) {
+        case SettingKind::onOff: item.set(row.id, value != 0); break;
+        case SettingKind::choice: item.set(row.id, std::string(ChoiceName(row, value))); break;
+        case SettingKind::whole:
+        case SettingKind::number: item.set(row.id, value); break;
+        }
+    }
     return item;
 }
 
-struct SettingRow {
-    const char* name;
-    void (*apply)(LogoEditor& editor, int value);
-};
-
-// Every adjustment the page offers, by name.
-const SettingRow kSettings[] = {
-    {"brightness", [](LogoEditor& e, int v) { e.SetBrightness(v); }},
-    {"contrast", [](LogoEditor& e, int v) { e.SetContrast(v); }},
-    {"dither", [](LogoEditor& e, int v) { e.SetDither(v != 0); }},
-    {"smooth", [](LogoEditor& e, int v) { e.SetSmooth(v != 0); }},
-    {"accurate", [](LogoEditor& e, int v) { e.SetAccurate(v != 0); }},
-    {"fit", [](LogoEditor& e, int v) { e.SetFitMode(static_cast<FitMode>(std::clamp(v, 0, 2))); }},
-    {"serpentine", [](LogoEditor& e, int v) { e.SetSerpentine(v != 0); }},
-};
+// A value the page gave, as a number: a choice by its name (or any value as
+// text), on/off as true or false; none for anything else.
+std::optional<double> ValueOfPage(const SlotSettingInfo& row, const val& value) {
+    if (value.isString()) return ValueOfText(row, value.as<std::string>());
+    if (value.isTrue() || value.isFalse()) return value.isTrue() ? row.max : row.min;
+    if (value.isNumber()) return value.as<double>();
+    return std::nullopt;
+}
 
 // The text layer's choices as the page names them.
 constexpr std::array kAlignNames{std::pair{TextAlign::left, "left"}, std::pair{TextAlign::center, "center"},
@@ -154,20 +194,6 @@ val Text(const TextSettings& text) {
     item.set("plate", NameOf(kPlateNames, text.plate));
     item.set("anchor", NameOf(kAnchorNames, text.anchor));
     return item;
-}
-
-// The dithering methods as the page lists them: the command line's name,
-// the window's title in the page's language, and the kind.
-val DitherMethodList() {
-    val list = val::array();
-    for (const DitherMethodInfo& info : DitherMethods()) {
-        val item = val::object();
-        item.set("name", std::string(info.name));
-        item.set("title", Translated(info.title));
-        item.set("ordered", info.kind == DitherKind::ordered);
-        list.call<void>("push", item);
-    }
-    return list;
 }
 
 // The page answers the editor's questions with its own dialogs.
@@ -230,13 +256,15 @@ public:
         out.set("canCreate", view.canCreate);
         out.set("canTurn", view.canTurn);
         out.set("canChoose", view.canChoose);
-        out.set("adjustable", view.AdjustmentsEnabled());
-        out.set("smooth", view.smooth);
-        out.set("accurate", view.accurate);
+        // Which of the current slot's settings take a change now.
+        val changeable = val::object();
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            changeable.set(row.id, view.Changeable(row, view.currentSlot));
+        }
+        out.set("changeable", changeable);
         out.set("bestQuality", view.bestQuality == BestQuality::on       ? "on"
                                : view.bestQuality == BestQuality::partly ? "partly"
                                                                          : "off");
-        out.set("fit", static_cast<int>(view.fit));
         out.set("instructions", view.instructions);
         out.set("canvasShown", view.canvasShown);
         out.set("zoomFits", view.zoomFits);
@@ -244,8 +272,8 @@ public:
         out.set("zoomDen", view.zoom.den);
         out.set("fitNum", view.fittingScale.num);
         out.set("fitDen", view.fittingScale.den);
-        const Placement place = session.Position(view.currentSlot);
-        const Extent extent = session.PreviewExtent(view.currentSlot);
+        const Placement place = session.Slot(view.currentSlot).place;
+        const Extent extent = session.Slot(view.currentSlot).PreviewExtent();
         out.set("left", place.left);
         out.set("top", place.top);
         out.set("previewWidth", extent.width);
@@ -266,8 +294,8 @@ public:
         out.set("canEditText", view.canEditText);
         out.set("textProblem", std::string(view.textProblem ? Translated(view.textProblem) : ""));
         out.set("textFamilyMissing", view.textFamilyMissing);
-        const Placement textPlace = session.TextPosition(view.currentSlot);
-        const Bitmap& textBox = session.TextPreview(view.currentSlot);
+        const Placement textPlace = session.Slot(view.currentSlot).textPlace;
+        const Bitmap& textBox = session.Slot(view.currentSlot).textPreview;
         out.set("textLeft", textPlace.left);
         out.set("textTop", textPlace.top);
         out.set("textWidth", textBox.width());
@@ -303,14 +331,19 @@ public:
     void Turn(int quarterTurns) { web_.Editor().Turn(quarterTurns); }
     void ToggleBestQuality() { web_.Editor().ToggleBestQuality(); }
 
-    bool Set(const std::string& name, int value) {
-        for (const SettingRow& row : kSettings) {
-            if (name == row.name) {
-                row.apply(web_.Editor(), value);
-                return true;
-            }
+    // Row `id` of the slot settings table to `value` (LogoEditor::Set), as
+    // the page gives it: a number, true or false, a choice's name.
+    bool Set(const std::string& id, val value) {
+        const SlotSettingInfo* row = FindSlotSetting(id);
+        const std::optional<double> number = row ? ValueOfPage(*row, value) : std::nullopt;
+        return number && web_.Editor().Set(id, *number);
+    }
+    // A value the browser kept from an earlier visit (LogoEditor::RestoreSetting).
+    void RestoreSetting(const std::string& id, val value) {
+        const SlotSettingInfo* row = FindSlotSetting(id);
+        if (const std::optional<double> number = row ? ValueOfPage(*row, value) : std::nullopt) {
+            web_.Editor().RestoreSetting(id, *number);
         }
-        return false;
     }
 
     // The current slot's text layer: the fields the page shows, over what
@@ -333,17 +366,6 @@ public:
         web_.Editor().SetText(text);
         return View();
     }
-    // A method by its name (dithering goes on); false for a name not in the table.
-    bool SetDitherMethod(const std::string& name) {
-        const std::optional<DitherMethod> method = DitherMethodNamed(name);
-        if (method) web_.Editor().SetDitherMethod(*method);
-        return method.has_value();
-    }
-    bool RestoreDitherChoice(const std::string& name, bool serpentine) {
-        const std::optional<DitherMethod> method = DitherMethodNamed(name);
-        if (method) web_.Editor().RestoreDitherChoice(*method, serpentine);
-        return method.has_value();
-    }
     bool MoveTextBy(int dx, int dy) { return web_.Editor().MoveTextBy(dx, dy); }
     void SetTextRasterizer(val page) { web_.SetTextRasterizer(std::make_unique<PageTextRasterizer>(std::move(page))); }
 
@@ -353,9 +375,9 @@ public:
         const LogoSession& session = web_.Editor().Session();
         const EditorView view = web_.Editor().View();
         val out = val::object();
-        const TextStamp* stamp = session.TextLayer(view.currentSlot);
+        const TextStamp* stamp = session.Slot(view.currentSlot).stamp.get();
         if (stamp == nullptr) return out;
-        const Placement place = session.TextPosition(view.currentSlot);
+        const Placement place = session.Slot(view.currentSlot).textPlace;
         out.set("left", place.left);
         out.set("top", place.top);
         out.set("width", stamp->width);
@@ -498,7 +520,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("clearTranslations", &ClearTranslations);
     emscripten::function("translate", &Translate);
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
-    emscripten::function("ditherMethods", &DitherMethodList);
+    emscripten::function("slotSettings", &SlotSettingList);
     emscripten::function("cardLogoFiles", &CardLogoFileList);
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
@@ -519,8 +541,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("turn", &PageEditor::Turn)
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)
-        .function("setDitherMethod", &PageEditor::SetDitherMethod)
-        .function("restoreDitherChoice", &PageEditor::RestoreDitherChoice)
+        .function("restoreSetting", &PageEditor::RestoreSetting)
         .function("setText", &PageEditor::SetText)
         .function("moveTextBy", &PageEditor::MoveTextBy)
         .function("setTextRasterizer", &PageEditor::SetTextRasterizer)

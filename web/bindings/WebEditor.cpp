@@ -159,10 +159,10 @@ ScreenImage WebEditor::DrawScreen() {
     const DeviceInfo* device = session.Device();
     if (device == nullptr || device->width <= 0 || device->height <= 0) return {};
     const EditorView view = editor_->View();
-    const Bitmap& preview = session.Preview(view.currentSlot);
-    const Placement place = session.Position(view.currentSlot);
-    const Bitmap& text = session.TextPreview(view.currentSlot);
-    const Placement textPlace = session.TextPosition(view.currentSlot);
+    const Bitmap& preview = session.Slot(view.currentSlot).preview;
+    const Placement place = session.Slot(view.currentSlot).place;
+    const Bitmap& text = session.Slot(view.currentSlot).textPreview;
+    const Placement textPlace = session.Slot(view.currentSlot).textPlace;
     const int width = device->width;
     const int height = device->height;
 

@@ -35,9 +35,7 @@ const ui = {
     model: $("model"), catalogue: $("catalogue"), exampleCatalogue: $("example-catalogue"),
     instructions: $("instructions"), buttonNames: $("button-names"), slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
     markStartup: $("mark-startup"), markShutdown: $("mark-shutdown"), picture: $("picture"),
-    brightness: $("brightness"), brightnessValue: $("brightness-value"), contrast: $("contrast"),
-    contrastValue: $("contrast-value"), dither: $("dither"), fit: $("fit"), bestQuality: $("best-quality"),
-    smooth: $("smooth"), accurate: $("accurate"), turnLeft: $("turn-left"), turnRight: $("turn-right"),
+    settings: $("settings"), bestQuality: $("best-quality"), turnLeft: $("turn-left"), turnRight: $("turn-right"),
     write: $("write"), save: $("save"), messages: $("messages"), zoomFit: $("zoom-fit"), zoom1: $("zoom-1"),
     zoomIn: $("zoom-in"), zoomOut: $("zoom-out"), zoomShown: $("zoom-shown"), scroller: $("scroller"),
     stage: $("stage"), screen: $("screen"), messageArea: $("message-area"), emptyPreview: $("empty-preview"),
@@ -45,8 +43,7 @@ const ui = {
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
     textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
-    cardFolder: $("card-folder"), ditherMethod: $("dither-method"), serpentine: $("serpentine"),
-    methodsDiffusion: $("methods-diffusion"), methodsOrdered: $("methods-ordered"),
+    cardFolder: $("card-folder"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
 
@@ -59,6 +56,9 @@ let drawnKey = "";
 let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
 let busy = false;
+// The controls of the slot settings, made from the core's table: by row id,
+// { row, input, output }.
+const settingControls = new Map();
 // Resolved after each repaint; the benchmark and the tests wait on it.
 const paintListeners = [];
 
@@ -96,10 +96,6 @@ function setTexts() {
     ui.textSize.title = tr(T.textSizeTip);
     ui.textPlace.title = tr(T.textKeys);
     ui.testPattern.title = tr(T.testPatternTip);
-    ui.ditherMethod.title = tr(T.ditherMethodTip);
-    ui.serpentine.title = tr(T.serpentineTip);
-    ui.methodsDiffusion.label = tr(T.diffusionSection);
-    ui.methodsOrdered.label = tr(T.orderedSection);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -128,24 +124,10 @@ function refresh() {
     ui.markShutdown.textContent = view.hasPicture[1] ? "✓" : "";
     ui.picture.disabled = ui.testPattern.disabled = !view.canOpen;
     ui.openCardLogo.disabled = !view.canOpen || busy;
-    const settings = view.settings[view.currentSlot];
-    for (const control of [ui.brightness, ui.contrast, ui.dither]) control.disabled = !view.adjustable;
-    ui.brightness.value = settings.brightness;
-    ui.brightnessValue.textContent = settings.brightness;
-    ui.contrast.value = settings.contrast;
-    ui.contrastValue.textContent = settings.contrast;
-    ui.dither.checked = settings.dither;
-    ui.ditherMethod.value = settings.method;
-    ui.ditherMethod.disabled = !view.adjustable;
-    const ordered = ui.methodsOrdered.contains(ui.ditherMethod.selectedOptions[0] || null);
-    ui.serpentine.checked = settings.serpentine;
-    ui.serpentine.disabled = !view.adjustable || ordered;
-    for (const control of [ui.fit, ui.bestQuality, ui.smooth, ui.accurate]) control.disabled = !view.canChoose;
-    ui.fit.value = String(view.fit);
+    showSettings(view);
+    ui.bestQuality.disabled = !view.canChoose;
     ui.bestQuality.checked = view.bestQuality === "on";
     ui.bestQuality.indeterminate = view.bestQuality === "partly";
-    ui.smooth.checked = view.smooth;
-    ui.accurate.checked = view.accurate;
     ui.turnLeft.disabled = ui.turnRight.disabled = !view.canTurn;
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
     showText(view);
@@ -190,27 +172,117 @@ function reportText() {
     refresh();
 }
 
-// The method table's names under their two headings.
-function fillMethodList() {
-    ui.methodsDiffusion.replaceChildren();
-    ui.methodsOrdered.replaceChildren();
-    for (const method of core.ditherMethods()) {
-        (method.ordered ? ui.methodsOrdered : ui.methodsDiffusion).append(new Option(method.title, method.name));
+// ---- the slot settings ----
+
+// The page's name of a row's control: the second choice's for a check box
+// that stands for it ("smooth"), else the row's id in the page's own style
+// ("ditherMethod" is "dither-method").
+function controlId(row) {
+    return row.toggle ? row.choices[1].name : row.id.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
+}
+
+// A control for each row: a slider with its value for a number, a check box
+// for on/off (and for a choice of two that stands for its second choice), a
+// list for a choice, under the headings of its choices where they have them.
+function buildSettingControls() {
+    ui.settings.replaceChildren();
+    for (const row of core.slotSettings()) {
+        const field = document.createElement("div");
+        const label = document.createElement("label");
+        const id = controlId(row);
+        label.htmlFor = id;
+        label.textContent = row.label.trim();
+        let input;
+        let output = null;
+        if (row.kind === "onOff" || row.toggle) {
+            field.className = "field check";
+            input = Object.assign(document.createElement("input"), { type: "checkbox" });
+            field.append(input, label);
+            input.addEventListener("change", () => changeSetting(row, input.checked));
+        } else if (row.kind === "choice") {
+            field.className = "field";
+            input = document.createElement("select");
+            let group = input;
+            for (const choice of row.choices) {
+                if (choice.section && (group === input || group.label !== choice.section)) {
+                    group = Object.assign(document.createElement("optgroup"), { label: choice.section });
+                    input.append(group);
+                }
+                group.append(new Option(choice.title, choice.name));
+            }
+            field.append(label, input);
+            input.addEventListener("change", () => changeSetting(row, input.value));
+        } else {
+            field.className = "field";
+            input = Object.assign(document.createElement("input"), { type: "range", min: row.min, max: row.max, step: row.step });
+            output = document.createElement("output");
+            output.id = id + "-value";
+            output.htmlFor = id;
+            field.append(label, input, output);
+            input.addEventListener("input", () => changeSetting(row, Number(input.value)));
+        }
+        input.id = id;
+        if (row.tip) input.title = row.tip;
+        ui.settings.append(field);
+        settingControls.set(row.id, { row, input, output });
     }
 }
 
-// The last method and serpentine chosen, as the window remembers them.
-function rememberDitherChoice() {
-    const settings = shown.settings[shown.currentSlot];
+function showSettings(view) {
+    const settings = view.settings[view.currentSlot];
+    for (const { row, input, output } of settingControls.values()) {
+        const value = settings[row.id];
+        input.disabled = !view.changeable[row.id];
+        if (row.toggle) input.checked = value === row.choices[1].name;
+        else if (row.kind === "onOff") input.checked = value;
+        else input.value = value;
+        if (output) output.textContent = value;
+    }
+}
+
+function changeSetting(row, value) {
+    editor.set(row.id, value);
+    refresh();
+    if (row.rememberedAs) rememberSetting(row);
+}
+
+// The settings whose rows say so, as the window remembers them.
+function keptSettings() {
     try {
-        localStorage.setItem("tavolet.dither", JSON.stringify({ method: settings.method, serpentine: settings.serpentine }));
+        const kept = JSON.parse(localStorage.getItem("tavolet.settings") || "{}");
+        return kept && typeof kept === "object" ? kept : {};
+    } catch (e) {
+        return {};  // nothing kept, or something else under the name
+    }
+}
+function rememberSetting(row) {
+    const kept = keptSettings();
+    kept[row.rememberedAs] = shown.settings[shown.currentSlot][row.id];
+    try {
+        localStorage.setItem("tavolet.settings", JSON.stringify(kept));
     } catch (e) { /* a browser that keeps nothing */ }
 }
-function restoreDitherChoice() {
-    try {
-        const kept = JSON.parse(localStorage.getItem("tavolet.dither") || "null");
-        if (kept && typeof kept.method === "string") editor.restoreDitherChoice(kept.method, kept.serpentine === true);
-    } catch (e) { /* nothing kept */ }
+function restoreSettings() {
+    const kept = keptSettings();
+    for (const { row } of settingControls.values()) {
+        if (row.rememberedAs && Object.prototype.hasOwnProperty.call(kept, row.rememberedAs)) {
+            editor.restoreSetting(row.id, kept[row.rememberedAs]);
+        }
+    }
+}
+
+// A setting's keys ("Ctrl+D"): Ctrl or Cmd with the letter, on any keyboard
+// layout; the on/off setting goes the other way.
+function toggleByKeys(event) {
+    for (const { row } of settingControls.values()) {
+        const letter = /^Ctrl\+([A-Z])$/.exec(row.keys);
+        if (!letter || row.kind !== "onOff") continue;
+        if (event.key.toLowerCase() === letter[1].toLowerCase() || event.code === "Key" + letter[1]) {
+            editor.set(row.id, !shown.settings[shown.currentSlot][row.id]);
+            return true;
+        }
+    }
+    return false;
 }
 
 function fillFontList() {
@@ -322,7 +394,7 @@ function loadCatalogue(bytes, name, quiet) {
         drawnKey = planKey = "";  // its revisions start again
         drawnZoom = null;
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
-        restoreDitherChoice();
+        restoreSettings();
         fillModelList();
     }
     if (messages.length || !quiet) showMessages(messages);
@@ -704,23 +776,7 @@ function wire() {
         ui.picture.value = "";
         if (file) openPicture(file);
     });
-    ui.brightness.addEventListener("input", command(() => editor.set("brightness", Number(ui.brightness.value))));
-    ui.contrast.addEventListener("input", command(() => editor.set("contrast", Number(ui.contrast.value))));
-    ui.dither.addEventListener("change", command(() => editor.set("dither", ui.dither.checked ? 1 : 0)));
-    ui.fit.addEventListener("change", command(() => editor.set("fit", Number(ui.fit.value))));
-    ui.ditherMethod.addEventListener("change", () => {
-        editor.setDitherMethod(ui.ditherMethod.value);
-        refresh();
-        rememberDitherChoice();
-    });
-    ui.serpentine.addEventListener("change", () => {
-        editor.set("serpentine", ui.serpentine.checked ? 1 : 0);
-        refresh();
-        rememberDitherChoice();
-    });
     ui.bestQuality.addEventListener("change", command(() => editor.toggleBestQuality()));
-    ui.smooth.addEventListener("change", command(() => editor.set("smooth", ui.smooth.checked ? 1 : 0)));
-    ui.accurate.addEventListener("change", command(() => editor.set("accurate", ui.accurate.checked ? 1 : 0)));
     ui.testPattern.addEventListener("click", command(() => {
         showMessages(editor.putTestPattern() ? [] : [warning(tr(T.noTestPattern))]);
     }));
@@ -812,13 +868,11 @@ function wire() {
     document.addEventListener("keydown", (event) => {
         if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
         const key = event.key.toLowerCase();
-        if (key === "d" || key === "в") {
-            editor.set("dither", shown.settings[shown.currentSlot].dither ? 0 : 1);
-        } else if (key === "o" || key === "щ") {
+        if (key === "o" || key === "щ") {
             if (!ui.picture.disabled) ui.picture.click();
         } else if (event.key === "Tab" && shown.twoLogos) {
             editor.switchSlot();
-        } else {
+        } else if (!toggleByKeys(event)) {
             return;
         }
         event.preventDefault();
@@ -858,7 +912,7 @@ async function start() {
     textRasterizer = makeTextRasterizer(core.defaultTextFamily());
     editor.setTextRasterizer(textRasterizer);
     fillFontList();
-    fillMethodList();
+    buildSettingControls();
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
     wire();
@@ -876,6 +930,8 @@ window.tavolet = {
     makeFiles: () => makeFiles(),
     cardPlan: () => editor.cardPlan(),
     textLayer: () => editor.textLayer(),
+    // The core's slot settings table, each row with the id of its control.
+    slotSettings: () => [...settingControls.values()].map(({ row, input }) => ({ ...row, control: input.id })),
 };
 
 start().catch(() => showMessages([warning(tr(T.cannotStart))]));

@@ -212,7 +212,7 @@ table.forEach((row, i) => {
                 if (wish.method) await page.selectOption("#dither-method", wish.method);
                 if (wish.serpentine) await page.check("#serpentine");
                 if (wish.best) await page.check("#best-quality");
-                if (wish.fit) await page.selectOption("#fit", String(["width", "whole", "fill"].indexOf(wish.fit)));
+                if (wish.fit) await page.selectOption("#fit", wish.fit);
                 if (wish.turn) await page.click(wish.turn > 0 ? "#turn-right" : "#turn-left");
                 if (wish.drag) await drag(page, wish.drag[0], wish.drag[1]);
                 const v = await view(page);
@@ -768,8 +768,60 @@ test("dithering methods: the budget line follows the method, which turns ditheri
         await chooseModel(page, 1);
         await openPicture(page, pictures.png);
         const settings = (await view(page)).settings[0];
-        check(settings.method === "burkes" && settings.serpentine, "not remembered: " + JSON.stringify(settings));
+        check(settings.ditherMethod === "burkes" && settings.serpentine, "not remembered: " + JSON.stringify(settings));
         check(await page.inputValue("#dither-method") === "burkes" && await page.isChecked("#serpentine"), "the controls do not show it");
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- the slot settings ----
+test("slot settings: a control for every row of the core's table, each setting the editor's value", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.png);
+        const rows = await page.evaluate(() => window.tavolet.slotSettings());
+        check(rows.length >= 8, "rows: " + rows.map((r) => r.id));
+        const value = async (row) => (await view(page)).settings[0][row.id];
+        for (const row of rows) {
+            const control = "#" + row.control;
+            check(await page.locator(control).count() === 1, `no control for ${row.id}`);
+            const type = await page.$eval(control, (e) => e.type);
+            const label = await page.$eval(control, (e) => e.labels[0].textContent);
+            check(label === row.label.trim(), `${row.id} labelled "${label}"`);
+            check(await page.$eval(control, (e) => e.title) === row.tip, `${row.id} without its tip`);
+            if (row.kind === "onOff" || row.toggle) {
+                check(type === "checkbox", `${row.id} is a ${type}`);
+                const on = row.toggle ? row.choices[row.choices.length - 1].name : true;
+                const off = row.toggle ? row.choices[0].name : false;
+                await page.check(control);
+                check(await value(row) === on, `${row.id} not on`);
+                await page.uncheck(control);
+                check(await value(row) === off, `${row.id} not off`);
+            } else if (row.kind === "choice") {
+                check(type === "select-one", `${row.id} is a ${type}`);
+                const names = await page.$$eval(control + " option", (o) => o.map((x) => x.value));
+                check(names.join() === row.choices.map((c) => c.name).join(), `${row.id} lists ${names}`);
+                const sections = [...new Set(row.choices.map((c) => c.section).filter(Boolean))];
+                const groups = await page.$$eval(control + " optgroup", (g) => g.map((x) => x.label));
+                check(groups.join() === sections.join(), `${row.id} grouped under ${groups}`);
+                for (const name of [names[names.length - 1], names[0]]) {
+                    await page.selectOption(control, name);
+                    check(await value(row) === name, `${row.id} not ${name}`);
+                }
+            } else {
+                check(type === "range", `${row.id} is a ${type}`);
+                const range = await page.$eval(control, (e) => [Number(e.min), Number(e.max), Number(e.step)]);
+                check(range.join() === [row.min, row.max, row.step].join(), `${row.id} ranges ${range}`);
+                for (const wanted of [row.max, row.min]) {
+                    await page.$eval(control, (e, v) => { e.value = String(v); e.dispatchEvent(new Event("input")); }, wanted);
+                    check(await value(row) === wanted, `${row.id} not ${wanted}`);
+                    check(Number(await page.textContent(control + "-value")) === wanted, `${row.id} shows another value`);
+                }
+            }
+        }
+        check(page.problems.length === 0, page.problems.join("; "));
     } finally {
         await context.close();
     }
