@@ -4,7 +4,6 @@
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
 #include "imaging/loading/PictureLoader.h"
-#include "imaging/loading/RowFit.h"
 
 #include <QGuiApplication>
 
@@ -105,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool drawn = kind == tavolet::PictureKind::svg || (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B);
     if (whole.ok() && !drawn) FUZZ_CHECK(fitted.bitmap == tavolet::FitPicture(whole.bitmap, screen));
     // The smooth whole fit streams rows as well; libjpeg's own scaling makes
-    // JPEG's differ a little, and so does a turned picture too large to hold,
-    // which is averaged down first: those are left out.
+    // JPEG's differ a little, and so does a turned picture too large to hold
+    // (past kHeldPictureBytes), which is averaged down first: those are left out.
     const tavolet::FitOptions smooth{tavolet::ScaleMethod::smooth, tavolet::FitMode::whole};
     const tavolet::PictureResult smoothFitted = tavolet::LoadFittedPicture(path, screen, smooth, quarterTurns);
     FUZZ_CHECK(smoothFitted.ok() || !smoothFitted.error.empty());
@@ -115,8 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(smoothFitted.bitmap.height() <= screen.height);
     }
     const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
-    const bool held = static_cast<std::int64_t>(whole.bitmap.width()) * whole.bitmap.height() * 3 <=
-                      tavolet::loading::kHeldPictureBytes;
+    // The oracle's own smooth fit of a large whole picture would take most
+    // of a run under the sanitizers: it is left to the smaller ones.
+    constexpr std::int64_t kOraclePixels = 1 << 22;
+    const bool held = static_cast<std::int64_t>(whole.bitmap.width()) * whole.bitmap.height() <= kOraclePixels;
     if (whole.ok() && !drawn && !jpeg && held) {
         FUZZ_CHECK(smoothFitted.ok());
         FUZZ_CHECK(smoothFitted.bitmap == tavolet::FitPicture(whole.bitmap, screen, smooth));
