@@ -54,8 +54,11 @@ struct SlotOutput {
     Placement place;
     std::shared_ptr<const TextStamp> stamp;  // the text layer as laid onto the screen; null without one
     Placement textPlace;                     // the top left corner of the layer's box
+    // The picture is a whole screen in the model's levels, used as it is
+    // (LogoSession::PutLevels), and rendered against the ideal grays.
+    bool levels = false;
     // The writers' view of it; valid while this lives.
-    LogoJob Job() const { return {settings, working.get(), place, stamp.get(), textPlace}; }
+    LogoJob Job() const { return {settings, working.get(), place, stamp.get(), textPlace, levels}; }
 };
 
 // Everything one slot holds, as the session keeps it; read-only outside it.
@@ -68,8 +71,6 @@ struct SlotState : SlotOutput {
     int quarterTurns = 0;
     // The source's size, turned, before the fit.
     FitSize pictureSize;
-    // The source is a whole screen in the model's levels, used as it is (LogoSession::PutLevels).
-    bool levels = false;
     // The preview in the reader's gray levels (blue = green = red); empty
     // until a picture was put. Its revision changes whenever its pixels do
     // (not when it only moves), so that a front end redraws only then.
