@@ -9,10 +9,12 @@ namespace {
 // The steps' pieces, each whole sentences. Windows names the card by its
 // drive letter; elsewhere the drive list names the card itself. Nothing else
 // differs between the two.
-constexpr const char* kPreparePictures = TAVOLET_TR_NOOP(
-    "core", "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
-constexpr const char* kPreparePicture =
-    TAVOLET_TR_NOOP("core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
+constexpr const char* kPreparePictures =
+    TAVOLET_TR_NOOP("core",
+                    "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, "
+                    "HEIC, AVIF, JPEG XL, SVG и другие.");
+constexpr const char* kPreparePicture = TAVOLET_TR_NOOP(
+    "core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.");
 // The page opens what the browser decodes.
 constexpr const char* kPreparePicturesInBrowser =
     TAVOLET_TR_NOOP("core",

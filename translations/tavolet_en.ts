@@ -1062,12 +1062,12 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>The model &quot;%1&quot; is in the catalogue already: its line will be replaced by this one</translation>
     </message>
     <message>
-        <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.</source>
-        <translation>Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.</translation>
+        <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
     </message>
     <message>
-        <source>Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.</source>
-        <translation>Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.</translation>
+        <source>Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
     </message>
     <message>
         <source>Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение.</source>
@@ -1152,6 +1152,26 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Сглаживание (дизеринг)</source>
         <translation>Dithering</translation>
+    </message>
+    <message>
+        <source>картинка слишком велика: %1 × %2 точек, для её чтения нужно около %3 МБ памяти (можно не больше %4 МБ)</source>
+        <translation>the picture is too large: %1 × %2 pixels, reading it takes about %3 MB of memory (at most %4 MB)</translation>
+    </message>
+    <message>
+        <source>картинка SVG ссылается на другие файлы, а они не открываются</source>
+        <translation>the SVG picture refers to other files, which are not opened</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком глубоко вложены элементы</source>
+        <translation>the SVG picture nests its elements too deep</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком много элементов</source>
+        <translation>the SVG picture has too many elements</translation>
+    </message>
+    <message>
+        <source>в картинке SVG объявлены сущности XML, а они не открываются</source>
+        <translation>the SVG picture declares XML entities, which are not opened</translation>
     </message>
 </context>
 <context>

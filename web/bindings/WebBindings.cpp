@@ -8,6 +8,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
+#include "imaging/PictureSignatures.h"
 #include "output/CardFileCheck.h"
 #include "output/CardPlan.h"
 #include "output/OutputPlan.h"
@@ -62,6 +63,10 @@ constexpr const char* kTextSavedWherePackage = TAVOLET_TR_NOOP(
 // The family a text layer starts with; the page's rasteriser draws it in a
 // sans font the browser has when the browser lacks it.
 std::string DefaultTextFamily() { return kDefaultTextFamily; }
+
+// The kind a file's first bytes (kKindHeadBytes of them, or all of a
+// shorter file) say it is, by the name people know it by; empty for none.
+std::string PictureKindOf(const val& head) { return PictureKindName(KindOfContent(BytesOf(head))); }
 
 // Every file a card's logo is made of, for reading the card's logo.
 val CardLogoFileList() { return StringsValue(CardLogoFiles()); }
@@ -492,6 +497,9 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("slotSettings", &SlotSettingList);
     emscripten::function("cardLogoFiles", &CardLogoFileList);
     emscripten::function("pictureSizeRefusal", &WebEditor::PictureSizeRefusal);
+    emscripten::function("pictureKindOf", &PictureKindOf);
+    emscripten::function(
+        "pictureKindHeadBytes", +[] { return static_cast<double>(kKindHeadBytes); });
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });

@@ -1,15 +1,13 @@
-// A picture as the browser reads it for the core: its kind and size told
-// from its first bytes before anything is decoded, so that a picture the
-// core would refuse, or one this browser cannot open, is named for what it
-// is; a large one decoded straight to a size the core can hold, so that the
-// module's memory stays small. Put before app.mjs into the page.
+// A picture as the browser reads it for the core: its kind (by the core)
+// and size told from its first bytes before anything is decoded, so that a
+// picture the core would refuse, or one this browser cannot open, is named
+// for what it is; a large one decoded straight to a size the core can hold,
+// so that the module's memory stays small. Put before app.mjs into the page.
 
 // Past this many pixels a picture is decoded reduced: whole, it would take
 // eight bytes a pixel in the module while it is taken in, and three for as
 // long as it is open.
 const kWholePicturePixels = 16 * 1024 * 1024;
-// Enough of a file for every signature and for the headers that give a size.
-const kHeadBytes = 4096;
 // A JPEG's frame header may follow a large Exif block.
 const kJpegHeaderSearch = 1024 * 1024;
 
@@ -18,51 +16,11 @@ function startsWith(bytes, at, text) {
     for (let i = 0; i < text.length; ++i) if (bytes[at + i] !== text.charCodeAt(i)) return false;
     return true;
 }
-const asText = (bytes, from, to) => String.fromCharCode(...bytes.subarray(from, Math.min(to, bytes.length)));
 const u16be = (b, at) => (b[at] << 8) | b[at + 1];
 const u16le = (b, at) => b[at] | (b[at + 1] << 8);
 const u24le = (b, at) => b[at] | (b[at + 1] << 8) | (b[at + 2] << 16);
 const u32be = (b, at) => ((b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]) >>> 0;
 const u32le = (b, at) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
-
-// HEIF and AVIF share their container: the file type box's brands tell them apart.
-const kAvifBrands = ["avif", "avis"];
-const kHevcBrands = ["heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs"];
-const kGenericHeifBrands = ["mif1", "msf1", "mif2", "miaf"];
-
-function kindOfFileTypeBox(head) {
-    if (head.length < 16 || !startsWith(head, 4, "ftyp")) return "";
-    const major = asText(head, 8, 12);
-    if (kAvifBrands.includes(major)) return "AVIF";
-    if (kHevcBrands.includes(major)) return "HEIC";
-    if (!kGenericHeifBrands.includes(major)) return "";
-    const end = Math.min(u32be(head, 0), head.length);
-    for (let at = 16; at + 4 <= end; at += 4) if (kAvifBrands.includes(asText(head, at, at + 4))) return "AVIF";
-    return "HEIC";
-}
-
-// An XML document whose root element is svg.
-function isSvg(head) {
-    const text = new TextDecoder("utf-8", { fatal: false }).decode(head).replace(/^\uFEFF/, "");
-    const start = text.replace(/^(\s+|<\?[\s\S]*?\?>|<!--[\s\S]*?-->|<!DOCTYPE[^[>]*(\[[\s\S]*?\])?\s*>)*/, "");
-    return /^<([A-Za-z_][\w.-]*:)?svg[\s>/]/.test(start);
-}
-
-// The kind `head` (a file's first bytes) is, by the name people know it by;
-// empty when it is none that a picture file is known to be.
-function pictureKindOf(head) {
-    const box = kindOfFileTypeBox(head);
-    if (box) return box;
-    if (head[0] === 0xFF && head[1] === 0xD8 && head[2] === 0xFF) return "JPEG";
-    if (startsWith(head, 0, "\x89PNG\r\n\x1A\n")) return "PNG";
-    if (startsWith(head, 0, "GIF87a") || startsWith(head, 0, "GIF89a")) return "GIF";
-    if (startsWith(head, 0, "BM")) return "BMP";
-    if (startsWith(head, 0, "RIFF") && startsWith(head, 8, "WEBP")) return "WebP";
-    if (startsWith(head, 0, "II*\0") || startsWith(head, 0, "MM\0*")) return "TIFF";
-    if (startsWith(head, 0, "\xFF\x0A") || startsWith(head, 0, "\0\0\0\x0CJXL \r\n\x87\n")) return "JPEG XL";
-    if (isSvg(head)) return "SVG";
-    return "";
-}
 
 function webpSize(head) {
     if (startsWith(head, 12, "VP8X") && head.length >= 30) return { width: u24le(head, 24) + 1, height: u24le(head, 27) + 1 };
@@ -147,8 +105,9 @@ function decodedSize(blob) {
 // What the page knows of a picture file before it decodes it: its kind
 // ("" when none it knows) and its upright size (null when it cannot tell).
 async function examinePicture(blob) {
-    const head = new Uint8Array(await blob.slice(0, kHeadBytes).arrayBuffer());
-    const kind = pictureKindOf(head);
+    // The core tells the kind, as it does for the desktop's files.
+    const head = new Uint8Array(await blob.slice(0, core.pictureKindHeadBytes()).arrayBuffer());
+    const kind = core.pictureKindOf(head);
     let size = await headerSize(blob, kind, head).catch(() => null);
     if (!size || !(size.width > 0 && size.height > 0)) size = await decodedSize(blob).catch(() => null);
     return { kind, size };
