@@ -11,10 +11,20 @@ namespace {
 // The steps' pieces, each whole sentences. Windows names the card by its
 // drive letter; elsewhere the drive list names the card itself. Nothing else
 // differs between the two.
-constexpr const char* kPreparePictures = TAVOLET_TR_NOOP(
-    "core", "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
-constexpr const char* kPreparePicture =
-    TAVOLET_TR_NOOP("core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
+constexpr const char* kPreparePictures =
+    TAVOLET_TR_NOOP("core",
+                    "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, "
+                    "HEIC, AVIF, JPEG XL, SVG и другие.");
+constexpr const char* kPreparePicture = TAVOLET_TR_NOOP(
+    "core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.");
+// The page opens what the browser decodes.
+constexpr const char* kPreparePicturesInBrowser =
+    TAVOLET_TR_NOOP("core",
+                    "Подготовьте картинки для заставок на включение и выключение: JPEG, PNG, GIF, BMP, WebP, AVIF или "
+                    "другие, которые открывает браузер.");
+constexpr const char* kPreparePictureInBrowser = TAVOLET_TR_NOOP(
+    "core",
+    "Подготовьте картинку для заставки: JPEG, PNG, GIF, BMP, WebP, AVIF или другие, которые открывает браузер.");
 constexpr const char* kOpenStartupPicture =
     TAVOLET_TR_NOOP("core", "Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение.");
 constexpr const char* kOpenPreparedPicture =
@@ -57,16 +67,20 @@ constexpr const char* kUpdateFromMenu = TAVOLET_TR_NOOP(
     "\"Copyright card system update... Update logo.bin... OK\"");
 constexpr const char* kRestartReader = TAVOLET_TR_NOOP("core", "Перегрузите устройство кнопкой Reset.");
 
-// A null piece is the step that asks for the card, in the platform's words.
+// The first step says what to prepare; a null piece is the step that asks
+// for the card, in the platform's words.
 constexpr InstructionStep kCardFilesSteps[] = {
-    {kPreparePictures}, {kOpenStartupPicture, kAdjustPicture},
-    {kSameForShutdown}, {nullptr, kCardFilesWritten},
-    {kEjectCard},       {kUpdateFromSettings},
+    {kPreparePictures, nullptr, kPreparePicturesInBrowser},
+    {kOpenStartupPicture, kAdjustPicture},
+    {kSameForShutdown},
+    {nullptr, kCardFilesWritten},
+    {kEjectCard},
+    {kUpdateFromSettings},
     {kUpdateSucceeds},
 };
 
 constexpr InstructionStep kPackageSteps[] = {
-    {kPreparePicture},
+    {kPreparePicture, nullptr, kPreparePictureInBrowser},
     {kOpenPreparedPicture, kAdjustPicture},
     {nullptr, kPackageWritten},
     {kEjectCard},
@@ -101,32 +115,33 @@ const OutputKindInfo& KindInfo(OutputKind kind) {
 
 namespace {
 
-std::string StepText(const InstructionStep& step, CardNaming naming) {
+std::string StepText(const InstructionStep& step, CardNaming naming, PictureReader reader) {
     const char* const askForCard = naming == CardNaming::driveLetter ? kCreateOnDriveLetter : kCreateOnSdCard;
-    std::string text = Translated(step.first ? step.first : askForCard);
+    const char* first = reader == PictureReader::browser && step.inBrowser ? step.inBrowser : step.first;
+    std::string text = Translated(first ? first : askForCard);
     if (step.then) text += " " + Translated(step.then);
     return text;
 }
 
 }  // namespace
 
-std::string InstructionText(OutputKind kind, CardNaming naming) {
+std::string InstructionText(OutputKind kind, CardNaming naming, PictureReader reader) {
     std::string text;
     int number = 0;
     for (const InstructionStep& step : KindInfo(kind).steps) {
         if (number > 0) text += "\n\n";
-        text += std::to_string(++number) + ". " + StepText(step, naming);
+        text += std::to_string(++number) + ". " + StepText(step, naming, reader);
     }
     return text + "\n";
 }
 
-std::vector<std::string> ReaderSteps(OutputKind kind) {
+CommonSteps CommonInstructionSteps(OutputKind kind, PictureReader reader) {
     const std::span<const InstructionStep> steps = KindInfo(kind).steps;
+    CommonSteps common{StepText(steps.front(), kPlatformCardNaming, reader), {}};
     auto step = std::find_if(steps.begin(), steps.end(), [](const InstructionStep& s) { return s.first == nullptr; });
-    std::vector<std::string> texts;
-    if (step == steps.end()) return texts;
-    for (++step; step != steps.end(); ++step) texts.push_back(StepText(*step, kPlatformCardNaming));
-    return texts;
+    if (step == steps.end()) return common;
+    for (++step; step != steps.end(); ++step) common.atReader.push_back(StepText(*step, kPlatformCardNaming, reader));
+    return common;
 }
 
 }  // namespace tavolet
