@@ -137,7 +137,7 @@ async function writeThroughPicker(page, folder) {
         const opfs = await navigator.storage.getDirectory();
         window.showDirectoryPicker = async () => opfs.getDirectoryHandle(name, { create: true });
         // The messages of this write, not of an earlier one.
-        document.getElementById("messages").replaceChildren();
+        for (const shown of document.querySelectorAll("#messages p")) shown.remove();
     }, folder);
     await page.click("#write");
     await page.waitForFunction(() => document.querySelector("#messages p"), null, { timeout: 20000 });
