@@ -62,7 +62,8 @@ namespace {
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
 // the slot settings whose rows say so (the dithering method and serpentine
-// rows last chosen) under the rows' names, the model shown at the end.
+// rows last chosen) under the rows' names, the model shown at the end, the
+// view of the levels.
 // ("zoom" held a zoom written whether chosen or not; it is read no more, so
 // that a big screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
@@ -74,6 +75,7 @@ constexpr const char* kKeyModel = "model";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
+constexpr const char* kKeyPreviewView = "previewView";
 constexpr const char* kKeySplitter = "columnSplitter";
 
 QSettings Settings() {
@@ -298,6 +300,11 @@ void MainWindow::CreateActions() {
     connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().In(); }); });
     zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Out(); }); });
+    readerViewAction_ = AddAction("readerViewAction", kReaderViewText);
+    readerViewAction_->setCheckable(true);
+    connect(readerViewAction_, &QAction::triggered, this, [this](bool on) {
+        Do([on](LogoEditor& e) { e.ChooseView(on ? PreviewView::reader : PreviewView::ideal); });
+    });
 
     nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
@@ -367,6 +374,10 @@ void MainWindow::CreateMenus() {
     file->addAction(quitAction_);
     QMenu* view = menu("viewMenu", kViewMenuText);
     view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
+    view->addSeparator();
+    view->addAction(readerViewAction_);
+    // The disabled view's tooltip says how to measure the grays.
+    view->setToolTipsVisible(true);
     QMenu* picture = menu("pictureMenu", kPictureMenuText);
     picture->addAction(nextSlotAction_);
     picture->addSeparator();
@@ -543,6 +554,10 @@ void MainWindow::ShowView() {
     ditherMenu_->setEnabled(view.Changeable(SlotSetting("ditherMethod"), view.currentSlot));
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
+    readerViewAction_->setEnabled(view.canShowReaderView);
+    readerViewAction_->setChecked(view.shownView == PreviewView::reader);
+    readerViewAction_->setToolTip(view.canShowReaderView ? CoreText(kReaderViewText)
+                                                         : CoreText(kReaderViewUncalibratedText));
 }
 
 void MainWindow::ChooseModel(int index) {
@@ -876,6 +891,9 @@ void MainWindow::RestoreSettings() {
         const QVariant kept = settings.value(QString::fromLatin1(row.rememberedAs));
         if (kept.isValid()) editor_->RestoreSetting(row.id, kept.toString().toStdString());
     }
+    const auto previewView =
+        PreviewViewOfSetting(settings.value(QString::fromLatin1(kKeyPreviewView)).toString().toStdString());
+    if (previewView) editor_->ChooseView(*previewView);
     editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
@@ -908,6 +926,8 @@ void MainWindow::SaveSettings() const {
     } else {
         settings.setValue(QString::fromLatin1(kKeyModel), QByteArray::fromStdString(model));
     }
+    settings.setValue(QString::fromLatin1(kKeyPreviewView),
+                      QString::fromLatin1(PreviewViewSetting(editor_->View().chosenView)));
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
     settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
 }

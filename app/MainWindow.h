@@ -154,6 +154,7 @@ private:
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
+    QAction* readerViewAction_ = nullptr;  // the levels as the reader shows them
     QAction* nextSlotAction_ = nullptr;
     QAction* turnRightAction_ = nullptr;
     QAction* turnLeftAction_ = nullptr;
