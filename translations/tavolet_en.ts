@@ -373,11 +373,11 @@ Write the logo to it all the same?</translation>
     </message>
     <message>
         <source>Как на экране книги</source>
-        <translation>As on the reader's screen</translation>
+        <translation>As on the reader&apos;s screen</translation>
     </message>
     <message>
         <source>Вид: как на экране книги</source>
-        <translation>View: as on the reader's screen</translation>
+        <translation>View: as on the reader&apos;s screen</translation>
     </message>
     <message>
         <source>Вид: ровные оттенки</source>
@@ -385,7 +385,7 @@ Write the logo to it all the same?</translation>
     </message>
     <message>
         <source>Оттенки экрана этой модели не измерены. Покажите на книге проверочную таблицу, сфотографируйте экран и измерьте его: tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write</source>
-        <translation>This model's screen grays are not measured. Show the test pattern on the reader, photograph the screen and measure it: tavolet-cli calibrate PHOTO --model MODEL --write</translation>
+        <translation>This model&apos;s screen grays are not measured. Show the test pattern on the reader, photograph the screen and measure it: tavolet-cli calibrate PHOTO --model MODEL --write</translation>
     </message>
     <message>
         <source>Точка в точку (1:1)</source>

@@ -59,6 +59,7 @@ const MenuCommand kMenuCommands[] = {
     {"viewMenu", "zoom100Action", "Ctrl+1"},
     {"viewMenu", "zoomInAction", "Ctrl++; Ctrl+="},
     {"viewMenu", "zoomOutAction", "Ctrl+-"},
+    {"viewMenu", "readerViewAction", ""},
     {"pictureMenu", "nextSlotAction", "Ctrl+Tab"},
     {"pictureMenu", "turnRightAction", "Ctrl+R"},
     {"pictureMenu", "turnLeftAction", "Ctrl+Shift+R"},
@@ -402,7 +403,11 @@ private slots:
                          "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
-        for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
+        // The reader's view needs measured grays, which kTwo has none of (app_reader_view_test).
+        for (const MenuCommand& command : kMenuCommands) {
+            QVERIFY2(action(command.action)->isEnabled() == (QLatin1String(command.action) != "readerViewAction"),
+                     command.action);
+        }
 
         action("zoomInAction")->trigger();
         QCOMPARE(form().Editor().View().zoom, ZoomStepUp({1, 1}));
