@@ -15,6 +15,7 @@
 #include "app/Texts.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
+#include "catalogue/MeasuredGrays.h"
 #include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
@@ -765,8 +766,15 @@ void MainWindow::ShowShortcuts() {
 
 void MainWindow::ShowModelList() {
     QStringList names;
-    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
-    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+    QStringList details;
+    for (const DeviceInfo& model : editor_->Models()) {
+        names << QString::fromStdString(DisplayNameUtf8(model.name));
+        details << (model.grays.empty()
+                        ? QString()
+                        : CoreText(kModelGraysTip).arg(QString::fromStdString(GraysCurveText(model.grays))));
+    }
+    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_),
+                      details);
 }
 
 ModelEditor MainWindow::MakeModelEditor() const { return ModelEditor(catalogueFiles_, editor_->Models()); }

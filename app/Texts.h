@@ -44,6 +44,8 @@ inline constexpr const char* kCanvasKeysTip =
 // file it was filled from.
 inline constexpr const char* kPlaceholderText = TAVOLET_TR_NOOP("core", "   -- Выберите устройство --");
 inline constexpr const char* kModelListTip = TAVOLET_TR_NOOP("core", "Модели из файла %1");
+// A calibrated model's measured grays in its tooltip (GraysCurveText).
+inline constexpr const char* kModelGraysTip = TAVOLET_TR_NOOP("core", "Оттенки экрана (L*, от чёрного к белому): %1");
 
 // The strip: the two logo buttons of card logo file models and the tooltips
 // of the open and create buttons (the adjustments' come with the slot

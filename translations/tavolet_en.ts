@@ -266,6 +266,10 @@ fill the screen — no margins, the overflow cut off evenly at the edges.</trans
         <translation>   -- Choose your reader --</translation>
     </message>
     <message>
+        <source>Оттенки экрана (L*, от чёрного к белому): %1</source>
+        <translation>Screen grays (L*, black to white): %1</translation>
+    </message>
+    <message>
         <source>Модели из файла %1</source>
         <translation>Models from %1</translation>
     </message>

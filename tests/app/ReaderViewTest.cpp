@@ -134,6 +134,18 @@ private slots:
         ExpectShownAs({});
     }
 
+    // A calibrated model's tooltip in the list carries its curve.
+    void theModelListShowsTheCurve() {
+        auto* list = named<QComboBox>("modelList");
+        const QString curve = CoreText(kModelGraysTip).arg(QString::fromUtf8("▁▃▄▆█ 0, 30, 45, 70, 100"));
+        QCOMPARE(list->itemData(kCalibrated, Qt::ToolTipRole).toString(), list->itemText(kCalibrated) + '\n' + curve);
+        QCOMPARE(list->itemData(kPlain, Qt::ToolTipRole).toString(), list->itemText(kPlain));
+        ChooseModel(form(), kCalibrated);
+        QVERIFY(list->toolTip().startsWith(list->itemText(kCalibrated) + '\n' + curve));
+        ChooseModel(form(), kPlain);
+        QVERIFY(!list->toolTip().contains(curve));
+    }
+
     void theChoiceIsRemembered() {
         ChooseModel(form(), kCalibrated);
         ReaderView()->trigger();
