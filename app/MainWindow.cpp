@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/BackupListDialog.h"
+#include "app/CalibrateDialog.h"
 #include "app/CanvasView.h"
 #include "app/CardDriveDialog.h"
 #include "app/Controls.h"
@@ -289,6 +290,8 @@ void MainWindow::CreateActions() {
     connect(newModelAction_, &QAction::triggered, this, &MainWindow::NewModel);
     editModelAction_ = AddAction("editModelAction", kEditModelText);
     connect(editModelAction_, &QAction::triggered, this, &MainWindow::EditModel);
+    calibrateAction_ = AddAction("calibrateAction", kCalibrateText);
+    connect(calibrateAction_, &QAction::triggered, this, &MainWindow::CalibrateFromPhoto);
     identifyModelAction_ = AddAction("identifyModelAction", kIdentifyModelText);
     connect(identifyModelAction_, &QAction::triggered, this, &MainWindow::IdentifyModel);
 
@@ -401,6 +404,7 @@ void MainWindow::CreateMenus() {
     card->addAction(restoreAction_);
     card->addSeparator();
     card->addAction(identifyModelAction_);
+    card->addAction(calibrateAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
     help->addAction(shortcutsAction_);
     help->addSeparator();
@@ -555,6 +559,8 @@ void MainWindow::ShowView() {
     ditherMenu_->setEnabled(view.Changeable(SlotSetting("ditherMethod"), view.currentSlot));
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
+    const DeviceInfo* device = editor_->Session().Device();
+    calibrateAction_->setEnabled(device != nullptr && device->bitsPerPixel >= 2 && device->bitsPerPixel <= 8);
     readerViewAction_->setEnabled(view.canShowReaderView);
     readerViewAction_->setChecked(view.shownView == PreviewView::reader);
     readerViewAction_->setToolTip(view.canShowReaderView ? CoreText(kReaderViewText)
@@ -787,6 +793,38 @@ void MainWindow::EditModel() {
     ModelEditor model = MakeModelEditor();
     model.Edit(editor_->Models()[item - 1]);
     RunModelDialog(std::move(model));
+}
+
+void MainWindow::CalibrateFromPhoto() {
+    const DeviceInfo* device = editor_->Session().Device();
+    if (device == nullptr) return;
+    const QString chosen = services_.chooseFile(*openDialog_);
+    if (chosen.isEmpty()) return;
+    PictureResult photo;
+    {
+        const BusyCursor busy;
+        photo = LoadPictureFile(PathOf(chosen));
+    }
+    if (!photo.ok()) {
+        ShowException(*services_.messages, QString::fromStdString(photo.error));
+        return;
+    }
+    std::optional<PhotoCalibration> calibration;
+    {
+        const BusyCursor busy;
+        calibration.emplace(std::move(photo.bitmap), *device);
+    }
+    CalibrateDialog dialog(std::move(*calibration), this);
+    if (services_.runModal(dialog) != QDialog::Accepted) return;
+    const std::optional<DeviceInfo> calibrated = dialog.Calibration().Calibrated();
+    if (!calibrated) return;
+    const CatalogueChange change = SaveModel(catalogueFiles_, *calibrated, calibrated->name);
+    if (!change.ok()) {
+        ShowWarning(*services_.messages, QString::fromStdString(change.error));
+        return;
+    }
+    editor_->ChooseView(PreviewView::reader);
+    TakeUserCatalogue(calibrated->name);
 }
 
 bool MainWindow::RunModelDialog(ModelEditor model) {

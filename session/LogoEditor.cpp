@@ -189,16 +189,21 @@ void LogoEditor::ReplaceModels(std::vector<DeviceInfo> models, std::string_view 
     modelIndex_ = 0;
     Touch();
     if (shownLine.empty()) return;
-    if (const std::optional<std::size_t> index = ModelListIndexOf(shownLine)) {
-        modelIndex_ = *index;
-        return;
-    }
     // The model shown was changed or taken out by the user: nothing is asked.
     class GiveUp final : public EditorQuestions {
     public:
         bool ConfirmClearPictures() override { return true; }
         bool ConfirmDropShutdown(const std::string&) override { return true; }
     } giveUp;
+    if (const std::optional<std::size_t> index = ModelListIndexOf(shownLine)) {
+        // Its line leaves out the measured grays: new ones render it again.
+        if (models_[*index - 1].grays != session_.Device()->grays) {
+            ChooseModel(*index, giveUp);
+        } else {
+            modelIndex_ = *index;
+        }
+        return;
+    }
     const std::optional<std::size_t> follower = followerName.empty() ? std::nullopt : ModelListIndexNamed(followerName);
     if (follower) {
         ChooseModel(*follower, giveUp);

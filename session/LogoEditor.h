@@ -66,7 +66,8 @@ inline constexpr const char* kIdealViewShownText = TAVOLET_TR_NOOP("core", "Ви
 inline constexpr const char* kReaderViewUncalibratedText =
     TAVOLET_TR_NOOP("core",
                     "Оттенки экрана этой модели не измерены. Покажите на книге проверочную таблицу, "
-                    "сфотографируйте экран и измерьте его: tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write");
+                    "сфотографируйте экран и измерьте его: Карта → «Оттенки экрана по фото…» "
+                    "или tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write");
 
 // What the window shows after a command: plain values, nothing to compute.
 struct EditorView {

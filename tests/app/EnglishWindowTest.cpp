@@ -73,6 +73,7 @@ const ShownText kMenuTexts[] = {
     {"zoomInAction", "Zoom in"},
     {"zoomOutAction", "Zoom out"},
     {"readerViewAction", "As on the reader's screen"},
+    {"calibrateAction", "Screen grays from a photo…"},
     {"nextSlotAction", "Other logo"},
     {"turnRightAction", "Rotate clockwise"},
     {"turnLeftAction", "Rotate counter-clockwise"},

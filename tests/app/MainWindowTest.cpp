@@ -75,6 +75,7 @@ const MenuCommand kMenuCommands[] = {
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
     {"cardMenu", "identifyModelAction", ""},
+    {"cardMenu", "calibrateAction", ""},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
     {"helpMenu", "aboutQtAction", ""},
@@ -400,7 +401,7 @@ private slots:
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "editModelAction",
                          "nextSlotAction", "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill",
-                         "textAction"});
+                         "textAction", "calibrateAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         // The reader's view needs measured grays, which kTwo has none of (app_reader_view_test).

@@ -117,5 +117,19 @@ TEST(EditorPreviewView, TheChoiceIsKeptAcrossAModelWithoutGrays) {
     EXPECT_TRUE(editor.View().shownGrays.empty());
 }
 
+TEST(EditorPreviewView, AModelMeasuredAgainIsShownWithItsNewGrays) {
+    const DeviceInfo plain = Model(OutputKind::CardFiles, 60, 80, 2, "Calibrated");
+    LogoEditor editor({plain});
+    NoQuestions questions;
+    editor.ChooseModel(1, questions);
+    editor.ChooseView(PreviewView::reader);
+    ASSERT_FALSE(editor.View().canShowReaderView);
+    editor.ReplaceModels({Calibrated(2, {0, 20, 35, 100})}, "Calibrated");
+    EXPECT_EQ(editor.View().modelIndex, 1u);
+    ASSERT_NE(editor.Session().Device(), nullptr);
+    EXPECT_EQ(editor.Session().Device()->grays, (std::vector<double>{0, 20, 35, 100}));
+    EXPECT_EQ(editor.View().shownView, PreviewView::reader);
+}
+
 }  // namespace
 }  // namespace tavolet
