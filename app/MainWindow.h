@@ -45,6 +45,9 @@ public:
     bool StartFailed() const { return startFailed_; }
     const LogoEditor& Editor() const { return *editor_; }
     const LogoSession& Session() const { return editor_->Session(); }
+    // A picture named on the command line (a file manager's "Open with"):
+    // opened into the current slot when a model is chosen, else left.
+    void OpenGivenPicture(const QString& path) { OpenPictureFile(path); }
 
 protected:
     // A picture file (or picture data) dropped anywhere on the window goes

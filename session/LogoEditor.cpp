@@ -424,9 +424,10 @@ void RemoveOldPackageAfter(const std::filesystem::path& cardRoot, UserMessages& 
 }  // namespace
 
 CardPlan LogoEditor::CreatePlan() const {
-    const DeviceInfo* device = session_.Device();
-    if (device == nullptr) return RefusedPlan(kTextNoScreenLayout);
-    return PlanLogoWrite(*device, session_.Jobs());
+    // A refusal the window tells before asking for the card ends every
+    // other front end's write too, before anything is made.
+    if (const char* refusal = CreateRefusal()) return RefusedPlan(refusal);
+    return PlanLogoWrite(*session_.Device(), session_.Jobs());
 }
 
 UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,

@@ -262,7 +262,8 @@ public:
     // card is asked for; none when it can.
     const char* CreateRefusal() const;
     // What writing the logo of what is shown does to a card, step by step
-    // (the page carries it out itself).
+    // (the page carries it out itself); CreateRefusal's text, if any, as a
+    // plan that only refuses.
     CardPlan CreatePlan() const;
     // Carries CreatePlan out on the card at `cardRoot`; the messages to
     // show, in order. The card's old logo is backed up first

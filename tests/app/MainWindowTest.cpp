@@ -788,7 +788,8 @@ private slots:
         // "Картинки" first, with every ending the loader reads.
         QVERIFY2(visibleFilter.startsWith(QStringLiteral("Картинки (*.bmp, *.jpg, *.jpeg, ")),
                  qPrintable(visibleFilter));
-        for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff"}) {
+        for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff", "*.heic", "*.heif", "*.avif", "*.jxl",
+                                   "*.svg", "*.svgz"}) {
             QVERIFY2(visibleFilter.contains(QLatin1String(ending)), ending);
         }
         // The patterns list pictures whatever the case of their ending.
@@ -801,6 +802,18 @@ private slots:
         const QString patterns = filters[0].mid(filters[0].lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
         QStringList listed = QDir(pictures.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
         QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "i.jpeg"}));
+        QVERIFY(presenter().boxes.empty());
+    }
+
+    // A picture named on the command line opens as one chosen in the dialog.
+    void givenPicture() {
+        const QString path = Picture(QStringLiteral("given.bmp"), 30, 20);
+        form().OpenGivenPicture(path);
+        QVERIFY(!form().Session().Slot(LogoSlot::startup).HasPicture());
+        Choose(kTwo);
+        form().OpenGivenPicture(path);
+        QVERIFY(form().Session().Slot(LogoSlot::startup).HasPicture());
+        QVERIFY(brightness(kStartup)->isEnabled());
         QVERIFY(presenter().boxes.empty());
     }
 
