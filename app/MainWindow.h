@@ -109,6 +109,8 @@ private:
     bool NewModel();
     void EditModel();
     bool IdentifyModel();
+    // Карта → "Оттенки экрана по фото…": the model's grays measured from a photo and saved.
+    void CalibrateFromPhoto();
     ModelEditor MakeModelEditor() const;
     bool RunModelDialog(ModelEditor model);
     void WriteModelTestPattern(const ModelEditor& model);
@@ -157,6 +159,8 @@ private:
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
+    QAction* readerViewAction_ = nullptr;
+    QAction* calibrateAction_ = nullptr;  // the levels as the reader shows them
     QAction* nextSlotAction_ = nullptr;
     QAction* turnRightAction_ = nullptr;
     QAction* turnLeftAction_ = nullptr;

@@ -266,6 +266,30 @@ fill the screen — no margins, the overflow cut off evenly at the edges.</trans
         <translation>   -- Choose your reader --</translation>
     </message>
     <message>
+        <source>Оттенки экрана (L*, от чёрного к белому): %1</source>
+        <translation>Screen grays (L*, black to white): %1</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана по фото…</source>
+        <translation>Screen grays from a photo…</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана по фото</source>
+        <translation>Screen grays from a photo</translation>
+    </message>
+    <message>
+        <source>Таблицу на фото не измерить: перетащите углы контура на углы экрана книги</source>
+        <translation>The pattern in the photo cannot be measured: drag the outline&apos;s corners onto the reader&apos;s screen corners</translation>
+    </message>
+    <message>
+        <source>Все уровни различимы</source>
+        <translation>Every level can be told apart</translation>
+    </message>
+    <message>
+        <source>Почти не различить (ближе 2 L* к соседу): уровни %1</source>
+        <translation>Hard to tell apart (within 2 L* of a neighbour): levels %1</translation>
+    </message>
+    <message>
         <source>Модели из файла %1</source>
         <translation>Models from %1</translation>
     </message>
@@ -370,6 +394,22 @@ Write the logo to it all the same?</translation>
     <message>
         <source>Весь экран</source>
         <translation>Whole screen</translation>
+    </message>
+    <message>
+        <source>Как на экране книги</source>
+        <translation>As on the reader&apos;s screen</translation>
+    </message>
+    <message>
+        <source>Вид: как на экране книги</source>
+        <translation>View: as on the reader&apos;s screen</translation>
+    </message>
+    <message>
+        <source>Вид: ровные оттенки</source>
+        <translation>View: even grays</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана этой модели не измерены. Покажите на книге проверочную таблицу, сфотографируйте экран и измерьте его: Карта → «Оттенки экрана по фото…» или tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write</source>
+        <translation>This model&apos;s screen grays are not measured. Show the test pattern on the reader, photograph the screen and measure it: Card → “Screen grays from a photo…” or tavolet-cli calibrate PHOTO --model MODEL --write</translation>
     </message>
     <message>
         <source>Точка в точку (1:1)</source>

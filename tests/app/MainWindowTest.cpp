@@ -59,6 +59,7 @@ const MenuCommand kMenuCommands[] = {
     {"viewMenu", "zoom100Action", "Ctrl+1"},
     {"viewMenu", "zoomInAction", "Ctrl++; Ctrl+="},
     {"viewMenu", "zoomOutAction", "Ctrl+-"},
+    {"viewMenu", "readerViewAction", ""},
     {"pictureMenu", "nextSlotAction", "Ctrl+Tab"},
     {"pictureMenu", "turnRightAction", "Ctrl+R"},
     {"pictureMenu", "turnLeftAction", "Ctrl+Shift+R"},
@@ -74,6 +75,7 @@ const MenuCommand kMenuCommands[] = {
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
     {"cardMenu", "identifyModelAction", ""},
+    {"cardMenu", "calibrateAction", ""},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
     {"helpMenu", "aboutQtAction", ""},
@@ -399,10 +401,14 @@ private slots:
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "editModelAction",
                          "nextSlotAction", "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill",
-                         "textAction"});
+                         "textAction", "calibrateAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
-        for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
+        // The reader's view needs measured grays, which kTwo has none of (app_reader_view_test).
+        for (const MenuCommand& command : kMenuCommands) {
+            QVERIFY2(action(command.action)->isEnabled() == (QLatin1String(command.action) != "readerViewAction"),
+                     command.action);
+        }
 
         action("zoomInAction")->trigger();
         QCOMPARE(form().Editor().View().zoom, ZoomStepUp({1, 1}));

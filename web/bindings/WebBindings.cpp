@@ -283,6 +283,13 @@ public:
         out.set("zoomDen", view.zoom.den);
         out.set("fitNum", view.fittingScale.num);
         out.set("fitDen", view.fittingScale.den);
+        // The view of the levels, by its remembered names (PreviewViewSetting).
+        out.set("chosenView", std::string(PreviewViewSetting(view.chosenView)));
+        out.set("shownView", std::string(PreviewViewSetting(view.shownView)));
+        out.set("canShowReaderView", view.canShowReaderView);
+        out.set("viewNote", std::string(view.viewNote ? Translated(view.viewNote) : ""));
+        out.set("readerViewText", Translated(kReaderViewText));
+        out.set("readerViewTip", Translated(view.canShowReaderView ? kReaderViewText : kReaderViewUncalibratedText));
         const Placement place = session.Slot(view.currentSlot).place;
         const Extent extent = session.Slot(view.currentSlot).PreviewExtent();
         out.set("left", place.left);
@@ -408,6 +415,10 @@ public:
     void ZoomTo(int num, int den) { web_.Editor().Zoom().To(ViewScale{std::max(num, 1), std::max(den, 1)}); }
     void ZoomIn() { web_.Editor().Zoom().In(); }
     void ZoomOut() { web_.Editor().Zoom().Out(); }
+    // A view by its name ("ideal", "reader"); any other is passed over.
+    void ChooseView(const std::string& name) {
+        if (const std::optional<PreviewView> view = PreviewViewOfSetting(name)) web_.Editor().ChooseView(*view);
+    }
     // A wheel step over (x, y), a point of the view.
     void ZoomWheel(int steps, int x, int y) { web_.Editor().Zoom().Wheel(steps, ViewPoint{x, y}); }
     std::string ZoomSetting() const { return web_.Editor().Zoom().Setting(); }
@@ -543,6 +554,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("zoomTo", &PageEditor::ZoomTo)
         .function("zoomIn", &PageEditor::ZoomIn)
         .function("zoomOut", &PageEditor::ZoomOut)
+        .function("chooseView", &PageEditor::ChooseView)
         .function("zoomWheel", &PageEditor::ZoomWheel)
         .function("zoomSetting", &PageEditor::ZoomSetting)
         .function("restoreZoom", &PageEditor::RestoreZoom)

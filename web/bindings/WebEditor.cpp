@@ -179,13 +179,19 @@ ScreenImage WebEditor::DrawScreen() {
     if (view.zoom.Reduces()) {
         // Area average down, as the window shows it: from the whole screen,
         // which a picture covering it already is.
-        const bool coversScreen =
-            text.empty() && place.left == 0 && place.top == 0 && preview.width() == width && preview.height() == height;
+        // The reader's view maps the grays before averaging, as the window does.
+        const bool coversScreen = view.shownGrays.empty() && text.empty() && place.left == 0 && place.top == 0 &&
+                                  preview.width() == width && preview.height() == height;
         if (!coversScreen) {
             composed_.resize(width, height);
             std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
             CopyOnto(preview, place, composed_);
             if (!text.empty()) CopyOnto(text, textPlace, composed_);
+            if (!view.shownGrays.empty()) {
+                std::uint8_t* bytes = composed_.data();
+                std::transform(bytes, bytes + composed_.rowBytes() * static_cast<std::size_t>(height), bytes,
+                               [&view](std::uint8_t gray) { return view.shownGrays[gray]; });
+            }
         }
         const Bitmap& screen = coversScreen ? preview : composed_;
         image.width = static_cast<int>(ToView(width, view.zoom));
@@ -211,6 +217,9 @@ ScreenImage WebEditor::DrawScreen() {
     PaintOnto(preview, place, width, height, out);
     // The text layer's box already holds what lies under it.
     if (!text.empty()) PaintOnto(text, textPlace, width, height, out);
+    if (!view.shownGrays.empty()) {
+        for (std::size_t i = 0; i < pixels; ++i) out[i] = Opaque(view.shownGrays[out[i] & 0xFFu]);
+    }
     return image;
 }
 

@@ -189,6 +189,7 @@ function refresh() {
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
     showText(view);
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
+    showPreviewView(view);
     const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
     ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
     // Read before the canvas changes its size, which may cut the scroll back.
@@ -196,6 +197,40 @@ function refresh() {
     drawScreen(view);
     keepZoomAnchor(view, scrolled);
     showBudget(view);
+}
+
+// The view of the levels: a box beside the zoom, made here since the editor
+// names it, and the note saying which view is shown.
+const previewViewControl = (() => {
+    const label = document.createElement("label");
+    label.id = "reader-view-label";
+    const box = document.createElement("input");
+    box.type = "checkbox";
+    box.id = "reader-view";
+    const name = document.createElement("span");
+    label.append(box, name);
+    const note = document.createElement("span");
+    note.id = "view-shown";
+    note.setAttribute("aria-live", "polite");
+    ui.zoomShown.after(label, note);
+    return { label, box, name, note };
+})();
+
+function showPreviewView(view) {
+    const control = previewViewControl;
+    control.name.textContent = view.readerViewText;
+    control.box.disabled = !view.canShowReaderView;
+    control.box.checked = view.shownView === "reader";
+    control.label.title = view.readerViewTip;
+    control.note.textContent = view.viewNote;
+}
+
+function choosePreviewView() {
+    const name = previewViewControl.box.checked ? "reader" : "ideal";
+    editor.chooseView(name);
+    try {
+        localStorage.setItem("tavolet.previewView", name);
+    } catch (e) { /* a browser that keeps nothing */ }
 }
 
 // The current slot's text layer in the panel, as the view holds it.
@@ -410,6 +445,10 @@ function rememberSetting(row) {
     } catch (e) { /* a browser that keeps nothing */ }
 }
 function restoreSettings() {
+    try {
+        const view = localStorage.getItem("tavolet.previewView");
+        if (view) editor.chooseView(view);
+    } catch (e) { /* a browser that keeps nothing */ }
     const kept = keptSettings();
     for (const { row } of settingControls.values()) {
         if (row.rememberedAs && Object.prototype.hasOwnProperty.call(kept, row.rememberedAs)) {
@@ -825,6 +864,7 @@ function wire() {
     ui.zoom1.addEventListener("click", command(() => editor.zoomTo(1, 1)));
     ui.zoomIn.addEventListener("click", command(() => editor.zoomIn()));
     ui.zoomOut.addEventListener("click", command(() => editor.zoomOut()));
+    previewViewControl.box.addEventListener("change", command(choosePreviewView));
     ui.save.addEventListener("click", action(() => saveFiles()));
     ui.textText.addEventListener("input", reportText);
     ui.textSize.addEventListener("input", reportText);

@@ -51,6 +51,9 @@ const pictures = {
 const tinyPackage = fixture("devices.ini", "Tiny package 600x800:600:800:2:1:40000:0:770:600:30\n");
 // Four depths, each writing logo.bin, whose frames the tests read directly.
 const depthsCatalogue = fixture("depths.ini", [1, 2, 4, 8].map((bits) => `Depth ${bits}:480:640:${bits}:0:0:0:600:480:40`).join("\n") + "\n");
+// A model with its panel's measured grays, and the same screen without.
+const calibratedCatalogue = fixture("calibrated.ini",
+    "Calibrated:300:400:4:0:0:10:350:100:30:grays=0,30,45,70,100\nPlain:300:400:4:0:0:10:350:100:30\n");
 const commentsCatalogue = fixture("comments.ini", "# my readers\n; none yet\n\n");
 const emptyCatalogue = fixture("empty.ini", "");
 const badCatalogue = fixture("bad-devices.ini",
@@ -1134,6 +1137,56 @@ test("zoom and drag wiring: steps, blocks on the canvas, a drag that follows the
         check(v.left === start.left + 45 && v.top === start.top + 90, `drag at 2/3 moved to ${v.left},${v.top} from ${start.left},${start.top}`);
         await page.click("#zoom-fit");
         check((await view(page)).zoomFits, "fit button");
+    } finally {
+        await context.close();
+    }
+});
+
+// The gray of relative lightness `l` (0..100) in sRGB, as the core shows it.
+function srgbOfLightness(l) {
+    const y = l > 8 ? ((l + 16) / 116) ** 3 : l / 903.3;
+    const v = y <= 0.0031308 ? 12.92 * y : 1.055 * y ** (1 / 2.4) - 0.055;
+    return Math.round(255 * v);
+}
+
+test("as on the reader's screen: each level at its measured gray, disabled without grays, remembered", async () => {
+    const { context, page } = await openPage();
+    try {
+        await page.setInputFiles("#catalogue", calibratedCatalogue);
+        await page.waitForFunction(() => document.querySelectorAll("#model option").length === 3, null, { timeout: 20000 });
+        await chooseModel(page, 2);
+        let v = await view(page);
+        check(await page.$eval("#reader-view", (b) => b.disabled), "the view is offered without grays");
+        const tip = await page.$eval("#reader-view-label", (l) => l.title);
+        check(tip.includes("tavolet-cli calibrate"), "the tip does not say how to calibrate: " + tip);
+        check(v.viewNote === "View: even grays", "note " + v.viewNote);
+        await chooseModel(page, 1);
+        await openPicture(page, pictures.bmp);
+        await page.click("#zoom-1");
+        const grays = () => page.$eval("#screen", (c) => Array.from(c.getContext("2d").getImageData(0, 0, c.width, c.height).data.filter((_, i) => i % 4 === 0)));
+        const off = await grays();
+        await page.screenshot({ path: path.join(shots, "reader-view-off.png") });
+        await page.check("#reader-view");
+        v = await view(page);
+        check(v.shownView === "reader" && v.viewNote === "View: as on the reader's screen", `shown ${v.shownView}, note ${v.viewNote}`);
+        await page.waitForFunction(() => document.getElementById("view-shown").textContent.includes("reader"));
+        const on = await grays();
+        await page.screenshot({ path: path.join(shots, "reader-view-on.png") });
+        const points = [0, 30, 45, 70, 100];
+        let changed = 0;
+        for (let i = 0; i < off.length; ++i) {
+            const level = off[i] / 17;
+            const at = (level * (points.length - 1)) / 15;
+            const below = Math.min(Math.floor(at), points.length - 2);
+            const wanted = srgbOfLightness(points[below] + (points[below + 1] - points[below]) * (at - below));
+            if (Math.abs(on[i] - wanted) > 1) throw new Error(`pixel ${i}: ${on[i]} for level ${level}, not ${wanted}`);
+            if (on[i] !== off[i]) ++changed;
+        }
+        check(changed > 0, "nothing changed");
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]", { timeout: 20000 });
+        check((await view(page)).chosenView === "reader", "the choice is not remembered");
+        check(page.problems.length === 0, page.problems.join("; "));
     } finally {
         await context.close();
     }
