@@ -199,8 +199,8 @@ function refresh() {
     showBudget(view);
 }
 
-// The view of the levels: a box beside the zoom, made here since the editor
-// names it, and the note saying which view is shown.
+// The view of the levels: a box under the preview, made here since the
+// editor names it, and the note saying which view is shown.
 const previewViewControl = (() => {
     const label = document.createElement("label");
     label.id = "reader-view-label";
@@ -212,7 +212,7 @@ const previewViewControl = (() => {
     const note = document.createElement("span");
     note.id = "view-shown";
     note.setAttribute("aria-live", "polite");
-    ui.zoomShown.after(label, note);
+    $("view-choice").append(label, note);
     return { label, box, name, note };
 })();
 

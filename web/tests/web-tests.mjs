@@ -1687,6 +1687,9 @@ for (const viewport of laptops) {
                 await chooseModel(page, 1);
                 await openPicture(page, pictures.png);
                 check(!(await pageScrolls(page)), "the page scrolls");
+                // The toolbar is one row: nothing pushes the actions onto a second.
+                const toolbar = await placeOf(page, "#toolbar");
+                check(toolbar.bottom - toolbar.top < 60, `the toolbar is ${toolbar.bottom - toolbar.top} high`);
                 const wanted = ["#write", "#save", "#zoom-fit", "#zoom-1", "#zoom-in", "#zoom-out", "#scroller", "#screen", "#budget",
                     "#model", "label[for=picture]", "#slot-shutdown", "#best-quality", "#turn-left", "#turn-right"];
                 const rows = await page.evaluate(() => window.tavolet.slotSettings());
