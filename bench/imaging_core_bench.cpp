@@ -84,6 +84,36 @@ BENCHMARK(BM_DitherMethod)
     })
     ->Unit(benchmark::kMillisecond);
 
+// Each tone tool at its heaviest, and all four, before the default dithered
+// pass with packing, as a slider step renders them.
+// Argument: 0 auto levels, 1 gamma, 2 sharpen, 3 invert, 4 all four.
+ToneTools HeaviestTone(std::int64_t which) {
+    ToneTools tools;
+    if (which == 0 || which == 4) tools.autoLevels = true;
+    if (which == 1 || which == 4) tools.gamma = kMinGamma;
+    if (which == 2 || which == 4) tools.sharpen = kMaxSharpen;
+    if (which == 3 || which == 4) tools.invert = true;
+    return tools;
+}
+constexpr const char* kToneNames[] = {"auto levels", "gamma 0.25", "sharpen 300 %", "invert", "all four"};
+
+void BM_ToneTools(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(4);
+    RenderSettings settings;
+    settings.dither = true;
+    settings.toneTools = HeaviestTone(state.range(0));
+    state.SetLabel(kToneNames[state.range(0)]);
+    const Bitmap source = bench::GradientPhoto(screen.width, screen.height);
+    Bitmap preview;
+    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(*FramebufferSize(screen)), 0xFF);
+    for (auto _ : state) {
+        RenderLogo(settings, &source, preview, Placement{}, screen, framebuffer);
+        benchmark::DoNotOptimize(preview.data());
+        benchmark::DoNotOptimize(framebuffer.data());
+    }
+}
+BENCHMARK(BM_ToneTools)->ArgName("tool")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 void BM_FitPicture(benchmark::State& state) {
     const DeviceInfo screen = LargeScreen(4);
     const Bitmap photo = bench::GradientPhoto(6000, 4000);
