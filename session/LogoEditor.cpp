@@ -218,7 +218,8 @@ void LogoEditor::ToggleBestQuality() {
 // ---- the slot settings ----
 
 SlotSettings LogoEditor::SettingsOf(LogoSlot slot) const {
-    return {session_.Slot(slot).settings, session_.Slot(slot).fit};
+    const SlotState& s = session_.Slot(slot);
+    return {s.settings, s.fit, s.levels};
 }
 
 void LogoEditor::ChangeSettings(LogoSlot slot, const SlotSettings& settings) {

@@ -216,7 +216,7 @@ WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
 
 void LogoSession::Render(SlotState& slot) {
     if (!device_ || !slot.working || previews_ == Previews::skipped) return;
-    RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_);
+    RenderLogo(slot.RenderedSettings(), slot.working.get(), slot.preview, slot.place, *device_);
     ++slot.previewRevision;
     ComposeText(slot);
 }

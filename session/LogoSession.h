@@ -54,8 +54,18 @@ struct SlotOutput {
     Placement place;
     std::shared_ptr<const TextStamp> stamp;  // the text layer as laid onto the screen; null without one
     Placement textPlace;                     // the top left corner of the layer's box
+    // The working picture is a whole screen given in the model's levels, used
+    // as it is (LogoSession::PutLevels).
+    bool levels = false;
+    // The settings the picture is rendered with: a screen in levels takes no
+    // tone tools, whatever the slot keeps for a picture after it.
+    RenderSettings RenderedSettings() const {
+        RenderSettings rendered = settings;
+        if (levels) rendered.toneTools = {};
+        return rendered;
+    }
     // The writers' view of it; valid while this lives.
-    LogoJob Job() const { return {settings, working.get(), place, stamp.get(), textPlace}; }
+    LogoJob Job() const { return {RenderedSettings(), working.get(), place, stamp.get(), textPlace}; }
 };
 
 // Everything one slot holds, as the session keeps it; read-only outside it.
@@ -68,8 +78,6 @@ struct SlotState : SlotOutput {
     int quarterTurns = 0;
     // The source's size, turned, before the fit.
     FitSize pictureSize;
-    // The source is a whole screen in the model's levels, used as it is (LogoSession::PutLevels).
-    bool levels = false;
     // The preview in the reader's gray levels (blue = green = red); empty
     // until a picture was put. Its revision changes whenever its pixels do
     // (not when it only moves), so that a front end redraws only then.
