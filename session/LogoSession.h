@@ -135,7 +135,9 @@ public:
     // picture and leaves the reason for TakeFitFailure. A slot the model's output does not take (the
     // shutdown slot of a one-logo model) gives up its picture, its preview
     // going back to its start place; its settings and fit choice stay.
-    void ChooseModel(const DeviceInfo& device);
+    // A slot with a fit in `fits` takes that choice first, for its picture
+    // and the pictures after it.
+    void ChooseModel(const DeviceInfo& device, const std::array<std::optional<FitOptions>, kSlotCount>& fits = {});
     // The slots whose pictures choosing `device` would give up, in slot order.
     std::vector<LogoSlot> SlotsLostTo(const DeviceInfo& device) const;
     // Back to no model, as at start: no current slot, no pictures, each
