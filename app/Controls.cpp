@@ -81,4 +81,13 @@ void DottedShape::paintEvent(QPaintEvent* event) {
     painter.drawRect(QRect(0, 0, width() - 1, height() - 1));
 }
 
+QLabel* TextLabel(QWidget* parent, const char* name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
 }  // namespace tavolet

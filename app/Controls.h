@@ -58,4 +58,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A label named `name` for plain text that wraps and can be selected to copy.
+QLabel* TextLabel(QWidget* parent, const char* name, const QString& text = {});
+
 }  // namespace tavolet

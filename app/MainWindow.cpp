@@ -4,9 +4,11 @@
 #include "app/CanvasView.h"
 #include "app/CardDriveDialog.h"
 #include "app/Controls.h"
+#include "app/IdentifyDialog.h"
 #include "app/InstructionPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/ModelStrip.h"
+#include "app/NewModelDialog.h"
 #include "app/SettingEntries.h"
 #include "app/SlotAdjustments.h"
 #include "app/TextPanel.h"
@@ -17,8 +19,10 @@
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardWriters.h"
+#include "output/Identify.h"
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
+#include "session/ModelEditor.h"
 #include "translations/Translations.h"
 
 #include <QAction>
@@ -146,6 +150,25 @@ private:
     bool& failed_;
 };
 
+// The user's catalogue read again after a change: its lines were the ones
+// read before, whose problems were told then.
+class ChangedCatalogueSink final : public CatalogueSink {
+public:
+    explicit ChangedCatalogueSink(MessagePresenter& messages) : messages_(messages) {}
+    void fatal(const std::string& text) override { ShowWarning(messages_, QString::fromStdString(text)); }
+    void warning(const std::string&) override {}
+    void modelAdded(const DeviceInfo&) override {}
+
+private:
+    MessagePresenter& messages_;
+};
+
+// A catalogue's name as opened, in full: which of the places it came from is
+// not obvious to a user who started us from a menu.
+QString ShownCatalogueFile(const std::string& openName) {
+    return QDir::toNativeSeparators(QFileInfo(QFile::decodeName(openName.c_str())).absoluteFilePath());
+}
+
 // The wait cursor while pictures are read and fitted; a box shown meanwhile
 // gets the ordinary pointer back (NormalCursor).
 class BusyCursor {
@@ -204,6 +227,8 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent)
     SetUpKeyboard();
     RestoreSettings();
     ShowView();
+    // Without a catalogue the program cannot go on, unless a model is made now.
+    if (!catalogueMissing_.empty()) startFailed_ = !OfferFirstModel();
 }
 
 MainWindow::~MainWindow() {
@@ -214,12 +239,17 @@ MainWindow::~MainWindow() {
 
 std::vector<DeviceInfo> MainWindow::LoadCatalogue() {
     std::vector<DeviceInfo> models;
+    const CatalogueSearchInput input = SearchInputFromEnvironment(platform::ExecutableFolder());
+    if (const std::optional<std::string> user = UserCataloguePath(input)) catalogueFiles_.user = *user;
+    const CatalogueSearch search = FindCatalogue(input);
+    if (!search.found) {
+        catalogueMissing_ = CatalogueNotFoundText(search.tried);
+        return models;
+    }
     WindowCatalogueSink sink(*services_.messages, startFailed_);
-    const CatalogueSearch search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
     if (LoadFoundCatalogue(search, models, sink)) {
-        // Which of the places it came from is not obvious to a user who started us from a menu.
-        catalogueFile_ =
-            QDir::toNativeSeparators(QFileInfo(QFile::decodeName(search.found->c_str())).absoluteFilePath());
+        catalogueFiles_.inUse = *search.found;
+        catalogueFile_ = ShownCatalogueFile(*search.found);
     }
     return models;
 }
@@ -251,6 +281,13 @@ void MainWindow::CreateActions() {
     connect(testPatternAction_, &QAction::triggered, this, &MainWindow::PutTestPattern);
     restoreAction_ = AddAction("restoreAction", kRestoreText);
     connect(restoreAction_, &QAction::triggered, this, &MainWindow::RestoreLogo);
+
+    newModelAction_ = AddAction("newModelAction", kNewModelText);
+    connect(newModelAction_, &QAction::triggered, this, &MainWindow::NewModel);
+    editModelAction_ = AddAction("editModelAction", kEditModelText);
+    connect(editModelAction_, &QAction::triggered, this, &MainWindow::EditModel);
+    identifyModelAction_ = AddAction("identifyModelAction", kIdentifyModelText);
+    connect(identifyModelAction_, &QAction::triggered, this, &MainWindow::IdentifyModel);
 
     zoomFitAction_ = AddAction("zoomFitAction", kZoomFitActionText, QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(zoomFitAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Fit(); }); });
@@ -325,6 +362,8 @@ void MainWindow::CreateMenus() {
     file->addSeparator();
     file->addActions({openCardLogoAction_, testPatternAction_});
     file->addSeparator();
+    file->addActions({newModelAction_, editModelAction_});
+    file->addSeparator();
     file->addAction(quitAction_);
     QMenu* view = menu("viewMenu", kViewMenuText);
     view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
@@ -348,6 +387,8 @@ void MainWindow::CreateMenus() {
     QMenu* card = menu("cardMenu", kCardMenuText);
     card->addAction(createAction_);
     card->addAction(restoreAction_);
+    card->addSeparator();
+    card->addAction(identifyModelAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
     help->addAction(shortcutsAction_);
     help->addSeparator();
@@ -391,9 +432,7 @@ void MainWindow::CreateParts() {
     splitter_->setSizes({kColumnWidth, kSmallestFirstSize.width() - kColumnWidth});
     setCentralWidget(splitter_);
 
-    QStringList names;
-    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
-    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+    ShowModelList();
 
     openDialog_ = new QFileDialog(this, CoreText(kOpenDialogTitle));
     openDialog_->setObjectName(QStringLiteral("openDialog"));
@@ -495,6 +534,7 @@ void MainWindow::ShowView() {
     createAction_->setEnabled(view.canCreate);
     openCardLogoAction_->setEnabled(view.canOpen);
     testPatternAction_->setEnabled(view.canOpen);
+    editModelAction_->setEnabled(view.modelIndex > 0);
     nextSlotAction_->setEnabled(view.twoLogos);
     for (QAction* turn : {turnRightAction_, turnLeftAction_, turn180Action_}) turn->setEnabled(view.canTurn);
     // The choices can be made before a picture, for the next one; the
@@ -706,6 +746,124 @@ void MainWindow::ShowShortcuts() {
     }
     lines << CoreText(kCanvasKeysTip) << CoreText(kTextKeysText) << CoreText(kWheelKeysText) << CoreText(kTabKeysText);
     ShowInfo(*services_.messages, lines.join(QLatin1Char('\n')));
+}
+
+void MainWindow::ShowModelList() {
+    QStringList names;
+    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
+    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+}
+
+ModelEditor MainWindow::MakeModelEditor() const { return ModelEditor(catalogueFiles_, editor_->Models()); }
+
+bool MainWindow::NewModel() { return RunModelDialog(MakeModelEditor()); }
+
+void MainWindow::EditModel() {
+    const std::size_t item = editor_->View().modelIndex;
+    if (item == 0) return;
+    ModelEditor model = MakeModelEditor();
+    model.Edit(editor_->Models()[item - 1]);
+    RunModelDialog(std::move(model));
+}
+
+bool MainWindow::RunModelDialog(ModelEditor model) {
+    NewModelDialog dialog(
+        std::move(model), *services_.messages, [this](const ModelEditor& trial) { WriteModelTestPattern(trial); },
+        this);
+    if (services_.runModal(dialog) != QDialog::Accepted || dialog.Done() == NewModelDialog::Outcome::none) {
+        return false;
+    }
+    const bool saved = dialog.Done() == NewModelDialog::Outcome::saved;
+    const std::optional<DeviceInfo> made = dialog.Editor().Model();
+    TakeUserCatalogue(saved && made ? made->name : std::string());
+    return saved;
+}
+
+void MainWindow::WriteModelTestPattern(const ModelEditor& model) {
+    if (creating_) return;
+    creating_ = true;
+    const auto done = qScopeGuard([this] { creating_ = false; });
+    if (const char* refusal = model.PatternRefusal()) {
+        ShowWarning(*services_.messages, CoreText(refusal));
+        return;
+    }
+    const std::optional<platform::DriveLine> drive = AskForCard();
+    if (!drive) return;
+    ShowWriteResult(model.WriteTestPattern(drive->root, editor_->BackupsFolder(), questions_.get(), drive->label),
+                    *drive);
+}
+
+void MainWindow::TakeUserCatalogue(const std::string& savedName) {
+    if (!catalogueFiles_.user) return;
+    // The user's catalogue holds every model now: it is the one in use.
+    const std::string file = catalogueFiles_.user->string();
+    catalogueFiles_.inUse = catalogueFiles_.user;
+    catalogueFile_ = ShownCatalogueFile(file);
+    catalogueMissing_.clear();
+    std::vector<DeviceInfo> models;
+    ChangedCatalogueSink sink(*services_.messages);
+    LoadDeviceCatalogue(file.c_str(), models, sink);
+    editor_->ReplaceModels(std::move(models), savedName);
+    ShowModelList();
+    const std::optional<std::size_t> saved = savedName.empty() ? std::nullopt : editor_->ModelListIndexNamed(savedName);
+    // The list offers the model saved: it is chosen, asking as a choice does.
+    if (saved) {
+        ChooseModel(static_cast<int>(*saved));
+    } else {
+        ShowView();
+    }
+}
+
+bool MainWindow::IdentifyModel() {
+    if (creating_) return false;
+    std::optional<ModelProposal> proposal;
+    {
+        creating_ = true;
+        const auto done = qScopeGuard([this] { creating_ = false; });
+        const std::optional<platform::DriveLine> drive = AskForCard();
+        if (!drive) return false;
+        CardIdentity identity;
+        {
+            const BusyCursor busy;
+            identity = IdentifyCard(drive->root, editor_->Models());
+        }
+        if (!identity.found()) {
+            ShowWarning(*services_.messages, IdentityText(identity));
+            return false;
+        }
+        const std::vector<std::size_t> models = identity.models();
+        const bool clean = std::all_of(identity.files.begin(), identity.files.end(), [](const LogoFileIdentity& f) {
+            return f.proposals.empty() && f.problems.empty();
+        });
+        std::optional<std::size_t> chosen;
+        // One model that fits, and nothing else to say: it is the one.
+        if (models.size() == 1 && clean) {
+            chosen = models.front();
+        } else {
+            IdentifyDialog dialog(identity, editor_->Models(), this);
+            if (services_.runModal(dialog) != QDialog::Accepted) return false;
+            chosen = dialog.ChosenModel();
+            if (const ModelProposal* taken = dialog.ChosenProposal()) proposal = *taken;
+        }
+        if (chosen) {
+            ChooseModel(static_cast<int>(*chosen + 1));
+            return editor_->View().modelIndex == *chosen + 1;
+        }
+    }
+    if (!proposal) return false;
+    // The dialog may write the test pattern: the card is free again.
+    ModelEditor model = MakeModelEditor();
+    model.StartFrom(proposal->model);
+    return RunModelDialog(std::move(model));
+}
+
+bool MainWindow::OfferFirstModel() {
+    const QStringList choices{CoreText(kNewModelText), CoreText(kIdentifyModelText)};
+    for (;;) {
+        const int choice = ChooseAfterFatal(*services_.messages, QString::fromStdString(catalogueMissing_), choices);
+        if (choice < 0) return false;
+        if ((choice == 0 ? NewModel() : IdentifyModel()) && !editor_->Models().empty()) return true;
+    }
 }
 
 void MainWindow::RestoreSettings() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/WindowServices.h"
+#include "catalogue/CatalogueEdit.h"
 #include "session/LogoEditor.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -21,6 +23,7 @@ namespace tavolet {
 struct PictureResult;
 class CanvasView;
 class InstructionPanel;
+class ModelEditor;
 class ModelStrip;
 class QtTextRasterizer;
 class SettingEntries;
@@ -98,6 +101,21 @@ private:
     void ShowAbout();
     void ShowShortcuts();
 
+    // Models made in the window, each true when a model was saved (or, from
+    // the card, chosen).
+    bool NewModel();
+    void EditModel();
+    bool IdentifyModel();
+    ModelEditor MakeModelEditor() const;
+    bool RunModelDialog(ModelEditor model);
+    void WriteModelTestPattern(const ModelEditor& model);
+    // The user's catalogue, just changed, read and shown, the model saved as
+    // `savedName` chosen.
+    void TakeUserCatalogue(const std::string& savedName);
+    void ShowModelList();
+    // No catalogue was found: the box offers to make the first model.
+    bool OfferFirstModel();
+
     void RestoreSettings();
     void SaveSettings() const;
     void SizeForScreen();
@@ -105,6 +123,9 @@ private:
     // Declared before the editor: loading the catalogue fills them.
     WindowServices services_;
     QString catalogueFile_;
+    CatalogueFiles catalogueFiles_;
+    // Why there is no catalogue, when none was found.
+    std::string catalogueMissing_;
     bool startFailed_ = false;
     // Before the editor, which draws its text layers with it.
     std::unique_ptr<QtTextRasterizer> fonts_;
@@ -126,6 +147,9 @@ private:
     QAction* openCardLogoAction_ = nullptr;
     QAction* testPatternAction_ = nullptr;
     QAction* restoreAction_ = nullptr;
+    QAction* newModelAction_ = nullptr;
+    QAction* editModelAction_ = nullptr;
+    QAction* identifyModelAction_ = nullptr;
     QAction* zoomFitAction_ = nullptr;
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;

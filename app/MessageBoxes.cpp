@@ -4,25 +4,26 @@
 #include "translations/Translations.h"
 
 #include <QMessageBox>
+#include <QPushButton>
+#include <QVariant>
 
 namespace tavolet {
 
 namespace {
 
+// A choice's number, on its button.
+constexpr const char* kChoiceProperty = "tavoletChoice";
+
 class QtMessagePresenter final : public MessagePresenter {
 public:
-    void present(const MessageBoxRequest& request) override {
-        QMessageBox::Icon icon = QMessageBox::Information;
-        if (request.icon == MessageIcon::Warning) icon = QMessageBox::Warning;
-        if (request.icon == MessageIcon::Critical) icon = QMessageBox::Critical;
-        QMessageBox box(icon, request.caption, request.text, QMessageBox::Ok);
-        box.exec();
-    }
-    bool ask(const MessageBoxRequest& request) override {
-        QMessageBox box(QMessageBox::Warning, request.caption, request.text, QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
+    void present(const MessageBoxRequest& request) override { MessageBoxFor(request)->exec(); }
+    bool ask(const MessageBoxRequest& request) override { return MessageBoxFor(request)->exec() == QMessageBox::Yes; }
+    int choose(const MessageBoxRequest& request) override {
+        const std::unique_ptr<QMessageBox> box = MessageBoxFor(request);
+        box->exec();
+        const QAbstractButton* clicked = box->clickedButton();
+        const QVariant choice = clicked ? clicked->property(kChoiceProperty) : QVariant();
+        return choice.isValid() ? choice.toInt() : -1;
     }
 };
 
@@ -35,6 +36,25 @@ void Present(MessagePresenter& presenter, MessageIcon icon, const QString& capti
 MessagePresenter& StandardMessagePresenter() {
     static QtMessagePresenter presenter;
     return presenter;
+}
+
+std::unique_ptr<QMessageBox> MessageBoxFor(const MessageBoxRequest& request) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    if (request.icon == MessageIcon::Warning || request.question) icon = QMessageBox::Warning;
+    if (request.icon == MessageIcon::Critical) icon = QMessageBox::Critical;
+    auto box = std::make_unique<QMessageBox>(icon, request.caption, request.text);
+    if (request.question) {
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        return box;
+    }
+    for (qsizetype i = 0; i < request.choices.size(); ++i) {
+        box->addButton(request.choices[i], QMessageBox::AcceptRole)->setProperty(kChoiceProperty, int(i));
+    }
+    box->setDefaultButton(box->addButton(QMessageBox::Ok));
+    box->setEscapeButton(QMessageBox::Ok);
+    return box;
 }
 
 QString CutToCharacters(const QString& text, std::size_t maxCharacters) {
@@ -66,6 +86,13 @@ bool AskYesNo(MessagePresenter& presenter, const QString& text) {
 
 void ShowFatal(MessagePresenter& presenter, const QString& text) {
     Present(presenter, MessageIcon::Warning, CoreText(kErrorCaption), text);
+}
+
+int ChooseAfterFatal(MessagePresenter& presenter, const QString& text, const QStringList& choices) {
+    MessageBoxRequest request{MessageIcon::Warning, CoreText(kErrorCaption),
+                              CutToCharacters(text, kMaxMessageCharacters)};
+    request.choices = choices;
+    return presenter.choose(request);
 }
 
 void ShowException(MessagePresenter& presenter, const QString& message) {

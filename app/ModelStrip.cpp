@@ -115,6 +115,9 @@ QToolButton* ModelStrip::AddLogoButton(const char* name, const char* text, LogoS
 }
 
 void ModelStrip::SetModels(const QStringList& names, const QString& tip) {
+    // A catalogue read again replaces the list; its width follows the names anew.
+    while (models_->count() > 1) models_->removeItem(models_->count() - 1);
+    models_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const QString& name : names) {
         models_->addItem(name);
         models_->setItemData(models_->count() - 1, name, Qt::ToolTipRole);

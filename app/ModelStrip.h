@@ -26,7 +26,8 @@ public:
     // The open and create buttons show `open` and `create`.
     ModelStrip(QAction* open, QAction* create, QWidget* parent);
 
-    // The list after its placeholder; `tip` names where the models came from.
+    // The list after its placeholder, in place of the one before; `tip`
+    // names where the models came from.
     void SetModels(const QStringList& names, const QString& tip);
     void Show(const EditorView& view);
     SlotAdjustments& Adjustments(LogoSlot slot) const;

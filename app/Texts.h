@@ -131,8 +131,6 @@ inline constexpr const char* kTestPatternTip = TAVOLET_TR_NOOP(
     "core",
     "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для "
     "сообщений. Записывается точка в точку");
-inline constexpr const char* kNoTestPatternText =
-    TAVOLET_TR_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать");
 inline constexpr const char* kRestoreText = TAVOLET_TR_NOOP("core", "Вернуть прежнюю заставку…");
 // Asked after the backup's refusal (its text first): writing goes on only on a yes.
 inline constexpr const char* kWriteWithoutBackupText =
@@ -145,5 +143,52 @@ inline constexpr const char* kNoBackupsText = TAVOLET_TR_NOOP("core", "Копи�
 inline constexpr const char* kBackupDamagedMark =
     TAVOLET_TR_NOOP("core", "ПОВРЕЖДЕНА: файлы не совпадают с backup.ini");
 inline constexpr const char* kRestoreButtonText = TAVOLET_TR_NOOP("core", "Записать на карту…");
+
+// Models made in the window: the commands, the model dialog, the models a
+// card's logo fits.
+inline constexpr const char* kNewModelText = TAVOLET_TR_NOOP("core", "Новая модель…");
+inline constexpr const char* kEditModelText = TAVOLET_TR_NOOP("core", "Изменить модель…");
+inline constexpr const char* kIdentifyModelText = TAVOLET_TR_NOOP("core", "Узнать модель по карте…");
+// The dialog's title: a new model, or the model edited (its name fills in).
+inline constexpr const char* kNewModelTitle = TAVOLET_TR_NOOP("core", "Новая модель");
+inline constexpr const char* kEditModelTitle = TAVOLET_TR_NOOP("core", "Модель «%1»");
+inline constexpr const char* kModelNameLabel = TAVOLET_TR_NOOP("core", "Имя:");
+inline constexpr const char* kModelWidthLabel = TAVOLET_TR_NOOP("core", "Ширина экрана, точек:");
+inline constexpr const char* kModelHeightLabel = TAVOLET_TR_NOOP("core", "Высота экрана, точек:");
+inline constexpr const char* kModelDepthLabel = TAVOLET_TR_NOOP("core", "Бит на точку:");
+// A depth in its list: the bits, then the grays they give.
+inline constexpr const char* kModelDepthItem = TAVOLET_TR_NOOP("core", "%1 (уровней серого: %2)");
+inline constexpr const char* kModelKindLabel = TAVOLET_TR_NOOP("core", "На карту пишется:");
+inline constexpr const char* kPackageLimitLabel = TAVOLET_TR_NOOP("core", "Наибольший размер пакета, байт:");
+inline constexpr const char* kPackageLimitTip =
+    TAVOLET_TR_NOOP("core", "Пакет прошивки должен быть меньше этого числа байт, иначе книга его не примет");
+// The message area: its fields, and the outline of the screen it is drawn on.
+inline constexpr const char* kMessageAreaLabel = TAVOLET_TR_NOOP("core", "Место для сообщений:");
+inline constexpr const char* kMessageLeftLabel = TAVOLET_TR_NOOP("core", "слева");
+inline constexpr const char* kMessageTopLabel = TAVOLET_TR_NOOP("core", "сверху");
+inline constexpr const char* kMessageWidthLabel = TAVOLET_TR_NOOP("core", "ширина");
+inline constexpr const char* kMessageHeightLabel = TAVOLET_TR_NOOP("core", "высота");
+inline constexpr const char* kMessageAreaOutlineTip =
+    TAVOLET_TR_NOOP("core", "Контур экрана книги: место для сообщений можно нарисовать на нём мышью");
+// Under the fields: the line they make, where it goes, what is wrong with it.
+inline constexpr const char* kCatalogueLineText = TAVOLET_TR_NOOP("core", "Строка каталога: %1");
+inline constexpr const char* kModelGoesIntoText = TAVOLET_TR_NOOP("core", "Модель будет записана в %1");
+inline constexpr const char* kModelCannotBeSavedText = TAVOLET_TR_NOOP("core", "Модель нельзя сохранить:");
+inline constexpr const char* kSaveModelText = TAVOLET_TR_NOOP("core", "Сохранить");
+inline constexpr const char* kRemoveModelText = TAVOLET_TR_NOOP("core", "Удалить модель");
+inline constexpr const char* kRemoveModelQuestion = TAVOLET_TR_NOOP("core", "Удалить модель «%1» из каталога %2?");
+inline constexpr const char* kModelPatternTip =
+    TAVOLET_TR_NOOP("core",
+                    "Записать проверочную таблицу этой модели на карту сейчас: по ней в книге видно, верны ли "
+                    "размер экрана и число бит, ещё до того, как модель сохранена");
+// The models a card's logo fits, or the lines that would.
+inline constexpr const char* kIdentifyTitle = TAVOLET_TR_NOOP("core", "Модель по карте");
+inline constexpr const char* kIdentifyModelsText = TAVOLET_TR_NOOP("core", "Подходят модели каталога:");
+inline constexpr const char* kIdentifyProposalsText =
+    TAVOLET_TR_NOOP("core", "Ни одна модель каталога не подходит. Подойдёт модель с такой строкой каталога:");
+inline constexpr const char* kIdentifyNothingText = TAVOLET_TR_NOOP("core", "По заставке на карте модель не узнать.");
+inline constexpr const char* kChooseModelText = TAVOLET_TR_NOOP("core", "Выбрать");
+// A fitting model in the list: its name, screen, depth and kind.
+inline constexpr const char* kFittingModelText = TAVOLET_TR_NOOP("core", "%1 — %2 × %3, %4 бит на точку, %5");
 
 }  // namespace tavolet

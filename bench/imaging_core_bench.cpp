@@ -51,9 +51,11 @@ BENCHMARK(BM_RenderLogo)
 // Every dithering method on the same screen, packing as a slider step does
 // (the default, Floyd–Steinberg in the classic tone, is the yardstick).
 // Arguments: method (its place in DitherMethods()), accurate tone (0/1),
-// serpentine (0/1).
+// serpentine (0/1), the panel's measured grays (0/1: a panel whose dark
+// levels are bunched, two of them a hair apart).
 void BM_DitherMethod(benchmark::State& state) {
-    const DeviceInfo screen = LargeScreen(4);
+    DeviceInfo screen = LargeScreen(4);
+    if (state.range(3) != 0) screen.grays = {0, 0.4, 0.5, 2, 4, 7, 11, 16, 22, 29, 37, 46, 56, 67, 83, 100};
     RenderSettings settings;
     settings.brightness = 17;
     settings.contrast = 19;
@@ -73,12 +75,13 @@ void BM_DitherMethod(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DitherMethod)
-    ->ArgNames({"method", "accurate", "serpentine"})
+    ->ArgNames({"method", "accurate", "serpentine", "measured"})
     ->Apply([](benchmark::internal::Benchmark* b) {
         for (int method = 0; method < static_cast<int>(DitherMethods().size()); ++method) {
-            for (const int accurate : {0, 1}) b->Args({method, accurate, 0});
+            for (const int accurate : {0, 1}) b->Args({method, accurate, 0, 0});
+            b->Args({method, 1, 0, 1});
             if (DitherMethods()[static_cast<std::size_t>(method)].kind == DitherKind::errorDiffusion) {
-                for (const int accurate : {0, 1}) b->Args({method, accurate, 1});
+                for (const int accurate : {0, 1}) b->Args({method, accurate, 1, 0});
             }
         }
     })

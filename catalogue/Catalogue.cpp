@@ -1,5 +1,6 @@
 #include "catalogue/Catalogue.h"
 
+#include "catalogue/MeasuredGrays.h"
 #include "text/NameText.h"
 
 #include <array>
@@ -51,6 +52,13 @@ constexpr const char* kNoPixelLayout =
 constexpr const char* kNameTaken =
     TAVOLET_TR_NOOP("core", "имя \"%1\" уже есть в строке %2, эта модель названа \"%3\"");
 constexpr const char* kNameWithLine = TAVOLET_TR_NOOP("core", "%1 (строка %2)");
+// The measured grays: the model is kept, without them.
+constexpr const char* kGraysNotTaken = TAVOLET_TR_NOOP("core", "поле 11 (оттенки экрана): %1; модель взята без них");
+constexpr const char* kGraysNotANumber = TAVOLET_TR_NOOP("core", "значение %1 — не число: \"%2\"");
+constexpr const char* kGraysCount = TAVOLET_TR_NOOP("core", "значений %1, а нужно от 2 до %2");
+constexpr const char* kGraysOutOfRange = TAVOLET_TR_NOOP("core", "значение %1 (%2) вне 0–100");
+constexpr const char* kGraysEnds = TAVOLET_TR_NOOP("core", "первое значение должно быть 0, последнее 100");
+constexpr const char* kGraysDecreasing = TAVOLET_TR_NOOP("core", "значение %1 (%2) меньше предыдущего (%3)");
 
 constexpr const char* kNameFieldName = TAVOLET_TR_NOOP("core", "имя");
 // The numeric fields, from the second on.
@@ -82,14 +90,49 @@ std::string QuotedField(std::string_view text) {
     return shown;
 }
 
+std::string GraysProblemText(const GraysFieldRead& read, int levels) {
+    const std::string value = std::to_string(read.value);
+    std::string detail;
+    switch (read.problem) {
+    case GraysProblem::notANumber:
+        detail = FillText(Translated(kGraysNotANumber), {value, QuotedField(read.text)});
+        break;
+    case GraysProblem::count: detail = FillText(Translated(kGraysCount), {value, std::to_string(levels)}); break;
+    case GraysProblem::outOfRange:
+        detail = FillText(Translated(kGraysOutOfRange), {value, QuotedField(read.text)});
+        break;
+    case GraysProblem::ends: detail = Translated(kGraysEnds); break;
+    case GraysProblem::decreasing:
+        detail = FillText(Translated(kGraysDecreasing), {value, QuotedField(read.text), GraysValueText(read.previous)});
+        break;
+    case GraysProblem::none: break;
+    }
+    return FillText(Translated(kGraysNotTaken), {detail});
+}
+
+// The field after the tenth that holds the measured grays, when it is there;
+// any other field after the tenth is left alone, as it always was.
+void ReadGrays(char** fields, int count, DeviceInfo& device, std::vector<std::string>& reasons) {
+    if (count <= kFieldsPerModel) return;
+    const std::string_view field = fields[kFieldsPerModel];
+    if (!field.starts_with(kGraysFieldKey)) return;
+    const int levels = 1 << device.bitsPerPixel;
+    GraysFieldRead read = ReadGraysField(field.substr(kGraysFieldKey.size()), levels);
+    if (read.ok()) {
+        device.grays = std::move(read.points);
+    } else {
+        reasons.push_back(GraysProblemText(read, levels));
+    }
+}
+
 bool IsComment(const char* line) {
     while (IsCSpace(*line)) ++line;
     return *line == '\0' || *line == '#' || *line == ';';
 }
 
-// Fills `device` from a line of at least kFieldsPerModel fields. Returns
+// Fills `device` from a line of `count` ≥ kFieldsPerModel fields. Returns
 // false when its screen cannot be made; `reasons` receives what is wrong.
-bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reasons) {
+bool ReadModel(char** fields, int count, DeviceInfo& device, std::vector<std::string>& reasons) {
     CatalogueNumber numbers[kFieldsPerModel - 1];
     std::array<std::int32_t, kFieldsPerModel - 1> values{};
     for (int i = 0; i < kFieldsPerModel - 1; ++i) {
@@ -111,7 +154,9 @@ bool ReadModel(char** fields, DeviceInfo& device, std::vector<std::string>& reas
     if (!IsWritableDepth(device.bitsPerPixel) && numbers[2].isNumber) {
         reasons.push_back(FillText(Translated(kNoPixelLayout), {std::to_string(device.bitsPerPixel)}));
     }
-    return device.width > 0 && device.height > 0 && IsWritableDepth(device.bitsPerPixel);
+    const bool made = device.width > 0 && device.height > 0 && IsWritableDepth(device.bitsPerPixel);
+    if (made) ReadGrays(fields, count, device, reasons);
+    return made;
 }
 
 // One line as the reader takes it, split in place: a comment, a line left
@@ -128,7 +173,7 @@ LineRead ReadLine(char* line, DeviceInfo& device, std::vector<std::string>& reas
             FillText(Translated(kTooFewFields), {std::to_string(count), std::to_string(kFieldsPerModel)}));
         return LineRead::Skipped;
     }
-    return ReadModel(fields, device, reasons) ? LineRead::Model : LineRead::Skipped;
+    return ReadModel(fields, count, device, reasons) ? LineRead::Model : LineRead::Skipped;
 }
 
 // The problems of the whole file, listed up to kMaxListedProblems.
@@ -280,6 +325,12 @@ DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFiel
 std::string CatalogueLineOf(const DeviceInfo& device) {
     std::string line = device.name;
     for (const std::int32_t number : CatalogueNumbersOf(device)) line += ':' + std::to_string(number);
+    return line;
+}
+
+std::string CatalogueLineWithGrays(const DeviceInfo& device) {
+    std::string line = CatalogueLineOf(device);
+    if (!device.grays.empty()) line += ':' + GraysFieldText(device.grays);
     return line;
 }
 

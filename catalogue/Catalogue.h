@@ -66,7 +66,10 @@ public:
 // Reads the catalogue at `path` into `table` (cleared first, at most
 // kMaxDevices records). Blank lines and lines starting with '#' or ';' are
 // comments. A line with too few fields or a screen that cannot be made is
-// left out; a name already listed gets its line number appended. Reports a
+// left out; a name already listed gets its line number appended. An
+// eleventh field "grays=…" gives the model its measured grays; a bad one is
+// reported and the model kept without them; any other field after the tenth
+// is ignored. Reports a
 // missing file through sink.fatal, every problem of the file in one
 // sink.warning after reading, and every accepted record through
 // sink.modelAdded in file order; the texts name `path`. Returns false when
@@ -85,8 +88,13 @@ std::array<std::int32_t, kFieldsPerModel - 1> CatalogueNumbersOf(const DeviceInf
 DeviceInfo ModelOfNumbers(std::string name, const std::array<std::int32_t, kFieldsPerModel - 1>& numbers);
 
 // The catalogue line of `device`: its name as stored and the nine numbers in
-// decimal, colon-separated (the line a backup names its model by).
+// decimal, colon-separated (the line a backup names its model by, and the one
+// the test pattern shows: the same before and after a calibration).
 std::string CatalogueLineOf(const DeviceInfo& device);
+
+// The whole line of `device`: CatalogueLineOf, then its measured grays as
+// the eleventh field when it has them.
+std::string CatalogueLineWithGrays(const DeviceInfo& device);
 
 // What the reader makes of one line of a catalogue: the model it lists for
 // it, if any, and what it reports about it, in its own words.

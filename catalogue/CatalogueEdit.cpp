@@ -227,7 +227,20 @@ ModelCheck CheckModelFields(const ModelFields& fields) {
     return check;
 }
 
-ModelCheck CheckModel(const DeviceInfo& device) { return CheckModelFields(FieldsOf(device)); }
+ModelCheck CheckModel(const DeviceInfo& device) {
+    ModelCheck check = CheckModelFields(FieldsOf(device));
+    if (!check.sound() || device.grays.empty()) return check;
+    // The measured grays go with the model, and its line grows by them.
+    const std::size_t length = CatalogueLineWithGrays(device).size();
+    if (length + 2 > static_cast<std::size_t>(kLineBufferSize - 1)) {
+        check.reasons.push_back(
+            FillText(Translated(kLineTooLong), {std::to_string(length), std::to_string(kLineBufferSize - 1)}));
+        check.model.reset();
+        return check;
+    }
+    check.model->grays = device.grays;
+    return check;
+}
 
 CatalogueStyle StyleOf(std::string_view content) {
     CatalogueStyle style;
@@ -248,13 +261,13 @@ std::string CatalogueLineIn(const DeviceInfo& device, const CatalogueStyle& styl
         const std::optional<std::string> bytes = Windows1251Of(written.name);
         if (bytes && DisplayNameUtf8(*bytes) == written.name) written.name = *bytes;
     }
-    return CatalogueLineOf(written);
+    return CatalogueLineWithGrays(written);
 }
 
-std::string WithModelLine(std::string_view content, const DeviceInfo& device) {
+std::string WithModelLine(std::string_view content, const DeviceInfo& device, std::string_view replacing) {
     const CatalogueStyle style = StyleOf(content);
     const std::string line = CatalogueLineIn(device, style);
-    const ModelLineSearch search = FindModelLine(content, device.name);
+    const ModelLineSearch search = FindModelLine(content, replacing.empty() ? device.name : replacing);
     if (search.line) {
         return std::string(content.substr(0, search.line->start)) + line + std::string(search.line->end) +
                std::string(content.substr(search.line->next()));
@@ -270,7 +283,7 @@ std::optional<std::string> WithoutModelLine(std::string_view content, std::strin
     return std::string(content.substr(0, search.line->start)) + std::string(content.substr(search.line->next()));
 }
 
-CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device) {
+CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device, std::string_view replacing) {
     const ModelCheck check = CheckModel(device);
     if (!check.sound()) {
         CatalogueChange refused;
@@ -281,12 +294,12 @@ CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device)
     return ChangeUserCatalogue(
         files,
         [&](const std::string& content, const std::string& shown, std::string& error) -> std::optional<std::string> {
-            const ModelLineSearch search = FindModelLine(content, device.name);
+            const ModelLineSearch search = FindModelLine(content, replacing.empty() ? device.name : replacing);
             if (!search.line && search.models >= kMaxDevices) {
                 error = FillText(Translated(kCatalogueIsFull), {shown, std::to_string(kMaxDevices)});
                 return std::nullopt;
             }
-            return WithModelLine(content, device);
+            return WithModelLine(content, device, replacing);
         });
 }
 

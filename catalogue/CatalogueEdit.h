@@ -38,6 +38,7 @@ struct ModelCheck {
 // none of these, the reader's own reasons for the line. The model's kind
 // follows its package flag, as in the file.
 ModelCheck CheckModelFields(const ModelFields& fields);
+// The same for a model, whose measured grays go into its line too.
 ModelCheck CheckModel(const DeviceInfo& device);
 
 // How a catalogue file writes its lines, so that a line put in looks like the
@@ -48,15 +49,15 @@ struct CatalogueStyle {
 };
 CatalogueStyle StyleOf(std::string_view content);
 
-// CatalogueLineOf(device) with the name in the file's encoding, where that
-// reads back as the same name; without a line end.
+// CatalogueLineWithGrays(device) with the name in the file's encoding, where
+// that reads back as the same name; without a line end.
 std::string CatalogueLineIn(const DeviceInfo& device, const CatalogueStyle& style);
 
 // `content` with the model's line in the place of the first line the reader
-// lists a model of that name for (as shown: a name in 1251 and in UTF-8 is
-// one), keeping that line's end, or else added at the end in the file's
-// style. Every other byte stays.
-std::string WithModelLine(std::string_view content, const DeviceInfo& device);
+// lists a model named `replacing` for (as shown: a name in 1251 and in UTF-8
+// is one; empty: the model's own name), keeping that line's end, or else
+// added at the end in the file's style. Every other byte stays.
+std::string WithModelLine(std::string_view content, const DeviceInfo& device, std::string_view replacing = {});
 
 // `content` without the first line of the model named `name` (as shown);
 // empty when there is no such line.
@@ -79,8 +80,9 @@ struct CatalogueChange {
 // catalogue in use is another file, the user's catalogue becomes a copy of
 // it first (a user's catalogue of other content is kept beside it under a
 // free name). Written in one step: a reader of the file sees the old or the
-// new content, never a part.
-CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device);
+// new content, never a part. `replacing` names the line it goes in place of,
+// as in WithModelLine: an edited model's old name.
+CatalogueChange SaveModel(const CatalogueFiles& files, const DeviceInfo& device, std::string_view replacing = {});
 
 // Takes the line of the model named `name` out of the user's catalogue, in
 // the same way.

@@ -2,8 +2,10 @@
 
 #include "catalogue/OutputKind.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -20,14 +22,22 @@ struct DeviceInfo {
     std::int32_t messageTop = 0;
     std::int32_t messageWidth = 0;
     std::int32_t messageHeight = 0;
+    // The panel's measured grays, the points of the line's grays= field
+    // (catalogue/MeasuredGrays.h); empty for a model not measured.
+    std::vector<double> grays{};
 
     friend bool operator==(const DeviceInfo&, const DeviceInfo&) = default;
 };
 
-// The depths a framebuffer has a pixel layout for; the catalogue offers no
-// model of another depth, since nothing could be written for it.
+// The depths a framebuffer has a pixel layout for, smallest first; the
+// catalogue offers no model of another depth, since nothing could be written
+// for it.
+inline constexpr std::array<std::int32_t, 5> kWritableDepths = {1, 2, 3, 4, 8};
 constexpr bool IsWritableDepth(std::int32_t bitsPerPixel) {
-    return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 3 || bitsPerPixel == 4 || bitsPerPixel == 8;
+    for (const std::int32_t bits : kWritableDepths) {
+        if (bits == bitsPerPixel) return true;
+    }
+    return false;
 }
 
 }  // namespace tavolet

@@ -239,8 +239,8 @@ OptionRow BothSlots(const std::string& suffix, const std::string& valueName, con
             std::move(help)};
 }
 
-constexpr CommandSet kAllCommands =
-    For(Command::Models, Command::Make, Command::Inspect, Command::Backups, Command::Restore, Command::Identify);
+constexpr CommandSet kAllCommands = For(Command::Models, Command::Make, Command::Inspect, Command::Backups,
+                                        Command::Restore, Command::Identify, Command::Calibrate);
 
 std::vector<OptionRow> MakeOptionRows();
 
@@ -258,13 +258,13 @@ namespace {
 std::vector<OptionRow> MakeOptionRows() {
     using enum Command;
     std::vector<OptionRow> rows = {
-        {{Option("--catalogue", "FILE", For(Models, Make, Inspect, Identify), StoreCatalogue)},
+        {{Option("--catalogue", "FILE", For(Models, Make, Inspect, Identify, Calibrate), StoreCatalogue)},
          TAVOLET_EN_NOOP("core",
                          "model catalogue (default: the first devices.ini of: the current folder, "
                          "$XDG_CONFIG_HOME/tavolet, the program's folder, <prefix>/share/tavolet)")},
-        {{Option("--model", "NAME", For(Make, Inspect), Text(&Arguments::modelName))},
+        {{Option("--model", "NAME", For(Make, Inspect, Calibrate), Text(&Arguments::modelName))},
          TAVOLET_EN_NOOP("core", "the model with exactly this name (the first, if several share it)")},
-        {{Option("--model-index", "N", For(Make, Inspect), StoreModelIndex)},
+        {{Option("--model-index", "N", For(Make, Inspect, Calibrate), StoreModelIndex)},
          TAVOLET_EN_NOOP("core", "the N-th model of the list, as `models` numbers them (1 = first)")},
         {{Option("--card", "DIR", For(Make, Restore, Identify), Text(&Arguments::card))},
          TAVOLET_EN_NOOP("core", "the card's root folder; it must exist")},
@@ -362,6 +362,11 @@ std::vector<OptionRow> MakeOptionRows() {
              TAVOLET_EN_NOOP("core",
                              "write without first copying the card's old logo into the backups folder "
                              "($XDG_DATA_HOME/tavolet/backups, by default ~/.local/share/tavolet/backups)")},
+            {{Option("--write", "", For(Calibrate), Switch(&Arguments::write))},
+             TAVOLET_EN_NOOP(
+                 "core",
+                 "also put the measured line into the user's catalogue ($XDG_CONFIG_HOME/tavolet/devices.ini, "
+                 "a copy of the catalogue in use when that is another file), in the place of the model's line")},
             {{Option("--png", "DIR", For(Inspect), Text(&Arguments::png))},
              TAVOLET_EN_NOOP("core", "write the frames found as DIR/startup.png (and shutdown.png)")},
             {{StandsFor(Help, "--help", "-h", kAllCommands), StandsFor(Version, "--version", "", 0)},
@@ -402,6 +407,12 @@ const std::vector<CommandSpec>& CommandSpecs() {
                          "those whose frames are half of jinke/logo/logo.bin, those of the screen in "
                          "ZOVIDERE.PAK's picture. When none fits, propose catalogue lines that would, with what "
                          "their test pattern will confirm.")},
+        {Command::Calibrate, "calibrate", "PHOTO (--model | --model-index) [--catalogue] [--write]",
+         TAVOLET_EN_NOOP("core",
+                         "Measure the model's own grays from PHOTO, a photo of the reader showing the model's test "
+                         "pattern (any angle, the whole screen in it), and print the model's catalogue line with "
+                         "them (grays=) and a table of the levels. Refused, with nothing written, when the photo "
+                         "shows no pattern, another model's, or is too dark, burnt out or blurred.")},
     };
     return commands;
 }
@@ -504,6 +515,15 @@ std::string CheckCombination(const Arguments& a) {
     case Command::Identify:
         if (!a.card) return Translated(TAVOLET_EN_NOOP("core", "identify needs --card DIR, the card's root folder"));
         return {};
+    case Command::Calibrate:
+        if (!a.photo)
+            return Translated(
+                TAVOLET_EN_NOOP("core", "calibrate needs a PHOTO of the reader showing the model's test pattern"));
+        if (a.modelName && a.modelIndex)
+            return Translated(TAVOLET_EN_NOOP("core", "give either --model or --model-index, not both"));
+        if (!a.modelName && !a.modelIndex)
+            return Translated(TAVOLET_EN_NOOP("core", "calibrate needs --model NAME or --model-index N"));
+        return {};
     default: return {};
     }
 }
@@ -554,9 +574,10 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         const bool looksLikeOption = !optionsEnded && arg.size() > 1 && arg.front() == '-';
         if (!looksLikeOption) {
-            std::optional<std::string>* operand = a.command == Command::Inspect   ? &a.inspectPath
-                                                  : a.command == Command::Restore ? &a.restoreFrom
-                                                                                  : nullptr;
+            std::optional<std::string>* operand = a.command == Command::Inspect     ? &a.inspectPath
+                                                  : a.command == Command::Restore   ? &a.restoreFrom
+                                                  : a.command == Command::Calibrate ? &a.photo
+                                                                                    : nullptr;
             if (operand == nullptr) {
                 parsed.error = Say(TAVOLET_EN_NOOP("core", "%1 takes no argument %2"), {NameOf(a.command), Echo(arg)});
                 return parsed;
@@ -565,7 +586,9 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
                 parsed.error =
                     a.command == Command::Inspect
                         ? Say(TAVOLET_EN_NOOP("core", "inspect takes one PATH, %1 is a second one"), {Echo(arg)})
-                        : Say(TAVOLET_EN_NOOP("core", "restore takes one backup, %1 is a second one"), {Echo(arg)});
+                    : a.command == Command::Restore
+                        ? Say(TAVOLET_EN_NOOP("core", "restore takes one backup, %1 is a second one"), {Echo(arg)})
+                        : Say(TAVOLET_EN_NOOP("core", "calibrate takes one PHOTO, %1 is a second one"), {Echo(arg)});
                 return parsed;
             }
             *operand = arg;

@@ -45,7 +45,7 @@ struct SlotOptions {
     TextSettings textSettings() const;
 };
 
-enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore, Identify };
+enum class Command { Help, Version, Models, Make, Inspect, Backups, Restore, Identify, Calibrate };
 
 struct Arguments {
     Command command = Command::Help;
@@ -63,6 +63,8 @@ struct Arguments {
     std::optional<std::string> restoreFrom;  // a backup's number in `backups`, or its folder
     bool noBackup = false;
     std::optional<std::string> png;
+    std::optional<std::string> photo;  // calibrate's photo of the reader
+    bool write = false;                // calibrate: into the user's catalogue
 };
 
 struct ParsedArguments {

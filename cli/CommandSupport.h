@@ -20,10 +20,29 @@ inline constexpr const char* kProgram = "tavolet-cli";
 // "tavolet-cli: text" on standard error.
 void PrintError(std::string_view text);
 
+// The usage error's one line on standard error; returns kExitUsage.
+int UsageError(std::string_view reason);
+
+// The catalogue file the options name or the search finds, as it is opened;
+// empty when none is found.
+std::optional<std::string> CatalogueInUse(const Arguments& arguments);
+
 // --catalogue names the file; otherwise it is looked for where the window
 // looks. Its problems go to standard error; empty when it could not be read.
 // `file` receives the name read, for the texts that name it.
 std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file = nullptr);
+
+// The model the options name; the stored bytes first, then the name as shown
+// (a Windows-1251 name typed on a UTF-8 terminal). `source` names the
+// catalogue in the error.
+struct ModelChoice {
+    const DeviceInfo* device = nullptr;
+    std::string error;
+};
+ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& arguments, const std::string& source);
+
+// A model's name as a terminal shows it.
+std::string ShownName(const DeviceInfo& device);
 
 // The models of `table` at `indices` (0-based), one line each, exactly as
 // `models` lists them: number, name, screen size, bits per pixel, what is
@@ -36,5 +55,8 @@ std::optional<std::string> CardFolderProblem(const std::filesystem::path& cardRo
 
 // tavolet-cli identify (Identify.cpp).
 int RunIdentify(const Arguments& arguments);
+
+// tavolet-cli calibrate (Calibrate.cpp).
+int RunCalibrate(const Arguments& arguments);
 
 }  // namespace tavolet::cli

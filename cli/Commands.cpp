@@ -50,14 +50,14 @@ std::string Tr(const char* source) { return Translated(source); }
 
 void PrintError(std::string_view text) { std::cerr << kProgram << ": " << text << '\n'; }
 
-namespace {
-
 // One line, so that scripts and terminals show the reason with the hint.
 int UsageError(std::string_view reason) {
     std::cerr << kProgram << ": " << FillText(Tr(TAVOLET_EN_NOOP("core", "%1; see '%2 --help'")), {reason, kProgram})
               << '\n';
     return kExitUsage;
 }
+
+namespace {
 
 // Before anything is open there is nothing to lose.
 class NoQuestions final : public EditorQuestions {
@@ -82,30 +82,29 @@ public:
 
 }  // namespace
 
+namespace {
+
+CatalogueSearch SearchFor(const Arguments& arguments) {
+    if (!arguments.catalogueGiven) return FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
+    CatalogueSearch search;
+    search.found = arguments.catalogue;
+    return search;
+}
+
+}  // namespace
+
+std::optional<std::string> CatalogueInUse(const Arguments& arguments) { return SearchFor(arguments).found; }
+
 std::optional<std::vector<DeviceInfo>> LoadCatalogue(const Arguments& arguments, std::string* file) {
     std::vector<DeviceInfo> table;
     StderrCatalogueSink sink;
-    CatalogueSearch search;
-    if (arguments.catalogueGiven) {
-        search.found = arguments.catalogue;
-    } else {
-        search = FindCatalogue(SearchInputFromEnvironment(platform::ExecutableFolder()));
-    }
+    const CatalogueSearch search = SearchFor(arguments);
     if (!LoadFoundCatalogue(search, table, sink)) return std::nullopt;
     if (file) *file = PrintableText(*search.found);
     return table;
 }
 
-namespace {
-
 std::string ShownName(const DeviceInfo& device) { return PrintableText(DisplayNameUtf8(device.name)); }
-
-// The model the options name; the stored bytes first, then the name as shown
-// (a Windows-1251 name typed on a UTF-8 terminal).
-struct ModelChoice {
-    const DeviceInfo* device = nullptr;
-    std::string error;
-};
 
 ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& arguments, const std::string& source) {
     ModelChoice choice;
@@ -134,6 +133,8 @@ ModelChoice ChooseModel(const std::vector<DeviceInfo>& table, const Arguments& a
     return choice;
 }
 
+namespace {
+
 std::string KindText(const DeviceInfo& device) {
     std::string text = Tr(KindInfo(device.kind).summary);
     if (!CanWriteLogo(device)) text += Tr(TAVOLET_EN_NOOP("core", ", no framebuffer layout: cannot be made"));
@@ -160,7 +161,9 @@ void PrintModelLines(const std::vector<DeviceInfo>& table, const std::vector<std
         std::cout << std::string(indexWidth - index.size(), ' ') << index << "  " << Padded(names[i], nameWidth) << "  "
                   << Padded(sizes[i], sizeWidth) << "  "
                   << FillText(Tr(TAVOLET_EN_NOOP("core", "%1 bpp")), {std::to_string(device.bitsPerPixel)}) << "  "
-                  << KindText(device) << '\n';
+                  << KindText(device);
+        if (!device.grays.empty()) std::cout << "  " << Tr(TAVOLET_EN_NOOP("core", "grays measured"));
+        std::cout << '\n';
     }
 }
 
@@ -607,6 +610,7 @@ int RunCli(const std::vector<std::string>& args) {
     case Command::Backups: return RunBackups();
     case Command::Restore: return RunRestore(arguments);
     case Command::Identify: return RunIdentify(arguments);
+    case Command::Calibrate: return RunCalibrate(arguments);
     }
     return kExitUsage;
 }

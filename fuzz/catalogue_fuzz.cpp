@@ -23,6 +23,12 @@ struct CountingSink : tavolet::CatalogueSink {
         FUZZ_CHECK(names.insert(shown).second);
         // Only screens that can be made are offered.
         FUZZ_CHECK(device.width > 0 && device.height > 0 && tavolet::IsWritableDepth(device.bitsPerPixel));
+        // Measured grays are taken only when sound: black to white, never falling.
+        if (!device.grays.empty()) {
+            FUZZ_CHECK(device.grays.size() >= 2 && device.grays.size() <= (std::size_t{1} << device.bitsPerPixel));
+            FUZZ_CHECK(device.grays.front() == 0 && device.grays.back() == 100);
+            FUZZ_CHECK(std::is_sorted(device.grays.begin(), device.grays.end()));
+        }
     }
     std::set<std::string> names;
 };

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -22,7 +21,8 @@ void ReadMetadata(std::span<const std::uint8_t> bytes) {
     FUZZ_CHECK(orientation >= 0 && orientation <= 8);
     const tavolet::loading::ReadAt read = [bytes](std::uint64_t offset, std::span<std::uint8_t> out) {
         if (offset > bytes.size() || out.size() > bytes.size() - offset) return false;
-        std::memcpy(out.data(), bytes.data() + offset, out.size());
+        // An empty chunk asks for no bytes: its span may have no storage.
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
         return true;
     };
     for (const auto& block :

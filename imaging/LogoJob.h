@@ -20,6 +20,10 @@ struct LogoJob {
     Placement place;
     const TextStamp* text = nullptr;
     Placement textPlace{};
+    // The picture is a screen in the model's levels (the test pattern, a
+    // card's logo): its grays are the levels' ideal ones whatever the
+    // model's measured grays, so that it reaches the card as it is.
+    bool inLevels = false;
 };
 
 // Renders the job's picture into `framebuffer` (filled with 0xFF before; a

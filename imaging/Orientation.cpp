@@ -37,8 +37,9 @@ FitPlan MakePlan(int storedW, int storedH, Orientation o, int fitW, int fitH, in
         const int upright = o.transpose ? uprightX(t) : uprightY(t);
         plan.lines.push_back({Flipped(upright, storedH, o.flipY), t});
     }
-    std::sort(plan.lines.begin(), plan.lines.end(),
-              [](const FitPlan::Line& a, const FitPlan::Line& b) { return a.storedRow < b.storedRow; });
+    // The sampled upright index grows with t, so the stored rows run one way:
+    // down, or up when flipped.
+    if (o.flipY) std::reverse(plan.lines.begin(), plan.lines.end());
     plan.storedColumn.resize(static_cast<std::size_t>(lineLength));
     for (int i = 0; i < lineLength; ++i) {
         const int upright = o.transpose ? uprightY(i) : uprightX(i);

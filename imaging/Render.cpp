@@ -1,5 +1,6 @@
 #include "imaging/Render.h"
 
+#include "catalogue/MeasuredGrays.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/SmoothScale.h"
 
@@ -94,15 +95,57 @@ std::uint8_t FieldOf(int level, int bitsPerPixel) {
     return static_cast<std::uint8_t>(FieldOfLevel(level, bitsPerPixel));
 }
 
+// The levels as the accurate tone sees them, made once per render: each
+// level's light (0..1) and the level nearest to each value. Without measured
+// grays a level's light is that of its preview gray, and the nearest level
+// the one whose preview gray is nearest; with them the light is the panel's
+// own, relative to its black and white, and the nearest level the one whose
+// lightness is nearest to the value's (the upper one on a tie).
+class AccurateLevels {
+public:
+    AccurateLevels(int bitsPerPixel, std::span<const double> lightness) {
+        const int levels = LevelCount(bitsPerPixel);
+        const bool measured = static_cast<int>(lightness.size()) == levels;
+        for (int level = 0; level < levels; ++level) {
+            light_[static_cast<std::size_t>(level)] =
+                measured ? static_cast<float>(LightOfLightness(lightness[static_cast<std::size_t>(level)]))
+                         : SrgbToLinear(static_cast<std::uint8_t>(ShownGray(level, bitsPerPixel)));
+        }
+        for (int value = 0; value < 256; ++value) {
+            int level = NearestLevel(value, bitsPerPixel);
+            if (measured) {
+                const double wanted = LightnessOfLight(SrgbToLinear(static_cast<std::uint8_t>(value)));
+                level = 0;
+                for (int other = 1; other < levels; ++other) {
+                    if (std::abs(lightness[static_cast<std::size_t>(other)] - wanted) <=
+                        std::abs(lightness[static_cast<std::size_t>(level)] - wanted))
+                        level = other;
+                }
+            }
+            nearest_[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(level);
+        }
+    }
+
+    float light(int level) const { return light_[static_cast<std::size_t>(level)]; }
+    // `value` limited to 0..255.
+    int nearest(int value) const { return nearest_[static_cast<std::size_t>(value)]; }
+
+private:
+    std::array<float, 256> light_{};
+    std::array<std::uint8_t, 256> nearest_{};
+};
+
 // Without dithering a pixel's output depends on its weighted sum alone: the
 // preview gray repeated in all four bytes of a word, and the framebuffer field.
 struct PlainTable {
     std::array<std::uint32_t, kSumCount> grays{};
     std::array<std::uint8_t, kSumCount> fields{};
 
-    PlainTable(const RenderSettings& settings, int bitsPerPixel) {
+    PlainTable(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate) {
         for (int gray = 0; gray < 256; ++gray) {
-            const int level = QuantizeLevel(AdjustedValue(gray, settings), bitsPerPixel, settings.tone);
+            const int value = AdjustedValue(gray, settings);
+            const int level = settings.tone == Tone::accurate ? accurate.nearest(std::clamp(value, 0, 255))
+                                                              : QuantizeLevel(value, bitsPerPixel, settings.tone);
             const auto shown = static_cast<std::uint32_t>(PreviewGray(level, bitsPerPixel));
             const std::uint8_t field = FieldOf(level, bitsPerPixel);
             for (int sum = gray * 10; sum < std::min(gray * 10 + 10, kSumCount); ++sum) {
@@ -595,32 +638,38 @@ class LinearQuantizer {
 public:
     using Error = int;
 
-    LinearQuantizer(const RenderSettings& settings, int bitsPerPixel) {
+    LinearQuantizer(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate) {
         const std::array<std::uint8_t, kSumCount> values = LimitedValues(settings);
         std::array<int, 256> linearOfValue{};
         for (int v = 0; v < 256; ++v) linearOfValue[static_cast<std::size_t>(v)] = LinearOf(v);
         for (std::size_t sum = 0; sum < values.size(); ++sum) base_[sum] = linearOfValue[values[sum]];
-        const int top = LevelCount(bitsPerPixel) - 1;
-        for (int level = 0; level <= top; ++level) {
-            light_[static_cast<std::size_t>(level)] =
-                linearOfValue[static_cast<std::size_t>(ShownGray(level, bitsPerPixel))];
+        // Levels of the same light are one choice: the upper one is taken.
+        std::vector<Choice> choices;
+        for (int level = 0; level < LevelCount(bitsPerPixel); ++level) {
+            const int light = static_cast<int>(std::lround(accurate.light(level) * kLinearOne));
+            if (!choices.empty() && choices.back().light == light) choices.pop_back();
+            choices.push_back({light, level});
         }
-        // Each bucket of 16 lights holds the two levels around it (the top
-        // two above the last middle) and the middle between them, from which
-        // the upper one is nearer. No two middles share a bucket: levels lie
-        // at least 19 apart.
-        int low = 0;
+        // Each bucket of lights holds the two choices around it (the top two
+        // above the last middle) and the middle between them, from which the
+        // upper one is nearer. Buckets are made small enough that no two
+        // middles share one: 16 lights, as every depth's preview grays allow,
+        // fewer for measured levels that lie closer.
+        const auto middle = [&](std::size_t low) { return (choices[low].light + choices[low + 1].light + 1) / 2; };
+        const std::size_t top = choices.size() - 1;
+        shift_ = kWidestBucketShift;
+        for (std::size_t low = 0; low + 2 <= top; ++low) {
+            while (shift_ > 0 && middle(low + 1) - middle(low) < (1 << shift_)) --shift_;
+        }
+        buckets_.resize((static_cast<std::size_t>(kLinearOne) >> shift_) + 1);
+        std::size_t low = 0;
         for (std::size_t i = 0; i < buckets_.size(); ++i) {
-            const int start = static_cast<int>(i << kBucketShift);
-            while (low + 1 < top &&
-                   2 * start >= light_[static_cast<std::size_t>(low)] + light_[static_cast<std::size_t>(low + 1)]) {
-                ++low;
-            }
-            const int lowLight = light_[static_cast<std::size_t>(low)];
-            const int highLight = light_[static_cast<std::size_t>(low + 1)];
-            buckets_[i] =
-                Bucket{static_cast<std::uint16_t>((lowLight + highLight + 1) / 2), static_cast<std::uint16_t>(lowLight),
-                       static_cast<std::uint16_t>(highLight), static_cast<std::uint8_t>(low)};
+            const int start = static_cast<int>(i << shift_);
+            while (low + 1 < top && 2 * start >= choices[low].light + choices[low + 1].light) ++low;
+            buckets_[i] = Bucket{
+                static_cast<std::uint16_t>(middle(low)), static_cast<std::uint16_t>(choices[low].light),
+                static_cast<std::uint16_t>(choices[low + 1].light), static_cast<std::uint8_t>(choices[low].level),
+                static_cast<std::uint8_t>(choices[low + 1].level)};
         }
     }
 
@@ -630,9 +679,9 @@ public:
     static int reached(int base, int cell) { return base + FloorDivBounded<Kernel.divisor>(cell); }
     Quantized quantize(int reached) const {
         const int light = std::clamp(reached, 0, kLinearOne);
-        const Bucket& bucket = buckets_[static_cast<std::size_t>(light) >> kBucketShift];
+        const Bucket& bucket = buckets_[static_cast<std::size_t>(light) >> shift_];
         const bool upper = light >= bucket.middle;
-        const int level = bucket.low + (upper ? 1 : 0);
+        const int level = upper ? bucket.highLevel : bucket.lowLevel;
         const int error = light - (upper ? bucket.highLight : bucket.lowLight);
         return Quantized{level, error, share<OwnRowWeight<Kernel>(1)>(error), share<OwnRowWeight<Kernel>(2)>(error)};
     }
@@ -646,17 +695,22 @@ public:
     }
 
 private:
+    struct Choice {
+        int light = 0;
+        int level = 0;
+    };
     std::array<int, kSumCount> base_{};
-    static constexpr int kBucketShift = 4;
-    std::array<int, 256> light_{};
+    static constexpr int kWidestBucketShift = 4;
+    int shift_ = kWidestBucketShift;
     // Eight bytes, so that all of them stay in the first-level cache.
     struct Bucket {
         std::uint16_t middle = 0;
         std::uint16_t lowLight = 0;
         std::uint16_t highLight = 0;
-        std::uint8_t low = 0;
+        std::uint8_t lowLevel = 0;
+        std::uint8_t highLevel = 0;
     };
-    std::array<Bucket, (kLinearOne >> kBucketShift) + 1> buckets_{};
+    std::vector<Bucket> buckets_;
 };
 
 // Each row keeps the error of every pixel; cells beyond each end stay zero,
@@ -844,11 +898,11 @@ void RenderDiffusedWith(const Quantizer& quantizer, const LevelLook& look, bool 
 }
 
 template <const auto& Kernel>
-void RenderDiffused(const RenderSettings& settings, int bitsPerPixel, const Bitmap& input, Bitmap& preview,
-                    const RowPacker& packer) {
+void RenderDiffused(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate,
+                    const Bitmap& input, Bitmap& preview, const RowPacker& packer) {
     const LevelLook look(bitsPerPixel);
     if (settings.tone == Tone::accurate) {
-        const LinearQuantizer<Kernel> quantizer(settings, bitsPerPixel);
+        const LinearQuantizer<Kernel> quantizer(settings, bitsPerPixel, accurate);
         RenderDiffusedWith<Kernel>(quantizer, look, settings.serpentine, input, preview, packer);
     } else {
         const ClassicQuantizer<Kernel> quantizer(settings, bitsPerPixel);
@@ -861,7 +915,8 @@ void RenderDiffused(const RenderSettings& settings, int bitsPerPixel, const Bitm
 // where its place between them passes the screen's threshold.
 class OrderedTables {
 public:
-    OrderedTables(const RenderSettings& settings, int bitsPerPixel, const ThresholdScreen& screen)
+    OrderedTables(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate,
+                  const ThresholdScreen& screen)
         : values_(LimitedValues(settings)), mask_(screen.side - 1), thresholds_(screen.ranks.size()) {
         const auto cells = static_cast<std::uint32_t>(screen.ranks.size());
         for (std::size_t i = 0; i < screen.ranks.size(); ++i) {
@@ -872,15 +927,19 @@ public:
         const auto measure = [linear](int gray) {
             return linear ? static_cast<double>(SrgbToLinear(static_cast<std::uint8_t>(gray))) : gray;
         };
+        const auto measureLevel = [&](int level) {
+            return linear ? static_cast<double>(accurate.light(level)) : ShownGray(level, bitsPerPixel);
+        };
         const int top = LevelCount(bitsPerPixel) - 1;
         for (int value = 0; value < 256; ++value) {
+            // Past levels of the same light, so that the two around differ.
             int below = 0;
-            while (below < top && ShownGray(below + 1, bitsPerPixel) <= value) ++below;
+            while (below < top && measureLevel(below + 1) <= measure(value)) ++below;
             Split& split = splits_[static_cast<std::size_t>(value)];
             split.below = static_cast<std::uint8_t>(below);
             if (below == top) continue;
-            const double low = measure(ShownGray(below, bitsPerPixel));
-            const double high = measure(ShownGray(below + 1, bitsPerPixel));
+            const double low = measureLevel(below);
+            const double high = measureLevel(below + 1);
             const double place = (measure(value) - low) / (high - low);
             split.place = static_cast<std::uint32_t>(std::clamp(place * 65536.0, 0.0, 65535.0));
         }
@@ -904,10 +963,10 @@ private:
     std::array<Split, 256> splits_{};
 };
 
-void RenderOrdered(const RenderSettings& settings, int bitsPerPixel, const ThresholdScreen& screen, const Bitmap& input,
-                   Bitmap& preview, const RowPacker& packer) {
+void RenderOrdered(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate,
+                   const ThresholdScreen& screen, const Bitmap& input, Bitmap& preview, const RowPacker& packer) {
     thread_local std::vector<std::uint8_t> fieldBuffer;
-    const OrderedTables tables(settings, bitsPerPixel, screen);
+    const OrderedTables tables(settings, bitsPerPixel, accurate, screen);
     const LevelLook look(bitsPerPixel);
     const int width = preview.width();
     std::uint8_t* fields = Scratch(fieldBuffer, static_cast<std::size_t>(width));
@@ -923,14 +982,14 @@ void RenderOrdered(const RenderSettings& settings, int bitsPerPixel, const Thres
     }
 }
 
-void RenderWithMethod(const RenderSettings& settings, int bitsPerPixel, const Bitmap& input, Bitmap& preview,
-                      const RowPacker& packer) {
+void RenderWithMethod(const RenderSettings& settings, int bitsPerPixel, const AccurateLevels& accurate,
+                      const Bitmap& input, Bitmap& preview, const RowPacker& packer) {
     if (const ThresholdScreen* screen = ScreenOf(settings.method)) {
-        RenderOrdered(settings, bitsPerPixel, *screen, input, preview, packer);
+        RenderOrdered(settings, bitsPerPixel, accurate, *screen, input, preview, packer);
         return;
     }
     const auto diffuse = [&]<const auto & Kernel>() {
-        RenderDiffused<Kernel>(settings, bitsPerPixel, input, preview, packer);
+        RenderDiffused<Kernel>(settings, bitsPerPixel, accurate, input, preview, packer);
     };
     switch (settings.method) {
     case DitherMethod::atkinson: diffuse.template operator()<kAtkinsonKernel>(); break;
@@ -965,8 +1024,21 @@ int PreviewGray(int level, int bitsPerPixel) {
     return std::clamp(level * LevelStep(bitsPerPixel), 0, 255);
 }
 
+std::vector<std::uint8_t> PanelGrays(const DeviceInfo& device) {
+    std::vector<std::uint8_t> grays;
+    if (!HasLevels(device.bitsPerPixel)) return grays;
+    const int levels = LevelCount(device.bitsPerPixel);
+    const std::vector<double> lightness = LevelLightnesses(device.grays, levels);
+    for (int level = 0; level < levels; ++level) {
+        grays.push_back(device.grays.empty() ? static_cast<std::uint8_t>(ShownGray(level, device.bitsPerPixel))
+                                             : LinearToSrgb(static_cast<float>(
+                                                   LightOfLightness(lightness[static_cast<std::size_t>(level)]))));
+    }
+    return grays;
+}
+
 void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& preview, Placement place,
-                const DeviceInfo& device, std::span<std::uint8_t> framebuffer) {
+                const DeviceInfo& device, std::span<std::uint8_t> framebuffer, LevelGrays grays) {
     if (!HasLevels(device.bitsPerPixel)) {
         if (source != nullptr) preview.assign(*source);
         return;
@@ -985,6 +1057,10 @@ void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& pr
     if (preview.empty()) return;
 
     const RowPacker packer(framebuffer, place, preview.width(), device);
+    const bool measured = grays == LevelGrays::measured && !device.grays.empty();
+    const AccurateLevels accurate(
+        device.bitsPerPixel,
+        measured ? LevelLightnesses(device.grays, LevelCount(device.bitsPerPixel)) : std::vector<double>{});
     const bool today =
         settings.method == DitherMethod::floydSteinberg && settings.tone == Tone::classic && !settings.serpentine;
     if (settings.dither && today) {
@@ -992,9 +1068,9 @@ void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& pr
         const DitherTables tables(settings, device.bitsPerPixel);
         RenderDithered(tables, input, preview, packer);
     } else if (settings.dither) {
-        RenderWithMethod(settings, device.bitsPerPixel, input, preview, packer);
+        RenderWithMethod(settings, device.bitsPerPixel, accurate, input, preview, packer);
     } else {
-        const PlainTable table(settings, device.bitsPerPixel);
+        const PlainTable table(settings, device.bitsPerPixel, accurate);
         RenderPlain(table, input, preview, packer);
     }
 }

@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/GlyphFont.h"
+#include "imaging/MeasuringBlock.h"
 #include "text/NameText.h"
 
 #include <algorithm>
@@ -181,6 +182,22 @@ void DrawFineBlock(Painter& paint, int left, int top, int side) {
     }
 }
 
+// The tallest run of `below`'s rows that the message area leaves free
+// where it crosses `below`'s columns: the area is drawn last and would
+// cover the block.
+ScreenRect RowsForTheBlock(ScreenRect below, const DeviceInfo& device) {
+    if (below.height <= 0 || device.messageWidth <= 0 || device.messageHeight <= 0) return below;
+    const std::int64_t left = device.messageLeft;
+    const std::int64_t top = device.messageTop;
+    const std::int64_t right = left + device.messageWidth;
+    const std::int64_t bottom = top + device.messageHeight;
+    if (right <= below.left || left >= below.right() || bottom <= below.top || top >= below.bottom()) return below;
+    const int above = static_cast<int>(std::max<std::int64_t>(0, top - below.top));
+    const int after = static_cast<int>(std::max<std::int64_t>(0, below.bottom() - bottom));
+    if (above >= after) return {below.left, below.top, below.width, above};
+    return {below.left, below.bottom() - after, below.width, after};
+}
+
 }  // namespace
 
 std::optional<TestPattern> DrawTestPattern(const DeviceInfo& device) {
@@ -244,7 +261,13 @@ std::optional<TestPattern> DrawTestPattern(const DeviceInfo& device) {
     }
     const std::string facts = std::to_string(width) + " x " + std::to_string(height) + ", " +
                               std::to_string(device.bitsPerPixel) + " bpp, " + std::to_string(levels) + " levels";
-    paint.label(margin, y, facts, std::max(1, ScaleToFit(facts, room, scale)));
+    const int factsScale = std::max(1, ScaleToFit(facts, room, scale));
+    paint.label(margin, y, facts, factsScale);
+    y += (kGlyphHeight + 3) * factsScale + 6 * scale;
+
+    const ScreenRect free = RowsForTheBlock({margin, y, room, height - 3 - y}, device);
+    pattern.measuring = LayOutMeasuringBlock(device, free, scale);
+    if (pattern.measuring) DrawMeasuringBlock(*pattern.measuring, PatternCodeOf(device), picture);
 
     if (device.messageWidth > 0 && device.messageHeight > 0) {
         // The catalogue's numbers are arbitrary: the part on the screen is outlined.

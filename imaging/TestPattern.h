@@ -2,6 +2,7 @@
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/LevelPicture.h"
+#include "imaging/MeasuringBlock.h"
 
 #include <optional>
 #include <vector>
@@ -21,6 +22,9 @@ struct LevelBand {
 struct TestPattern {
     LevelPicture picture;
     std::vector<LevelBand> bands;  // every level of the depth, darkest first
+    // Where a photo of the pattern is measured by (imaging/MeasuringBlock.h);
+    // none at one bit or where the screen has no room for it.
+    std::optional<MeasuringBlock> measuring;
 };
 
 // A pattern that shows in one look whether a catalogue line is right: a
@@ -28,7 +32,8 @@ struct TestPattern {
 // or height breaks an edge), a dashed grid every 100 pixels with its
 // coordinates, every gray level as a numbered band, one-pixel lines and
 // checkers (a wrong depth turns them to noise), the catalogue's message area
-// outlined, an arrow at the top and the model's catalogue line. Drawn in the
+// outlined, an arrow at the top and the model's catalogue line; below them,
+// where there is room, the block a photo of the reader is measured by. Drawn in the
 // model's levels, for writing as it is. Empty for a screen without a pixel
 // layout or of more than kMaxPatternPixels pixels.
 std::optional<TestPattern> DrawTestPattern(const DeviceInfo& device);

@@ -30,15 +30,6 @@ std::string SizeText(std::int64_t width, std::int64_t height) {
     return std::to_string(width) + " × " + std::to_string(height);
 }
 
-// The depths a proposal may have: those with a pixel layout.
-std::vector<std::int32_t> ProposedDepths() {
-    std::vector<std::int32_t> depths;
-    for (std::int32_t bits = 1; bits <= 8; ++bits) {
-        if (IsWritableDepth(bits)) depths.push_back(bits);
-    }
-    return depths;
-}
-
 std::string ListText(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
@@ -48,7 +39,7 @@ std::string ListText(const std::vector<std::string>& items) {
 std::string ScreensTriedNote() {
     std::vector<std::string> sizes, depths;
     for (const ScreenSize& size : CommonScreenSizes()) sizes.push_back(SizeText(size.width, size.height));
-    for (const std::int32_t bits : ProposedDepths()) depths.push_back(std::to_string(bits));
+    for (const std::int32_t bits : kWritableDepths) depths.push_back(std::to_string(bits));
     return Say(TAVOLET_EN_NOOP("core",
                                "screens tried: %1, each also turned (the panels of common 6\" to 10.3\" e-ink "
                                "readers), at %2 bits per pixel"),
@@ -183,6 +174,12 @@ bool CardIdentity::found() const {
                        [](const LogoFileIdentity& file) { return !file.models.empty() || !file.proposals.empty(); });
 }
 
+std::vector<std::size_t> CardIdentity::models() const {
+    std::vector<std::size_t> all;
+    for (const LogoFileIdentity& file : files) all.insert(all.end(), file.models.begin(), file.models.end());
+    return all;
+}
+
 const std::vector<ScreenSize>& CommonScreenSizes() {
     static const std::vector<ScreenSize> sizes = {
         {600, 800},   {758, 1024},  {768, 1024},  {825, 1200},  {1072, 1448},
@@ -219,7 +216,7 @@ std::vector<ModelProposal> ProposeCardFileModels(std::uint64_t length) {
     std::vector<ModelProposal> proposals;
     for (const ScreenSize& upright : CommonScreenSizes()) {
         for (const ScreenSize size : {upright, ScreenSize{upright.height, upright.width}}) {
-            for (const std::int32_t bits : ProposedDepths()) {
+            for (const std::int32_t bits : kWritableDepths) {
                 const std::string name = std::string(kProposedModelName) + " " + std::to_string(size.width) + "x" +
                                          std::to_string(size.height) + " " + std::to_string(bits) + "-bit";
                 const DeviceInfo model = ModelOfNumbers(name, {size.width, size.height, bits, 0, 0, 0, 0, 0, 0});

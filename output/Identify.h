@@ -40,6 +40,9 @@ struct CardIdentity {
     std::string noLogo;                   // when the card holds neither: what was looked for
     // Some file gave a fitting model or a proposal.
     bool found() const;
+    // Every file's fitting models, in the order of the files (a model takes
+    // one kind of file, so none comes twice).
+    std::vector<std::size_t> models() const;
 };
 
 // Reads <cardRoot>/jinke/logo/logo.bin and <cardRoot>/ZOVIDERE.PAK, each

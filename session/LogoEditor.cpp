@@ -145,6 +145,38 @@ void LogoEditor::RestoreModel(std::string_view setting) {
     if (const std::optional<std::size_t> index = ModelListIndexOf(setting)) ChooseModel(*index, keep);
 }
 
+std::optional<std::size_t> LogoEditor::ModelListIndexNamed(std::string_view name) const {
+    const std::string shown = DisplayNameUtf8(name);
+    const auto found = std::find_if(models_.begin(), models_.end(),
+                                    [&shown](const DeviceInfo& model) { return DisplayNameUtf8(model.name) == shown; });
+    if (found == models_.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - models_.begin()) + 1;
+}
+
+void LogoEditor::ReplaceModels(std::vector<DeviceInfo> models, std::string_view followerName) {
+    const std::string shownLine = ModelSetting();
+    models_ = std::move(models);
+    modelIndex_ = 0;
+    Touch();
+    if (shownLine.empty()) return;
+    if (const std::optional<std::size_t> index = ModelListIndexOf(shownLine)) {
+        modelIndex_ = *index;
+        return;
+    }
+    // The model shown was changed or taken out by the user: nothing is asked.
+    class GiveUp final : public EditorQuestions {
+    public:
+        bool ConfirmClearPictures() override { return true; }
+        bool ConfirmDropShutdown(const std::string&) override { return true; }
+    } giveUp;
+    const std::optional<std::size_t> follower = followerName.empty() ? std::nullopt : ModelListIndexNamed(followerName);
+    if (follower) {
+        ChooseModel(*follower, giveUp);
+    } else {
+        session_.ClearModel();
+    }
+}
+
 void LogoEditor::SelectSlot(LogoSlot slot) {
     const DeviceInfo* device = session_.Device();
     if (device == nullptr || SlotIndex(slot) >= OutputSlotCount(*device)) return;

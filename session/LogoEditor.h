@@ -98,6 +98,10 @@ struct EditorView {
     friend bool operator==(const EditorView&, const EditorView&) = default;
 };
 
+// Why a model's test pattern was not put in: its screen is too large to draw.
+inline constexpr const char* kNoTestPatternText =
+    TAVOLET_TR_NOOP("core", "Для экрана этой модели проверочную таблицу не нарисовать");
+
 // How a create goes beyond what the window asks for.
 struct CreateOptions {
     // The card's old logo is kept in the backups folder first.
@@ -134,6 +138,16 @@ public:
     // Chooses the model remembered as `setting`, as long as that gives up
     // nothing; a line the catalogue no longer holds chooses nothing.
     void RestoreModel(std::string_view setting);
+    // The list item of the first model shown by `name` (a name in 1251 and
+    // in UTF-8 is one); none when no model is.
+    std::optional<std::size_t> ModelListIndexNamed(std::string_view name) const;
+    // The catalogue read again after a model was made, changed or taken
+    // out: the list becomes `models`. The model shown stays, at its place in
+    // the new list. When the list no longer has its line, the model shown by
+    // `followerName` (the model saved in its place) takes over, its
+    // pictures fitted again and a shutdown logo it has no room for given up;
+    // with no such model, the editor goes back to no model.
+    void ReplaceModels(std::vector<DeviceInfo> models, std::string_view followerName = {});
     void SelectSlot(LogoSlot slot);
     // The other slot, on a model with two logos.
     void SwitchSlot();
@@ -154,7 +168,7 @@ public:
     // reach the card exactly (LogoSession::PutLevels); false when it cannot.
     bool PutLevels(const LevelPicture& picture);
     // The model's test pattern into the current slot; false without a model
-    // or for a screen the pattern cannot be drawn for.
+    // or for a screen the pattern cannot be drawn for (kNoTestPatternText).
     bool PutTestPattern();
     // Reads the card's logo for the current model (the frames of logo.bin,
     // or the screen in ZOVIDERE.PAK) and puts each frame into its slot,

@@ -218,7 +218,8 @@ WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
 
 void LogoSession::Render(SlotState& slot) {
     if (!device_ || !slot.working || previews_ == Previews::skipped) return;
-    RenderLogo(slot.RenderedSettings(), slot.working.get(), slot.preview, slot.place, *device_);
+    RenderLogo(slot.RenderedSettings(), slot.working.get(), slot.preview, slot.place, *device_, {},
+               slot.levels ? LevelGrays::ideal : LevelGrays::measured);
     ++slot.previewRevision;
     ComposeText(slot);
 }

@@ -54,8 +54,8 @@ struct SlotOutput {
     Placement place;
     std::shared_ptr<const TextStamp> stamp;  // the text layer as laid onto the screen; null without one
     Placement textPlace;                     // the top left corner of the layer's box
-    // The working picture is a whole screen given in the model's levels, used
-    // as it is (LogoSession::PutLevels).
+    // The picture is a whole screen in the model's levels, used as it is
+    // (LogoSession::PutLevels), and rendered against the ideal grays.
     bool levels = false;
     // The settings the picture is rendered with: a screen in levels takes no
     // tone tools, whatever the slot keeps for a picture after it.
@@ -65,7 +65,7 @@ struct SlotOutput {
         return rendered;
     }
     // The writers' view of it; valid while this lives.
-    LogoJob Job() const { return {RenderedSettings(), working.get(), place, stamp.get(), textPlace}; }
+    LogoJob Job() const { return {RenderedSettings(), working.get(), place, stamp.get(), textPlace, levels}; }
 };
 
 // Everything one slot holds, as the session keeps it; read-only outside it.

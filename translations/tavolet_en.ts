@@ -838,6 +838,30 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Blue noise</translation>
     </message>
     <message>
+        <source>поле 11 (оттенки экрана): %1; модель взята без них</source>
+        <translation>field 11 (screen grays): %1; the model is taken without them</translation>
+    </message>
+    <message>
+        <source>значение %1 — не число: &quot;%2&quot;</source>
+        <translation>value %1 is not a number: &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>значений %1, а нужно от 2 до %2</source>
+        <translation>%1 values, where 2 to %2 are needed</translation>
+    </message>
+    <message>
+        <source>значение %1 (%2) вне 0–100</source>
+        <translation>value %1 (%2) is outside 0–100</translation>
+    </message>
+    <message>
+        <source>первое значение должно быть 0, последнее 100</source>
+        <translation>the first value must be 0 and the last 100</translation>
+    </message>
+    <message>
+        <source>значение %1 (%2) меньше предыдущего (%3)</source>
+        <translation>value %1 (%2) is below the one before it (%3)</translation>
+    </message>
+    <message>
         <source>имя</source>
         <translation>name</translation>
     </message>
@@ -904,6 +928,138 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>Выберите папку</source>
         <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Новая модель…</source>
+        <translation>New model…</translation>
+    </message>
+    <message>
+        <source>Изменить модель…</source>
+        <translation>Edit model…</translation>
+    </message>
+    <message>
+        <source>Узнать модель по карте…</source>
+        <translation>Identify the model from the card…</translation>
+    </message>
+    <message>
+        <source>Новая модель</source>
+        <translation>New model</translation>
+    </message>
+    <message>
+        <source>Модель «%1»</source>
+        <translation>Model “%1”</translation>
+    </message>
+    <message>
+        <source>Имя:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Ширина экрана, точек:</source>
+        <translation>Screen width, pixels:</translation>
+    </message>
+    <message>
+        <source>Высота экрана, точек:</source>
+        <translation>Screen height, pixels:</translation>
+    </message>
+    <message>
+        <source>Бит на точку:</source>
+        <translation>Bits per pixel:</translation>
+    </message>
+    <message>
+        <source>%1 (уровней серого: %2)</source>
+        <translation>%1 (%2 gray levels)</translation>
+    </message>
+    <message>
+        <source>На карту пишется:</source>
+        <translation>Written to the card as:</translation>
+    </message>
+    <message>
+        <source>Наибольший размер пакета, байт:</source>
+        <translation>Largest package, bytes:</translation>
+    </message>
+    <message>
+        <source>Пакет прошивки должен быть меньше этого числа байт, иначе книга его не примет</source>
+        <translation>The firmware package must be smaller than this many bytes, or the reader refuses it</translation>
+    </message>
+    <message>
+        <source>Место для сообщений:</source>
+        <translation>Message area:</translation>
+    </message>
+    <message>
+        <source>слева</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>сверху</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>Контур экрана книги: место для сообщений можно нарисовать на нём мышью</source>
+        <translation>The reader’s screen in outline: draw the message area on it with the mouse</translation>
+    </message>
+    <message>
+        <source>Строка каталога: %1</source>
+        <translation>Catalogue line: %1</translation>
+    </message>
+    <message>
+        <source>Модель будет записана в %1</source>
+        <translation>The model will be saved in %1</translation>
+    </message>
+    <message>
+        <source>Модель нельзя сохранить:</source>
+        <translation>The model cannot be saved:</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Удалить модель</source>
+        <translation>Remove model</translation>
+    </message>
+    <message>
+        <source>Удалить модель «%1» из каталога %2?</source>
+        <translation>Remove the model “%1” from the catalogue %2?</translation>
+    </message>
+    <message>
+        <source>Записать проверочную таблицу этой модели на карту сейчас: по ней в книге видно, верны ли размер экрана и число бит, ещё до того, как модель сохранена</source>
+        <translation>Write this model’s test pattern onto the card now: on the reader it shows whether the screen size and the bits per pixel are right, before the model is saved</translation>
+    </message>
+    <message>
+        <source>Модель по карте</source>
+        <translation>Model from the card</translation>
+    </message>
+    <message>
+        <source>Подходят модели каталога:</source>
+        <translation>Catalogue models that fit:</translation>
+    </message>
+    <message>
+        <source>Ни одна модель каталога не подходит. Подойдёт модель с такой строкой каталога:</source>
+        <translation>No catalogue model fits. A model with this catalogue line would:</translation>
+    </message>
+    <message>
+        <source>По заставке на карте модель не узнать.</source>
+        <translation>The card’s logo does not tell the model.</translation>
+    </message>
+    <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>%1 — %2 × %3, %4 бит на точку, %5</source>
+        <translation>%1 — %2 × %3, %4 bits per pixel, %5</translation>
+    </message>
+    <message>
+        <source>у модели нет имени</source>
+        <translation>the model has no name</translation>
+    </message>
+    <message>
+        <source>модель &quot;%1&quot; уже есть в каталоге: у изменённой модели должно быть другое имя</source>
+        <translation>the model &quot;%1&quot; is in the catalogue already: the edited model needs another name</translation>
+    </message>
+    <message>
+        <source>Модель &quot;%1&quot; уже есть в каталоге: её строка будет заменена этой</source>
+        <translation>The model &quot;%1&quot; is in the catalogue already: its line will be replaced by this one</translation>
     </message>
     <message>
         <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.</source>

@@ -848,6 +848,78 @@
         <translation>Строки каталога, которые подойдут, — их можно вставить:</translation>
     </message>
     <message>
+        <source>also put the measured line into the user&apos;s catalogue ($XDG_CONFIG_HOME/tavolet/devices.ini, a copy of the catalogue in use when that is another file), in the place of the model&apos;s line</source>
+        <translation>также записать измеренную строку в каталог пользователя ($XDG_CONFIG_HOME/tavolet/devices.ini; если используется другой каталог, сначала туда копируется он) на место строки модели</translation>
+    </message>
+    <message>
+        <source>calibrate needs a PHOTO of the reader showing the model&apos;s test pattern</source>
+        <translation>команде calibrate нужен PHOTO: снимок книги с проверочной таблицей модели на экране</translation>
+    </message>
+    <message>
+        <source>calibrate needs --model NAME or --model-index N</source>
+        <translation>команде calibrate нужен --model NAME или --model-index N</translation>
+    </message>
+    <message>
+        <source>calibrate takes one PHOTO, %1 is a second one</source>
+        <translation>команда calibrate принимает один PHOTO, а %1 — уже второй</translation>
+    </message>
+    <message>
+        <source>model &quot;%1&quot; shows black and white only: there are no grays to measure</source>
+        <translation>модель &quot;%1&quot; показывает только чёрный и белый: измерять нечего</translation>
+    </message>
+    <message>
+        <source>the test pattern of model &quot;%1&quot; has no room for the patches that are measured: its screen is too small</source>
+        <translation>в проверочной таблице модели &quot;%1&quot; нет места для измеряемых полей: экран слишком мал</translation>
+    </message>
+    <message>
+        <source>%1 shows the test pattern of another model than &quot;%2&quot; (the catalogue line printed on it says which)</source>
+        <translation>на %1 проверочная таблица другой модели, не &quot;%2&quot; (какой — говорит напечатанная на ней строка каталога)</translation>
+    </message>
+    <message>
+        <source>%1 shows the test pattern of model &quot;%2&quot;, not of &quot;%3&quot;</source>
+        <translation>на %1 проверочная таблица модели &quot;%2&quot;, а не &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>%1 is too dark to measure: light the reader&apos;s screen better or let the camera take in more light</source>
+        <translation>%1 слишком тёмный для измерения: осветите экран книги лучше или дайте камере больше света</translation>
+    </message>
+    <message>
+        <source>%1 is burnt out: the screen&apos;s white is at the top of the photo&apos;s range; take it with less light or a shorter exposure</source>
+        <translation>%1 пересвечен: белый экрана упирается в предел снимка; снимите при меньшем свете или с меньшей выдержкой</translation>
+    </message>
+    <message>
+        <source>%1 shows no test pattern of model &quot;%2&quot;: photograph the reader with the pattern on its screen (&apos;%3 make --model NAME --card DIR --startup-pattern&apos;), the whole screen in the photo and in focus</source>
+        <translation>на %1 нет проверочной таблицы модели &quot;%2&quot;: сфотографируйте книгу с таблицей на экране (&apos;%3 make --model NAME --card DIR --startup-pattern&apos;), весь экран в кадре и в фокусе</translation>
+    </message>
+    <message>
+        <source>Hard to tell apart (within 2 L* of a neighbour): %1</source>
+        <translation>Трудно различить (в пределах 2 L* от соседа): %1</translation>
+    </message>
+    <message>
+        <source>Written into %1</source>
+        <translation>Записано в %1</translation>
+    </message>
+    <message>
+        <source>grays measured</source>
+        <translation>оттенки измерены</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>уровень</translation>
+    </message>
+    <message>
+        <source>measured L*</source>
+        <translation>измерено L*</translation>
+    </message>
+    <message>
+        <source>preview L*</source>
+        <translation>в просмотре L*</translation>
+    </message>
+    <message>
+        <source>copies differ by</source>
+        <translation>разброс копий</translation>
+    </message>
+    <message>
         <source>picture of the startup logo, known by its content whatever its name (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says</source>
         <translation>картинка заставки при включении; формат определяется по содержимому, каким бы ни было имя (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); картинка поворачивается так, как велит её ориентация EXIF</translation>
     </message>
@@ -864,12 +936,20 @@
         <translation>%1 — изображение (%2), а не файл для карты: укажите папку карты, её %3 или её %4</translation>
     </message>
     <message>
+        <source>%1 is too blurred to measure, or the screen too small in it: take the photo closer, in focus, with the phone held still</source>
+        <translation>%1 слишком размыт для измерения, или экран на нём слишком мал: снимите ближе, в фокусе, держа телефон неподвижно</translation>
+    </message>
+    <message>
         <source>%1 must be a whole number from %2 to %3, not %4</source>
         <translation>%1: нужно целое число от %2 до %3, а не %4</translation>
     </message>
     <message>
         <source>%1 must be a number from %2 to %3 in steps of %4, not %5</source>
         <translation>%1: нужно число от %2 до %3 с шагом %4, а не %5</translation>
+    </message>
+    <message>
+        <source>Measure the model&apos;s own grays from PHOTO, a photo of the reader showing the model&apos;s test pattern (any angle, the whole screen in it), and print the model&apos;s catalogue line with them (grays=) and a table of the levels. Refused, with nothing written, when the photo shows no pattern, another model&apos;s, or is too dark, burnt out or blurred.</source>
+        <translation>Измерить собственные оттенки серого модели по PHOTO — снимку книги с проверочной таблицей этой модели на экране (под любым углом, весь экран в кадре) — и вывести строку каталога модели с ними (grays=) и таблицу уровней. Если на фото нет таблицы, таблица другой модели или снимок слишком тёмный, пересвечен или размыт, ничего не записывается.</translation>
     </message>
 </context>
 </TS>

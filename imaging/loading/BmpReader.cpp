@@ -1,7 +1,6 @@
 #include "imaging/loading/BmpReader.h"
 
 #include "imaging/ByteOrder.h"
-#include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
@@ -11,7 +10,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +20,8 @@ namespace {
 constexpr std::uint32_t kFileHeaderBytes = 14;
 constexpr std::uint32_t kCoreHeaderBytes = 12;  // OS/2 1.x
 constexpr std::uint32_t kInfoHeaderBytes = 40;  // and the longer V4/V5 ones
+constexpr std::uint32_t kV4HeaderBytes = 108;   // the first to hold the bit masks
+constexpr std::uint32_t kMostColours = 256;
 
 enum Compression : std::uint32_t {
     kRgb = 0,
@@ -42,6 +42,9 @@ public:
         return true;
     }
 
+    // Bytes handed out or skipped so far.
+    std::int64_t consumed() const { return filled_ - static_cast<std::int64_t>(end_ - pos_); }
+
     bool skip(std::int64_t count) {
         while (count > 0) {
             if (pos_ == end_ && !refill()) return false;
@@ -56,6 +59,7 @@ private:
     bool refill() {
         pos_ = 0;
         end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        filled_ += static_cast<std::int64_t>(end_);
         return end_ > 0;
     }
 
@@ -63,108 +67,81 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
+    std::int64_t filled_ = 0;
 };
 
 struct RleLayout {
-    std::uint32_t dataOffset = 0;
     bool fourBits = false;
-    bool topDown = false;
     std::int64_t width = 0;
     std::int64_t rows = 0;
 };
 
-// Where the pixels an RLE stream leaves out are set to index 0: the image,
-// and the only rows that will be read from it (all when null).
-struct ClearTarget {
-    QImage* image = nullptr;
-    const std::vector<int>* rows = nullptr;  // ascending
+struct RleWalk {
+    // The codes cover every row: they reach the end-of-picture code, or run
+    // past the last row.
+    bool covered = false;
+    std::int64_t codeBytes = 0;  // up to and with the last code read
 };
 
-void ClearRow(QImage& image, int row, std::int64_t xFrom, std::int64_t xTo) {
-    if (image.format() == QImage::Format_Indexed8) {
-        std::fill(image.scanLine(row) + xFrom, image.scanLine(row) + xTo, uchar{0});
-        return;
-    }
-    for (std::int64_t x = xFrom; x < xTo; ++x) image.setPixel(static_cast<int>(x), row, 0);
-}
-
-// Clears rows [rowFrom, rowTo) in stream order, columns [xFrom, xTo).
-void ClearArea(const ClearTarget& target, const RleLayout& rle, std::int64_t rowFrom, std::int64_t rowTo,
-               std::int64_t xFrom, std::int64_t xTo) {
-    QImage& image = *target.image;
-    rowTo = std::min(rowTo, rle.rows);
-    xFrom = std::min(xFrom, rle.width);
-    xTo = std::min(xTo, rle.width);
-    if (rowFrom >= rowTo || xFrom >= xTo || image.height() != rle.rows || image.width() != rle.width) return;
-    const std::int64_t first = rle.topDown ? rowFrom : rle.rows - rowTo;
-    const std::int64_t end = rle.topDown ? rowTo : rle.rows - rowFrom;
-    if (!target.rows) {
-        for (std::int64_t row = first; row < end; ++row) ClearRow(image, static_cast<int>(row), xFrom, xTo);
-        return;
-    }
-    // A few bytes of RLE can leave a huge picture out; only the rows that the
-    // fitting samples are worth touching.
-    for (auto it = std::lower_bound(target.rows->begin(), target.rows->end(), first);
-         it != target.rows->end() && *it < end; ++it) {
-        ClearRow(image, *it, xFrom, xTo);
-    }
-}
-
 // Walks the RLE stream from the current file position without decoding it.
-// Returns true when the codes cover every row: they reach the end-of-picture
-// code, or run past the last row. With `clear`, the pixels that the codes
-// leave out (after an early end, a short row, a move) are set to index 0:
-// Qt's reader leaves them as whatever the memory held before.
-bool WalkRle(std::FILE* file, const RleLayout& rle, const ClearTarget* clear) {
+RleWalk WalkRle(std::FILE* file, const RleLayout& rle) {
     ByteStream in(file);
     std::int64_t x = 0;
     std::int64_t y = 0;
+    auto ended = [&](bool covered) { return RleWalk{covered, in.consumed()}; };
     auto covered = [&] { return y >= rle.rows || (y == rle.rows - 1 && x >= rle.width); };
-    auto skipped = [&](std::int64_t rowFrom, std::int64_t rowTo, std::int64_t xFrom, std::int64_t xTo) {
-        if (clear) ClearArea(*clear, rle, rowFrom, rowTo, xFrom, xTo);
-    };
     while (y < rle.rows) {
         std::uint8_t count = 0;
         std::uint8_t code = 0;
-        if (!in.next(count) || !in.next(code)) return covered();
+        if (!in.next(count) || !in.next(code)) return ended(covered());
         if (count > 0) {
             x += count;
             continue;
         }
         switch (code) {
         case 0:  // end of row
-            skipped(y, y + 1, x, rle.width);
             x = 0;
             ++y;
             break;
-        case 1:  // end of picture
-            skipped(y, y + 1, x, rle.width);
-            skipped(y + 1, rle.rows, 0, rle.width);
-            return true;
-        case 2: {  // move right and on
+        case 1: return ended(true);  // end of picture
+        case 2: {                    // move right and on
             std::uint8_t dx = 0;
             std::uint8_t dy = 0;
-            if (!in.next(dx) || !in.next(dy)) return covered();
-            if (dy == 0) {
-                skipped(y, y + 1, x, x + dx);
-            } else {
-                skipped(y, y + 1, x, rle.width);
-                skipped(y + 1, y + dy, 0, rle.width);
-                skipped(y + dy, y + dy + 1, 0, x + dx);
-            }
+            if (!in.next(dx) || !in.next(dy)) return ended(covered());
             x += dx;
             y += dy;
             break;
         }
         default: {  // `code` literal pixels, padded to a 16-bit boundary
             const std::int64_t bytes = rle.fourBits ? (code + 3) / 4 * 2 : (code + 1) / 2 * 2;
-            if (!in.skip(bytes)) return covered();
+            if (!in.skip(bytes)) return ended(covered());
             x += code;
             break;
         }
         }
     }
-    return true;
+    return ended(true);
+}
+
+// Checked with the header, so that both loaders refuse alike before Qt
+// decodes: the fitted one samples a few rows, the whole one makes every pixel.
+bool RleCodesCanHold(std::int64_t pixels, std::int64_t codeBytes) {
+    return pixels <= kRleFreePixels || (pixels + kRlePixelsPerCodeByte - 1) / kRlePixelsPerCodeByte <= codeBytes;
+}
+
+// Bytes that Qt reads after the headers before it looks for the pixels: the
+// bit masks that follow a header older than V4, or the colour table of a
+// picture of 8 bits or fewer (3 bytes an entry after an OS/2 header, 4 after
+// the others; all 2^bits entries when the header says 0).
+std::int64_t MasksOrColoursBytes(std::uint32_t infoSize, std::uint32_t bits, std::uint32_t compression,
+                                 std::uint32_t colours) {
+    if (bits <= 8) {
+        const std::int64_t entries = colours != 0 ? colours : std::int64_t{1} << bits;
+        return entries * (infoSize == kCoreHeaderBytes ? 3 : 4);
+    }
+    const bool masks = (compression == kBitFields || compression == kAlphaBitFields) && (bits == 16 || bits == 32);
+    if (!masks || infoSize >= kV4HeaderBytes) return 0;
+    return compression == kAlphaBitFields ? 16 : 12;
 }
 
 struct HeaderCheck {
@@ -201,6 +178,7 @@ HeaderCheck CheckHeader(std::FILE* file) {
     std::int64_t height = 0;
     std::uint32_t bits = 0;
     std::uint32_t compression = kRgb;
+    std::uint32_t colours = 0;  // in the colour table; 0: as many as the bits tell
     if (infoSize == kCoreHeaderBytes) {
         if (got < kFileHeaderBytes + kCoreHeaderBytes) {
             check.reason = kReasonTruncated;
@@ -218,6 +196,7 @@ HeaderCheck CheckHeader(std::FILE* file) {
         height = static_cast<std::int32_t>(LoadLe32(head + 22));  // negative: rows top to bottom
         bits = LoadLe16(head + 28);
         compression = LoadLe32(head + 30);
+        colours = LoadLe32(head + 46);
     } else {
         // Without its size and layout the file cannot be checked; Qt reads
         // none of these short header variants anyway.
@@ -240,14 +219,19 @@ HeaderCheck CheckHeader(std::FILE* file) {
     }
     check.pixels = width * rows;
 
-    // Qt starts the pixels at the offset the file header gives, unless that
-    // points into the headers; then they follow the headers. The headers'
-    // end is a lower bound of the start either way.
-    const std::int64_t headersEnd = std::int64_t{kFileHeaderBytes} + infoSize;
-    const bool offsetUsable = dataOffset >= headersEnd;
-    const std::int64_t dataStart = offsetUsable ? std::int64_t{dataOffset} : headersEnd;
-    const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     const bool plainBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (plainBits && bits <= 8 && colours > kMostColours) {
+        check.reason = kReasonDamaged;  // Qt refuses such a colour table
+        return check;
+    }
+    // Qt reads the headers and the masks or colours after them, then moves on
+    // to the offset the file header gives, but never back: the pixels start
+    // at the later of the two.
+    const std::int64_t tableEnd =
+        std::int64_t{kFileHeaderBytes} + infoSize + MasksOrColoursBytes(infoSize, bits, compression, colours);
+    const bool offsetUsable = dataOffset >= tableEnd;
+    const std::int64_t dataStart = std::max<std::int64_t>(dataOffset, tableEnd);
+    const bool plain = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields;
     if (plain && plainBits) {
         const std::int64_t stride = (width * bits + 31) / 32 * 4;
         if (fileSize >= 0 && dataStart + stride * rows > fileSize) check.reason = kReasonTruncated;
@@ -260,18 +244,21 @@ HeaderCheck CheckHeader(std::FILE* file) {
         check.reason = kReasonUnsupportedBmp;
         return check;
     }
-    // Without a usable offset the stream's start is a guess, and the stream
-    // must be found to clear what it leaves out.
+    // An offset into the headers or the colours marks a damaged file, and
+    // the stream must be found for sure to clear what it leaves out.
     if (!offsetUsable) {
         check.reason = kReasonDamaged;
         return check;
     }
     check.rle = true;
-    check.rleLayout = RleLayout{dataOffset, compression == kRle4, height < 0, width, rows};
+    check.rleLayout = RleLayout{compression == kRle4, width, rows};
     // An RLE stream may legally stop early (the rest is background), so the
     // file size tells nothing; the codes themselves must reach the end.
-    if (!SeekTo(file, dataOffset) || !WalkRle(file, check.rleLayout, nullptr)) {
+    const RleWalk walk = SeekTo(file, dataOffset) ? WalkRle(file, check.rleLayout) : RleWalk{};
+    if (!walk.covered) {
         check.reason = std::ferror(file) ? kReasonReadError : kReasonTruncated;
+    } else if (!RleCodesCanHold(check.pixels, walk.codeBytes)) {
+        check.reason = kReasonDamaged;
     }
     return check;
 }
@@ -283,7 +270,7 @@ int LimitMegabytes(std::int64_t pixels) {
 
 }  // namespace
 
-std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, const DeviceInfo* fitFor) {
+std::string ReadBmp(std::FILE* file, QImage& image) {
     const HeaderCheck check = CheckHeader(file);
     if (!check.reason.empty()) return check.reason;
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
@@ -295,16 +282,36 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
     QImageReader reader(&device, "bmp");
     // The signature chose the decoder; Qt does not get to choose another.
     reader.setAutoDetectImageFormat(false);
+    // Qt leaves the pixels that RLE codes skip (after an early end, a short
+    // row, a move) as the memory held them, and on damaged codes it skips
+    // others than the codes say. Handed a picture of its size and format, it
+    // reads into that one: cleared, the skipped pixels are index 0.
+    const uchar* cleared = nullptr;
+    if (check.rle) {
+        image = QImage(static_cast<int>(check.rleLayout.width), static_cast<int>(check.rleLayout.rows),
+                       QImage::Format_Indexed8);
+        if (image.isNull()) return std::string(kReasonNoMemory);
+        image.fill(0);
+        cleared = image.constBits();
+    }
+    bool read = false;
     {
         const AllocationLimitScope limit(LimitMegabytes(check.pixels));
-        image = reader.read();
+        read = reader.read(&image);
     }
-    if (image.isNull()) {
+    if (!read) {
+        image = QImage();
         switch (reader.error()) {
         case QImageReader::DeviceError: return std::string(kReasonReadError);
         case QImageReader::UnsupportedFormatError: return std::string(kReasonUnsupportedBmp);
         default: return std::string(kReasonDamaged);
         }
+    }
+    if (cleared && image.constBits() != cleared) {
+        // A Qt that decodes into a picture of its own: the skipped pixels
+        // would show whatever the memory held.
+        image = QImage();
+        return std::string(kReasonUnsupportedBmp);
     }
     const std::int64_t pixels = static_cast<std::int64_t>(image.width()) * image.height();
     if (pixels > kMaxPicturePixels) {
@@ -312,18 +319,6 @@ std::string ReadBmp(std::FILE* file, QImage& image, Orientation orientation, con
         const std::int64_t height = image.height();
         image = QImage();
         return TooBigReason(width, height);
-    }
-    if (check.rle) {
-        std::vector<int> sampledRows;
-        ClearTarget target{&image, nullptr};
-        if (fitFor) {
-            const FitPlan plan = PlanFit(image.width(), image.height(), orientation, *fitFor);
-            sampledRows.reserve(plan.lines.size());
-            for (const FitPlan::Line& line : plan.lines) sampledRows.push_back(line.storedRow);
-            target.rows = &sampledRows;
-        }
-        if (!SeekTo(file, check.rleLayout.dataOffset)) return std::string(kReasonReadError);
-        WalkRle(file, check.rleLayout, &target);
     }
     return {};
 }

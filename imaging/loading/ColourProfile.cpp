@@ -1,5 +1,7 @@
 #include "imaging/loading/ColourProfile.h"
 
+#include "imaging/ByteOrder.h"
+
 #include <lcms2.h>
 
 #include <cstdlib>
@@ -19,6 +21,16 @@ struct TransformDeleter {
     void operator()(void* transform) const { cmsDeleteTransform(transform); }
 };
 using Transform = std::unique_ptr<void, TransformDeleter>;
+
+// Where an ICC profile's header keeps the colour space of the pixels it
+// describes, as a big-endian signature.
+constexpr std::size_t kColourSpaceOffset = 16;
+
+// The colour space as its raw signature: a damaged profile may hold any
+// value there, and only a valid one may become a cmsColorSpaceSignature.
+std::uint32_t ColourSpaceOf(std::span<const std::uint8_t> icc) {
+    return icc.size() >= kColourSpaceOffset + 4 ? LoadBe32(icc.data() + kColourSpaceOffset) : 0;
+}
 
 // Levels per channel of the colours tried to tell an sRGB profile: every
 // 16th level and the top one, plus all grays.
@@ -61,9 +73,11 @@ SrgbRowConverter::SrgbRowConverter(std::span<const std::uint8_t> icc, PixelModel
     if (icc.empty()) return;
     const Profile source(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
     if (!source) return;  // damaged: read as sRGB
-    const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
-    const bool gray = space == cmsSigGrayData;
-    if (!(space == cmsSigRgbData && model == PixelModel::rgb) && !(gray && model == PixelModel::gray)) return;
+    // Any other space, an unknown one included, is no profile for these pixels.
+    const std::uint32_t space = ColourSpaceOf(icc);
+    const bool gray = space == std::uint32_t{cmsSigGrayData};
+    const bool rgb = space == std::uint32_t{cmsSigRgbData};
+    if (!(rgb && model == PixelModel::rgb) && !(gray && model == PixelModel::gray)) return;
     const Profile srgb(cmsCreate_sRGBProfile());
     if (!srgb) return;
     Transform transform(cmsCreateTransform(source.get(), gray ? TYPE_GRAY_8 : TYPE_BGR_8, srgb.get(), TYPE_BGR_8,

@@ -3,6 +3,7 @@
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -372,13 +373,25 @@ bool JpegReader::skipRows(int count) {
     State& state = *state_;
     if (state.failed) return false;
     if (count <= 0) return true;
+    std::vector<std::uint8_t> scratch;
+    auto dropRow = [&] {
+        scratch.resize(static_cast<std::size_t>(outputWidth()) * 4);  // up to 4 components
+        return GuardedReadRow(&state, scratch.data());
+    };
 #ifdef LIBJPEG_TURBO_VERSION
-    return GuardedSkip(&state, static_cast<JDIMENSION>(count));
+    // libjpeg-turbo's skip forgets the rows its upsampler still holds when it
+    // starts inside a row group (max_v_samp_factor rows): with three or four
+    // rows to a group the rows after it came out wrong, or the decoder never
+    // ended. The rest of the group is decoded and dropped first.
+    const int group = std::max(1, state.cinfo.max_v_samp_factor);
+    for (; count > 0 && state.cinfo.output_scanline % static_cast<JDIMENSION>(group) != 0; --count) {
+        if (!dropRow()) return false;
+    }
+    return count == 0 || GuardedSkip(&state, static_cast<JDIMENSION>(count));
 #else
     // Plain libjpeg cannot skip: decode the rows and drop them.
-    std::vector<std::uint8_t> scratch(static_cast<std::size_t>(outputWidth()) * 4);
-    for (int i = 0; i < count; ++i) {
-        if (!GuardedReadRow(&state, scratch.data())) return false;
+    for (; count > 0; --count) {
+        if (!dropRow()) return false;
     }
     return true;
 #endif

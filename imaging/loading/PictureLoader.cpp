@@ -199,9 +199,7 @@ std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions&
                     FitSize& size) {
     QImage image;
     const Orientation orientation = TurnedClockwise(Orientation{}, quarterTurns);
-    // Run-length rows are cleared only where the default fit samples.
-    const DeviceInfo* sampledFor = options == FitOptions{} ? device : nullptr;
-    if (std::string reason = ReadBmp(file, image, orientation, sampledFor); !reason.empty()) return reason;
+    if (std::string reason = ReadBmp(file, image); !reason.empty()) return reason;
     return LoadQtImage(image, orientation, {}, BmpUsesAlpha(image), device, options, out, size);
 }
 

@@ -52,6 +52,8 @@ const MenuCommand kMenuCommands[] = {
     {"fileMenu", "pasteAction", "Ctrl+V"},
     {"fileMenu", "openCardLogoAction", ""},
     {"fileMenu", "testPatternAction", ""},
+    {"fileMenu", "newModelAction", ""},
+    {"fileMenu", "editModelAction", ""},
     {"fileMenu", "quitAction", "Ctrl+Q"},
     {"viewMenu", "zoomFitAction", "Ctrl+0"},
     {"viewMenu", "zoom100Action", "Ctrl+1"},
@@ -71,6 +73,7 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "textAction", ""},
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
+    {"cardMenu", "identifyModelAction", ""},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
     {"helpMenu", "aboutQtAction", ""},
@@ -382,7 +385,8 @@ private slots:
                 const QString name = QLatin1String(command.action);
                 if (action(command.action)->isEnabled()) on << name;
                 if (extra.contains(name) || name.startsWith(QStringLiteral("zoom")) ||
-                    QStringList({"quitAction", "restoreAction", "shortcutsAction", "aboutAction", "aboutQtAction"})
+                    QStringList({"newModelAction", "quitAction", "restoreAction", "identifyModelAction",
+                                 "shortcutsAction", "aboutAction", "aboutQtAction"})
                         .contains(name)) {
                     wanted << name;
                 }
@@ -393,8 +397,9 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         Choose(kTwo);
         // The choices can be made before a picture, for the next one.
-        wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "nextSlotAction",
-                         "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill", "textAction"});
+        wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "editModelAction",
+                         "nextSlotAction", "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill",
+                         "textAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);

@@ -36,9 +36,17 @@ public:
         questions.push_back(request);
         return answer;
     }
+    int choose(const MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        if (picks.empty()) return -1;
+        const int pick = picks.front();
+        picks.erase(picks.begin());
+        return pick;
+    }
     std::vector<MessageBoxRequest> boxes;
     std::vector<MessageBoxRequest> questions;
-    bool answer = false;  // what every question is answered
+    bool answer = false;     // what every question is answered
+    std::vector<int> picks;  // the choices taken in the boxes that offer some, in turn; then none
 };
 
 // The child of `root` named `name`; the test fails loudly when there is none.

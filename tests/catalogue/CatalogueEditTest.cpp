@@ -205,6 +205,7 @@ TEST(CatalogueEdit, PutsTheLineInAndKeepsEveryOtherByte) {
         std::string content;
         DeviceInfo model;
         std::string expected;
+        std::string replacing = {};  // the name of the line it goes in place of; empty: its own
     };
     const DeviceInfo reader = Model("Reader", 758, 1024, 4);
     const std::vector<Case> cases = {
@@ -235,10 +236,15 @@ TEST(CatalogueEdit, PutsTheLineInAndKeepsEveryOtherByte) {
          "Книга:1:1:1:0:0:0:0:0:0\nМоя книга:600:800:4:0:0:0:0:0:0\n"},
         {"what the code page lacks stays UTF-8", kKniga1251 + ":1:1:1:0:0:0:0:0:0\n", Model("電子書", 600, 800, 4),
          kKniga1251 + ":1:1:1:0:0:0:0:0:0\n電子書:600:800:4:0:0:0:0:0:0\n"},
+        {"renamed, in the place of its old name's line",
+         "A:1:1:1:0:0:0:0:0:0\r\n" + kKniga1251 + ":1:1:1:0:0:0:0:0:0\n", reader,
+         "A:1:1:1:0:0:0:0:0:0\r\nReader:758:1024:4:0:0:0:0:0:0\n", "Книга"},
+        {"renamed from a name the file lacks: added", "A:1:1:1:0:0:0:0:0:0\n", reader,
+         "A:1:1:1:0:0:0:0:0:0\nReader:758:1024:4:0:0:0:0:0:0\n", "Gone"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string changed = WithModelLine(c.content, c.model);
+        const std::string changed = WithModelLine(c.content, c.model, c.replacing);
         EXPECT_EQ(changed, c.expected);
         // The reader lists the model by the name as shown, once.
         const ReadBack read = Read(changed);

@@ -178,8 +178,8 @@ TEST(ManPage, IsTheGeneratedOne) {
 
 // make with a picture in both slots and `extra` after it.
 ParsedArguments ParseMake(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"make", "--model-index", "1", "--card", "card", "--startup", "s.bmp",
-                                     "--shutdown", "d.bmp"};
+    std::vector<std::string> args = {"make",      "--model-index", "1",          "--card", "card",
+                                     "--startup", "s.bmp",         "--shutdown", "d.bmp"};
     args.insert(args.end(), extra.begin(), extra.end());
     return ParseArguments(args);
 }
@@ -246,8 +246,8 @@ TEST(SlotSettingOptions, EachRowParsesAtItsBoundsAndRefusesOnePast) {
 // The rows' options need the slot's picture, as every adjustment does.
 TEST(SlotSettingOptions, NeedTheSlotsPicture) {
     for (const SlotSettingInfo& row : SlotSettingsTable()) {
-        std::vector<std::string> args = {"make", "--model-index", "1", "--card", "card", "--startup-pattern",
-                                          std::string("--startup") + row.option};
+        std::vector<std::string> args = {
+            "make", "--model-index", "1", "--card", "card", "--startup-pattern", std::string("--startup") + row.option};
         if (row.kind != SettingKind::onOff) args.push_back(ValueText(row, row.byDefault));
         EXPECT_EQ(ParseArguments(args).error, "the --startup-* settings need --startup PICTURE") << row.id;
     }

@@ -1,5 +1,6 @@
 #include "imaging/TestPattern.h"
 
+#include "catalogue/MeasuredGrays.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/GlyphFont.h"
 #include "imaging/Render.h"
@@ -96,6 +97,70 @@ TEST(TestPatternDrawing, HasItsFrameAndEveryLevelInItsBand) {
             EXPECT_EQ(seen.size(), pattern->bands.size());
         }
     }
+}
+
+bool All(const LevelPicture& p, const ScreenRect& r, int level) {
+    for (int y = r.top; y < r.bottom(); ++y) {
+        for (int x = r.left; x < r.right(); ++x) {
+            if (p.At(x, y) != level) return false;
+        }
+    }
+    return r.width > 0 && r.height > 0;
+}
+
+// The measuring block: inside the screen and clear of the message area, its
+// patches at their levels between white, its finders as drawn and its code
+// the model's, read back from the pixels as a photo is read.
+TEST(TestPatternDrawing, MeasuringBlockHoldsWhatAPhotoIsReadBy) {
+    for (const int bpp : {2, 3, 4, 8}) {
+        for (const PatternCase& size : {PatternCase{600, 800}, PatternCase{1404, 1872}, PatternCase{825, 1200}}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " at " + std::to_string(bpp));
+            const DeviceInfo device = Screen(size.width, size.height, bpp);
+            const TestPattern pattern = *DrawTestPattern(device);
+            ASSERT_TRUE(pattern.measuring);
+            const MeasuringBlock& block = *pattern.measuring;
+            const LevelPicture& p = pattern.picture;
+            const int white = p.TopLevel();
+            EXPECT_GE(block.area.left, 0);
+            EXPECT_LE(block.area.right(), device.width);
+            EXPECT_LE(block.area.bottom(), device.messageTop);
+            std::vector<int> levels;
+            for (const MeasuringPatch& patch : block.patches) {
+                EXPECT_TRUE(All(p, patch.patch, patch.level));
+                for (const ScreenRect& side : patch.whites) EXPECT_TRUE(All(p, side, white));
+                levels.push_back(patch.level);
+            }
+            // Every measured level twice, the second time from the other end.
+            std::vector<int> twice = MeasuredLevels(bpp);
+            twice.insert(twice.end(), twice.rbegin(), twice.rend());
+            EXPECT_EQ(levels, twice);
+            const int m = block.module;
+            for (const ScreenRect& f : block.finders) {
+                EXPECT_TRUE(All(p, {f.left, f.top, f.width, m}, 0));
+                EXPECT_TRUE(All(p, {f.left + m, f.top + m, 5 * m, m}, white));
+                EXPECT_TRUE(All(p, {f.left + 2 * m, f.top + 2 * m, 3 * m, 3 * m}, 0));
+            }
+            const PlanePoint from = block.finderCentre(kTopLeft);
+            const double span = block.finderCentre(kTopRight).x - from.x;
+            std::uint32_t code = 0;
+            for (int bit = 0; bit < kPatternCodeBits; ++bit) {
+                const auto levelAt = [&](int cell) {
+                    const CodeCellSpan c = CodeCell(cell);
+                    return p.At(static_cast<int>(from.x + span * (c.from + c.to) / 2), static_cast<int>(from.y));
+                };
+                ASSERT_NE(levelAt(2 * bit), levelAt(2 * bit + 1)) << bit;
+                code = code << 1 | (levelAt(2 * bit) == 0 ? 1u : 0u);
+            }
+            EXPECT_EQ(code, PatternCodeOf(device));
+            EXPECT_TRUE(IsPatternCode(code));
+        }
+    }
+    // Nothing to measure at one bit; no room on a small screen.
+    EXPECT_FALSE(DrawTestPattern(Screen(600, 800, 1))->measuring);
+    EXPECT_FALSE(DrawTestPattern(Screen(160, 120, 4))->measuring);
+    // Another model, another code; a code that is no code is told.
+    EXPECT_NE(PatternCodeOf(Screen(600, 800, 4)), PatternCodeOf(Screen(600, 800, 2)));
+    EXPECT_FALSE(IsPatternCode(PatternCodeOf(Screen(600, 800, 4)) ^ 1u));
 }
 
 TEST(TestPatternDrawing, IsRefusedWhereThereIsNoLayout) {

@@ -175,6 +175,7 @@ TEST(IdentifyCard, FindsTheModelsOrProposesLines) {
         EXPECT_TRUE(identity.noLogo.empty());
         ASSERT_EQ(identity.files.size(), c.files.size());
         bool found = false;
+        std::vector<std::size_t> models;
         for (std::size_t i = 0; i < c.files.size(); ++i) {
             const LogoFileIdentity& file = identity.files[i];
             const FileExpectation& expected = c.files[i];
@@ -186,12 +187,14 @@ TEST(IdentifyCard, FindsTheModelsOrProposesLines) {
             EXPECT_EQ(file.problems, InspectCardPath(path, nullptr).failures());
             EXPECT_EQ(file.problems.size(), expected.problems);
             found = found || !expected.models.empty() || !expected.proposals.empty();
+            models.insert(models.end(), expected.models.begin(), expected.models.end());
             // No line is invented: without one the notes say why.
             if (file.searched && file.models.empty() && file.proposals.empty()) {
                 EXPECT_FALSE(file.notes.empty());
             }
         }
         EXPECT_EQ(identity.found(), found);
+        EXPECT_EQ(identity.models(), models);
     }
 }
 

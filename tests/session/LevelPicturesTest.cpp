@@ -195,19 +195,27 @@ TEST(CardLogoOpened, AFileThatDoesNotFitIsRefusedWithTheChecksWords) {
     EXPECT_EQ(editor.OpenCardLogo(empty.path()).size(), 1u);
 }
 
+// Also on a model with measured grays, whose accurate tone would take the
+// pattern's ideal grays to other levels: a picture in levels is in levels.
 TEST(TestPatternSlot, IsWrittenAsDrawn) {
-    const DeviceInfo device = Model(OutputKind::CardFiles, 241, 119, 3, "Pattern");
-    LogoEditor editor({device});
-    TempFolder backups("backups");
-    editor.SetBackupsFolder(backups.path());
-    TestQuestions questions;
-    EXPECT_FALSE(editor.PutTestPattern());  // no model
-    editor.ChooseModel(1, questions);
-    editor.Set("brightness", 2);
-    ASSERT_TRUE(editor.PutTestPattern());
-    TempFolder card("card");
-    ASSERT_EQ(editor.Create(card.path()).front().kind, UserMessage::Kind::Info);
-    EXPECT_TRUE(FramesOnCard(card.path(), device).front() == AsStored(DrawTestPattern(device)->picture, device));
+    DeviceInfo measured = Model(OutputKind::CardFiles, 241, 119, 3, "Pattern");
+    measured.grays = {0, 2, 5, 9, 16, 30, 60, 100};
+    for (const DeviceInfo& device : {Model(OutputKind::CardFiles, 241, 119, 3, "Pattern"), measured}) {
+        SCOPED_TRACE(device.grays.size());
+        LogoEditor editor({device});
+        TempFolder backups("backups");
+        editor.SetBackupsFolder(backups.path());
+        TestQuestions questions;
+        EXPECT_FALSE(editor.PutTestPattern());  // no model
+        editor.ChooseModel(1, questions);
+        editor.Set("brightness", 2);
+        ASSERT_TRUE(editor.PutTestPattern());
+        const LevelPicture drawn = DrawTestPattern(device)->picture;
+        EXPECT_TRUE(editor.Session().Slot(LogoSlot::startup).preview == GraysOfLevels(drawn));
+        TempFolder card("card");
+        ASSERT_EQ(editor.Create(card.path()).front().kind, UserMessage::Kind::Info);
+        EXPECT_TRUE(FramesOnCard(card.path(), device).front() == AsStored(drawn, device));
+    }
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ std::vector<FitCase> FitCases() {
          jpeg({.width = w, .height = h, .colour = JpegColour::cmyk, .progressive = true})},
         {"JpegArithmetic", "a.jpg", jpeg({.width = w, .height = h, .arithmetic = true})},
         {"JpegRestartMarkers", "a.jpg", jpeg({.width = w, .height = h, .restartRows = 1})},
+        // Three and four rows to a row group of the decoder.
+        {"JpegThreeRowsOfEachComponent", "a.jpg",
+         jpeg({.width = w, .height = h, .colour = JpegColour::ycc444, .sampling = {{1, 3}, {1, 3}, {1, 3}}})},
+        {"YcckWithTheBlackThreeTimes", "a.jpg",
+         jpeg({.width = w, .height = h, .colour = JpegColour::ycck, .sampling = {{1, 1}, {1, 1}, {1, 1}, {1, 3}}})},
+        // At this size a skip used to leave the decoder turning for ever.
+        {"JpegProgressiveFourRowsOfChroma", "a.jpg",
+         jpeg({.width = 39, .height = 57, .progressive = true, .sampling = {{2, 2}, {2, 1}, {1, 4}}})},
         // Tall: a narrow screen skips many whole MCU rows between samples.
         {"Jpeg420Tall", "a.jpg", jpeg({.width = 23, .height = 301})},
         {"Jpeg422Tall", "a.jpg", jpeg({.width = 23, .height = 301, .colour = JpegColour::ycc422})},

@@ -2,11 +2,14 @@
 #include "support/TempFolder.h"
 
 #include "imaging/Fit.h"
+#include "imaging/loading/BmpReader.h"
 #include "imaging/loading/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,11 @@ Bytes InsertIntoScan(Bytes bytes, const Bytes& extra) {
     return bytes;
 }
 
+// The file header's offset of the pixels.
+void PutOffset(Bytes& bmp, std::uint32_t offset) {
+    for (int i = 0; i < 4; ++i) bmp[10 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(offset >> (8 * i));
+}
+
 Bytes Garbage(std::size_t size) {
     Bytes bytes(size);
     std::uint32_t state = 12345;
@@ -110,6 +118,13 @@ std::vector<GoodCase> GoodCases() {
          [] {
              TestFile f = Bmp(BmpOptions{40, 9, 8, BmpKind::rle8});
              f.bytes.resize(f.bytes.size() - 4);
+             return f;
+         }},
+        // Qt reads the colours first and never goes back for the pixels.
+        {"Bmp8OffsetIntoTheColours", "a.bmp",
+         [] {
+             TestFile f = Bmp(BmpOptions{13, 9, 8});
+             PutOffset(f.bytes, 60);
              return f;
          }},
         {"Bmp24TopDown", "a.bmp", bmp(24, BmpKind::plain, true)},
@@ -264,6 +279,21 @@ std::vector<BadCase> BadCases() {
              return Cut(b, b.size() - 40);
          },
          "файл обрывается раньше конца картинки"},
+        {"Rle8OffsetIntoTheColours", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes(rle8);
+             PutOffset(b, 60);
+             return b;
+         },
+         "данные картинки повреждены"},
+        // The pixels start after the colours, and ten of their bytes are missing.
+        {"Bmp8OffsetIntoTheColoursTruncated", "a.bmp",
+         [=] {
+             Bytes b = bmpBytes({.bits = 8});
+             PutOffset(b, 60);
+             return Cut(b, b.size() - 10);
+         },
+         "файл обрывается раньше конца картинки"},
         {"Rle8LastRowCut", "a.bmp",
          [=] {
              Bytes b = bmpBytes(rle8);
@@ -276,6 +306,9 @@ std::vector<BadCase> BadCases() {
              return Cut(b, b.size() / 2);
          },
          "файл обрывается раньше конца картинки"},
+        // 1 KB that leaves out 100 million rows.
+        {"Rle8ClaimBeyondItsCodes", "a.bmp", [] { return testing::RleLeavingAllOut(1, 100663824, 114); },
+         "данные картинки повреждены"},
         {"JpegHeaderCut", "a.jpg", [=] { return Cut(jpegBytes(photo), 100); }, "файл обрывается раньше конца картинки"},
         {"JpegTruncatedHalf", "a.jpg",
          [=] {
@@ -397,7 +430,10 @@ TEST_P(FailsTest, NamesTheFileAndTheReasonAndGivesNoPicture) {
     const auto path = folder.write(c.fileName, c.make());
     const std::string prefix = "Не удалось прочитать файл «" + path.string() + "»: ";
 
-    for (const PictureResult& result : {LoadPictureFile(path), LoadFittedPicture(path, Screen(600, 800))}) {
+    const PictureResult whole = LoadPictureFile(path);
+    const PictureResult fitted = LoadFittedPicture(path, Screen(600, 800));
+    EXPECT_EQ(fitted.error, whole.error);
+    for (const PictureResult& result : {whole, fitted}) {
         ASSERT_FALSE(result.ok());
         EXPECT_TRUE(result.bitmap.empty());
         EXPECT_EQ(result.error.rfind(prefix, 0), 0u) << result.error;
@@ -425,6 +461,87 @@ TEST(LoadPictureTest, RlePixelsLeftOutAreIndexZeroEveryTime) {
             ASSERT_TRUE(fitted.ok()) << fitted.error;
             EXPECT_TRUE(fitted.bitmap == FitPicture(partial.expected, Screen(20, 100))) << static_cast<int>(kind);
         }
+    }
+}
+
+// What RLE codes leave out costs them nothing, while the whole picture has
+// every pixel: beyond a few megapixels the codes must grow with the picture.
+// Both loads take or refuse the same files.
+// Damaged codes: a run past the end of the first row, then a literal whose
+// bytes are an end code to a decoder that stopped at that row's end. Which
+// pixels such codes skip is the decoder's business; they are the same index
+// 0 whatever the memory held, and both loads give the same picture.
+TEST(LoadPictureTest, RleCodesPastTheirRowGiveOnePictureEveryTime) {
+    Bytes damaged = {50, 7, 0, 4, 0, 1, 0, 0, 0, 0};
+    Bytes flat;
+    for (int row = 0; row < 9; ++row) {
+        if (row > 0) damaged.insert(damaged.end(), {40, 5, 0, 0});
+        flat.insert(flat.end(), {40, 200, 0, 0});
+    }
+    const TempFolder folder;
+    const auto path = folder.write("damaged.bmp", testing::Rle8WithCodes(40, 9, damaged));
+    // Pictures of the same size, loaded just before, leave their pixels in
+    // the memory the next one may get.
+    const std::filesystem::path before[] = {folder.write("pattern.bmp", Bmp(BmpOptions{40, 9, 8, BmpKind::rle8}).bytes),
+                                            folder.write("flat.bmp", testing::Rle8WithCodes(40, 9, flat))};
+    const DeviceInfo screen = Screen(20, 100);
+    std::optional<Bitmap> first;
+    for (const auto& other : before) {
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(LoadPictureFile(other).ok());
+            const PictureResult whole = LoadPictureFile(path);
+            ASSERT_TRUE(whole.ok()) << whole.error;
+            if (!first) first = whole.bitmap;
+            EXPECT_TRUE(whole.bitmap == *first) << other << ", round " << round;
+            ASSERT_TRUE(LoadPictureFile(other).ok());
+            const PictureResult fitted = LoadFittedPicture(path, screen);
+            ASSERT_TRUE(fitted.ok()) << fitted.error;
+            EXPECT_TRUE(fitted.bitmap == FitPicture(*first, screen)) << other << ", round " << round;
+        }
+    }
+}
+
+TEST(LoadPictureTest, RleLeavingPixelsOutIsAPictureWhileItsCodesHoldIt) {
+    constexpr std::int32_t kWidth = 2048;
+    constexpr std::size_t kCodes = 1200;
+    const auto rowsFor = [](std::int64_t pixels) { return static_cast<std::int32_t>(pixels / kWidth); };
+    const std::int32_t freeRows = rowsFor(loading::kRleFreePixels);
+    const std::int32_t heldRows = rowsFor(static_cast<std::int64_t>(kCodes) * loading::kRlePixelsPerCodeByte);
+    struct Claim {
+        std::int32_t height;
+        std::size_t codeBytes;
+        bool opens;
+    };
+    const Claim claims[] = {
+        {freeRows, 2, true},  // the end code alone
+        {freeRows + 1, 2, false},
+        {heldRows, kCodes, true},
+        {heldRows + 1, kCodes, false},
+    };
+    const DeviceInfo screen = Screen(600, 800);
+    const TempFolder folder;
+    for (const Claim& claim : claims) {
+        const std::string context = std::to_string(kWidth) + " × " + std::to_string(claim.height) + " in " +
+                                    std::to_string(claim.codeBytes) + " bytes of codes";
+        const auto path = folder.write("a.bmp", testing::RleLeavingAllOut(kWidth, claim.height, claim.codeBytes));
+        const PictureResult whole = LoadPictureFile(path);
+        const PictureResult fitted = LoadFittedPicture(path, screen);
+        ASSERT_EQ(whole.ok(), claim.opens) << context << ": " << whole.error;
+        EXPECT_EQ(fitted.error, whole.error) << context;
+        if (!claim.opens) {
+            EXPECT_NE(whole.error.find("данные картинки повреждены"), std::string::npos)
+                << context << ": " << whole.error;
+            continue;
+        }
+        ASSERT_EQ(whole.bitmap.width(), kWidth) << context;
+        ASSERT_EQ(whole.bitmap.height(), claim.height) << context;
+        bool black = true;
+        for (int y = 0; y < whole.bitmap.height() && black; ++y) {
+            const std::uint8_t* row = whole.bitmap.row(y);
+            black = std::all_of(row, row + whole.bitmap.rowBytes(), [](std::uint8_t v) { return v == 0; });
+        }
+        EXPECT_TRUE(black) << context;
+        EXPECT_TRUE(fitted.bitmap == FitPicture(whole.bitmap, screen)) << context;
     }
 }
 

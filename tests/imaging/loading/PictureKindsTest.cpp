@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -731,7 +732,10 @@ TEST(ColourTest, SrgbTaggedUntaggedAndDamagedProfilesGiveTheSamePixels) {
     cutProfile.resize(cutProfile.size() / 2);
     Bytes wrongSize = RommProfile();
     wrongSize[3] = 0x10;  // claims more than is there
-    for (const Bytes& profile : {SrgbProfile(), cutProfile, wrongSize, Bytes(200, 0x41), Bytes{}}) {
+    Bytes unknownSpace = RommProfile();
+    const std::uint8_t noSpace[4] = {0xC9, 0x02, 'A', 'Y'};  // no colour space has this signature
+    std::copy(std::begin(noSpace), std::end(noSpace), unknownSpace.begin() + 16);
+    for (const Bytes& profile : {SrgbProfile(), cutProfile, wrongSize, unknownSpace, Bytes(200, 0x41), Bytes{}}) {
         const PictureResult result = LoadBytes("a.jpg", WithJpegIcc(plain, profile));
         ASSERT_TRUE(result.ok()) << result.error;
         EXPECT_TRUE(result.bitmap == untagged);

@@ -331,6 +331,37 @@ Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height) {
     return out;
 }
 
+Bytes Rle8WithCodes(std::int32_t width, std::int32_t height, const Bytes& codes) {
+    constexpr std::uint32_t kHeaders = 14 + 40;
+    constexpr std::uint32_t kPalette = 256 * 4;
+    const auto codeBytes = static_cast<std::uint32_t>(codes.size());
+    Bytes out = {'B', 'M'};
+    Put32(out, kHeaders + kPalette + codeBytes);
+    Put32(out, 0);
+    Put32(out, kHeaders + kPalette);
+    Put32(out, 40);
+    Put32(out, static_cast<std::uint32_t>(width));
+    Put32(out, static_cast<std::uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, 8);
+    Put32(out, 1);  // RLE8
+    Put32(out, codeBytes);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 256);
+    Put32(out, 0);
+    for (unsigned i = 0; i < 256; ++i) Put32(out, i * 0x010101u);
+    out.insert(out.end(), codes.begin(), codes.end());
+    return out;
+}
+
+Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes) {
+    Bytes codes;
+    for (std::size_t i = 2; i < codeBytes; i += 2) codes.insert(codes.end(), {0, 0});  // end of row
+    codes.insert(codes.end(), {0, 1});                                                 // end of picture
+    return Rle8WithCodes(width, height, codes);
+}
+
 // --- JPEG -------------------------------------------------------------------------
 
 namespace {
@@ -386,6 +417,10 @@ Bytes MakeJpeg(const JpegOptions& o) {
         break;
     case JpegColour::gray:
     case JpegColour::cmyk: break;
+    }
+    for (std::size_t i = 0; i < o.sampling.size(); ++i) {
+        c.comp_info[i].h_samp_factor = o.sampling[i][0];
+        c.comp_info[i].v_samp_factor = o.sampling[i][1];
     }
     if (o.progressive) jpeg_simple_progression(&c);
     // One scan per AC coefficient, with or without a refinement pass each.

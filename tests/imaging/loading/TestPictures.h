@@ -6,6 +6,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,15 @@ TestFile MakeBmp(const BmpOptions& options);
 // A BMP header that claims `width` × `height` at 24 bits over a few bytes.
 Bytes BmpHeaderOnly(std::int32_t width, std::int32_t height);
 
+// An RLE8 BMP of `width` × `height` with `codes` as its stream and a gray
+// colour table (index i is gray i).
+Bytes Rle8WithCodes(std::int32_t width, std::int32_t height, const Bytes& codes);
+
+// An RLE8 BMP of `width` × `height` whose codes, `codeBytes` of them (even,
+// at least 2), end rows and then the picture: every pixel is left out, so
+// black (index 0).
+Bytes RleLeavingAllOut(std::int32_t width, std::int32_t height, std::size_t codeBytes);
+
 // --- JPEG -----------------------------------------------------------------------
 
 enum class JpegColour { ycc420, ycc422, ycc444, ycc440, gray, rgb, cmyk, ycck };
@@ -61,6 +71,9 @@ struct JpegOptions {
     int restartRows = 0;  // restart interval in MCU rows; 0 for none
     int quality = 90;
     int scanCount = 0;  // gray only: 64 (one scan per coefficient) or 127 (with refinements)
+    // Horizontal and vertical sampling factor of each component, instead of
+    // the colour's own.
+    std::vector<std::array<int, 2>> sampling = {};
 };
 
 // Photo-like content: gradients, shapes with hard edges, noise.
