@@ -117,6 +117,7 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
             if (!session_.Slot(slot).levels) session_.SetSettings(slot, (*own)[SlotIndex(slot)].render);
         }
     }
+    shownWith_ = CurrentSettings();
     drag_.End();
     modelIndex_ = index;
     zoom_.ShowScreen(chosen.width, chosen.height);
@@ -322,11 +323,18 @@ void LogoEditor::ResetSettings() {
 
 // ---- the settings remembered per model ----
 
+SettingsByModel::Slots LogoEditor::CurrentSettings() const {
+    return {SettingsOf(LogoSlot::startup), SettingsOf(LogoSlot::shutdown)};
+}
+
 SettingsByModel LogoEditor::RememberedWithCurrent() const {
     SettingsByModel remembered = remembered_;
     if (modelIndex_ == 0) return remembered;
     const std::string line = CatalogueLineOf(models_[modelIndex_ - 1]);
     const SettingsByModel::Slots* before = remembered.Find(line);
+    // A model only passed over on the way to another (the arrow keys on the
+    // list) has nothing of its own to remember.
+    if (before == nullptr && CurrentSettings() == shownWith_) return remembered;
     SettingsByModel::Slots slots = before != nullptr ? *before : SettingsByModel::Slots{};
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
         // A screen in levels has settings of its own, not the user's.

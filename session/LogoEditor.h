@@ -203,7 +203,8 @@ public:
 
     // ---- the settings remembered per model ----
     // Each model's slot settings as last used with it (SettingsByModel's
-    // text), the model shown now with what its slots hold now; a slot
+    // text), the model shown now with what its slots hold now, unless it has
+    // none remembered and nothing changed since it was chosen; a slot
     // holding a screen in levels keeps what it had before.
     std::string RememberedSettings() const;
     // Settings remembered from an earlier run: a model chosen afterwards
@@ -263,6 +264,7 @@ public:
 private:
     void Touch() { ++revision_; }
     SlotSettings SettingsOf(LogoSlot slot) const;
+    SettingsByModel::Slots CurrentSettings() const;
     // The settings remembered, those of the model shown now among them.
     SettingsByModel RememberedWithCurrent() const;
     // Gives `slot` these settings: rendered again, or fitted again where the fit changed.
@@ -274,6 +276,8 @@ private:
     std::size_t modelIndex_ = 0;
     ViewZoom zoom_;
     SettingsByModel remembered_;
+    // The slots' settings when the model shown was chosen.
+    SettingsByModel::Slots shownWith_{};
     std::uint64_t revision_ = 0;
     std::filesystem::path backupsFolder_;
 };
