@@ -300,7 +300,12 @@ private:
     void Sharpen(const std::array<const Sample*, 2 * kReach + 1>& across, const Sample* above, const Sample* here,
                  const Sample* below) {
         const Sample amount = amount_;
-        const auto [a2, a1, at, b1, b2] = across;
+        // Named one by one: a lambda takes no structured binding in every compiler.
+        const Sample* a2 = across[0];
+        const Sample* a1 = across[1];
+        const Sample* at = across[2];
+        const Sample* b1 = across[3];
+        const Sample* b2 = across[4];
         ForBlocks(width_, [&](int x, auto& sharp) {
             for (std::size_t k = 0; k < sharp.size(); ++k) {
                 const std::ptrdiff_t i = x + static_cast<std::ptrdiff_t>(k);
