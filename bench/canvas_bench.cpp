@@ -72,18 +72,15 @@ void BM_SliderStep(benchmark::State& state) {
     }
 }
 
-// A slider step with a tone tool at its heaviest (argument: 0 auto levels,
-// 1 gamma 0.25, 2 sharpen 300 %, 3 invert, 4 all four): the tool's own
-// slider moving by one step where it has one, else the brightness slider
-// with the tool on. At the fitting scale.
+// A slider step with a tone tool at its heaviest (bench::HeaviestToneTools):
+// the tool's own slider moving by one step where it has one, else the
+// brightness slider with the tool on. At the fitting scale.
 void BM_ToneSliderStep(benchmark::State& state) {
     Scene scene(ScaleOf(0));
     const std::int64_t which = state.range(0);
+    state.SetLabel(bench::kToneToolNames[which]);
     RenderSettings heavy{15, 15, true};
-    if (which == 0 || which == 4) heavy.toneTools.autoLevels = true;
-    if (which == 1 || which == 4) heavy.toneTools.gamma = kMinGamma;
-    if (which == 2 || which == 4) heavy.toneTools.sharpen = kMaxSharpen;
-    if (which == 3 || which == 4) heavy.toneTools.invert = true;
+    heavy.toneTools = bench::HeaviestToneTools(which);
     bool other = false;
     for (auto _ : state) {
         other = !other;
@@ -154,7 +151,7 @@ void BM_TextKeystroke(benchmark::State& state) {
 // 0: fit; 1..11: 1/8, 1/4, 1/3, 1/2, 2/3, 1, 2, 3, 4, 6, 8.
 #define SCALES ->DenseRange(0, 11)->ArgName("scale")->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SliderStep) SCALES;
-BENCHMARK(BM_ToneSliderStep)->ArgName("tool")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToneSliderStep)->ArgName("tool")->DenseRange(0, bench::kToneToolCases - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep) SCALES;
 BENCHMARK(BM_ZoomChange) SCALES;
 BENCHMARK(BM_TextKeystroke) SCALES;
