@@ -1150,8 +1150,8 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Reset settings</translation>
     </message>
     <message>
-        <source>Яркость, контрастность, сглаживание, тон и вписывание этой заставки — как вначале</source>
-        <translation>This logo&apos;s brightness, contrast, dithering, tone and fit back as at the start</translation>
+        <source>Яркость, контрастность, сглаживание, масштабирование, оттенки, тон и вписывание этой заставки — как вначале</source>
+        <translation>This logo&apos;s brightness, contrast, dithering, scaling, gray tones, tone and fit back as at the start</translation>
     </message>
     <message>
         <source>Тон</source>
