@@ -40,6 +40,9 @@ int RunTavolet(QApplication& application, MessagePresenter& messages) {
         MainWindow window(std::move(services));
         if (!window.StartFailed()) {
             window.show();
+            if (const QStringList arguments = application.arguments(); arguments.size() > 1) {
+                window.OpenGivenPicture(arguments.at(1));
+            }
             application.exec();
         }
     } catch (const std::exception& error) {

@@ -275,6 +275,10 @@ void CanvasView::CreateStatusLine(const LogoSession& session) {
     zoomList_->setCurrentIndex(zoomList_->findText(QStringLiteral("1:1")));
     connect(zoomList_, &QComboBox::activated, this, &CanvasView::zoomChosen);
     layout->addWidget(zoomList_);
+    // Cut rather than widen the canvas side; whole in its tooltip.
+    viewNote_ = new ElidedLabel(line);
+    viewNote_->setObjectName(QStringLiteral("viewNote"));
+    layout->addWidget(viewNote_);
     messageAreaNote_ = new QLabel(CoreText(kMessageAreaCoveredText), line);
     messageAreaNote_->setObjectName(QStringLiteral("messageAreaNote"));
     QPalette notePalette = messageAreaNote_->palette();
@@ -355,6 +359,9 @@ void CanvasView::Show(const EditorView& view) {
     fitNote_->setText(fitNote);
     fitNote_->setToolTip(fitNote);
     fitNote_->setVisible(!fitNote.isEmpty());
+    canvas_->SetShownGrays(view.shownGrays);
+    viewNote_->setText(view.viewNote != nullptr ? CoreText(view.viewNote) : QString());
+    viewNote_->setToolTip(viewNote_->text());
     ShowZoomChoice(view);
 }
 

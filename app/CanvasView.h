@@ -61,7 +61,7 @@ private:
 
 // The reader's screen as the user works on it: the scrolled canvas, the
 // picture line under it (turns, best quality, fit) and the status line (zoom,
-// the message-area note, the note on what the width fit cuts, the budget).
+// the view of the levels, the message-area note, the note on what the width fit cuts, the budget).
 // It shows an EditorView and reports what the user does; it owns the mapping
 // of the zoom onto the scroll bars.
 class CanvasView : public QWidget {
@@ -111,7 +111,8 @@ private:
     QComboBox* fitList_ = nullptr;
     QComboBox* zoomList_ = nullptr;
     QLabel* messageAreaNote_ = nullptr;
-    QLabel* fitNote_ = nullptr;  // what the width fit costs the picture
+    QLabel* fitNote_ = nullptr;   // what the width fit costs the picture
+    QLabel* viewNote_ = nullptr;  // which view of the levels is shown
     BudgetLine* budget_ = nullptr;
     // What is on screen: the model laid out, each slot's preview pixels and
     // the state the budget line was asked for.

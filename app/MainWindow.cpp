@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/BackupListDialog.h"
+#include "app/CalibrateDialog.h"
 #include "app/CanvasView.h"
 #include "app/CardDriveDialog.h"
 #include "app/Controls.h"
@@ -15,6 +16,7 @@
 #include "app/Texts.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
+#include "catalogue/MeasuredGrays.h"
 #include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
@@ -63,7 +65,7 @@ namespace {
 // once the user chose one, the column's width and its own size and place,
 // the slot settings whose rows say so (the dithering method and serpentine
 // rows last chosen) under the rows' names, each model's slot settings as
-// last used with it, the model shown at the end.
+// last used with it, the model shown at the end, the view of the levels.
 // ("zoom" held a zoom written whether chosen or not; it is read no more, so
 // that a big screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
@@ -77,6 +79,7 @@ constexpr const char* kKeyModelSettings = "modelSettings";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
+constexpr const char* kKeyPreviewView = "previewView";
 constexpr const char* kKeySplitter = "columnSplitter";
 
 QSettings Settings() {
@@ -289,6 +292,8 @@ void MainWindow::CreateActions() {
     connect(newModelAction_, &QAction::triggered, this, &MainWindow::NewModel);
     editModelAction_ = AddAction("editModelAction", kEditModelText);
     connect(editModelAction_, &QAction::triggered, this, &MainWindow::EditModel);
+    calibrateAction_ = AddAction("calibrateAction", kCalibrateText);
+    connect(calibrateAction_, &QAction::triggered, this, &MainWindow::CalibrateFromPhoto);
     identifyModelAction_ = AddAction("identifyModelAction", kIdentifyModelText);
     connect(identifyModelAction_, &QAction::triggered, this, &MainWindow::IdentifyModel);
 
@@ -301,6 +306,11 @@ void MainWindow::CreateActions() {
     connect(zoomInAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().In(); }); });
     zoomOutAction_ = AddAction("zoomOutAction", kZoomOutText, QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(zoomOutAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.Zoom().Out(); }); });
+    readerViewAction_ = AddAction("readerViewAction", kReaderViewText);
+    readerViewAction_->setCheckable(true);
+    connect(readerViewAction_, &QAction::triggered, this, [this](bool on) {
+        Do([on](LogoEditor& e) { e.ChooseView(on ? PreviewView::reader : PreviewView::ideal); });
+    });
 
     nextSlotAction_ = AddAction("nextSlotAction", kOtherLogoText, QKeySequence(Qt::CTRL | Qt::Key_Tab));
     connect(nextSlotAction_, &QAction::triggered, this, [this] { Do([](LogoEditor& e) { e.SwitchSlot(); }); });
@@ -375,6 +385,10 @@ void MainWindow::CreateMenus() {
     file->addAction(quitAction_);
     QMenu* view = menu("viewMenu", kViewMenuText);
     view->addActions({zoomFitAction_, zoom100Action_, zoomInAction_, zoomOutAction_});
+    view->addSeparator();
+    view->addAction(readerViewAction_);
+    // The disabled view's tooltip says how to measure the grays.
+    view->setToolTipsVisible(true);
     QMenu* picture = menu("pictureMenu", kPictureMenuText);
     picture->addAction(nextSlotAction_);
     picture->addSeparator();
@@ -400,6 +414,7 @@ void MainWindow::CreateMenus() {
     card->addAction(restoreAction_);
     card->addSeparator();
     card->addAction(identifyModelAction_);
+    card->addAction(calibrateAction_);
     QMenu* help = menu("helpMenu", kHelpMenuText);
     help->addAction(shortcutsAction_);
     help->addSeparator();
@@ -555,6 +570,12 @@ void MainWindow::ShowView() {
     resetSettingsAction_->setEnabled(view.canChoose);
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
+    const DeviceInfo* device = editor_->Session().Device();
+    calibrateAction_->setEnabled(device != nullptr && device->bitsPerPixel >= 2 && device->bitsPerPixel <= 8);
+    readerViewAction_->setEnabled(view.canShowReaderView);
+    readerViewAction_->setChecked(view.shownView == PreviewView::reader);
+    readerViewAction_->setToolTip(view.canShowReaderView ? CoreText(kReaderViewText)
+                                                         : CoreText(kReaderViewUncalibratedText));
 }
 
 void MainWindow::ChooseModel(int index) {
@@ -762,8 +783,15 @@ void MainWindow::ShowShortcuts() {
 
 void MainWindow::ShowModelList() {
     QStringList names;
-    for (const DeviceInfo& model : editor_->Models()) names << QString::fromStdString(DisplayNameUtf8(model.name));
-    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_));
+    QStringList details;
+    for (const DeviceInfo& model : editor_->Models()) {
+        names << QString::fromStdString(DisplayNameUtf8(model.name));
+        details << (model.grays.empty()
+                        ? QString()
+                        : CoreText(kModelGraysTip).arg(QString::fromStdString(GraysCurveText(model.grays))));
+    }
+    strip_->SetModels(names, catalogueFile_.isEmpty() ? QString() : CoreText(kModelListTip).arg(catalogueFile_),
+                      details);
 }
 
 ModelEditor MainWindow::MakeModelEditor() const { return ModelEditor(catalogueFiles_, editor_->Models()); }
@@ -776,6 +804,38 @@ void MainWindow::EditModel() {
     ModelEditor model = MakeModelEditor();
     model.Edit(editor_->Models()[item - 1]);
     RunModelDialog(std::move(model));
+}
+
+void MainWindow::CalibrateFromPhoto() {
+    const DeviceInfo* device = editor_->Session().Device();
+    if (device == nullptr) return;
+    const QString chosen = services_.chooseFile(*openDialog_);
+    if (chosen.isEmpty()) return;
+    PictureResult photo;
+    {
+        const BusyCursor busy;
+        photo = LoadPictureFile(PathOf(chosen));
+    }
+    if (!photo.ok()) {
+        ShowException(*services_.messages, QString::fromStdString(photo.error));
+        return;
+    }
+    std::optional<PhotoCalibration> calibration;
+    {
+        const BusyCursor busy;
+        calibration.emplace(std::move(photo.bitmap), *device);
+    }
+    CalibrateDialog dialog(std::move(*calibration), this);
+    if (services_.runModal(dialog) != QDialog::Accepted) return;
+    const std::optional<DeviceInfo> calibrated = dialog.Calibration().Calibrated();
+    if (!calibrated) return;
+    const CatalogueChange change = SaveModel(catalogueFiles_, *calibrated, calibrated->name);
+    if (!change.ok()) {
+        ShowWarning(*services_.messages, QString::fromStdString(change.error));
+        return;
+    }
+    editor_->ChooseView(PreviewView::reader);
+    TakeUserCatalogue(calibrated->name);
 }
 
 bool MainWindow::RunModelDialog(ModelEditor model) {
@@ -889,6 +949,9 @@ void MainWindow::RestoreSettings() {
         if (kept.isValid()) editor_->RestoreSetting(row.id, kept.toString().toStdString());
     }
     editor_->RestoreRememberedSettings(settings.value(QString::fromLatin1(kKeyModelSettings)).toString().toStdString());
+    const auto previewView =
+        PreviewViewOfSetting(settings.value(QString::fromLatin1(kKeyPreviewView)).toString().toStdString());
+    if (previewView) editor_->ChooseView(*previewView);
     editor_->RestoreModel(settings.value(QString::fromLatin1(kKeyModel)).toByteArray().toStdString());
     const QByteArray columns = settings.value(QString::fromLatin1(kKeySplitter)).toByteArray();
     if (!columns.isEmpty()) splitter_->restoreState(columns);
@@ -928,6 +991,8 @@ void MainWindow::SaveSettings() const {
     } else {
         settings.setValue(QString::fromLatin1(kKeyModelSettings), QString::fromStdString(remembered));
     }
+    settings.setValue(QString::fromLatin1(kKeyPreviewView),
+                      QString::fromLatin1(PreviewViewSetting(editor_->View().chosenView)));
     settings.setValue(QString::fromLatin1(kKeySplitter), splitter_->saveState());
     settings.setValue(QString::fromLatin1(kKeyGeometry), saveGeometry());
 }

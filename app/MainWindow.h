@@ -45,6 +45,9 @@ public:
     bool StartFailed() const { return startFailed_; }
     const LogoEditor& Editor() const { return *editor_; }
     const LogoSession& Session() const { return editor_->Session(); }
+    // A picture named on the command line (a file manager's "Open with"):
+    // opened into the current slot when a model is chosen, else left.
+    void OpenGivenPicture(const QString& path) { OpenPictureFile(path); }
 
 protected:
     // A picture file (or picture data) dropped anywhere on the window goes
@@ -106,6 +109,8 @@ private:
     bool NewModel();
     void EditModel();
     bool IdentifyModel();
+    // Карта → "Оттенки экрана по фото…": the model's grays measured from a photo and saved.
+    void CalibrateFromPhoto();
     ModelEditor MakeModelEditor() const;
     bool RunModelDialog(ModelEditor model);
     void WriteModelTestPattern(const ModelEditor& model);
@@ -154,6 +159,8 @@ private:
     QAction* zoom100Action_ = nullptr;
     QAction* zoomInAction_ = nullptr;
     QAction* zoomOutAction_ = nullptr;
+    QAction* readerViewAction_ = nullptr;
+    QAction* calibrateAction_ = nullptr;  // the levels as the reader shows them
     QAction* nextSlotAction_ = nullptr;
     QAction* turnRightAction_ = nullptr;
     QAction* turnLeftAction_ = nullptr;

@@ -122,13 +122,16 @@ QToolButton* ModelStrip::AddLogoButton(const char* name, const char* text, LogoS
     return button;
 }
 
-void ModelStrip::SetModels(const QStringList& names, const QString& tip) {
+void ModelStrip::SetModels(const QStringList& names, const QString& tip, const QStringList& details) {
     // A catalogue read again replaces the list; its width follows the names anew.
     while (models_->count() > 1) models_->removeItem(models_->count() - 1);
     models_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const QString& name : names) {
-        models_->addItem(name);
-        models_->setItemData(models_->count() - 1, name, Qt::ToolTipRole);
+    details_ = details;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        models_->addItem(names[i]);
+        const QString detail = details_.value(i);
+        models_->setItemData(models_->count() - 1, detail.isEmpty() ? names[i] : names[i] + QLatin1Char('\n') + detail,
+                             Qt::ToolTipRole);
     }
     catalogueTip_ = tip;
     // The open list is as wide as the longest name too.
@@ -148,7 +151,9 @@ void ModelStrip::SetModels(const QStringList& names, const QString& tip) {
 }
 
 void ModelStrip::UpdateListTip() {
-    const QString name = models_->currentIndex() > 0 ? models_->currentText() : QString();
+    const int current = models_->currentIndex();
+    QString name = current > 0 ? models_->currentText() : QString();
+    if (current > 0 && !details_.value(current - 1).isEmpty()) name += QLatin1Char('\n') + details_.value(current - 1);
     models_->setToolTip(name.isEmpty() || catalogueTip_.isEmpty() ? name + catalogueTip_
                                                                   : name + QLatin1Char('\n') + catalogueTip_);
 }

@@ -27,8 +27,9 @@ public:
     ModelStrip(QAction* open, QAction* create, QWidget* parent);
 
     // The list after its placeholder, in place of the one before; `tip`
-    // names where the models came from.
-    void SetModels(const QStringList& names, const QString& tip);
+    // names where the models came from, `details` (by name, or empty) add a
+    // line to a model's own tooltip.
+    void SetModels(const QStringList& names, const QString& tip, const QStringList& details = {});
     void Show(const EditorView& view);
     SlotAdjustments& Adjustments(LogoSlot slot) const;
     // Tooltips that name the keys of the slot switch.
@@ -54,6 +55,7 @@ private:
     std::array<SlotAdjustments*, kSlotCount> adjustments_{};
     QToolButton* create_ = nullptr;
     QString catalogueTip_;
+    QStringList details_;
 };
 
 }  // namespace tavolet

@@ -43,7 +43,7 @@ Placement PreviewImage::placement() const {
 }
 
 void PreviewImage::paintEvent(QPaintEvent* event) {
-    const Bitmap& pixels = bitmap();
+    const Bitmap& pixels = canvas_.Shown(slot_, layer_);
     if (pixels.empty()) return;
     QPainter painter(this);
     painter.setClipRegion(event->region());
@@ -222,6 +222,7 @@ void PreviewCanvas::PlaceText(LogoSlot slot) {
 
 void PreviewCanvas::TextChanged(LogoSlot slot) {
     reducedText_[SlotIndex(slot)].valid = false;
+    mappedText_[SlotIndex(slot)].valid = false;
     PlaceText(slot);
     TextImage(slot)->update();
     CheckMessageArea();
@@ -229,6 +230,7 @@ void PreviewCanvas::TextChanged(LogoSlot slot) {
 
 void PreviewCanvas::PreviewChanged(LogoSlot slot) {
     reduced_[SlotIndex(slot)].valid = false;
+    mapped_[SlotIndex(slot)].valid = false;
     SlotImage(slot)->update();
     CheckMessageArea();
 }
@@ -252,11 +254,40 @@ void PreviewCanvas::CheckMessageArea() {
     emit messageAreaCoveredChanged(covered);
 }
 
+void PreviewCanvas::SetShownGrays(std::vector<std::uint8_t> grays) {
+    if (grays == shownGrays_) return;
+    shownGrays_ = std::move(grays);
+    for (auto* cache : {&reduced_, &reducedText_}) {
+        for (Reduced& reduced : *cache) reduced.valid = false;
+    }
+    for (auto* cache : {&mapped_, &mappedText_}) {
+        for (Mapped& mapped : *cache) mapped.valid = false;
+    }
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        SlotImage(slot)->update();
+        TextImage(slot)->update();
+    }
+}
+
+const Bitmap& PreviewCanvas::Shown(LogoSlot slot, PreviewLayer layer) {
+    const bool text = layer == PreviewLayer::text;
+    const Bitmap& held = text ? session_.Slot(slot).textPreview : session_.Slot(slot).preview;
+    if (shownGrays_.size() != 256) return held;
+    Mapped& mapped = (text ? mappedText_ : mapped_)[SlotIndex(slot)];
+    if (mapped.valid) return mapped.bitmap;
+    mapped.bitmap.resize(held.width(), held.height());
+    const std::size_t bytes = held.rowBytes() * static_cast<std::size_t>(std::max(0, held.height()));
+    std::transform(held.data(), held.data() + bytes, mapped.bitmap.data(),
+                   [this](std::uint8_t gray) { return shownGrays_[gray]; });
+    mapped.valid = true;
+    return mapped.bitmap;
+}
+
 const QImage& PreviewCanvas::ReducedView(LogoSlot slot, PreviewLayer layer) {
     const bool text = layer == PreviewLayer::text;
     Reduced& reduced = (text ? reducedText_ : reduced_)[SlotIndex(slot)];
     if (reduced.valid) return reduced.image;
-    const Bitmap& preview = text ? session_.Slot(slot).textPreview : session_.Slot(slot).preview;
+    const Bitmap& preview = Shown(slot, layer);
     const QSize size(static_cast<int>(tavolet::ToView(preview.width(), scale_)),
                      static_cast<int>(tavolet::ToView(preview.height(), scale_)));
     // Reused while the size stays, as it does for every slider step.

@@ -99,6 +99,13 @@ public:
     void CheckMessageArea();
     bool MessageAreaCovered() const { return messageAreaCovered_; }
 
+    // The gray shown for each gray the previews hold (EditorView::shownGrays);
+    // empty: as held.
+    void SetShownGrays(std::vector<std::uint8_t> grays);
+    // A slot's preview (or text layer) in the grays shown, made again only
+    // after a change.
+    const Bitmap& Shown(LogoSlot slot, PreviewLayer layer = PreviewLayer::picture);
+
     // The preview reduced to the scale, made again only after a change.
     const QImage& ReducedView(LogoSlot slot, PreviewLayer layer = PreviewLayer::picture);
 
@@ -130,6 +137,13 @@ private:
     std::array<Reduced, kSlotCount> reduced_;
     std::array<Reduced, kSlotCount> reducedText_;
     ReduceScratch scratch_;
+    std::vector<std::uint8_t> shownGrays_;
+    struct Mapped {
+        Bitmap bitmap;
+        bool valid = false;
+    };
+    std::array<Mapped, kSlotCount> mapped_;
+    std::array<Mapped, kSlotCount> mappedText_;
     bool messageAreaCovered_ = false;
 };
 

@@ -44,6 +44,8 @@ inline constexpr const char* kCanvasKeysTip =
 // file it was filled from.
 inline constexpr const char* kPlaceholderText = TAVOLET_TR_NOOP("core", "   -- Выберите устройство --");
 inline constexpr const char* kModelListTip = TAVOLET_TR_NOOP("core", "Модели из файла %1");
+// A calibrated model's measured grays in its tooltip (GraysCurveText).
+inline constexpr const char* kModelGraysTip = TAVOLET_TR_NOOP("core", "Оттенки экрана (L*, от чёрного к белому): %1");
 
 // The strip: the two logo buttons of card logo file models and the tooltips
 // of the open and create buttons (the adjustments' come with the slot
@@ -131,6 +133,14 @@ inline constexpr const char* kTabKeysText = TAVOLET_TR_NOOP("core", "Tab — к 
 // written back.
 inline constexpr const char* kOpenCardLogoText = TAVOLET_TR_NOOP("core", "Открыть заставку с карты…");
 inline constexpr const char* kTestPatternText = TAVOLET_TR_NOOP("core", "Проверочная таблица");
+// Measuring the model's grays from a photo of its test pattern on the reader.
+inline constexpr const char* kCalibrateText = TAVOLET_TR_NOOP("core", "Оттенки экрана по фото…");
+inline constexpr const char* kCalibrateTitle = TAVOLET_TR_NOOP("core", "Оттенки экрана по фото");
+inline constexpr const char* kCalibrateNotMeasured =
+    TAVOLET_TR_NOOP("core", "Таблицу на фото не измерить: перетащите углы контура на углы экрана книги");
+inline constexpr const char* kCalibrateAllApart = TAVOLET_TR_NOOP("core", "Все уровни различимы");
+inline constexpr const char* kCalibrateHardLevels =
+    TAVOLET_TR_NOOP("core", "Почти не различить (ближе 2 L* к соседу): уровни %1");
 inline constexpr const char* kTestPatternTip = TAVOLET_TR_NOOP(
     "core",
     "Таблица для проверки модели: рамка по краю экрана, сетка, все уровни серого, тонкие линии, место для "

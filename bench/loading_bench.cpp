@@ -12,6 +12,7 @@
 
 #include "bench/BenchPhoto.h"
 #include "bench/BenchScreens.h"
+#include "bench/PeakMemory.h"
 #include "imaging/Fit.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/PictureLoader.h"
@@ -99,49 +100,13 @@ const std::filesystem::path& TurnedPhotoPath() {
     return path;
 }
 
-// A "VmRSS:" or "VmHWM:" figure of /proc/self/status in kB; -1 if absent.
-long StatusKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
-    }
-    return -1;
-}
-
-// Growth of the resident memory's peak while `load` runs once, in a child
-// process: freed memory of earlier runs is handed back first and the peak
-// is reset (clear_refs 5), so they cannot hide or inflate it. -1 when it
-// cannot be told.
-double PeakGrowthMegabytes(const std::function<void()>& load) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const long before = StatusKilobytes("VmRSS:");
-        load();
-        const long peak = StatusKilobytes("VmHWM:");
-        const double grown = before < 0 || peak < 0 ? -1.0 : static_cast<double>(peak - before) / 1024.0;
-        [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &grown, sizeof grown);
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    double grown = -1;
-    if (::read(pipeEnds[0], &grown, sizeof grown) != static_cast<ssize_t>(sizeof grown)) grown = -1;
-    ::close(pipeEnds[0]);
-    ::waitpid(child, nullptr, 0);
-    return grown;
-}
-
 // Fitted load of the turned photo; "peak_MB" is how much the peak memory
 // grows during one load, against "decoded_MB", the size of the decoded photo.
 void BM_LoadFittedTurnedPhoto(benchmark::State& state) {
     const auto& path = TurnedPhotoPath();
     const DeviceInfo screen = LargeScreen();
-    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen); });
-    state.counters["whole_peak_MB"] = PeakGrowthMegabytes([&] { LoadPictureFile(path); });
+    state.counters["peak_MB"] = bench::PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen); });
+    state.counters["whole_peak_MB"] = bench::PeakGrowthMegabytes([&] { LoadPictureFile(path); });
     state.counters["decoded_MB"] = kPhotoWidth * kPhotoHeight * 3 / 1048576.0;
     for (auto _ : state) {
         PictureResult result = LoadFittedPicture(path, screen);
@@ -169,7 +134,7 @@ void BM_OpenHugePhoto(benchmark::State& state) {
         if (smooth) session.SetFit(LogoSlot::startup, {ScaleMethod::smooth, FitMode::width});
         return session.PutPicture(LogoSlot::startup, std::make_shared<const PictureFileSource>(path));
     };
-    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { open(); });
+    state.counters["peak_MB"] = bench::PeakGrowthMegabytes([&] { open(); });
     for (auto _ : state) {
         if (const std::optional<std::string> failure = open()) {
             state.SkipWithError(failure->c_str());
@@ -185,7 +150,7 @@ void BM_LoadFittedSmooth(benchmark::State& state) {
     const auto& path = PhotoPath();
     const DeviceInfo screen = LargeScreen();
     const FitOptions smooth{ScaleMethod::smooth, FitMode::width};
-    state.counters["peak_MB"] = PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen, smooth); });
+    state.counters["peak_MB"] = bench::PeakGrowthMegabytes([&] { LoadFittedPicture(path, screen, smooth); });
     const std::clock_t cpuBefore = std::clock();
     for (auto _ : state) {
         PictureResult result = LoadFittedPicture(path, screen, smooth);

@@ -1,6 +1,7 @@
 #include "catalogue/MeasuredGrays.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -129,6 +130,19 @@ std::string GraysValueText(double value) {
     std::string text = (tenths < 0 ? "-" : "") + std::to_string(std::labs(tenths) / 10);
     if (tenths % 10 != 0) text += "." + std::to_string(std::labs(tenths) % 10);
     return text;
+}
+
+std::string GraysCurveText(std::span<const double> points) {
+    static constexpr std::array<const char*, 8> kBars = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
+    std::string curve;
+    std::string values;
+    for (const double point : points) {
+        const long bar = std::lround(std::clamp(point, 0.0, 100.0) * (kBars.size() - 1) / 100.0);
+        curve += kBars[static_cast<std::size_t>(bar)];
+        if (!values.empty()) values += ", ";
+        values += GraysValueText(point);
+    }
+    return curve.empty() ? curve : curve + " " + values;
 }
 
 std::string GraysFieldText(std::span<const double> points) {

@@ -44,6 +44,10 @@ std::string GraysFieldText(std::span<const double> points);
 // One value to a tenth, without a needless ".0": "12.5", "30".
 std::string GraysValueText(double value);
 
+// A small curve of `points` for a tooltip: a bar per point, its height the
+// value, then the values: "▁▃▄▆█ 0, 30, 45, 70, 100". UTF-8.
+std::string GraysCurveText(std::span<const double> points);
+
 // The relative L* of every level, 0 to levels − 1, from a sound field's points.
 std::vector<double> LevelLightnesses(std::span<const double> points, int levels);
 

@@ -9,10 +9,20 @@ namespace {
 // The steps' pieces, each whole sentences. Windows names the card by its
 // drive letter; elsewhere the drive list names the card itself. Nothing else
 // differs between the two.
-constexpr const char* kPreparePictures = TAVOLET_TR_NOOP(
-    "core", "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
-constexpr const char* kPreparePicture =
-    TAVOLET_TR_NOOP("core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.");
+constexpr const char* kPreparePictures =
+    TAVOLET_TR_NOOP("core",
+                    "Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, "
+                    "HEIC, AVIF, JPEG XL, SVG и другие.");
+constexpr const char* kPreparePicture = TAVOLET_TR_NOOP(
+    "core", "Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.");
+// The page opens what the browser decodes.
+constexpr const char* kPreparePicturesInBrowser =
+    TAVOLET_TR_NOOP("core",
+                    "Подготовьте картинки для заставок на включение и выключение: JPEG, PNG, GIF, BMP, WebP, AVIF или "
+                    "другие, которые открывает браузер.");
+constexpr const char* kPreparePictureInBrowser = TAVOLET_TR_NOOP(
+    "core",
+    "Подготовьте картинку для заставки: JPEG, PNG, GIF, BMP, WebP, AVIF или другие, которые открывает браузер.");
 constexpr const char* kOpenStartupPicture =
     TAVOLET_TR_NOOP("core", "Нажмите кнопку \"Открыть файл\", выберите файл с заставкой на включение.");
 constexpr const char* kOpenPreparedPicture =
@@ -57,14 +67,17 @@ constexpr const char* kRestartReader = TAVOLET_TR_NOOP("core", "Перегруз
 
 // A null piece is the step that asks for the card, in the platform's words.
 constexpr InstructionStep kCardFilesSteps[] = {
-    {kPreparePictures}, {kOpenStartupPicture, kAdjustPicture},
-    {kSameForShutdown}, {nullptr, kCardFilesWritten},
-    {kEjectCard},       {kUpdateFromSettings},
+    {kPreparePictures, nullptr, kPreparePicturesInBrowser},
+    {kOpenStartupPicture, kAdjustPicture},
+    {kSameForShutdown},
+    {nullptr, kCardFilesWritten},
+    {kEjectCard},
+    {kUpdateFromSettings},
     {kUpdateSucceeds},
 };
 
 constexpr InstructionStep kPackageSteps[] = {
-    {kPreparePicture},
+    {kPreparePicture, nullptr, kPreparePictureInBrowser},
     {kOpenPreparedPicture, kAdjustPicture},
     {nullptr, kPackageWritten},
     {kEjectCard},
@@ -97,13 +110,14 @@ const OutputKindInfo& KindInfo(OutputKind kind) {
     return kCardFiles;
 }
 
-std::string InstructionText(OutputKind kind, CardNaming naming) {
+std::string InstructionText(OutputKind kind, CardNaming naming, PictureReader reader) {
     const char* const askForCard = naming == CardNaming::driveLetter ? kCreateOnDriveLetter : kCreateOnSdCard;
     std::string text;
     int number = 0;
     for (const InstructionStep& step : KindInfo(kind).steps) {
         if (number > 0) text += "\n\n";
-        text += std::to_string(++number) + ". " + Translated(step.first ? step.first : askForCard);
+        const char* first = reader == PictureReader::browser && step.inBrowser ? step.inBrowser : step.first;
+        text += std::to_string(++number) + ". " + Translated(first ? first : askForCard);
         if (step.then) text += " " + Translated(step.then);
     }
     return text + "\n";

@@ -12,10 +12,12 @@ enum class OutputKind { CardFiles, FirmwarePackage };
 
 // One numbered step of the window's instructions: a piece of whole
 // sentences (a text id; null for the step that asks for the card), and
-// another after it, if any.
+// another after it, if any; the first piece as the page says it, where the
+// browser makes it differ.
 struct InstructionStep {
     const char* first = nullptr;
     const char* then = nullptr;
+    const char* inBrowser = nullptr;
 };
 
 // Everything the window and the command line tell apart by kind. A new kind
@@ -38,9 +40,14 @@ inline constexpr CardNaming kPlatformCardNaming = CardNaming::driveLetter;
 inline constexpr CardNaming kPlatformCardNaming = CardNaming::sdCard;
 #endif
 
+// Who decodes the pictures: the program's own readers, or the browser the
+// page runs in, which opens other kinds.
+enum class PictureReader { program, browser };
+
 // The window's instructions for `kind`, its steps numbered from 1 and
 // translated (Translated), a blank line between them, UTF-8.
-std::string InstructionText(OutputKind kind, CardNaming naming = kPlatformCardNaming);
+std::string InstructionText(OutputKind kind, CardNaming naming = kPlatformCardNaming,
+                            PictureReader reader = PictureReader::program);
 
 // The kind devices.ini's package flag (its fifth field) stands for.
 constexpr OutputKind KindOfPackageFlag(std::int32_t packageFlag) {

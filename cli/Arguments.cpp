@@ -271,7 +271,8 @@ std::vector<OptionRow> MakeOptionRows() {
         {{SlotOption(kStartup, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core",
                          "picture of the startup logo, known by its content whatever its name (BMP, JPEG, "
-                         "PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says")},
+                         "PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own "
+                         "orientation says")},
         {{SlotOption(kShutdown, "", "PICTURE", Text(&SlotOptions::picture))},
          TAVOLET_EN_NOOP("core", "picture of the shutdown logo (card logo file models only)")},
         BothSlots("-pattern", "", Switch(&SlotOptions::pattern),

@@ -22,10 +22,10 @@ constexpr std::size_t kUsageWidth = 120;
 constexpr std::size_t kCommandColumn = 12;
 constexpr std::size_t kOptionColumn = 24;
 
-const char* const kSummary = TAVOLET_EN_NOOP(
-    "core",
-    "makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, GIF, WebP, TIFF, ...) and writes it "
-    "to the reader's SD card, as the Tavolet window does.");
+const char* const kSummary = TAVOLET_EN_NOOP("core",
+                                             "makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, "
+                                             "GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...) and writes it "
+                                             "to the reader's SD card, as the Tavolet window does.");
 const char* const kFitting = TAVOLET_EN_NOOP(
     "core",
     "A picture is fitted to the screen (scaled down to its width, cut at the bottom) and centred, as when it is "

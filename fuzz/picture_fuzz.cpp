@@ -1,8 +1,11 @@
 #include "fuzz/FuzzCheck.h"
 #include "imaging/Fit.h"
+#include "imaging/PictureSignatures.h"
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
 #include "imaging/loading/PictureLoader.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,6 +57,16 @@ void ReadMetadata(std::span<const std::uint8_t> bytes) {
 // the screen and the user's quarter turns; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
+    // An SVG's text is drawn through Qt's fonts, which need a QGuiApplication.
+    static const bool gui = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "picture_fuzz";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication application(argc, argv);
+        return true;
+    }();
+    (void)gui;
     static const std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("tavolet-picture-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
@@ -83,7 +96,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fitted.bitmap.width() <= screen.width);
         FUZZ_CHECK(fitted.bitmap.height() <= screen.height);
     }
-    if (whole.ok()) FUZZ_CHECK(fitted.bitmap == tavolet::FitPicture(whole.bitmap, screen));
+    // An SVG is drawn at the fitted size itself, not fitted from its whole
+    // drawing; the rest fit as their whole picture does.
+    const std::span<const std::uint8_t> file(data + 1, size - 1);
+    const tavolet::PictureKind kind =
+        tavolet::KindOfContent(file.first(std::min(file.size(), tavolet::kKindHeadBytes)));
+    const bool drawn = kind == tavolet::PictureKind::svg || (file.size() >= 2 && file[0] == 0x1F && file[1] == 0x8B);
+    if (whole.ok() && !drawn) FUZZ_CHECK(fitted.bitmap == tavolet::FitPicture(whole.bitmap, screen));
+    // The smooth whole fit streams rows as well; libjpeg's own scaling makes
+    // JPEG's differ a little, and so does a turned picture too large to hold
+    // (past kHeldPictureBytes), which is averaged down first: those are left out.
+    const tavolet::FitOptions smooth{tavolet::ScaleMethod::smooth, tavolet::FitMode::whole};
+    const tavolet::PictureResult smoothFitted = tavolet::LoadFittedPicture(path, screen, smooth, quarterTurns);
+    FUZZ_CHECK(smoothFitted.ok() || !smoothFitted.error.empty());
+    if (smoothFitted.ok()) {
+        FUZZ_CHECK(smoothFitted.bitmap.width() <= screen.width);
+        FUZZ_CHECK(smoothFitted.bitmap.height() <= screen.height);
+    }
+    const bool jpeg = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xD8;
+    // The oracle's own smooth fit of a large whole picture would take most
+    // of a run under the sanitizers: it is left to the smaller ones.
+    constexpr std::int64_t kOraclePixels = 1 << 22;
+    const bool held = static_cast<std::int64_t>(whole.bitmap.width()) * whole.bitmap.height() <= kOraclePixels;
+    if (whole.ok() && !drawn && !jpeg && held) {
+        FUZZ_CHECK(smoothFitted.ok());
+        FUZZ_CHECK(smoothFitted.bitmap == tavolet::FitPicture(whole.bitmap, screen, smooth));
+    }
 
     ReadMetadata(std::span<const std::uint8_t>(data + 1, size - 1));
     return 0;

@@ -20,16 +20,17 @@ constexpr Orientation kByExif[8] = {
 // Stored index of upright index `i` along an axis of `size` pixels.
 int Flipped(int i, int size, bool flip) { return flip ? size - 1 - i : i; }
 
-FitPlan MakePlan(int storedW, int storedH, Orientation o, int fitW, int fitH, int uprightW, int uprightH) {
+// `uprightX` and `uprightY` give the upright column and row that result
+// column x and row y take.
+template <typename UprightX, typename UprightY>
+FitPlan MakePlan(int storedW, int storedH, Orientation o, int fitW, int fitH, UprightX uprightX, UprightY uprightY,
+                 bool sameScale) {
     FitPlan plan;
     plan.width = fitW;
     plan.height = fitH;
     plan.transpose = o.transpose;
     // An empty result keeps its size (a flat picture fits to fitW × 0).
     if (fitW <= 0 || fitH <= 0) return plan;
-    // Upright column ux and row uy of the result's x and y.
-    auto uprightX = [&](int x) { return FitSourceIndex(x, uprightW, fitW, uprightW); };
-    auto uprightY = [&](int y) { return FitSourceIndex(y, uprightW, fitW, uprightH); };
     const int lineCount = o.transpose ? fitW : fitH;
     const int lineLength = o.transpose ? fitH : fitW;
     plan.lines.reserve(static_cast<std::size_t>(lineCount));
@@ -45,8 +46,15 @@ FitPlan MakePlan(int storedW, int storedH, Orientation o, int fitW, int fitH, in
         const int upright = o.transpose ? uprightY(i) : uprightX(i);
         plan.storedColumn[static_cast<std::size_t>(i)] = Flipped(upright, storedW, o.flipX);
     }
-    plan.rowsAsStored = !o.transpose && !o.flipX && fitW == storedW;
+    plan.rowsAsStored = !o.transpose && !o.flipX && sameScale && fitW == storedW;
     return plan;
+}
+
+// The width fit's plan: fitW × fitH of the upright uprightW × uprightH.
+FitPlan MakeWidthPlan(int storedW, int storedH, Orientation o, int fitW, int fitH, int uprightW, int uprightH) {
+    return MakePlan(
+        storedW, storedH, o, fitW, fitH, [&](int x) { return FitSourceIndex(x, uprightW, fitW, uprightW); },
+        [&](int y) { return FitSourceIndex(y, uprightW, fitW, uprightH); }, true);
 }
 
 }  // namespace
@@ -81,12 +89,21 @@ FitSize UprightSize(int storedW, int storedH, Orientation orientation) {
 FitPlan PlanFit(int storedW, int storedH, Orientation orientation, const DeviceInfo& device) {
     const FitSize upright = UprightSize(storedW, storedH, orientation);
     const FitSize fit = FittedSize(upright.width, upright.height, device);
-    return MakePlan(storedW, storedH, orientation, fit.width, fit.height, upright.width, upright.height);
+    return MakeWidthPlan(storedW, storedH, orientation, fit.width, fit.height, upright.width, upright.height);
 }
 
 FitPlan PlanWhole(int storedW, int storedH, Orientation orientation) {
     const FitSize upright = UprightSize(std::max(storedW, 0), std::max(storedH, 0), orientation);
-    return MakePlan(storedW, storedH, orientation, upright.width, upright.height, upright.width, upright.height);
+    return MakeWidthPlan(storedW, storedH, orientation, upright.width, upright.height, upright.width, upright.height);
+}
+
+FitPlan PlanNearest(int storedW, int storedH, Orientation orientation, const FitGeometry& geometry) {
+    const FitSize upright = UprightSize(storedW, storedH, orientation);
+    return MakePlan(
+        storedW, storedH, orientation, geometry.size.width, geometry.size.height,
+        [&](int x) { return NearestSourceIndex(x + geometry.offsetX, geometry, upright.width); },
+        [&](int y) { return NearestSourceIndex(y + geometry.offsetY, geometry, upright.height); },
+        geometry.sourceSpan == geometry.fittedSpan && geometry.offsetX == 0);
 }
 
 void PutLine(const FitPlan& plan, const FitPlan::Line& line, const std::uint8_t* storedRow, int channels,

@@ -61,6 +61,10 @@ struct FitPlan {
 FitPlan PlanFit(int storedW, int storedH, Orientation orientation, const DeviceInfo& device);
 // The whole upright picture, unscaled.
 FitPlan PlanWhole(int storedW, int storedH, Orientation orientation);
+// Nearest sampling of the upright picture by `geometry` (FitGeometryFor on
+// the upright size, any mode): the same pixels as NearestFit of the whole
+// upright picture.
+FitPlan PlanNearest(int storedW, int storedH, Orientation orientation, const FitGeometry& geometry);
 
 // Puts the sampled pixels of one stored row (`channels` bytes per pixel) into
 // `out`, the result of `plan` with `channels` bytes per pixel and `outRowBytes`

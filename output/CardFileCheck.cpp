@@ -2,6 +2,7 @@
 
 #include "text/NameText.h"
 #include "imaging/Framebuffer.h"
+#include "imaging/PictureSignatures.h"
 #include "output/CheckReportText.h"
 #include "platform/BoundedRead.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -125,29 +127,12 @@ bool LooksLikePackage(const std::filesystem::path& file) {
 // given in place of the card or a card file is called so, not checked as a
 // logo.bin without its logo.md5.
 const char* PictureKindOf(const std::filesystem::path& file) {
-    using namespace std::string_view_literals;
-    struct Signature {
-        const char* kind;
-        std::string_view bytes;
-    };
-    static constexpr Signature kSignatures[] = {
-        {"JPEG", "\xFF\xD8\xFF"sv},
-        {"PNG", "\x89PNG\r\n\x1A\n"sv},
-        {"GIF", "GIF87a"sv},
-        {"GIF", "GIF89a"sv},
-        {"BMP", "BM"sv},
-        {"TIFF", "II*\0"sv},
-        {"TIFF", "MM\0*"sv},
-    };
-    std::array<char, 12> head{};
+    std::array<char, kKindHeadBytes> head{};
     std::ifstream in(file, std::ios::binary);
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    const std::string_view start(head.data(), static_cast<std::size_t>(in.gcount()));
-    for (const Signature& signature : kSignatures) {
-        if (start.starts_with(signature.bytes)) return signature.kind;
-    }
-    if (start.size() == 12 && start.starts_with("RIFF") && start.substr(8) == "WEBP") return "WebP";
-    return nullptr;
+    const PictureKind kind = KindOfContent(
+        std::span(reinterpret_cast<const std::uint8_t*>(head.data()), static_cast<std::size_t>(in.gcount())));
+    return kind == PictureKind::none ? nullptr : PictureKindName(kind);
 }
 
 }  // namespace

@@ -57,11 +57,8 @@ std::size_t AddFile(CardPlan& plan, CardPlanFile file) {
     return plan.files.size() - 1;
 }
 
-// ZOVIDERE.LST and a leftover temporary package go first, whatever follows.
-void ClearForPackage(CardPlan& plan) {
-    plan.steps.push_back(Step(CardAction::Remove, kPackageListFileName));
-    plan.steps.push_back(Step(CardAction::Remove, TemporaryOf(kPackageFileName)));
-}
+// A temporary package left by an interrupted run goes first.
+void ClearForPackage(CardPlan& plan) { plan.steps.push_back(Step(CardAction::Remove, TemporaryOf(kPackageFileName))); }
 
 void AddRefusal(CardPlan& plan, std::string text) {
     CardStep refuse;
@@ -76,6 +73,8 @@ void StagePackage(CardPlan& plan, CardPlanFile file, bool replaceAnyway) {
     verify.replaceAnyway = replaceAnyway;
     plan.steps.push_back(std::move(verify));
     plan.steps.push_back(Step(CardAction::Replace, kPackageFileName, index));
+    // Only now: a write that fails before leaves the old package with its list.
+    plan.steps.push_back(Step(CardAction::Remove, kPackageListFileName));
 }
 
 }  // namespace

@@ -104,9 +104,10 @@ CardPlan PlanLogoWrite(const DeviceInfo& device, std::span<const LogoJob> jobs);
 // either takes its name, so that the reader never finds half a pair.
 CardPlan PlanCardLogoFiles(const DeviceInfo& device, std::int32_t frameSize, const LogoJob& startup,
                            const LogoJob& shutdown);
-// <card>/ZOVIDERE.PAK, ZOVIDERE.LST removed first whatever follows. A
-// package that fails its check still takes its name, and the check's warning
-// says so.
+// <card>/ZOVIDERE.PAK; ZOVIDERE.LST is removed once the new package has
+// taken its name, so that a failed write leaves the old package with its
+// list. A package that fails its check still takes its name, and the
+// check's warning says so.
 CardPlan PlanPackage(const DeviceInfo& device, std::int32_t frameSize, const LogoJob& startup);
 
 // Files given as they are (a backup written back): logo.bin with logo.md5

@@ -70,9 +70,6 @@ RoomNeed RoomNeededFor(const fs::path& cardRoot, const OutputPlan& plan) {
             if (!fs::exists(*folder, error)) missingFolders.insert(*folder);
         }
     }
-    if (plan.package) {
-        if (const auto size = RemovableFileSize(CardPackageListPath(cardRoot))) need.removedFirst.push_back(*size);
-    }
     need.newFolders = missingFolders.size();
     return need;
 }

@@ -16,32 +16,32 @@ bool Holds(const BackupEntry& entry, const char* name) {
     return std::any_of(entry.files.begin(), entry.files.end(), [&](const BackupFile& f) { return f.name == name; });
 }
 
-CardFileContent Read(const BackupEntry& entry, const char* name) {
-    return ReadCardFile(entry.folder / fs::u8path(name));
-}
-
 }  // namespace
 
 CardPlan PlanRestore(const BackupEntry& entry) {
     if (entry.damaged()) return RefusedPlan(kTextBackupDamaged);
     // Read whole before anything is written, so that a file gone since the
     // listing stops the restore with the card untouched.
-    const bool logoFiles = Holds(entry, kLogoBinShownPath) && Holds(entry, kLogoMd5ShownPath);
-    const bool package = Holds(entry, kPackageFileName);
-    CardFileContent bin, md5, pak;
-    if (logoFiles) {
-        bin = Read(entry, kLogoBinShownPath);
-        md5 = Read(entry, kLogoMd5ShownPath);
+    BackupFileBytes files;
+    for (const BackupFile& file : entry.files) {
+        if (!IsCardLogoFile(file.name)) continue;
+        CardFileContent content = ReadCardFile(entry.folder / fs::u8path(file.name));
+        if (!content.ok()) return RefusedPlan(content.error);
+        files[file.name] = std::move(content.bytes);
     }
-    if (package) pak = Read(entry, kPackageFileName);
-    for (const CardFileContent* content : {&bin, &md5, &pak}) {
-        if (!content->ok()) return RefusedPlan(content->error);
-    }
-    // A backup.ini naming logo.bin without logo.md5 (or the other way) has nothing to write.
-    if (!logoFiles) return package ? PlanPackageBytes(std::move(pak.bytes)) : CardPlan{};
-    CardPlan plan = PlanLogoFileBytes(std::move(bin.bytes), std::move(md5.bytes));
+    return PlanRestoreFiles(std::move(files));
+}
+
+CardPlan PlanRestoreFiles(BackupFileBytes files) {
+    const auto bin = files.find(kLogoBinShownPath);
+    const auto md5 = files.find(kLogoMd5ShownPath);
+    const auto pak = files.find(kPackageFileName);
+    // A backup naming logo.bin without logo.md5 (or the other way) has nothing to write.
+    if (bin == files.end() || md5 == files.end())
+        return pak != files.end() ? PlanPackageBytes(std::move(pak->second)) : CardPlan{};
+    CardPlan plan = PlanLogoFileBytes(std::move(bin->second), std::move(md5->second));
     // A package then on the card is the one restored, not an old one left.
-    if (package) AppendPlan(plan, PlanPackageBytes(std::move(pak.bytes)));
+    if (pak != files.end()) AppendPlan(plan, PlanPackageBytes(std::move(pak->second)));
     return plan;
 }
 

@@ -5,7 +5,10 @@
 #include "output/CardPlan.h"
 #include "output/UserMessage.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace tavolet {
@@ -14,11 +17,17 @@ namespace tavolet {
 inline constexpr const char* kTextBackupDamaged = TAVOLET_TR_NOOP(
     "core", "Эта копия повреждена: её файлы не совпадают с записанными в backup.ini.\nНа карту ничего не записано");
 
+// A backup's files read whole: card-relative name to bytes.
+using BackupFileBytes = std::map<std::string, std::vector<std::uint8_t>>;
+
 // The plan that writes the backup's files back onto the card as they are, by
 // the card writers' own steps: logo.bin with logo.md5, then ZOVIDERE.PAK. A
 // damaged backup, or one whose files cannot be read whole, is refused before
 // the card is touched.
 CardPlan PlanRestore(const BackupEntry& entry);
+// The same for files already read (the page keeps its backups itself);
+// other names are passed over.
+CardPlan PlanRestoreFiles(BackupFileBytes files);
 
 // PlanRestore, carried out.
 UserMessages RestoreBackup(const BackupEntry& entry, const std::filesystem::path& cardRoot);

@@ -81,7 +81,51 @@ EditorView LogoEditor::View() const {
     view.zoom = zoom_.Scale();
     view.fittingScale = zoom_.FittingScale();
     view.zoomAnchor = zoom_.Anchor();
+    view.chosenView = view_;
+    view.canShowReaderView = device != nullptr && !device->grays.empty();
+    if (view.canShowReaderView && view_ == PreviewView::reader) {
+        view.shownView = PreviewView::reader;
+        view.shownGrays = ReaderViewGrays(*device);
+    }
+    if (device != nullptr) {
+        view.viewNote = view.shownView == PreviewView::reader ? kReaderViewShownText : kIdealViewShownText;
+    }
     return view;
+}
+
+const char* PreviewViewSetting(PreviewView view) { return view == PreviewView::reader ? "reader" : "ideal"; }
+
+std::optional<PreviewView> PreviewViewOfSetting(std::string_view setting) {
+    for (const PreviewView view : {PreviewView::ideal, PreviewView::reader}) {
+        if (setting == PreviewViewSetting(view)) return view;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> ReaderViewGrays(const DeviceInfo& device) {
+    if (device.grays.empty()) return {};
+    const std::vector<std::uint8_t> panel = PanelGrays(device);
+    if (panel.empty()) return {};
+    std::vector<std::uint8_t> shown(256);
+    for (std::size_t level = 0; level + 1 < panel.size(); ++level) {
+        const int from = PreviewGray(static_cast<int>(level), device.bitsPerPixel);
+        const int to = PreviewGray(static_cast<int>(level) + 1, device.bitsPerPixel);
+        for (int gray = from; gray <= to; ++gray) {
+            const int spread = (panel[level] * (to - gray) + panel[level + 1] * (gray - from) + (to - from) / 2) /
+                               std::max(1, to - from);
+            shown[static_cast<std::size_t>(gray)] = static_cast<std::uint8_t>(spread);
+        }
+    }
+    // Above the top level's gray (its ideal gray is below 255 at some depths).
+    const int top = PreviewGray(static_cast<int>(panel.size()) - 1, device.bitsPerPixel);
+    for (int gray = top; gray < 256; ++gray) shown[static_cast<std::size_t>(gray)] = panel.back();
+    return shown;
+}
+
+void LogoEditor::ChooseView(PreviewView view) {
+    if (view == view_) return;
+    view_ = view;
+    Touch();
 }
 
 // ---- model and slot ----
@@ -160,16 +204,21 @@ void LogoEditor::ReplaceModels(std::vector<DeviceInfo> models, std::string_view 
     modelIndex_ = 0;
     Touch();
     if (shownLine.empty()) return;
-    if (const std::optional<std::size_t> index = ModelListIndexOf(shownLine)) {
-        modelIndex_ = *index;
-        return;
-    }
     // The model shown was changed or taken out by the user: nothing is asked.
     class GiveUp final : public EditorQuestions {
     public:
         bool ConfirmClearPictures() override { return true; }
         bool ConfirmDropShutdown(const std::string&) override { return true; }
     } giveUp;
+    if (const std::optional<std::size_t> index = ModelListIndexOf(shownLine)) {
+        // Its line leaves out the measured grays: new ones render it again.
+        if (models_[*index - 1].grays != session_.Device()->grays) {
+            ChooseModel(*index, giveUp);
+        } else {
+            modelIndex_ = *index;
+        }
+        return;
+    }
     const std::optional<std::size_t> follower = followerName.empty() ? std::nullopt : ModelListIndexNamed(followerName);
     if (follower) {
         ChooseModel(*follower, giveUp);
@@ -428,9 +477,10 @@ void RemoveOldPackageAfter(const std::filesystem::path& cardRoot, UserMessages& 
 }  // namespace
 
 CardPlan LogoEditor::CreatePlan() const {
-    const DeviceInfo* device = session_.Device();
-    if (device == nullptr) return RefusedPlan(kTextNoScreenLayout);
-    return PlanLogoWrite(*device, session_.Jobs());
+    // A refusal the window tells before asking for the card ends every
+    // other front end's write too, before anything is made.
+    if (const char* refusal = CreateRefusal()) return RefusedPlan(refusal);
+    return PlanLogoWrite(*session_.Device(), session_.Jobs());
 }
 
 UserMessages LogoEditor::Create(const std::filesystem::path& cardRoot, EditorQuestions* questions,

@@ -46,6 +46,30 @@ public:
 // Smooth scaling and accurate tone together: the best-quality toggle.
 enum class BestQuality { off, partly, on };
 
+// How the preview shows the levels: at their ideal evenly spaced grays, or
+// at the grays the model's panel was measured to show (DeviceInfo::grays).
+enum class PreviewView { ideal, reader };
+
+// The view as remembered between runs ("ideal", "reader"), and back; text
+// that is neither is none.
+const char* PreviewViewSetting(PreviewView view);
+std::optional<PreviewView> PreviewViewOfSetting(std::string_view setting);
+
+// The gray to show for each of the 256 grays a preview holds, for the view
+// "as on the reader" of `device`: each level's ideal gray becomes its panel
+// gray (PanelGrays), grays between two levels' are spread between theirs.
+// Empty for a model without measured grays.
+std::vector<std::uint8_t> ReaderViewGrays(const DeviceInfo& device);
+
+inline constexpr const char* kReaderViewText = TAVOLET_TR_NOOP("core", "Как на экране книги");
+inline constexpr const char* kReaderViewShownText = TAVOLET_TR_NOOP("core", "Вид: как на экране книги");
+inline constexpr const char* kIdealViewShownText = TAVOLET_TR_NOOP("core", "Вид: ровные оттенки");
+inline constexpr const char* kReaderViewUncalibratedText =
+    TAVOLET_TR_NOOP("core",
+                    "Оттенки экрана этой модели не измерены. Покажите на книге проверочную таблицу, "
+                    "сфотографируйте экран и измерьте его: Карта → «Оттенки экрана по фото…» "
+                    "или tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write");
+
 // What the window shows after a command: plain values, nothing to compute.
 struct EditorView {
     std::uint64_t revision = 0;  // changes with anything below
@@ -88,6 +112,15 @@ struct EditorView {
     // The point of the view the last zoom change keeps in place; none: the
     // view's centre.
     std::optional<ViewPoint> zoomAnchor;
+    // The view of the levels chosen, the one shown (the reader's only for a
+    // model with measured grays), whether it can be chosen now, and the text
+    // id saying which is shown; none without a model.
+    PreviewView chosenView = PreviewView::ideal;
+    PreviewView shownView = PreviewView::ideal;
+    bool canShowReaderView = false;
+    const char* viewNote = nullptr;
+    // The gray to show for each preview gray (ReaderViewGrays); empty: as held.
+    std::vector<std::uint8_t> shownGrays;
     bool AdjustmentsEnabled() const { return hasPicture[SlotIndex(currentSlot)]; }
     // Whether the controls of `row` in `slot` take a change now: a model is
     // chosen, a picture is there for a picture's adjustment, and the row
@@ -237,13 +270,16 @@ public:
     // The canvas's zoom, which follows the model's screen.
     ViewZoom& Zoom() { return zoom_; }
     const ViewZoom& Zoom() const { return zoom_; }
+    // The view of the levels; kept while a model without grays is shown.
+    void ChooseView(PreviewView view);
 
     // ---- the create command ----
     // Why no logo can be made for this model (a text id), checked before the
     // card is asked for; none when it can.
     const char* CreateRefusal() const;
     // What writing the logo of what is shown does to a card, step by step
-    // (the page carries it out itself).
+    // (the page carries it out itself); CreateRefusal's text, if any, as a
+    // plan that only refuses.
     CardPlan CreatePlan() const;
     // Carries CreatePlan out on the card at `cardRoot`; the messages to
     // show, in order. The card's old logo is backed up first
@@ -278,6 +314,7 @@ private:
     SettingsByModel remembered_;
     // The slots' settings when the model shown was chosen.
     SettingsByModel::Slots shownWith_{};
+    PreviewView view_ = PreviewView::ideal;
     std::uint64_t revision_ = 0;
     std::filesystem::path backupsFolder_;
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser page: the Qt-free core compiled to WebAssembly with
 # Emscripten, the page's HTML, CSS and JavaScript and the English texts of
-# translations/tavolet_en.ts, all in one file, DIR/tavolet.html. Apart from
-# the CMake build: nothing here touches it.
+# translations/tavolet_en.ts, all in one file, DIR/tavolet.html; beside it
+# what installing the page from a web host needs (tavolet.webmanifest,
+# sw.js, icons/). tavolet.html alone works as it is. Apart from the CMake
+# build: nothing here touches it.
 #   bash tools/build-web.sh DIR
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,7 +36,8 @@ for folder in text catalogue imaging output session platform; do
     for file in "$root/$folder"/*.cpp; do sources+=("$file"); done
 done
 sources+=("$root/imaging/loading/Transparency.cpp" "$root/imaging/loading/LoadText.cpp"
-    "$root/web/bindings/WebEditor.cpp" "$root/web/bindings/PageTextRasterizer.cpp" "$root/web/bindings/WebBindings.cpp")
+    "$root/web/bindings/WebEditor.cpp" "$root/web/bindings/PageTextRasterizer.cpp" "$root/web/bindings/WebBindings.cpp"
+    "$root/web/bindings/CardValues.cpp" "$root/web/bindings/BackupBindings.cpp")
 
 # One object per source, rebuilt when the source or a header it read is newer.
 compile_one() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header from a layer above its own, or
 # when the core includes Qt. The layers: app, cli -> translations, session -> output ->
-# imaging -> catalogue -> platform -> text; Qt, libjpeg and lcms2 only in
+# imaging -> catalogue -> platform -> text; Qt and the picture libraries
+# (libjpeg, libpng, zlib, libheif, libjxl, libwebp, lcms2) only in
 # imaging/loading/, imaging/text/ (the text rasteriser) and the front ends;
 # web/ (the browser page's bindings) sits over the session as cli/ does.
 set -uo pipefail
@@ -24,7 +25,7 @@ declare -A allowed=(
 )
 # folders whose files may include third-party headers other than the standard library's
 third_party_ok="imaging/loading/ imaging/text/ cli/ app/ translations/"
-core_foreign='^\s*#\s*include\s*[<"](Q[A-Za-z]|jpeglib|lcms2)'
+core_foreign='^\s*#\s*include\s*[<"](Q[A-Za-z]|jpeglib|lcms2|png\.h|zlib|libheif/|jxl/|webp/)'
 
 status=0
 for file in $(git ls-files '*.cpp' '*.h'); do
@@ -45,7 +46,7 @@ for file in $(git ls-files '*.cpp' '*.h'); do
     done < <(grep -nE '^\s*#\s*include\s*"[a-z]+/' "$file" | sed -E 's/^([0-9]+):\s*#\s*include\s*"([^"]+)".*/\1:\2/')
     if [[ " $third_party_ok " != *" $folder "* ]]; then
         if grep -nE "$core_foreign" "$file" >/dev/null; then
-            grep -nE "$core_foreign" "$file" | sed "s|^|$file:|; s|\$|  (no Qt, libjpeg or lcms2 in the core)|"
+            grep -nE "$core_foreign" "$file" | sed "s|^|$file:|; s|\$|  (no Qt or picture library in the core)|"
             status=1
         fi
     fi

@@ -20,4 +20,4 @@ tavolet_install_packages() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-TAVOLET_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-l10n-tools qt6-translations-l10n libqt6svg6 libjpeg-dev liblcms2-dev qt6-image-formats-plugins fonts-dejavu-core)
+TAVOLET_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-l10n-tools qt6-translations-l10n libqt6svg6 qt6-svg-dev libjpeg-dev libpng-dev zlib1g-dev libheif-dev libjxl-dev libwebp-dev liblcms2-dev qt6-image-formats-plugins fonts-dejavu-core)

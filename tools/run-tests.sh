@@ -16,7 +16,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tavolet_install_packages "${TAVOLET_BUILD_PACKAGES[@]}" libgtest-dev libbenchmark-dev libssl-dev \
     clang-14 libclang-rt-14-dev clang-format-14 libfiu-dev fiu-utils ccache \
     g++-mingw-w64-x86-64-posix wine64 googletest desktop-file-utils appstream dpkg-dev file \
-    imagemagick graphicsmagick nodejs || exit 1
+    imagemagick graphicsmagick nodejs libheif-examples libavif-bin libjxl-tools librsvg2-bin || exit 1
 
 jobs="$(nproc)"
 logs="$root/build-logs"
@@ -178,7 +178,8 @@ replay_fuzz() {
         name="${target%_fuzz}"
         inputs=("$root/fuzz/corpus/$name")
         [ -d "$root/fuzz/regressions/$name" ] && inputs+=("$root/fuzz/regressions/$name")
-        QT_QPA_PLATFORM=offscreen "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
+        LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" QT_QPA_PLATFORM=offscreen \
+            "$root/build-fuzz/fuzz/$target" -runs=0 "${inputs[@]}" >"$root/build-fuzz/$name.log" 2>&1 ||
             { status=1; cat "$root/build-fuzz/$name.log"; }
         tail -n 1 "$root/build-fuzz/$name.log"
     done

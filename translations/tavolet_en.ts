@@ -266,6 +266,30 @@ fill the screen — no margins, the overflow cut off evenly at the edges.</trans
         <translation>   -- Choose your reader --</translation>
     </message>
     <message>
+        <source>Оттенки экрана (L*, от чёрного к белому): %1</source>
+        <translation>Screen grays (L*, black to white): %1</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана по фото…</source>
+        <translation>Screen grays from a photo…</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана по фото</source>
+        <translation>Screen grays from a photo</translation>
+    </message>
+    <message>
+        <source>Таблицу на фото не измерить: перетащите углы контура на углы экрана книги</source>
+        <translation>The pattern in the photo cannot be measured: drag the outline&apos;s corners onto the reader&apos;s screen corners</translation>
+    </message>
+    <message>
+        <source>Все уровни различимы</source>
+        <translation>Every level can be told apart</translation>
+    </message>
+    <message>
+        <source>Почти не различить (ближе 2 L* к соседу): уровни %1</source>
+        <translation>Hard to tell apart (within 2 L* of a neighbour): levels %1</translation>
+    </message>
+    <message>
         <source>Модели из файла %1</source>
         <translation>Models from %1</translation>
     </message>
@@ -370,6 +394,22 @@ Write the logo to it all the same?</translation>
     <message>
         <source>Весь экран</source>
         <translation>Whole screen</translation>
+    </message>
+    <message>
+        <source>Как на экране книги</source>
+        <translation>As on the reader&apos;s screen</translation>
+    </message>
+    <message>
+        <source>Вид: как на экране книги</source>
+        <translation>View: as on the reader&apos;s screen</translation>
+    </message>
+    <message>
+        <source>Вид: ровные оттенки</source>
+        <translation>View: even grays</translation>
+    </message>
+    <message>
+        <source>Оттенки экрана этой модели не измерены. Покажите на книге проверочную таблицу, сфотографируйте экран и измерьте его: Карта → «Оттенки экрана по фото…» или tavolet-cli calibrate ФОТО --model МОДЕЛЬ --write</source>
+        <translation>This model&apos;s screen grays are not measured. Show the test pattern on the reader, photograph the screen and measure it: Card → “Screen grays from a photo…” or tavolet-cli calibrate PHOTO --model MODEL --write</translation>
     </message>
     <message>
         <source>Точка в точку (1:1)</source>
@@ -1062,12 +1102,12 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>The model &quot;%1&quot; is in the catalogue already: its line will be replaced by this one</translation>
     </message>
     <message>
-        <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.</source>
-        <translation>Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.</translation>
+        <source>Подготовьте картинки для заставок на включение и выключение: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the pictures for the startup and the shutdown logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
     </message>
     <message>
-        <source>Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF и другие.</source>
-        <translation>Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF and others.</translation>
+        <source>Подготовьте картинку для заставки: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие.</source>
+        <translation>Prepare the picture for the logo: BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG and others.</translation>
     </message>
     <message>
         <source>Нажмите кнопку &quot;Открыть файл&quot;, выберите файл с заставкой на включение.</source>
@@ -1142,6 +1182,14 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Card folder: %1</translation>
     </message>
     <message>
+        <source>Подготовьте картинки для заставок на включение и выключение: JPEG, PNG, GIF, BMP, WebP, AVIF или другие, которые открывает браузер.</source>
+        <translation>Prepare the pictures for the startup and the shutdown logo: JPEG, PNG, GIF, BMP, WebP, AVIF or others the browser opens.</translation>
+    </message>
+    <message>
+        <source>Подготовьте картинку для заставки: JPEG, PNG, GIF, BMP, WebP, AVIF или другие, которые открывает браузер.</source>
+        <translation>Prepare the picture for the logo: JPEG, PNG, GIF, BMP, WebP, AVIF or others the browser opens.</translation>
+    </message>
+    <message>
         <source>Сглаживание (дизеринг)</source>
         <translation>Dithering</translation>
     </message>
@@ -1190,6 +1238,26 @@ No halo at the edges: no point goes lighter or darker than its neighbours.</tran
     <message>
         <source>Негатив</source>
         <translation>Negative</translation>
+    </message>
+    <message>
+        <source>картинка слишком велика: %1 × %2 точек, для её чтения нужно около %3 МБ памяти (можно не больше %4 МБ)</source>
+        <translation>the picture is too large: %1 × %2 pixels, reading it takes about %3 MB of memory (at most %4 MB)</translation>
+    </message>
+    <message>
+        <source>картинка SVG ссылается на другие файлы, а они не открываются</source>
+        <translation>the SVG picture refers to other files, which are not opened</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком глубоко вложены элементы</source>
+        <translation>the SVG picture nests its elements too deep</translation>
+    </message>
+    <message>
+        <source>в картинке SVG слишком много элементов</source>
+        <translation>the SVG picture has too many elements</translation>
+    </message>
+    <message>
+        <source>в картинке SVG объявлены сущности XML, а они не открываются</source>
+        <translation>the SVG picture declares XML entities, which are not opened</translation>
     </message>
     <message>
         <source>Светлое становится тёмным, тёмное светлым: для логотипа белым по чёрному.</source>
@@ -1242,10 +1310,6 @@ No halo at the edges: no point goes lighter or darker than its neighbours.</tran
         <translation>the browser could not read it: the file is damaged or not a picture</translation>
     </message>
     <message>
-        <source>На карте уже есть заставка. Сохранить её копию перед заменой?</source>
-        <translation>The card already holds a logo. Save a copy of it before it is replaced?</translation>
-    </message>
-    <message>
         <source>Скопируйте logo.bin и logo.md5 в папку jinke/logo на SD-карте (создайте её, если её нет).</source>
         <translation>Copy logo.bin and logo.md5 into the folder jinke/logo on the SD card (create it if it is not there).</translation>
     </message>
@@ -1272,6 +1336,118 @@ No halo at the edges: no point goes lighter or darker than its neighbours.</tran
     <message>
         <source>В этом браузере нет такого шрифта: текст нарисован шрифтом по умолчанию</source>
         <translation>This browser does not have that font: the text is drawn in the default font</translation>
+    </message>
+    <message>
+        <source>этот браузер не открывает HEIC; на iPhone выберите Настройки → Камера → Форматы → Наиболее совместимый или отправьте фото как JPEG</source>
+        <translation>this browser cannot open HEIC; on the iPhone choose Settings → Camera → Formats → Most Compatible, or share the photo as JPEG</translation>
+    </message>
+    <message>
+        <source>этот браузер не открывает картинки %1; сохраните её как PNG или JPEG</source>
+        <translation>this browser cannot open %1 pictures; save it as PNG or JPEG</translation>
+    </message>
+    <message>
+        <source>Читается картинка %1 × %2…</source>
+        <translation>Reading the picture, %1 × %2…</translation>
+    </message>
+    <message>
+        <source>Заставка записывается на карту…</source>
+        <translation>Writing the logo onto the card…</translation>
+    </message>
+    <message>
+        <source>Tavolet пришлось перезапустить: не хватило памяти или случился сбой. Модель выбрана снова, откройте картинки ещё раз.</source>
+        <translation>Tavolet had to start again: it ran out of memory or failed. The model is chosen again; open the pictures once more.</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет ни одной модели: список моделей остался прежним.</source>
+        <translation>There are no models in %1: the model list stays as it was.</translation>
+    </message>
+    <message>
+        <source>Открытые картинки будут убраны.
+Всё равно открыть другой список моделей?</source>
+        <translation>The open pictures will be removed.
+Open another model list anyway?</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка возвращена на карту и проверена: на карте она целиком.</source>
+        <translation>The previous logo was put back onto the card and checked: the card holds it whole.</translation>
+    </message>
+    <message>
+        <source>Прежнюю заставку вернуть на карту не удалось. Запишите заставку ещё раз или восстановите прежнюю в «Прежние заставки…».</source>
+        <translation>The previous logo could not be put back onto the card. Write the logo again, or restore the previous one under “Earlier logos…”.</translation>
+    </message>
+    <message>
+        <source>Прежние заставки…</source>
+        <translation>Earlier logos…</translation>
+    </message>
+    <message>
+        <source>Прежние заставки с карты</source>
+        <translation>Earlier logos from the card</translation>
+    </message>
+    <message>
+        <source>Перед каждой записью на карту браузер сохраняет заставку, которая была на ней. Самые новые — первыми.</source>
+        <translation>Before every write onto a card the browser keeps the logo that was on it. The newest come first.</translation>
+    </message>
+    <message>
+        <source>Браузер ещё не сохранил ни одной заставки с карты.</source>
+        <translation>The browser has not kept any logo from a card yet.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 Б)</source>
+        <translation>%1 (%2 B)</translation>
+    </message>
+    <message>
+        <source>Повреждена: файлы не совпадают с backup.ini, восстановить её нельзя.</source>
+        <translation>Damaged: its files do not match backup.ini, so it cannot be restored.</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Скачать zip</source>
+        <translation>Download zip</translation>
+    </message>
+    <message>
+        <source>Скачать %1</source>
+        <translation>Download %1</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Удалить заставку, сохранённую %1?</source>
+        <translation>Delete the logo kept on %1?</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка с карты сохранена в браузере: она в «Прежние заставки…».</source>
+        <translation>The card&apos;s previous logo was kept in the browser: it is under “Earlier logos…”.</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка с карты уже была сохранена в браузере.</source>
+        <translation>The card&apos;s previous logo had already been kept in the browser.</translation>
+    </message>
+    <message>
+        <source>не удалось прочитать %1 с карты</source>
+        <translation>%1 could not be read from the card</translation>
+    </message>
+    <message>
+        <source>браузер не даёт ничего сохранить: нет места или хранение данных запрещено</source>
+        <translation>the browser keeps nothing: it has no room, or storing data is not allowed</translation>
+    </message>
+    <message>
+        <source>Прежнюю заставку с карты сохранить не удалось: %1.
+Всё равно записать новую?</source>
+        <translation>The card&apos;s previous logo could not be kept: %1.
+Write the new one anyway?</translation>
+    </message>
+    <message>
+        <source>Прежняя заставка с карты не сохранена, поэтому на карту ничего не записано: %1.</source>
+        <translation>The card&apos;s previous logo was not kept, so nothing was written onto the card: %1.</translation>
     </message>
 </context>
 </TS>

@@ -248,8 +248,8 @@
         <translation>--png: нет ни одного полного кадра для записи (кадры logo.bin известны, только когда указана модель)</translation>
     </message>
     <message>
-        <source>makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, GIF, WebP, TIFF, ...) and writes it to the reader&apos;s SD card, as the Tavolet window does.</source>
-        <translation>делает из картинки (BMP, JPEG, PNG, GIF, WebP, TIFF, ...) заставку для электронной книги и записывает её на SD-карту устройства, как это делает окно Tavolet.</translation>
+        <source>makes the boot logo of an e-book reader from a picture (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...) and writes it to the reader&apos;s SD card, as the Tavolet window does.</source>
+        <translation>делает из картинки (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...) заставку для электронной книги и записывает её на SD-карту устройства, как это делает окно Tavolet.</translation>
     </message>
     <message>
         <source>A picture is fitted to the screen (scaled down to its width, cut at the bottom) and centred, as when it is opened in the window. A slot without a picture is written white.</source>
@@ -920,8 +920,8 @@
         <translation>разброс копий</translation>
     </message>
     <message>
-        <source>picture of the startup logo, known by its content whatever its name (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); turned upright as its EXIF orientation says</source>
-        <translation>картинка заставки при включении; формат определяется по содержимому, каким бы ни было имя (BMP, JPEG, PNG, GIF, WebP, TIFF, ...); картинка поворачивается так, как велит её ориентация EXIF</translation>
+        <source>picture of the startup logo, known by its content whatever its name (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); turned upright as its own orientation says</source>
+        <translation>картинка заставки при включении; формат определяется по содержимому, каким бы ни было имя (BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG, ...); картинка поворачивается так, как велит её собственная ориентация</translation>
     </message>
     <message>
         <source>%1: the width fit cuts off %2% of the picture at the bottom; %3 shows all of it</source>

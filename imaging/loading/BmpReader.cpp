@@ -218,6 +218,12 @@ HeaderCheck CheckHeader(std::FILE* file) {
         return check;
     }
     check.pixels = width * rows;
+    // Qt holds a palette picture in a byte a pixel, any other in four.
+    const std::int64_t heldBytes = width * rows * (bits <= 8 ? 1 : 4);
+    if (heldBytes > kDecodeMemoryBytes) {
+        check.reason = TooMuchMemoryReason(width, rows, heldBytes);
+        return check;
+    }
 
     const bool plainBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     if (plainBits && bits <= 8 && colours > kMostColours) {

@@ -66,9 +66,10 @@ int ExifOrientation(std::span<const std::uint8_t> block) {
 
 namespace {
 
-std::vector<std::uint8_t> ReadBlock(const ReadAt& read, std::uint64_t offset, std::uint64_t length) {
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, kMaxExifBytes)));
-    if (!read(offset, block)) return {};
+std::vector<std::uint8_t> ReadBlock(const ReadAt& read, std::uint64_t offset, std::uint64_t length,
+                                    std::size_t limit = kMaxExifBytes) {
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min<std::uint64_t>(length, limit)));
+    if (block.empty() || !read(offset, block)) return {};
     return block;
 }
 
@@ -111,7 +112,7 @@ bool PngHasChunk(const ReadAt& read, std::uint64_t fileSize, const char* type) {
     return FindPngChunk(read, fileSize, type).found;
 }
 
-std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSize) {
+std::vector<std::uint8_t> WebpChunk(const ReadAt& read, std::uint64_t fileSize, const char* type, std::size_t limit) {
     std::array<std::uint8_t, 12> riff{};
     if (fileSize < riff.size() || !read(0, riff)) return {};
     if (std::memcmp(riff.data(), "RIFF", 4) != 0 || std::memcmp(riff.data() + 8, "WEBP", 4) != 0) return {};
@@ -122,11 +123,15 @@ std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSi
         if (!read(at, head)) return {};
         const std::uint64_t length = LoadLe32(head.data() + 4);
         if (length > fileSize - at - 8) return {};
-        if (std::memcmp(head.data(), "EXIF", 4) == 0) return ReadBlock(read, at + 8, length);
+        if (std::memcmp(head.data(), type, 4) == 0) return ReadBlock(read, at + 8, length, limit);
         at += 8 + length + (length & 1u);
         if (at > fileSize) return {};
     }
     return {};
+}
+
+std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSize) {
+    return WebpChunk(read, fileSize, "EXIF", kMaxExifBytes);
 }
 
 }  // namespace tavolet::loading

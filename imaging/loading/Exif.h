@@ -31,5 +31,8 @@ std::vector<std::uint8_t> PngExifBlock(const ReadAt& read, std::uint64_t fileSiz
 // True when a PNG file has a chunk of `type` (four letters), in the same walk.
 bool PngHasChunk(const ReadAt& read, std::uint64_t fileSize, const char* type);
 std::vector<std::uint8_t> WebpExifBlock(const ReadAt& read, std::uint64_t fileSize);
+// The first `limit` bytes of a WebP file's first chunk of `type` (four
+// letters), empty when there is none or the chunks are damaged.
+std::vector<std::uint8_t> WebpChunk(const ReadAt& read, std::uint64_t fileSize, const char* type, std::size_t limit);
 
 }  // namespace tavolet::loading

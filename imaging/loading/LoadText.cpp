@@ -33,6 +33,15 @@ std::string TooBigReason(std::int64_t width, std::int64_t height) {
          GroupedDigits(static_cast<std::uint64_t>(example.height))});
 }
 
+std::string TooMuchMemoryReason(std::int64_t width, std::int64_t height, std::int64_t bytes) {
+    constexpr std::int64_t kMegabyte = 1 << 20;
+    return FillText(Translated(TAVOLET_TR_NOOP("core",
+                                               "картинка слишком велика: %1 × %2 точек, для её чтения нужно около "
+                                               "%3 МБ памяти (можно не больше %4 МБ)")),
+                    {std::to_string(width), std::to_string(height), std::to_string((bytes + kMegabyte - 1) / kMegabyte),
+                     std::to_string(kDecodeMemoryBytes / kMegabyte)});
+}
+
 std::string NoPixelsReason(std::int64_t width, std::int64_t height) {
     return FillText(Translated(TAVOLET_TR_NOOP("core", "в картинке нет ни одной точки (%1 × %2)")),
                     {std::to_string(width), std::to_string(height)});

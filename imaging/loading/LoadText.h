@@ -24,10 +24,21 @@ inline constexpr std::string_view kReasonUnsupportedBmp = TAVOLET_TR_NOOP("core"
 inline constexpr std::string_view kReasonNoMemory = TAVOLET_TR_NOOP("core", "не хватает памяти для картинки");
 inline constexpr std::string_view kReasonTooManyScans =
     TAVOLET_TR_NOOP("core", "в картинке JPEG слишком много проходов");
+inline constexpr std::string_view kReasonSvgExternal =
+    TAVOLET_TR_NOOP("core", "картинка SVG ссылается на другие файлы, а они не открываются");
+inline constexpr std::string_view kReasonSvgTooDeep =
+    TAVOLET_TR_NOOP("core", "в картинке SVG слишком глубоко вложены элементы");
+inline constexpr std::string_view kReasonSvgTooComplex =
+    TAVOLET_TR_NOOP("core", "в картинке SVG слишком много элементов");
+inline constexpr std::string_view kReasonSvgEntities =
+    TAVOLET_TR_NOOP("core", "в картинке SVG объявлены сущности XML, а они не открываются");
 
 // "картинка слишком велика: W × H точек (наибольшая — N млн точек, например
 // 21 800 × 16 400)"
 std::string TooBigReason(std::int64_t width, std::int64_t height);
+// "картинка слишком велика: W × H точек, для её чтения нужно около N МБ
+// памяти (можно не больше M МБ)", for `bytes` a decoder would need.
+std::string TooMuchMemoryReason(std::int64_t width, std::int64_t height, std::int64_t bytes);
 // "в картинке нет ни одной точки (W × H)"
 std::string NoPixelsReason(std::int64_t width, std::int64_t height);
 // "файл не открывается (код ошибки N)" for causes without a text of their own.

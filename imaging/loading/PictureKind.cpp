@@ -1,8 +1,9 @@
 #include "imaging/loading/PictureKind.h"
 
+#include "imaging/loading/HeifReader.h"
+
 #include <QImageReader>
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
@@ -13,74 +14,53 @@ namespace {
 
 using namespace std::string_view_literals;
 
-struct Signature {
-    PictureKind kind;
-    std::string_view bytes;
-    // Bytes [anyFrom, anyTo) may hold anything: the RIFF size.
-    std::size_t anyFrom = 0;
-    std::size_t anyTo = 0;
-};
-
-constexpr std::array kSignatures = {
-    Signature{PictureKind::jpeg, "\xFF\xD8\xFF"sv},
-    Signature{PictureKind::png, "\x89PNG\r\n\x1A\n"sv},
-    Signature{PictureKind::bmp, "BM"sv},
-    Signature{PictureKind::gif, "GIF87a"sv},
-    Signature{PictureKind::gif, "GIF89a"sv},
-    Signature{PictureKind::webp, "RIFF\0\0\0\0WEBP"sv, 4, 8},
-    Signature{PictureKind::tiff, "II*\0"sv},
-    Signature{PictureKind::tiff, "MM\0*"sv},
-};
-
-// Whether the first `count` bytes of `head` agree with `signature`.
-bool Agrees(const Signature& signature, std::span<const std::uint8_t> head, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i >= signature.anyFrom && i < signature.anyTo) continue;
-        if (head[i] != static_cast<std::uint8_t>(signature.bytes[i])) return false;
-    }
-    return true;
-}
-
 struct Named {
     PictureKind kind;
-    const char* qtFormat;
-    const char* name;
+    const char* qtFormat;  // empty for the kinds read without Qt's readers
+    std::array<std::string_view, 4> endings;
 };
 
 // The order of the names in the list of what opens.
 constexpr std::array kNames = {
-    Named{PictureKind::bmp, "bmp", "BMP"},    Named{PictureKind::jpeg, "jpeg", "JPEG"},
-    Named{PictureKind::png, "png", "PNG"},    Named{PictureKind::gif, "gif", "GIF"},
-    Named{PictureKind::webp, "webp", "WebP"}, Named{PictureKind::tiff, "tiff", "TIFF"},
+    Named{PictureKind::bmp, "bmp", {"bmp"sv}},
+    Named{PictureKind::jpeg, "jpeg", {"jpg"sv, "jpeg"sv, "jpe"sv, "jfif"sv}},
+    Named{PictureKind::png, "png", {"png"sv}},
+    Named{PictureKind::gif, "gif", {"gif"sv}},
+    Named{PictureKind::webp, "webp", {"webp"sv}},
+    Named{PictureKind::tiff, "tiff", {"tif"sv, "tiff"sv}},
+    Named{PictureKind::heic, "", {"heic"sv, "heif"sv, "hif"sv}},
+    Named{PictureKind::avif, "", {"avif"sv}},
+    Named{PictureKind::jxl, "", {"jxl"sv}},
+    Named{PictureKind::svg, "", {"svg"sv, "svgz"sv}},
 };
 
-}  // namespace
-
-PictureKind KindBySignature(std::span<const std::uint8_t> head) {
-    for (const Signature& signature : kSignatures) {
-        const std::size_t size = signature.bytes.size();
-        if (head.size() >= size && Agrees(signature, head, size)) return signature.kind;
+// Whether this build reads the kind: libjpeg, Qt's own BMP reader, PNG
+// through libpng, JPEG XL and SVG are always there; HEIC and AVIF need
+// libheif's decoders, the rest Qt's readers.
+bool Opens(const Named& named, const QList<QByteArray>& qtFormats) {
+    switch (named.kind) {
+    case PictureKind::heic:
+    case PictureKind::avif: return HeifDecodes(named.kind);
+    case PictureKind::gif:
+    case PictureKind::webp:
+    case PictureKind::tiff: return qtFormats.contains(QByteArray(named.qtFormat));
+    default: return true;
     }
-    return PictureKind::none;
 }
+
+}  // namespace
 
 PictureKind KindByEnding(const std::filesystem::path& path) {
     std::string ending = path.extension().string();
     for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ending == ".jpg" || ending == ".jpeg" || ending == ".jpe" || ending == ".jfif") return PictureKind::jpeg;
-    if (ending == ".png") return PictureKind::png;
-    if (ending == ".bmp") return PictureKind::bmp;
-    if (ending == ".gif") return PictureKind::gif;
-    if (ending == ".webp") return PictureKind::webp;
-    if (ending == ".tif" || ending == ".tiff") return PictureKind::tiff;
+    if (ending.empty()) return PictureKind::none;
+    const std::string_view bare = std::string_view(ending).substr(1);
+    for (const Named& named : kNames) {
+        for (const std::string_view known : named.endings) {
+            if (!known.empty() && known == bare) return named.kind;
+        }
+    }
     return PictureKind::none;
-}
-
-bool CutInSignature(std::span<const std::uint8_t> whole, PictureKind kind) {
-    return std::any_of(kSignatures.begin(), kSignatures.end(), [&](const Signature& signature) {
-        return signature.kind == kind && whole.size() < signature.bytes.size() &&
-               Agrees(signature, whole, whole.size());
-    });
 }
 
 const char* QtFormatName(PictureKind kind) {
@@ -92,7 +72,7 @@ const char* QtFormatName(PictureKind kind) {
 
 std::string KindName(const std::string& qtFormat) {
     for (const Named& named : kNames) {
-        if (qtFormat == named.qtFormat) return named.name;
+        if (*named.qtFormat != '\0' && qtFormat == named.qtFormat) return PictureKindName(named.kind);
     }
     std::string name = qtFormat;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -103,14 +83,23 @@ std::string OpeningKindNames() {
     const QList<QByteArray> qtFormats = QImageReader::supportedImageFormats();
     std::string names;
     for (const Named& named : kNames) {
-        // libjpeg and Qt's built-in BMP reader are always there.
-        const bool opens = named.kind == PictureKind::bmp || named.kind == PictureKind::jpeg ||
-                           qtFormats.contains(QByteArray(named.qtFormat));
-        if (!opens) continue;
+        if (!Opens(named, qtFormats)) continue;
         if (!names.empty()) names += ", ";
-        names += named.name;
+        names += PictureKindName(named.kind);
     }
     return names;
+}
+
+std::vector<std::string> KindEndings() {
+    std::vector<std::string> endings;
+    const QList<QByteArray> qtFormats = QImageReader::supportedImageFormats();
+    for (const Named& named : kNames) {
+        if (!Opens(named, qtFormats)) continue;
+        for (const std::string_view ending : named.endings) {
+            if (!ending.empty()) endings.emplace_back(ending);
+        }
+    }
+    return endings;
 }
 
 }  // namespace tavolet::loading

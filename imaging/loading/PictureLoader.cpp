@@ -6,14 +6,19 @@
 #include "imaging/loading/BmpReader.h"
 #include "imaging/loading/ColourProfile.h"
 #include "imaging/loading/Exif.h"
+#include "imaging/loading/HeifReader.h"
 #include "imaging/loading/JpegBands.h"
 #include "imaging/loading/JpegReader.h"
+#include "imaging/loading/JxlReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/PictureKind.h"
+#include "imaging/loading/PngReader.h"
 #include "imaging/loading/QtReading.h"
+#include "imaging/loading/RowFit.h"
 #include "imaging/loading/SmoothJpeg.h"
-#include "imaging/loading/Transparency.h"
+#include "imaging/loading/SvgPicture.h"
+#include "imaging/loading/WebpReader.h"
 
 #include <QColorSpace>
 
@@ -37,9 +42,9 @@ using namespace loading;
 constexpr std::int64_t kFirstStepBytes = 16ll << 20;
 
 std::string DecodeWholeJpeg(JpegReader& jpeg, Bitmap& out) {
-    const int width = jpeg.width();
-    const int height = jpeg.height();
     if (std::string reason = jpeg.start(); !reason.empty()) return reason;
+    const int width = jpeg.outputWidth();
+    const int height = jpeg.outputHeight();
     const std::int64_t rowBytes = static_cast<std::int64_t>(width) * 3;
     const int firstRows = static_cast<int>(std::clamp<std::int64_t>(kFirstStepBytes / rowBytes, 1, height));
     out.resize(width, firstRows);
@@ -157,11 +162,28 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
                 !reason.empty()) {
                 return reason;
             }
+        } else if (options.scale == ScaleMethod::nearest) {
+            const FitSize upright = UprightSize(jpeg.width(), jpeg.height(), orientation);
+            const FitGeometry geometry = FitGeometryFor(upright.width, upright.height, *device, options.mode);
+            if (std::string reason = DecodeFittedJpeg(
+                    jpeg, reopen, PlanNearest(jpeg.width(), jpeg.height(), orientation, geometry), out);
+                !reason.empty()) {
+                return reason;
+            }
         } else {
-            // A turned picture with another fit: upright first, then fitted.
-            if (std::string reason = DecodeWholeJpeg(jpeg, out); !reason.empty()) return reason;
-            if (smooth) ConvertToSrgb(out, icc, model);
-            out = FitPicture(Upright(out, orientation), *device, options);
+            // A turned picture, smooth: held whole at libjpeg's reduced
+            // scale, in sRGB, and averaged in upright rows.
+            const FitSize upright = UprightSize(jpeg.width(), jpeg.height(), orientation);
+            const FitGeometry geometry = FitGeometryFor(upright.width, upright.height, *device, options.mode);
+            const int eighths = DctEighths(geometry);
+            jpeg.setScale(eighths);
+            Bitmap whole;
+            if (std::string reason = DecodeWholeJpeg(jpeg, whole); !reason.empty()) return reason;
+            ConvertToSrgb(whole, icc, model);
+            HeldRows rows(whole);
+            if (std::string reason = SmoothFitTurned(rows, orientation, geometry, eighths, 8, out); !reason.empty()) {
+                return reason;
+            }
         }
     } else if (device) {
         if (std::string reason =
@@ -177,22 +199,15 @@ std::string LoadJpeg(std::FILE* file, const Reopen& reopen, const DeviceInfo* de
     return {};
 }
 
-// BMP and the formats Qt reads: Qt has the whole picture; it is sampled from
-// there, turned and fitted in one pass, without a full 24-bit copy.
-// Any other fit than the default starts from the whole upright picture.
+// BMP and the formats Qt reads: Qt has the whole picture; its pixels are
+// taken from there as the fit samples them, turned and fitted in one pass,
+// without a 24-bit copy.
 std::string LoadQtImage(const QImage& image, Orientation orientation, const std::vector<std::uint8_t>& icc,
                         bool usesAlpha, const DeviceInfo* device, const FitOptions& options, Bitmap& out,
                         FitSize& size) {
     size = UprightSize(image.width(), image.height(), orientation);
-    const bool planned = device && options == FitOptions{};
-    const FitPlan plan = planned ? PlanFit(image.width(), image.height(), orientation, *device)
-                                 : PlanWhole(image.width(), image.height(), orientation);
-    std::vector<std::uint8_t> alpha;
-    if (!SampleImage(image, plan, out, usesAlpha ? &alpha : nullptr)) return std::string(kReasonNoMemory);
-    ConvertToSrgb(out, icc, PixelModel::rgb);
-    if (usesAlpha) CompositeOnWhite(out, alpha);
-    if (device && !planned) out = FitPicture(out, *device, options);
-    return {};
+    QtImageRows rows(image, icc, usesAlpha);
+    return FitRows(rows, orientation, device, options, out);
 }
 
 std::string LoadBmp(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
@@ -211,23 +226,64 @@ std::string LoadOther(std::FILE* file, const QByteArray& format, const DeviceInf
                        picture.image.hasAlphaChannel(), device, options, out, size);
 }
 
+// PNG row by row through libpng, upright by its eXIf chunk.
+std::string LoadPng(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
+                    FitSize& size) {
+    const Orientation orientation =
+        TurnedClockwise(OrientationFromExif(FileExifOrientation(file, "png")), quarterTurns);
+    if (!SeekTo(file, 0)) return std::string(kReasonReadError);
+    PngReader png(file);
+    if (std::string reason = png.readHeader(); !reason.empty()) return reason;
+    size = UprightSize(png.width(), png.height(), orientation);
+    return FitRows(png, orientation, device, options, out);
+}
+
+// HEIC, AVIF and JPEG XL: their libraries turn them upright themselves.
+template <typename Reader>
+std::string LoadDecodedWhole(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                             Bitmap& out, FitSize& size) {
+    Reader reader(file);
+    if (std::string reason = reader.decode(); !reason.empty()) return reason;
+    const Orientation turn = TurnedClockwise(Orientation{}, quarterTurns);
+    size = UprightSize(reader.width(), reader.height(), turn);
+    return FitRows(reader, turn, device, options, out);
+}
+
+// Qt SVG draws text through Qt's fonts, which need a QGuiApplication.
+std::string LoadSvgWithGui(std::FILE* file, const DeviceInfo* device, const FitOptions& options, int quarterTurns,
+                           Bitmap& out, FitSize& size) {
+    AskForGui();
+    return LoadSvg(file, device, options, quarterTurns, out, size);
+}
+
 // The kind is told by the file's signature, then by Qt's readers. The name's
 // ending counts only for a file cut inside the signature of the kind it names.
 std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, const Reopen& reopen,
                           const DeviceInfo* device, const FitOptions& options, int quarterTurns, Bitmap& out,
                           FitSize& size) {
-    std::uint8_t head[kSignatureBytes] = {};
-    const std::size_t got = std::fread(head, 1, sizeof head, file);
+    std::vector<std::uint8_t> head(kKindHeadBytes);
+    const std::size_t got = std::fread(head.data(), 1, head.size(), file);
     if (std::ferror(file)) return std::string(kReasonReadError);
     if (got == 0) return std::string(kReasonEmptyFile);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
-    const std::span<const std::uint8_t> start(head, got);
-    switch (const PictureKind kind = KindBySignature(start)) {
+    const std::span<const std::uint8_t> start(head.data(), got);
+    switch (const PictureKind kind = KindOfContent(start)) {
     case PictureKind::jpeg: return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
     case PictureKind::bmp: return LoadBmp(file, device, options, quarterTurns, out, size);
+    case PictureKind::png: return LoadPng(file, device, options, quarterTurns, out, size);
+    case PictureKind::heic:
+    case PictureKind::avif: return LoadDecodedWhole<HeifReader>(file, device, options, quarterTurns, out, size);
+    case PictureKind::jxl: return LoadDecodedWhole<JxlReader>(file, device, options, quarterTurns, out, size);
+    case PictureKind::svg: return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
+    case PictureKind::webp:
+        if (std::optional<std::string> large = LoadLargeWebp(file, device, options, quarterTurns, out, size)) {
+            return *large;
+        }
+        return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out, size);
     case PictureKind::none: break;
     default: return LoadOther(file, QtFormatName(kind), device, options, quarterTurns, out, size);
     }
+    if (IsGzip(start)) return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
     const QByteArray format = DetectFormat(file);
     if (!SeekTo(file, 0)) return std::string(kReasonReadError);
     // What Qt takes for JPEG (it looks at two bytes only) libjpeg reads better.
@@ -235,12 +291,13 @@ std::string LoadByContent(std::FILE* file, const std::filesystem::path& path, co
         return LoadJpeg(file, reopen, device, options, quarterTurns, out, size);
     }
     if (format == "bmp") return LoadBmp(file, device, options, quarterTurns, out, size);
+    if (format == "svg" || format == "svgz") return LoadSvgWithGui(file, device, options, quarterTurns, out, size);
     if (!format.isEmpty()) {
-        // Outside the kinds above a reader may draw the picture (an SVG's text).
+        // Outside the kinds above a reader may draw the picture.
         AskForGui();
         return LoadOther(file, format, device, options, quarterTurns, out, size);
     }
-    if (got < kSignatureBytes && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
+    if (got < head.size() && CutInSignature(start, KindByEnding(path))) return std::string(kReasonTruncated);
     return NotPictureReason();
 }
 
@@ -338,7 +395,7 @@ PictureResult PictureFromImage(const QImage& image) {
 }
 
 std::vector<std::string> ReadablePictureEndings() {
-    std::vector<std::string> endings = {"bmp", "jpg", "jpeg"};
+    std::vector<std::string> endings = KindEndings();
     for (std::string& ending : QtReadableEndings()) {
         if (std::find(endings.begin(), endings.end(), ending) == endings.end()) endings.push_back(std::move(ending));
     }

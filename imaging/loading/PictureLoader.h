@@ -19,6 +19,12 @@ namespace tavolet {
 // memory, so 1 GiB).
 constexpr std::int64_t kMaxPicturePixels = (1ll << 30) / 3;
 
+// The most memory a decoder may take for one picture, its own buffers and
+// the decoded pixels together, so that making a logo stays within 200 MB.
+// A decoder that would need more is not started: the picture is refused as
+// too large.
+constexpr std::int64_t kDecodeMemoryBytes = 176ll << 20;
+
 struct PictureResult {
     Bitmap bitmap;
     std::string error;         // empty on success; otherwise a message naming the file

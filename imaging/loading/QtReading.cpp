@@ -5,6 +5,7 @@
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/PictureKind.h"
+#include "imaging/loading/Transparency.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -39,7 +40,9 @@ ReadAt FileReadAt(std::FILE* file) {
     };
 }
 
-int FileOrientation(std::FILE* file, const QByteArray& format) {
+}  // namespace
+
+int FileExifOrientation(std::FILE* file, const QByteArray& format) {
     const std::int64_t size = OpenFileSize(file);
     if (size <= 0) return 0;
     std::vector<std::uint8_t> block;
@@ -47,6 +50,8 @@ int FileOrientation(std::FILE* file, const QByteArray& format) {
     if (format == "webp") block = WebpExifBlock(FileReadAt(file), static_cast<std::uint64_t>(size));
     return ExifOrientation(block);
 }
+
+namespace {
 
 // Qt also makes a colour space of a PNG's bare gamma (gAMA, cHRM), which
 // viewers take for sRGB when it says 1/2.2; only an embedded profile counts.
@@ -92,17 +97,18 @@ std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& 
     reader.setAutoTransform(false);
     // The claimed size, from the header alone.
     const QSize claimed = reader.size();
-    std::int64_t limitPixels = kMaxPicturePixels;
     if (claimed.isValid()) {
         const std::int64_t width = claimed.width();
         const std::int64_t height = claimed.height();
         if (width <= 0 || height <= 0) return NoPixelsReason(width, height);
         if (width * height > kMaxPicturePixels) return TooBigReason(width, height);
-        limitPixels = width * height;
+        const QImage::Format stored = reader.imageFormat();
+        const int bits = stored == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(stored).bitsPerPixel();
+        const std::int64_t bytes = width * ((height * std::max(bits, 8) + 7) / 8);
+        if (bytes > kDecodeMemoryBytes) return TooMuchMemoryReason(width, height, bytes);
     }
     {
-        // Up to 8 bytes a pixel: 16 bits per channel with alpha.
-        const AllocationLimitScope limit(AllocationLimitMegabytes(limitPixels, 8));
+        const AllocationLimitScope limit(static_cast<int>(kDecodeMemoryBytes >> 20));
         out.image = reader.read();
     }
     if (out.image.isNull()) {
@@ -120,7 +126,7 @@ std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& 
         return TooBigReason(width, height);
     }
     int exif = ExifFromQt(reader.transformation());
-    if (exif == 1) exif = FileOrientation(file, format);
+    if (exif == 1) exif = FileExifOrientation(file, format);
     out.orientation = OrientationFromExif(exif);
     const QColorSpace space = out.image.colorSpace();
     if (space.isValid() && HasEmbeddedProfile(file, format)) {
@@ -130,82 +136,73 @@ std::string ReadQtPicture(std::FILE* file, const QByteArray& format, QtPicture& 
     return {};
 }
 
-bool SampleImage(const QImage& picture, const FitPlan& plan, Bitmap& out, std::vector<std::uint8_t>* alpha) {
-    out = Bitmap(plan.width, plan.height);
-    if (alpha) alpha->assign(static_cast<std::size_t>(out.width()) * static_cast<std::size_t>(out.height()), 255);
-    if (out.empty()) return true;
-    QImage converted;
-    const QImage* image = &picture;
-    const QImage::Format format = picture.format();
-    const bool direct = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
-                        format == QImage::Format_Indexed8 || format == QImage::Format_RGB32 ||
-                        format == QImage::Format_ARGB32;
-    if (!direct) {
-        converted = picture.convertToFormat(QImage::Format_ARGB32);
-        if (converted.isNull()) return false;
-        image = &converted;
-    }
-
-    // Palette as B,G,R,A; indices past the file's colour table are opaque black.
-    std::array<std::uint8_t, 256 * 4> palette{};
-    for (std::size_t i = 0; i < 256; ++i) palette[i * 4 + 3] = 255;
-    const QList<QRgb> table = image->colorTable();
+QtImageRows::QtImageRows(const QImage& image, std::span<const std::uint8_t> icc, bool usesAlpha)
+    : image_(image), usesAlpha_(usesAlpha), toSrgb_(icc, PixelModel::rgb) {
+    const QImage::Format format = image.format();
+    direct_ = format == QImage::Format_Mono || format == QImage::Format_MonoLSB || format == QImage::Format_Indexed8 ||
+              format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    // Indices past the file's colour table are opaque black.
+    for (std::size_t i = 0; i < 256; ++i) palette_[i * 4 + 3] = 255;
+    const QList<QRgb> table = image.colorTable();
     for (qsizetype i = 0; i < std::min<qsizetype>(table.size(), 256); ++i) {
-        std::uint8_t* entry = palette.data() + static_cast<std::size_t>(i) * 4;
+        std::uint8_t* entry = palette_.data() + static_cast<std::size_t>(i) * 4;
         entry[0] = static_cast<std::uint8_t>(qBlue(table[i]));
         entry[1] = static_cast<std::uint8_t>(qGreen(table[i]));
         entry[2] = static_cast<std::uint8_t>(qRed(table[i]));
         entry[3] = static_cast<std::uint8_t>(qAlpha(table[i]));
     }
+}
 
-    // Without transpose a line is a row of the result, with it a column.
-    const std::size_t rowBytes = out.rowBytes();
-    const std::size_t alphaRow = static_cast<std::size_t>(out.width());
-    const std::size_t step = plan.transpose ? rowBytes : 3;
-    const std::size_t alphaStep = plan.transpose ? alphaRow : 1;
-    const QImage::Format sampled = image->format();
-    for (const FitPlan::Line& line : plan.lines) {
-        const uchar* scan = image->constScanLine(line.storedRow);
-        const std::size_t target = static_cast<std::size_t>(line.target);
-        std::uint8_t* dst = out.data() + (plan.transpose ? target * 3 : target * rowBytes);
-        std::uint8_t* dstAlpha = alpha ? alpha->data() + (plan.transpose ? target : target * alphaRow) : nullptr;
-        auto put = [&](std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
-            dst[0] = b;
-            dst[1] = g;
-            dst[2] = r;
-            dst += step;
-            if (dstAlpha) {
-                *dstAlpha = a;
-                dstAlpha += alphaStep;
-            }
-        };
-        auto putIndex = [&](unsigned index) {
-            const std::uint8_t* c = palette.data() + static_cast<std::size_t>(index) * 4;
-            put(c[0], c[1], c[2], c[3]);
-        };
-        switch (sampled) {
-        case QImage::Format_Indexed8:
-            for (const int sx : plan.storedColumn) putIndex(scan[sx]);
-            break;
-        case QImage::Format_Mono:
-            for (const int sx : plan.storedColumn) putIndex((scan[sx >> 3] >> (7 - (sx & 7))) & 1u);
-            break;
-        case QImage::Format_MonoLSB:
-            for (const int sx : plan.storedColumn) putIndex((scan[sx >> 3] >> (sx & 7)) & 1u);
-            break;
-        default: {  // RGB32 / ARGB32: 0xAARRGGBB words
-            const QRgb* pixels = reinterpret_cast<const QRgb*>(scan);
-            const bool opaque = sampled == QImage::Format_RGB32;
-            for (const int sx : plan.storedColumn) {
-                const QRgb p = pixels[sx];
-                put(static_cast<std::uint8_t>(qBlue(p)), static_cast<std::uint8_t>(qGreen(p)),
-                    static_cast<std::uint8_t>(qRed(p)), opaque ? 255 : static_cast<std::uint8_t>(qAlpha(p)));
-            }
-            break;
-        }
-        }
+std::string QtImageRows::read(int y, std::span<const int> columns, std::uint8_t* bgr) {
+    const int count = columns.empty() ? width() : static_cast<int>(columns.size());
+    alpha_.resize(static_cast<std::size_t>(count));
+    // Other formats than the 32-bit, palette and one-bit ones are converted
+    // to 32 bits a row at a time, as converting the whole picture would.
+    if (!direct_) {
+        line_ = image_.copy(0, y, image_.width(), 1).convertToFormat(QImage::Format_ARGB32);
+        if (line_.isNull()) return std::string(kReasonNoMemory);
     }
-    return true;
+    const QImage& source = direct_ ? image_ : line_;
+    const uchar* scan = source.constScanLine(direct_ ? y : 0);
+    std::uint8_t* dst = bgr;
+    std::uint8_t* dstAlpha = alpha_.data();
+    auto put = [&](std::uint8_t b, std::uint8_t g, std::uint8_t r, std::uint8_t a) {
+        dst[0] = b;
+        dst[1] = g;
+        dst[2] = r;
+        dst += 3;
+        *dstAlpha++ = a;
+    };
+    auto putIndex = [&](unsigned index) {
+        const std::uint8_t* c = palette_.data() + static_cast<std::size_t>(index) * 4;
+        put(c[0], c[1], c[2], c[3]);
+    };
+    auto each = [&](auto&& take) {
+        if (columns.empty()) {
+            for (int x = 0; x < count; ++x) take(x);
+        } else {
+            for (const int x : columns) take(x);
+        }
+    };
+    const QImage::Format format = source.format();
+    switch (format) {
+    case QImage::Format_Indexed8: each([&](int x) { putIndex(scan[x]); }); break;
+    case QImage::Format_Mono: each([&](int x) { putIndex((scan[x >> 3] >> (7 - (x & 7))) & 1u); }); break;
+    case QImage::Format_MonoLSB: each([&](int x) { putIndex((scan[x >> 3] >> (x & 7)) & 1u); }); break;
+    default: {  // RGB32 / ARGB32: 0xAARRGGBB words
+        const QRgb* pixels = reinterpret_cast<const QRgb*>(scan);
+        const bool opaque = format == QImage::Format_RGB32;
+        each([&](int x) {
+            const QRgb p = pixels[x];
+            put(static_cast<std::uint8_t>(qBlue(p)), static_cast<std::uint8_t>(qGreen(p)),
+                static_cast<std::uint8_t>(qRed(p)), opaque ? 255 : static_cast<std::uint8_t>(qAlpha(p)));
+        });
+        break;
+    }
+    }
+    toSrgb_.convert(bgr, count);
+    if (usesAlpha_) CompositeOnWhite(bgr, alpha_.data(), static_cast<std::size_t>(count));
+    return {};
 }
 
 std::vector<std::string> QtReadableEndings() {

@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -11,5 +12,8 @@ namespace tavolet::loading {
 // 255 opaque) becomes (c × a + 255 × (255 − a) + 127) / 255 per channel.
 // `alpha` holds one byte per pixel, rows top to bottom.
 void CompositeOnWhite(Bitmap& picture, std::span<const std::uint8_t> alpha);
+
+// The same for `pixels` B,G,R pixels and their alpha bytes.
+void CompositeOnWhite(std::uint8_t* bgr, const std::uint8_t* alpha, std::size_t pixels);
 
 }  // namespace tavolet::loading

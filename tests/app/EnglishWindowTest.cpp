@@ -72,6 +72,8 @@ const ShownText kMenuTexts[] = {
     {"zoom100Action", "Actual pixels (1:1)"},
     {"zoomInAction", "Zoom in"},
     {"zoomOutAction", "Zoom out"},
+    {"readerViewAction", "As on the reader's screen"},
+    {"calibrateAction", "Screen grays from a photo…"},
     {"nextSlotAction", "Other logo"},
     {"turnRightAction", "Rotate clockwise"},
     {"turnLeftAction", "Rotate counter-clockwise"},

@@ -64,6 +64,7 @@ const MenuCommand kMenuCommands[] = {
     {"viewMenu", "zoom100Action", "Ctrl+1"},
     {"viewMenu", "zoomInAction", "Ctrl++; Ctrl+="},
     {"viewMenu", "zoomOutAction", "Ctrl+-"},
+    {"viewMenu", "readerViewAction", ""},
     {"pictureMenu", "nextSlotAction", "Ctrl+Tab"},
     {"pictureMenu", "turnRightAction", "Ctrl+R"},
     {"pictureMenu", "turnLeftAction", "Ctrl+Shift+R"},
@@ -81,6 +82,7 @@ const MenuCommand kMenuCommands[] = {
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
     {"cardMenu", "identifyModelAction", ""},
+    {"cardMenu", "calibrateAction", ""},
     {"helpMenu", "shortcutsAction", "F1"},
     {"helpMenu", "aboutAction", ""},
     {"helpMenu", "aboutQtAction", ""},
@@ -411,10 +413,14 @@ private slots:
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "editModelAction",
                          "nextSlotAction", "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill",
-                         "resetSettingsAction", "textAction"});
+                         "resetSettingsAction", "textAction", "calibrateAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
-        for (const MenuCommand& command : kMenuCommands) QVERIFY2(action(command.action)->isEnabled(), command.action);
+        // The reader's view needs measured grays, which kTwo has none of (app_reader_view_test).
+        for (const MenuCommand& command : kMenuCommands) {
+            QVERIFY2(action(command.action)->isEnabled() == (QLatin1String(command.action) != "readerViewAction"),
+                     command.action);
+        }
 
         action("zoomInAction")->trigger();
         QCOMPARE(form().Editor().View().zoom, ZoomStepUp({1, 1}));
@@ -892,7 +898,8 @@ private slots:
         // "Картинки" first, with every ending the loader reads.
         QVERIFY2(visibleFilter.startsWith(QStringLiteral("Картинки (*.bmp, *.jpg, *.jpeg, ")),
                  qPrintable(visibleFilter));
-        for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff"}) {
+        for (const char* ending : {"*.png", "*.gif", "*.webp", "*.tif", "*.tiff", "*.heic", "*.heif", "*.avif", "*.jxl",
+                                   "*.svg", "*.svgz"}) {
             QVERIFY2(visibleFilter.contains(QLatin1String(ending)), ending);
         }
         // The patterns list pictures whatever the case of their ending.
@@ -905,6 +912,18 @@ private slots:
         const QString patterns = filters[0].mid(filters[0].lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
         QStringList listed = QDir(pictures.path()).entryList(patterns.split(QLatin1Char(' ')), QDir::Files, QDir::Name);
         QCOMPARE(listed, QStringList({"a.bmp", "b.BMP", "c.Bmp", "d.jpg", "e.JPG", "f.jPg", "g.png", "i.jpeg"}));
+        QVERIFY(presenter().boxes.empty());
+    }
+
+    // A picture named on the command line opens as one chosen in the dialog.
+    void givenPicture() {
+        const QString path = Picture(QStringLiteral("given.bmp"), 30, 20);
+        form().OpenGivenPicture(path);
+        QVERIFY(!form().Session().Slot(LogoSlot::startup).HasPicture());
+        Choose(kTwo);
+        form().OpenGivenPicture(path);
+        QVERIFY(form().Session().Slot(LogoSlot::startup).HasPicture());
+        QVERIFY(brightness(kStartup)->isEnabled());
         QVERIFY(presenter().boxes.empty());
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavolet {
@@ -174,6 +175,16 @@ TEST(MeasuredGrays, LightnessAndLightAreInverse) {
     EXPECT_EQ(GraysValueText(12.46), "12.5");
     EXPECT_EQ(GraysValueText(30.04), "30");
     EXPECT_EQ(GraysValueText(99.96), "100");
+}
+
+TEST(GraysCurveText, ABarPerPointByItsValueThenTheValues) {
+    const std::vector<std::pair<std::vector<double>, std::string>> cases = {
+        {{0, 30, 45, 70, 100}, "▁▃▄▆█ 0, 30, 45, 70, 100"},
+        {{0, 100}, "▁█ 0, 100"},
+        {{0, 12.5, 100}, "▁▂█ 0, 12.5, 100"},
+        {{}, ""},
+    };
+    for (const auto& [points, text] : cases) EXPECT_EQ(GraysCurveText(points), text);
 }
 
 }  // namespace

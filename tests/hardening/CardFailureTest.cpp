@@ -242,7 +242,7 @@ TEST(FullCard, PackageDoesNotFit) {
     WriteFileBytes(ListOf(box.card()), BytesOf("old list"));
     Slot startup(BlackAndWhitePicture(), kBlackAndWhitePlace);  // a package of 5376 bytes
     ExpectTold(WritePackage(box.card(), SmallPackageModel(), startup), Warnings({kTextWriteFailed}), "4 KiB card");
-    EXPECT_FALSE(fs::exists(ListOf(box.card())));
+    EXPECT_EQ(ReadFileBytes(ListOf(box.card())), BytesOf("old list")) << "the list stays with a package not written";
     EXPECT_FALSE(fs::exists(PackageOf(box.card()))) << "no part of the package under its name";
     EXPECT_FALSE(testsupport::AnyTemporaryFileUnder(box.card()));
 

@@ -288,6 +288,18 @@ TEST(InspectCardPath, APictureIsNoCardFile) {
         {"anim.gif", "GIF89a..", "GIF"},
         {"web", std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
         {"scan.tif", std::string("II*\0....", 8), "TIFF"},
+        {"IMG_0001.HEIC",
+         std::string("\0\0\0\x18"
+                     "ftypheic\0\0\0\0mif1heic",
+                     24),
+         "HEIC"},
+        {"photo.avif",
+         std::string("\0\0\0\x1C"
+                     "ftypavif\0\0\0\0avifmif1miaf",
+                     28),
+         "AVIF"},
+        {"shot.jxl", "\xFF\x0A....", "JPEG XL"},
+        {"logo.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>", "SVG"},
     };
     for (const Case& c : cases) {
         const auto file = temp.path() / c.name;

@@ -93,14 +93,16 @@ std::vector<PlanCase> PlanCases() {
          [startup] { return PlanCardLogoFiles(kCardModel, 2, startup.job(), LogoJob{}); },
          kLogoFileSteps,
          {"ZOVIDERE.LST", "ZOVIDERE.PAK"}},
-        {"a new package: the list goes first, and a package that fails its check still takes its name",
+        {"a new package: the list goes once the package has its name, and a package that fails its check still "
+         "takes its name",
          [startup] { return PlanPackage(kPackageModel, 2, startup.job()); },
-         {"remove ZOVIDERE.LST", "remove ZOVIDERE.PAK.tavolet.tmp", "stage ZOVIDERE.PAK.tavolet.tmp",
-          "verify ZOVIDERE.PAK.tavolet.tmp, replaced anyway", "replace ZOVIDERE.PAK.tavolet.tmp -> ZOVIDERE.PAK"},
+         {"remove ZOVIDERE.PAK.tavolet.tmp", "stage ZOVIDERE.PAK.tavolet.tmp",
+          "verify ZOVIDERE.PAK.tavolet.tmp, replaced anyway", "replace ZOVIDERE.PAK.tavolet.tmp -> ZOVIDERE.PAK",
+          "remove ZOVIDERE.LST"},
          {}},
-        {"a package too large: the list and a leftover are gone before the refusal",
+        {"a package too large: a leftover is gone before the refusal, the list stays",
          [startup] { return PlanPackage(Device(OutputKind::FirmwarePackage, 8, 2, 1, 4131), 2, startup.job()); },
-         {"remove ZOVIDERE.LST", "remove ZOVIDERE.PAK.tavolet.tmp", std::string("refuse ") + kTextTooLarge},
+         {"remove ZOVIDERE.PAK.tavolet.tmp", std::string("refuse ") + kTextTooLarge},
          {}},
         {"a screen without a framebuffer touches nothing",
          [startup] { return PlanCardLogoFiles(Device(OutputKind::CardFiles, 8, 2, 5), 8, startup.job(), LogoJob{}); },
@@ -113,8 +115,8 @@ std::vector<PlanCase> PlanCases() {
              return plan;
          },
          Joined(kLogoFileSteps,
-                {"remove ZOVIDERE.LST", "remove ZOVIDERE.PAK.tavolet.tmp", "stage ZOVIDERE.PAK.tavolet.tmp",
-                 "verify ZOVIDERE.PAK.tavolet.tmp", "replace ZOVIDERE.PAK.tavolet.tmp -> ZOVIDERE.PAK"}),
+                {"remove ZOVIDERE.PAK.tavolet.tmp", "stage ZOVIDERE.PAK.tavolet.tmp", "verify ZOVIDERE.PAK.tavolet.tmp",
+                 "replace ZOVIDERE.PAK.tavolet.tmp -> ZOVIDERE.PAK", "remove ZOVIDERE.LST"}),
          {}},
     };
 }

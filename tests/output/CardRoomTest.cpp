@@ -58,8 +58,8 @@ TEST(CardRoom, NeededSpaceAsATable) {
         {32768, {480000, 32}, {}, 0, 16 * 32768, true, "32 KiB clusters: 15 and 1"},
         {32768, {480000, 32}, {}, 0, 15 * 32768 + 32767, false, "32 KiB clusters: a cluster short"},
         {4096, {16384, 32}, {16384}, 0, 4096, true, "a leftover temporary file is deleted before the write"},
-        {4096, {5376}, {100}, 0, 4096, true, "ZOVIDERE.LST's block comes back before the package"},
-        {4096, {5376}, {100}, 0, 0, false, "ZOVIDERE.LST's block alone is not enough"},
+        {4096, {5376}, {100}, 0, 4096, true, "a leftover's block comes back before the package"},
+        {4096, {5376}, {100}, 0, 0, false, "a leftover's block alone is not enough"},
         {0, {10}, {}, 0, 10, true, "an unknown block size counts bytes"},
         {512, {}, {}, 0, 0, true, "nothing to write"},
     };
@@ -100,11 +100,15 @@ TEST(CardRoom, WhatTheWritersTakeOnThisCard) {
     EXPECT_EQ(need.newFolders, 0u);
     EXPECT_EQ(need.removedFirst, (std::vector<std::uint64_t>{20}));
 
+    // ZOVIDERE.LST goes only after the new package has its name.
     WriteFileBytes(CardPackageListPath(card.path()), Bytes(100));
     WriteFileBytes(CardPackagePath(card.path()), Bytes(9000));
     need = RoomNeededFor(card.path(), PackagePlan(5376));
     EXPECT_EQ(need.written, (std::vector<std::uint64_t>{5376}));
-    EXPECT_EQ(need.removedFirst, (std::vector<std::uint64_t>{100}));
+    EXPECT_EQ(need.removedFirst, (std::vector<std::uint64_t>{}));
+    WriteFileBytes(CardTemporaryPath(CardPackagePath(card.path())), Bytes(300));
+    need = RoomNeededFor(card.path(), PackagePlan(5376));
+    EXPECT_EQ(need.removedFirst, (std::vector<std::uint64_t>{300}));
 }
 
 TEST(CardRoom, AFullCardGetsTheWritersTexts) {
@@ -257,7 +261,8 @@ TEST(CardRoomOnSmallCard, TheCheckSaysWhatThePackageWriterDoes) {
         SmallCard card(false, PagesOf(pages));
         ASSERT_TRUE(card.mounted());
         WriteFileBytes(CardPackageListPath(card.path()), Bytes(4096));
-        ExpectCheckAgreesWithWriter(card.path(), device, startup, "ZOVIDERE.LST is deleted first", true);
+        ExpectCheckAgreesWithWriter(card.path(), device, startup, "ZOVIDERE.LST stays until the package is in place",
+                                    false);
     }
 }
 

@@ -347,7 +347,7 @@ TEST(WriteFirmwarePackageToCard, CarriesTheStartupFramebuffer) {
     EXPECT_TRUE(decoded == expected);
 }
 
-TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndNoList) {
+TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndTheOldList) {
     const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 4131);
     TempFolder card;
     WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
@@ -355,18 +355,32 @@ TEST(WriteFirmwarePackageToCard, ATooLargePictureLeavesNoPackageAndNoList) {
     EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextTooLarge}));
     EXPECT_FALSE(fs::exists(PackageOf(card.path()))) << "an unfinished package never takes its name";
     EXPECT_FALSE(AnyTemporaryFileUnder(card.path()));
-    EXPECT_FALSE(fs::exists(ListOf(card.path())));
+    EXPECT_EQ(ReadFileBytes(ListOf(card.path())), BytesOf("old list"));
 }
 
-TEST(WriteFirmwarePackageToCard, TheListIsRemovedEvenWhenThePackageCannotBeCreated) {
+// The list goes only once the new package has its name: a write that fails
+// at any step before leaves the old package with its list. (A package that
+// fails its read-back still takes its name.)
+TEST(WriteFirmwarePackageToCard, AFailedWriteKeepsTheOldPackageWithItsList) {
     const DeviceInfo device = Device(OutputKind::FirmwarePackage, 8, 2, 1, 5000);
-    TempFolder card;
-    WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
-    Slot startup(BlackAndWhitePicture(), {2, 0});
-    FaultPlan fault(FileStep::Open, 1);
-    EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), Warnings({kTextCreateFailed}));
-    EXPECT_FALSE(fs::exists(ListOf(card.path())));
-    EXPECT_FALSE(fs::exists(PackageOf(card.path())));
+    const FaultCase cases[] = {
+        {FileStep::Open, 1, Warnings({kTextCreateFailed})},   {FileStep::Write, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Flush, 1, Warnings({kTextWriteFailed})},   {FileStep::Close, 1, Warnings({kTextWriteFailed})},
+        {FileStep::Rename, 1, Warnings({kTextCreateFailed})},
+    };
+    for (const FaultCase& c : cases) {
+        TempFolder card;
+        WriteFileBytes(ListOf(card.path()), BytesOf("old list"));
+        WriteFileBytes(PackageOf(card.path()), Bytes(3000, 0x34));
+        Slot startup(BlackAndWhitePicture(), {2, 0});
+        FaultPlan fault(c.step, c.occurrence);
+        const std::string context = StepName(c.step) + " #" + std::to_string(c.occurrence);
+        EXPECT_EQ(WriteFirmwarePackageToCard(card.path(), device, 2, startup.job()), c.expected) << context;
+        EXPECT_TRUE(fault.fired()) << context;
+        EXPECT_EQ(ReadFileBytes(ListOf(card.path())), BytesOf("old list")) << context;
+        EXPECT_EQ(ReadFileBytes(PackageOf(card.path())), Bytes(3000, 0x34)) << context;
+        EXPECT_FALSE(AnyTemporaryFileUnder(card.path())) << context;
+    }
 }
 
 // ---- both writers ----

@@ -169,6 +169,11 @@ TEST(TextLayer, WhatCannotBeDrawnIsRefused) {
     EXPECT_EQ(t.session().Slot(S).stamp.get(), nullptr);
     EXPECT_STREQ(t.editor.View().textProblem, kTextTextTooLarge);
     EXPECT_STREQ(t.editor.CreateRefusal(), kTextTextTooLarge);
+    // Nothing is made without the text either.
+    const CardPlan refused = t.editor.CreatePlan();
+    EXPECT_FALSE(refused.TouchesCard());
+    EXPECT_TRUE(refused.files.empty());
+    EXPECT_EQ(refused.Refusal(), std::string(kTextTextTooLarge));
     TextSettings tall = Ivan();
     tall.size = 400;
     tall.text = "1\n2";

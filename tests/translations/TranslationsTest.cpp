@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace tavolet {
 namespace {
@@ -80,8 +81,13 @@ TEST(Translations, InstructionsAreWholeInEachLanguage) {
     for (const platform::Language language : {platform::Language::English, platform::Language::Russian}) {
         InstallTranslations(language);
         for (const OutputKind kind : {OutputKind::CardFiles, OutputKind::FirmwarePackage}) {
-            for (const CardNaming naming : {CardNaming::driveLetter, CardNaming::sdCard}) {
-                const QString text = QString::fromStdString(InstructionText(kind, naming));
+            for (const auto& [naming, reader] : {std::pair{CardNaming::driveLetter, PictureReader::program},
+                                                 std::pair{CardNaming::sdCard, PictureReader::program},
+                                                 std::pair{CardNaming::sdCard, PictureReader::browser}}) {
+                const QString text = QString::fromStdString(InstructionText(kind, naming, reader));
+                // The page promises only what a browser opens.
+                EXPECT_EQ(text.contains(QStringLiteral("TIFF")), reader == PictureReader::program)
+                    << text.toStdString();
                 const QStringList steps = text.chopped(1).split(QStringLiteral("\n\n"));
                 ASSERT_EQ(steps.size(), 7) << text.toStdString();
                 for (int i = 0; i < steps.size(); ++i)

@@ -2,10 +2,13 @@
 // as JavaScript values. The slot settings go to the page as their table,
 // which the page builds its controls from, and come back by their ids.
 
+#include "web/bindings/CardValues.h"
 #include "web/bindings/PageTextRasterizer.h"
 #include "web/bindings/WebEditor.h"
 
+#include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
+#include "imaging/PictureSignatures.h"
 #include "output/CardFileCheck.h"
 #include "output/CardPlan.h"
 #include "output/OutputPlan.h"
@@ -61,19 +64,12 @@ constexpr const char* kTextSavedWherePackage = TAVOLET_TR_NOOP(
 // sans font the browser has when the browser lacks it.
 std::string DefaultTextFamily() { return kDefaultTextFamily; }
 
-val Bytes(const std::vector<std::uint8_t>& bytes) {
-    // A copy the page owns: the module's memory may move when it grows.
-    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), bytes.data())).call<val>("slice");
-}
-
-val Strings(const std::vector<std::string>& strings) {
-    val list = val::array();
-    for (const std::string& each : strings) list.call<void>("push", each);
-    return list;
-}
+// The kind a file's first bytes (kKindHeadBytes of them, or all of a
+// shorter file) say it is, by the name people know it by; empty for none.
+std::string PictureKindOf(const val& head) { return PictureKindName(KindOfContent(BytesOf(head))); }
 
 // Every file a card's logo is made of, for reading the card's logo.
-val CardLogoFileList() { return Strings(CardLogoFiles()); }
+val CardLogoFileList() { return StringsValue(CardLogoFiles()); }
 
 val Messages(const UserMessages& messages) {
     val list = val::array();
@@ -199,6 +195,14 @@ val Text(const TextSettings& text) {
     return item;
 }
 
+val CatalogueValue(const CatalogueResult& result) {
+    val out = val::object();
+    out.set("names", StringsValue(result.names));
+    out.set("fatal", result.fatal);
+    out.set("warning", result.warning);
+    return out;
+}
+
 // The page answers the editor's questions with its own dialogs.
 class PageQuestions : public EditorQuestions {
 public:
@@ -215,14 +219,7 @@ private:
 class PageEditor {
 public:
     val LoadCatalogue(const std::string& bytes, const std::string& shownName) {
-        const CatalogueResult result = web_.LoadCatalogue(bytes, shownName);
-        val out = val::object();
-        val names = val::array();
-        for (const std::string& name : result.names) names.call<void>("push", name);
-        out.set("names", names);
-        out.set("fatal", result.fatal);
-        out.set("warning", result.warning);
-        return out;
+        return CatalogueValue(web_.LoadCatalogue(bytes, shownName));
     }
 
     val Models() const {
@@ -268,13 +265,24 @@ public:
         out.set("bestQuality", view.bestQuality == BestQuality::on       ? "on"
                                : view.bestQuality == BestQuality::partly ? "partly"
                                                                          : "off");
-        out.set("instructions", view.instructions);
+        // The page opens what the browser decodes.
+        out.set("instructions",
+                session.Device() != nullptr
+                    ? InstructionText(session.Device()->kind, CardNaming::sdCard, PictureReader::browser)
+                    : view.instructions);
         out.set("canvasShown", view.canvasShown);
         out.set("zoomFits", view.zoomFits);
         out.set("zoomNum", view.zoom.num);
         out.set("zoomDen", view.zoom.den);
         out.set("fitNum", view.fittingScale.num);
         out.set("fitDen", view.fittingScale.den);
+        // The view of the levels, by its remembered names (PreviewViewSetting).
+        out.set("chosenView", std::string(PreviewViewSetting(view.chosenView)));
+        out.set("shownView", std::string(PreviewViewSetting(view.shownView)));
+        out.set("canShowReaderView", view.canShowReaderView);
+        out.set("viewNote", std::string(view.viewNote ? Translated(view.viewNote) : ""));
+        out.set("readerViewText", Translated(kReaderViewText));
+        out.set("readerViewTip", Translated(view.canShowReaderView ? kReaderViewText : kReaderViewUncalibratedText));
         const Placement place = session.Slot(view.currentSlot).place;
         const Extent extent = session.Slot(view.currentSlot).PreviewExtent();
         out.set("left", place.left);
@@ -326,8 +334,7 @@ public:
         for (int i = 0; i < count; ++i) {
             const val file = files[i];
             if (!file["path"].isString() || !file["bytes"].instanceof (val::global("Uint8Array"))) continue;
-            read.push_back({file["path"].as<std::string>(),
-                            emscripten::convertJSArrayToNumberVector<std::uint8_t>(file["bytes"])});
+            read.push_back({file["path"].as<std::string>(), BytesOf(file["bytes"])});
         }
         return Messages(web_.OpenCardLogo(read));
     }
@@ -392,7 +399,7 @@ public:
         out.set("top", place.top);
         out.set("width", stamp->width);
         out.set("height", stamp->height);
-        out.set("coverage", Bytes(stamp->coverage));
+        out.set("coverage", BytesValue(stamp->coverage));
         return out;
     }
 
@@ -408,6 +415,10 @@ public:
     void ZoomTo(int num, int den) { web_.Editor().Zoom().To(ViewScale{std::max(num, 1), std::max(den, 1)}); }
     void ZoomIn() { web_.Editor().Zoom().In(); }
     void ZoomOut() { web_.Editor().Zoom().Out(); }
+    // A view by its name ("ideal", "reader"); any other is passed over.
+    void ChooseView(const std::string& name) {
+        if (const std::optional<PreviewView> view = PreviewViewOfSetting(name)) web_.Editor().ChooseView(*view);
+    }
     // A wheel step over (x, y), a point of the view.
     void ZoomWheel(int steps, int x, int y) { web_.Editor().Zoom().Wheel(steps, ViewPoint{x, y}); }
     std::string ZoomSetting() const { return web_.Editor().Zoom().Setting(); }
@@ -474,49 +485,23 @@ public:
     // The card plan of what is shown, for the page to carry out step by step
     // as the desktop does, its texts in the page's language.
     val CardWritePlan() const {
-        const tavolet::CardPlan plan = web_.CreatePlan();
-        val out = val::object();
-        val keep = val::array();
-        for (const std::vector<std::string>& group : plan.keep) keep.call<void>("push", Strings(group));
-        out.set("keep", keep);
-        val files = val::array();
-        for (const CardPlanFile& file : plan.files) {
-            val item = val::object();
-            item.set("path", file.path);
-            item.set("bytes", Bytes(file.bytes));
-            item.set("writeFailure", Translated(file.writeFailure));
-            files.call<void>("push", item);
-        }
-        out.set("files", files);
-        val steps = val::array();
-        for (const CardStep& step : plan.steps) {
-            val item = val::object();
-            item.set("action", std::string(CardActionName(step.action)));
-            item.set("path", step.path);
-            item.set("temporary", step.temporary);
-            item.set("file", static_cast<int>(step.file));
-            item.set("replaceAnyway", step.replaceAnyway);
-            item.set("refusal", step.refusal.empty() ? std::string() : Translated(step.refusal.c_str()));
-            steps.call<void>("push", item);
-        }
-        out.set("steps", steps);
-        out.set("removableOnRequest", Strings(plan.removableOnRequest));
-        const std::optional<std::string> refusal = plan.Refusal();
-        out.set("refusal", refusal ? Translated(refusal->c_str()) : std::string());
-        val texts = val::object();
-        for (const auto& [name, text] : {std::pair{"written", kTextWritten},
-                                         {"createFailed", kTextCreateFailed},
-                                         {"verifyFailed", kTextVerifyFailed},
-                                         {"verifyUnreadable", kTextVerifyUnreadable},
-                                         {"oldPackageLeft", kTextOldPackageLeft},
-                                         {"oldPackageRemoved", kTextOldPackageRemoved},
-                                         {"oldPackageNotRemoved", kTextOldPackageNotRemoved}})
-            texts.set(name, Translated(text));
+        val out = CardPlanValue(web_.CreatePlan());
         const DeviceInfo* device = web_.Editor().Session().Device();
         const bool package = device != nullptr && device->kind == OutputKind::FirmwarePackage;
-        texts.set("savedWhere", Translated(package ? kTextSavedWherePackage : kTextSavedWhereFiles));
-        out.set("texts", texts);
+        out["texts"].set("savedWhere", Translated(package ? kTextSavedWherePackage : kTextSavedWhereFiles));
         return out;
+    }
+
+    // The catalogue line of the model shown, as a backup names it; empty
+    // before a model is chosen.
+    std::string ModelLine() const {
+        const DeviceInfo* device = web_.Editor().Session().Device();
+        return device != nullptr ? CatalogueLineOf(*device) : std::string();
+    }
+
+    // What LoadCatalogue would find in `bytes`, the editor left as it is.
+    val ReadCatalogue(const std::string& bytes, const std::string& shownName) const {
+        return CatalogueValue(WebEditor::ReadCatalogue(bytes, shownName).result);
     }
 
 private:
@@ -532,6 +517,10 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::function("slotSettings", &SlotSettingList);
     emscripten::function("cardLogoFiles", &CardLogoFileList);
+    emscripten::function("pictureSizeRefusal", &WebEditor::PictureSizeRefusal);
+    emscripten::function("pictureKindOf", &PictureKindOf);
+    emscripten::function(
+        "pictureKindHeadBytes", +[] { return static_cast<double>(kKindHeadBytes); });
     // Card files larger than this are not read: the core refuses them unread.
     emscripten::function(
         "cardFileLimit", +[] { return static_cast<double>(kMaxInspectedFileBytes); });
@@ -568,13 +557,16 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("zoomTo", &PageEditor::ZoomTo)
         .function("zoomIn", &PageEditor::ZoomIn)
         .function("zoomOut", &PageEditor::ZoomOut)
+        .function("chooseView", &PageEditor::ChooseView)
         .function("zoomWheel", &PageEditor::ZoomWheel)
         .function("zoomSetting", &PageEditor::ZoomSetting)
         .function("restoreZoom", &PageEditor::RestoreZoom)
         .function("zoomScroll", &PageEditor::ZoomScroll)
         .function("drawScreen", &PageEditor::DrawScreen)
         .function("plan", &PageEditor::Plan)
-        .function("cardPlan", &PageEditor::CardWritePlan);
+        .function("cardPlan", &PageEditor::CardWritePlan)
+        .function("modelLine", &PageEditor::ModelLine)
+        .function("readCatalogue", &PageEditor::ReadCatalogue);
 }
 
 }  // namespace tavolet::web

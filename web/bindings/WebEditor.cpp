@@ -85,24 +85,28 @@ void PaintOnto(const Bitmap& image, Placement place, int width, int height, std:
 
 WebEditor::WebEditor() : editor_(std::make_unique<LogoEditor>(std::vector<DeviceInfo>{})) {}
 
-CatalogueResult WebEditor::LoadCatalogue(const std::string& bytes, const std::string& shownName) {
-    CatalogueResult result;
-    CollectingSink sink(result);
-    std::vector<DeviceInfo> table;
+WebEditor::ReadModels WebEditor::ReadCatalogue(const std::string& bytes, const std::string& shownName) {
+    ReadModels read;
+    CollectingSink sink(read.result);
     // fmemopen takes no empty buffer; an empty file reads as no lines.
     std::string text = bytes.empty() ? std::string("\n") : bytes;
     std::FILE* file = fmemopen(text.data(), text.size(), "r");
     if (file == nullptr) {
         sink.fatal(CatalogueText(kCatalogueOpenError, shownName));
-        return result;
+        return read;
     }
-    ReadDeviceCatalogue(file, table, sink, shownName);
+    ReadDeviceCatalogue(file, read.table, sink, shownName);
     std::fclose(file);
-    if (!table.empty()) {
-        editor_ = std::make_unique<LogoEditor>(std::move(table));
+    return read;
+}
+
+CatalogueResult WebEditor::LoadCatalogue(const std::string& bytes, const std::string& shownName) {
+    ReadModels read = ReadCatalogue(bytes, shownName);
+    if (!read.table.empty()) {
+        editor_ = std::make_unique<LogoEditor>(std::move(read.table));
         editor_->SetTextRasterizer(rasterizer_.get());
     }
-    return result;
+    return read.result;
 }
 
 void WebEditor::SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
@@ -114,8 +118,7 @@ void WebEditor::SetTextRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
 std::string WebEditor::ReservePicture(int width, int height) {
     rgba_.clear();
     rgba_.shrink_to_fit();
-    if (width <= 0 || height <= 0) return loading::NoPixelsReason(width, height);
-    if (std::int64_t{width} * height > kMaxPicturePixels) return loading::TooBigReason(width, height);
+    if (std::string refusal = PictureSizeRefusal(width, height); !refusal.empty()) return refusal;
     try {
         rgba_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     } catch (const std::bad_alloc&) {
@@ -123,6 +126,12 @@ std::string WebEditor::ReservePicture(int width, int height) {
     }
     pictureWidth_ = width;
     pictureHeight_ = height;
+    return {};
+}
+
+std::string WebEditor::PictureSizeRefusal(int width, int height) {
+    if (width <= 0 || height <= 0) return loading::NoPixelsReason(width, height);
+    if (std::int64_t{width} * height > kMaxPicturePixels) return loading::TooBigReason(width, height);
     return {};
 }
 
@@ -170,13 +179,19 @@ ScreenImage WebEditor::DrawScreen() {
     if (view.zoom.Reduces()) {
         // Area average down, as the window shows it: from the whole screen,
         // which a picture covering it already is.
-        const bool coversScreen =
-            text.empty() && place.left == 0 && place.top == 0 && preview.width() == width && preview.height() == height;
+        // The reader's view maps the grays before averaging, as the window does.
+        const bool coversScreen = view.shownGrays.empty() && text.empty() && place.left == 0 && place.top == 0 &&
+                                  preview.width() == width && preview.height() == height;
         if (!coversScreen) {
             composed_.resize(width, height);
             std::memset(composed_.data(), 0xFF, composed_.rowBytes() * static_cast<std::size_t>(height));
             CopyOnto(preview, place, composed_);
             if (!text.empty()) CopyOnto(text, textPlace, composed_);
+            if (!view.shownGrays.empty()) {
+                std::uint8_t* bytes = composed_.data();
+                std::transform(bytes, bytes + composed_.rowBytes() * static_cast<std::size_t>(height), bytes,
+                               [&view](std::uint8_t gray) { return view.shownGrays[gray]; });
+            }
         }
         const Bitmap& screen = coversScreen ? preview : composed_;
         image.width = static_cast<int>(ToView(width, view.zoom));
@@ -202,21 +217,30 @@ ScreenImage WebEditor::DrawScreen() {
     PaintOnto(preview, place, width, height, out);
     // The text layer's box already holds what lies under it.
     if (!text.empty()) PaintOnto(text, textPlace, width, height, out);
+    if (!view.shownGrays.empty()) {
+        for (std::size_t i = 0; i < pixels; ++i) out[i] = Opaque(view.shownGrays[out[i] & 0xFFu]);
+    }
     return image;
 }
 
-UserMessages WebEditor::OpenCardLogo(const std::vector<CardFile>& files) {
+void PutInMemoryCard(const std::filesystem::path& folder, const std::vector<CardFile>& files) {
     std::error_code error;
-    fs::remove_all(kOpenedCard, error);
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
     for (const CardFile& file : files) {
         const fs::path relative = fs::path(file.path).lexically_normal();
         if (!IsCardLogoFile(relative.generic_string())) continue;
-        const fs::path path = kOpenedCard / relative;
+        const fs::path path = folder / relative;
         fs::create_directories(path.parent_path(), error);
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
     }
+}
+
+UserMessages WebEditor::OpenCardLogo(const std::vector<CardFile>& files) {
+    PutInMemoryCard(kOpenedCard, files);
     UserMessages messages = editor_->OpenCardLogo(kOpenedCard);
+    std::error_code error;
     fs::remove_all(kOpenedCard, error);
     return messages;
 }

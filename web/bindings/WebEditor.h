@@ -5,6 +5,7 @@
 #include "session/LogoEditor.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ struct CardFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// `files` (card-relative paths; other than the card's logo files passed
+// over) as the only files of `folder` in the module's memory, for the core's
+// readers of a card.
+void PutInMemoryCard(const std::filesystem::path& folder, const std::vector<CardFile>& files);
+
 // The page's view of the reader screen: the whole screen in the reader's
 // gray levels at the zoom shown, RGBA, the preview at its place on white.
 // Magnified views are drawn 1:1 and enlarged by the page in whole blocks.
@@ -46,6 +52,12 @@ public:
     // Reads `bytes` as a devices.ini named `shownName` and starts a fresh
     // editor over its models. The old models stay when nothing could be read.
     CatalogueResult LoadCatalogue(const std::string& bytes, const std::string& shownName);
+    // The reading alone: what LoadCatalogue would show, and the models.
+    struct ReadModels {
+        CatalogueResult result;
+        std::vector<DeviceInfo> table;
+    };
+    static ReadModels ReadCatalogue(const std::string& bytes, const std::string& shownName);
 
     // The rasteriser every editor draws its text layers with, kept across
     // catalogues.
@@ -58,6 +70,9 @@ public:
     // reason it is refused (too large, no pixels); the pixels go to
     // PictureBuffer() and PutPicture() then takes them.
     std::string ReservePicture(int width, int height);
+    // The reason a decoded picture of width × height would be refused, or
+    // nothing: asked before the browser decodes it.
+    static std::string PictureSizeRefusal(int width, int height);
     std::uint8_t* PictureBuffer() { return rgba_.data(); }
     std::size_t PictureBufferSize() const { return rgba_.size(); }
     // The reserved picture, on white where it is transparent, into the

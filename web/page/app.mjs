@@ -44,6 +44,7 @@ const ui = {
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
     textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
     cardFolder: $("card-folder"), resetSettings: $("reset-settings"),
+    progress: $("progress"), progressText: $("progress-text"), backupsOpen: $("backups-open"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
 
@@ -70,18 +71,37 @@ const questions = {
 
 // ---- messages ----
 
+function messageElement(message) {
+    const p = document.createElement("p");
+    p.className = message.kind;
+    if (message.kind === "warning") p.setAttribute("role", "alert");
+    p.textContent = message.text;
+    return p;
+}
+
 function showMessages(messages) {
-    ui.messages.replaceChildren();
-    for (const message of messages) {
-        const p = document.createElement("p");
-        p.className = message.kind;
-        if (message.kind === "warning") p.setAttribute("role", "alert");
-        p.textContent = message.text;
-        ui.messages.append(p);
-    }
+    ui.messages.replaceChildren(...messages.map(messageElement));
 }
 const info = (text) => ({ kind: "info", text });
 const warning = (text) => ({ kind: "warning", text });
+
+// `work` with the page busy and `text` shown beside a progress bar; the
+// bar is painted before the work starts.
+async function whileBusy(text, work) {
+    busy = true;
+    showMessages([]);
+    ui.progressText.textContent = text;
+    ui.progress.hidden = false;
+    refresh();
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    try {
+        return await work();
+    } finally {
+        busy = false;
+        ui.progress.hidden = true;
+        refresh();
+    }
+}
 
 // ---- showing the view ----
 
@@ -135,6 +155,7 @@ function refresh() {
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
     showText(view);
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
+    showPreviewView(view);
     const percent = Math.round((100 * view.zoomNum) / view.zoomDen);
     ui.zoomShown.textContent = view.canvasShown ? (view.zoomFits ? fill(tr(T.zoomFitShown), percent) : percent + " %") : "";
     // Read before the canvas changes its size, which may cut the scroll back.
@@ -143,6 +164,40 @@ function refresh() {
     keepZoomAnchor(view, scrolled);
     showBudget(view);
     rememberModelSettings();
+}
+
+// The view of the levels: a box beside the zoom, made here since the editor
+// names it, and the note saying which view is shown.
+const previewViewControl = (() => {
+    const label = document.createElement("label");
+    label.id = "reader-view-label";
+    const box = document.createElement("input");
+    box.type = "checkbox";
+    box.id = "reader-view";
+    const name = document.createElement("span");
+    label.append(box, name);
+    const note = document.createElement("span");
+    note.id = "view-shown";
+    note.setAttribute("aria-live", "polite");
+    ui.zoomShown.after(label, note);
+    return { label, box, name, note };
+})();
+
+function showPreviewView(view) {
+    const control = previewViewControl;
+    control.name.textContent = view.readerViewText;
+    control.box.disabled = !view.canShowReaderView;
+    control.box.checked = view.shownView === "reader";
+    control.label.title = view.readerViewTip;
+    control.note.textContent = view.viewNote;
+}
+
+function choosePreviewView() {
+    const name = previewViewControl.box.checked ? "reader" : "ideal";
+    editor.chooseView(name);
+    try {
+        localStorage.setItem("tavolet.previewView", name);
+    } catch (e) { /* a browser that keeps nothing */ }
 }
 
 // The current slot's text layer in the panel, as the view holds it.
@@ -294,6 +349,10 @@ function rememberSetting(row) {
     } catch (e) { /* a browser that keeps nothing */ }
 }
 function restoreSettings() {
+    try {
+        const view = localStorage.getItem("tavolet.previewView");
+        if (view) editor.chooseView(view);
+    } catch (e) { /* a browser that keeps nothing */ }
     const kept = keptSettings();
     for (const { row } of settingControls.values()) {
         if (row.rememberedAs && Object.prototype.hasOwnProperty.call(kept, row.rememberedAs)) {
@@ -429,11 +488,16 @@ function bytesToBase64(bytes) {
 function base64ToBytes(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
 
 // Reads a catalogue; true when it gave models (they replace the list).
+// Open pictures go with the old list: the user is asked first.
 function loadCatalogue(bytes, name, quiet) {
-    const result = editor.loadCatalogue(bytes, name);
+    const found = editor.readCatalogue(bytes, name);
+    const picturesOpen = shown && shown.hasPicture.some(Boolean);
+    if (found.names.length > 0 && picturesOpen && !window.confirm(tr(T.confirmOtherCatalogue))) return false;
+    const result = found.names.length > 0 ? editor.loadCatalogue(bytes, name) : found;
     const messages = [];
     if (result.fatal) messages.push(warning(result.fatal));
     if (result.warning) messages.push(warning(result.warning));
+    if (result.names.length === 0 && !result.fatal) messages.push(warning(fill(tr(T.noModels), name)));
     if (result.names.length > 0) {
         // A fresh editor: it learns the view's room again.
         catalogueName = name;
@@ -468,52 +532,71 @@ function loadStartCatalogue() {
 
 // ---- pictures ----
 
-// The picture's size from its header, before its pixels are decoded.
-function pictureSize(blob) {
-    return new Promise((resolve, reject) => {
+// The longest side of any screen of the list: a picture decoded reduced
+// still covers it, whichever model and turn it is fitted to.
+function longestScreenSide() {
+    return Math.max(1, ...editor.models().map((model) => Math.max(model.width, model.height)));
+}
+
+// Why the browser could not give the picture's pixels: the kind named
+// where the file's first bytes tell it, with what to do.
+function notDecodedReason(kind) {
+    if (kind === "HEIC") return tr(T.heicNotDecoded);
+    if (kind && !["JPEG", "PNG", "GIF", "BMP", "WebP"].includes(kind)) return fill(tr(T.kindNotDecoded), kind);
+    return tr(T.notDecoded);
+}
+
+// An SVG drawn by the browser at its own size.
+function svgBitmap(blob) {
+    return new Promise((resolve) => {
         const image = new Image();
         const url = URL.createObjectURL(blob);
-        image.onload = () => { URL.revokeObjectURL(url); resolve({ width: image.naturalWidth, height: image.naturalHeight }); };
-        image.onerror = () => { URL.revokeObjectURL(url); reject(new Error("undecodable")); };
+        image.onload = () => { createImageBitmap(image).then(resolve, () => resolve(null)).finally(() => URL.revokeObjectURL(url)); };
+        image.onerror = () => { URL.revokeObjectURL(url); resolve(null); };
         image.src = url;
     });
 }
 
-// Decoded by the browser: upright by its orientation, in sRGB. Hands the
-// RGBA pixels to the core, which puts them on white paper.
+// Decoded by the browser: upright by its orientation, in sRGB, a large
+// picture straight at a reduced size. Hands the RGBA pixels to the core,
+// which puts them on white paper.
 async function openPicture(blob) {
     if (!shown || !shown.canOpen || busy) return false;
     const failed = (reason) => { showMessages([warning(fill(tr(T.pictureFailed), reason))]); return false; };
-    busy = true;
+    const { kind, size } = await examinePicture(blob).catch(() => ({ kind: "", size: null }));
+    if (!size) return failed(notDecodedReason(kind));
+    const refusal = core.pictureSizeRefusal(size.width, size.height);
+    if (refusal) return failed(refusal);
+    let problem;
     try {
-        let size;
-        try { size = await pictureSize(blob); } catch (e) { return failed(tr(T.notDecoded)); }
-        const refusal = editor.reservePicture(size.width, size.height);
-        if (refusal) return failed(refusal);
-        let bitmap;
-        try {
-            bitmap = await createImageBitmap(blob, { imageOrientation: "from-image", premultiplyAlpha: "none", colorSpaceConversion: "default" });
-        } catch (e) {
-            editor.reservePicture(0, 0);
-            return failed(tr(T.notDecoded));
-        }
-        if (bitmap.width !== size.width || bitmap.height !== size.height) {
-            const again = editor.reservePicture(bitmap.width, bitmap.height);
-            if (again) { bitmap.close(); return failed(again); }
-        }
+        problem = await whileBusy(fill(tr(T.readingPicture), number(size.width), number(size.height)), () => takePicture(blob, kind, size));
+    } catch (e) {
+        // The module failed on it: a fresh one takes its place, and says so.
+        await restartCore();
+        return false;
+    }
+    if (problem) return failed(problem);
+    showMessages([]);
+    return true;
+}
+
+// The picture's pixels into the current slot; why not, if they were not.
+async function takePicture(blob, kind, size) {
+    const scale = decodeScale(size, longestScreenSide());
+    const bitmap = (await decodePicture(blob, size, scale)) || (kind === "SVG" ? await svgBitmap(blob) : null);
+    if (!bitmap) return notDecodedReason(kind);
+    try {
+        const again = editor.reservePicture(bitmap.width, bitmap.height);
+        if (again) return again;
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext("2d", { willReadFrequently: true, alpha: true });
         context.drawImage(bitmap, 0, 0);
-        bitmap.close();
         const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
-        editor.pictureBuffer().set(pixels);
         canvas.width = canvas.height = 1;
-        if (!editor.putPicture()) return failed(tr(T.notDecoded));
-        showMessages([]);
-        return true;
+        editor.pictureBuffer().set(pixels);
+        return editor.putPicture() ? null : tr(T.notDecoded);
     } finally {
-        busy = false;
-        refresh();
+        bitmap.close();
     }
 }
 
@@ -609,170 +692,12 @@ function saveFiles() {
     showMessages([info(made.plan.texts.savedWhere)].concat(hint));
 }
 
-// The folder that holds card path `path` under `root`, and the name in it;
-// `create` makes the folders on the way.
-async function folderOf(root, path, create) {
-    let folder = root;
-    const parts = path.split("/");
-    for (const part of parts.slice(0, -1)) folder = await folder.getDirectoryHandle(part, { create });
-    return { folder, name: parts[parts.length - 1] };
-}
-
-async function readCardFile(root, path) {
-    try {
-        const { folder, name } = await folderOf(root, path, false);
-        const file = await (await folder.getFileHandle(name)).getFile();
-        return new Uint8Array(await file.arrayBuffer());
-    } catch (e) {
-        return null;
-    }
-}
-
-function sameBytes(a, b) {
-    if (!a || a.length !== b.length) return false;
-    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-    return true;
-}
-
-// True when the file is gone, or was never there.
-async function removeCardFile(root, path) {
-    try {
-        const { folder, name } = await folderOf(root, path, false);
-        await folder.removeEntry(name);
-        return true;
-    } catch (e) {
-        return e.name === "NotFoundError";
-    }
-}
-
-async function isOnCard(root, path) {
-    try {
-        const { folder, name } = await folderOf(root, path, false);
-        await folder.getFileHandle(name);
-        return true;
-    } catch (e) {
-        return false;
-    }
-}
-
-// Writes `bytes` as the file `path` whole: the browser keeps them aside
-// until the writer closes, and only then is the file replaced. The text of
-// the failure, if any: `createFailed` when the file cannot be had,
-// `writeFailed` when its bytes do not reach the card.
-async function writeCardFile(root, path, bytes, createFailed, writeFailed) {
-    let writer;
-    try {
-        const { folder, name } = await folderOf(root, path, true);
-        writer = await (await folder.getFileHandle(name, { create: true })).createWritable({ keepExistingData: false });
-    } catch (e) {
-        return createFailed;
-    }
-    try {
-        await writer.write(bytes);
-        await writer.close();
-        return null;
-    } catch (e) {
-        await writer.abort().catch(() => {});
-        return writeFailed;
-    }
-}
-
-// `temporary` takes the place of `path`: moved where the browser can move
-// it over a file, else its bytes, already checked, written over `path` and
-// the temporary removed. The text of the failure, if any.
-async function replaceCardFile(root, temporary, path, bytes, texts, writeFailed) {
-    try {
-        const from = await folderOf(root, temporary, false);
-        const to = await folderOf(root, path, false);
-        const handle = await from.folder.getFileHandle(from.name);
-        if (typeof handle.move === "function") {
-            try {
-                await handle.move(to.folder, to.name);
-                return null;
-            } catch (e) { /* written over instead */ }
-        }
-    } catch (e) {
-        return texts.createFailed;
-    }
-    const problem = await writeCardFile(root, path, bytes, texts.createFailed, writeFailed);
-    if (problem) return problem;
-    await removeCardFile(root, temporary);
-    return null;
-}
-
-// Carries out the core's plan step by step on the card folder `root`, in
-// the plan's order, as the desktop does: the folders, the files removed
-// first, each file staged under its temporary name and read back, then the
-// replaces. After a failure the files staged and not yet in place are
-// removed, and the failure is the one message.
-async function carryOutPlan(root, plan) {
-    const texts = plan.texts;
-    const staged = [];
-    let toldLater = null;  // a failed check told after the replace
-    const giveUp = async (text) => {
-        for (const path of staged) await removeCardFile(root, path);
-        return [warning(text)];
-    };
-    for (const step of plan.steps) {
-        const file = plan.files[step.file];
-        if (step.action === "make-folder") {
-            await folderOf(root, step.path + "/", true).catch(() => {});
-        } else if (step.action === "remove") {
-            await removeCardFile(root, step.path);
-        } else if (step.action === "stage") {
-            const problem = await writeCardFile(root, step.temporary, file.bytes, texts.createFailed, file.writeFailure);
-            if (problem) return giveUp(problem);
-            staged.push(step.temporary);
-        } else if (step.action === "verify") {
-            const back = await readCardFile(root, step.temporary);
-            const problem = back === null ? texts.verifyUnreadable : sameBytes(back, file.bytes) ? null : texts.verifyFailed;
-            if (problem && !step.replaceAnyway) return giveUp(problem);
-            if (problem) toldLater = problem;
-        } else if (step.action === "replace") {
-            if (staged.includes(step.temporary)) staged.splice(staged.indexOf(step.temporary), 1);
-            const problem = await replaceCardFile(root, step.temporary, step.path, file.bytes, texts, file.writeFailure);
-            if (problem) {
-                await removeCardFile(root, step.temporary);
-                return giveUp(toldLater || problem);
-            }
-        } else {
-            return giveUp(step.refusal);
-        }
-    }
-    if (toldLater) return [warning(toldLater)];
-    const messages = [info(texts.written)];
-    const left = plan.removableOnRequest;
-    if (left.length && (await isOnCard(root, left[left.length - 1]))) {
-        messages.push(info(texts.oldPackageLeft));
-        if (window.confirm(tr(T.removeOldPackage))) {
-            let removed = true;
-            for (const path of left) removed = (await removeCardFile(root, path)) && removed;
-            messages.push(removed ? info(texts.oldPackageRemoved) : warning(texts.oldPackageNotRemoved));
-        }
-    }
-    return messages;
-}
-
 // Writes the logo onto the card whose root folder is `root` (a directory
 // handle: the user's pick, or the origin-private file system in tests): the
-// card's old logo offered for keeping first, as the plan names it, then the
-// plan carried out.
+// card's old logo kept in the browser first, then the core's plan carried
+// out. The messages shown.
 async function writeToCard(root) {
-    const plan = editor.cardPlan();
-    if (plan.steps.length && plan.steps[0].action === "refuse") return finishWrite([warning(plan.refusal)]);
-    const old = [];
-    for (const group of plan.keep) {
-        const files = [];
-        for (const path of group) {
-            const bytes = await readCardFile(root, path);
-            if (bytes) files.push({ name: baseName(path), bytes });
-        }
-        if (files.length === group.length) old.push(...files);
-    }
-    if (old.length && window.confirm(tr(T.keepOldLogo))) {
-        for (const file of old) download("old-" + file.name, file.bytes);
-    }
-    return finishWrite(await carryOutPlan(root, plan));
+    return finishWrite(await writePlanKeepingLogo(root, editor.cardPlan(), editor.modelLine()));
 }
 
 function finishWrite(messages) {
@@ -787,9 +712,7 @@ async function pickCardAndWrite() {
     } catch (e) {
         return;  // the user cancelled
     }
-    busy = true;
-    refresh();
-    try { await writeToCard(root); } finally { busy = false; refresh(); }
+    await whileBusy(tr(T.writingCard), () => writeToCard(root));
 }
 
 // ---- input ----
@@ -812,8 +735,8 @@ function wire() {
         if (file) openCatalogueFile(file);
     });
     ui.exampleCatalogue.addEventListener("click", () => {
+        if (!loadCatalogue(base64ToBytes(TAVOLET_EXAMPLE_CATALOGUE), "devices.ini", false)) return;
         try { localStorage.removeItem("tavolet.catalogue"); } catch (e) { /* nothing kept */ }
-        loadCatalogue(base64ToBytes(TAVOLET_EXAMPLE_CATALOGUE), "devices.ini", false);
     });
     ui.slotStartup.addEventListener("change", command(() => editor.selectSlot(0)));
     ui.slotShutdown.addEventListener("change", command(() => editor.selectSlot(1)));
@@ -839,6 +762,7 @@ function wire() {
     ui.zoom1.addEventListener("click", command(() => editor.zoomTo(1, 1)));
     ui.zoomIn.addEventListener("click", command(() => editor.zoomIn()));
     ui.zoomOut.addEventListener("click", command(() => editor.zoomOut()));
+    previewViewControl.box.addEventListener("change", command(choosePreviewView));
     ui.save.addEventListener("click", () => saveFiles());
     ui.textText.addEventListener("input", reportText);
     ui.textSize.addEventListener("input", reportText);
@@ -949,21 +873,72 @@ function wire() {
 
 // ---- start ----
 
-async function start() {
-    setTexts();
-    core = await TavoletCore();
+// A module of the core with its editor over the remembered model list,
+// `modelIndex` chosen there if given.
+async function startCore(modelIndex = 0) {
+    core = await TavoletCore({ onAbort: () => { restartCore(); } });
     if (pageLanguage === "en") {
         for (const source of Object.keys(englishTexts)) core.setTranslation(source, englishTexts[source]);
     }
-    editor = new core.Editor();
+    editor = guarded(new core.Editor());
+    shown = null;
+    drawnKey = planKey = "";
+    drawnZoom = null;
     textRasterizer = makeTextRasterizer(core.defaultTextFamily());
     editor.setTextRasterizer(textRasterizer);
     fillFontList();
     buildSettingControls();
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
+    if (modelIndex > 0 && modelIndex <= editor.models().length) editor.chooseModel(modelIndex, questions);
+}
+
+// The editor whose every command that fails (the module throws when its
+// memory runs out) starts the module again.
+function guarded(target) {
+    return new Proxy(target, {
+        get(object, name) {
+            const value = object[name];
+            if (typeof value !== "function") return value;
+            return (...args) => {
+                try {
+                    return value.apply(object, args);
+                } catch (e) {
+                    restartCore();
+                    throw e;
+                }
+            };
+        },
+    });
+}
+
+// The module failed (out of memory, or a fault of its own): a fresh one
+// takes its place with the model shown, the pictures gone, and the user is
+// told. Asked for again while it starts, the same start.
+let restarting = null;
+function restartCore() {
+    if (!restarting) {
+        const modelIndex = shown ? shown.modelIndex : 0;
+        restarting = (async () => {
+            // Let the failing call unwind first.
+            await new Promise((resolve) => setTimeout(resolve, 0));
+            await startCore(modelIndex);
+            busy = false;
+            ui.progress.hidden = true;
+            refresh();
+            showMessages([warning(tr(T.coreRestarted))]);
+        })().finally(() => { restarting = null; });
+    }
+    return restarting;
+}
+
+async function start() {
+    setTexts();
+    await startCore();
     wire();
+    wireBackups();
     refresh();
+    becomeInstallable();
     document.body.dataset.ready = "true";
 }
 
@@ -972,6 +947,8 @@ window.tavolet = {
     openPicture,
     writeToCard,
     openCardLogo,
+    restoreBackup,
+    backups: () => listBackups(),
     view: () => editor.view(),
     nextPaint: () => new Promise((resolve) => paintListeners.push(resolve)),
     makeFiles: () => makeFiles(),
@@ -979,6 +956,10 @@ window.tavolet = {
     textLayer: () => editor.textLayer(),
     // The core's slot settings table, each row with the id of its control.
     slotSettings: () => [...settingControls.values()].map(({ row, input }) => ({ ...row, control: input.id })),
+    // The module and its editor as they are now, and the bytes its memory holds.
+    core: () => core,
+    editor: () => editor,
+    memory: () => core.HEAPU8.length,
 };
 
 start().catch(() => showMessages([warning(tr(T.cannotStart))]));

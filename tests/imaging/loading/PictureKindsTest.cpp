@@ -33,6 +33,7 @@ namespace {
 using testing::Bytes;
 using testing::JpegColour;
 using testing::JpegOptions;
+using testing::OnWhite;
 using testing::Screen;
 using testsupport::TempFolder;
 
@@ -79,24 +80,6 @@ QImage ToQImage(const Bitmap& b) {
         }
     }
     return image;
-}
-
-// The picture's colours as B,G,R, put on white where it has alpha.
-Bitmap OnWhite(const QImage& image) {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    Bitmap b(argb.width(), argb.height());
-    for (int y = 0; y < argb.height(); ++y) {
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = argb.pixel(x, y);
-            const int a = qAlpha(c);
-            auto on = [a](int v) { return static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
-            std::uint8_t* p = b.row(y) + x * 3;
-            p[0] = on(qBlue(c));
-            p[1] = on(qGreen(c));
-            p[2] = on(qRed(c));
-        }
-    }
-    return b;
 }
 
 // --- the eight orientations, written out as the EXIF standard describes them ---------
@@ -523,7 +506,8 @@ TEST(TransparencyTest, BmpWhoseAlphaIsAllZeroIsOpaque) {
 // The names every kind is tried under: each real ending, a foreign one, none.
 const std::vector<std::string> kAnyNames = {"a.bmp", "a.png", "a.jpg", "a.txt", "picture"};
 
-const std::string kNotPicture = "это не картинка. Открываются BMP, JPEG, PNG, GIF, WebP, TIFF и другие картинки";
+const std::string kNotPicture =
+    "это не картинка. Открываются BMP, JPEG, PNG, GIF, WebP, TIFF, HEIC, AVIF, JPEG XL, SVG и другие картинки";
 const std::string kCut = "файл обрывается раньше конца картинки";
 const std::string kDamaged = "данные картинки повреждены";
 
@@ -687,7 +671,8 @@ TEST(FormatsTest, EveryReadableEndingIsListedBmpAndJpgFirst) {
     ASSERT_GE(endings.size(), 6u);
     EXPECT_EQ(endings[0], "bmp");
     EXPECT_EQ(endings[1], "jpg");
-    for (const char* wanted : {"jpeg", "png", "gif", "webp", "tif", "tiff"}) {
+    for (const char* wanted :
+         {"jpeg", "png", "gif", "webp", "tif", "tiff", "heic", "heif", "avif", "jxl", "svg", "svgz"}) {
         EXPECT_NE(std::find(endings.begin(), endings.end(), wanted), endings.end()) << wanted;
     }
     EXPECT_EQ(std::count(endings.begin(), endings.end(), "jpg"), 1);

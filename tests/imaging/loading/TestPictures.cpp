@@ -9,7 +9,10 @@
 #include <random>
 #include <stdexcept>
 
+#include <QImage>
+
 #include <jpeglib.h>
+#include <png.h>
 
 namespace tavolet::testing {
 
@@ -572,6 +575,112 @@ void PatchJpegSize(Bytes& jpeg, int width, int height) {
 }
 
 // --- files ------------------------------------------------------------------------
+
+Bytes MakePng(const PngOptions& o) {
+    const bool every = o.everyValue && o.bits == 16;
+    const int width = every ? 256 : o.width;
+    const int height = every ? 256 : o.height;
+    const auto [type, channels] = [&]() -> std::pair<int, int> {
+        switch (o.colour) {
+        case PngColour::gray: return {PNG_COLOR_TYPE_GRAY, 1};
+        case PngColour::grayAlpha: return {PNG_COLOR_TYPE_GRAY_ALPHA, 2};
+        case PngColour::rgba: return {PNG_COLOR_TYPE_RGB_ALPHA, 4};
+        case PngColour::palette: return {PNG_COLOR_TYPE_PALETTE, 1};
+        default: return {PNG_COLOR_TYPE_RGB, 3};
+        }
+    }();
+    const unsigned top = (1u << o.bits) - 1;
+    // Sample c of pixel (x, y).
+    auto sample = [&](int x, int y, int c) -> unsigned {
+        if (every && c == 0) return static_cast<unsigned>(y * 256 + x);
+        if (o.colour == PngColour::palette) return static_cast<unsigned>(PatternIndex(x, y, static_cast<int>(top) + 1));
+        return Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), static_cast<std::uint32_t>(c + 1)) %
+               (top + 1);
+    };
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("libpng could not write the test picture");
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), o.bits, type,
+                 o.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    std::vector<png_byte> alphas;
+    if (o.colour == PngColour::palette) {
+        for (unsigned i = 0; i <= top; ++i) {
+            palette.push_back(
+                {static_cast<png_byte>(i * 53), static_cast<png_byte>(255 - i * 17), static_cast<png_byte>(i * 101)});
+            alphas.push_back(static_cast<png_byte>(i * 255 / std::max(top, 1u)));
+        }
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    if (o.transparency) {
+        if (o.colour == PngColour::palette) {
+            png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+        } else {
+            png_color_16 colour{};
+            colour.gray = static_cast<png_uint_16>(sample(0, 0, 0));
+            colour.red = static_cast<png_uint_16>(sample(0, 0, 0));
+            colour.green = static_cast<png_uint_16>(sample(0, 0, 1));
+            colour.blue = static_cast<png_uint_16>(sample(0, 0, 2));
+            png_set_tRNS(png, info, nullptr, 0, &colour);
+        }
+    }
+    png_write_info(png, info);
+    const int passes = o.interlaced ? png_set_interlace_handling(png) : 1;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * channels * o.bits + 7) / 8;
+    std::vector<png_byte> row(rowBytes);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            std::fill(row.begin(), row.end(), png_byte{0});
+            for (int x = 0; x < width; ++x) {
+                for (int c = 0; c < channels; ++c) {
+                    const unsigned v = sample(x, y, c);
+                    const std::size_t bit = (static_cast<std::size_t>(x) * channels + c) * o.bits;
+                    if (o.bits == 16) {
+                        row[bit / 8] = static_cast<png_byte>(v >> 8);
+                        row[bit / 8 + 1] = static_cast<png_byte>(v);
+                    } else if (o.bits == 8) {
+                        row[bit / 8] = static_cast<png_byte>(v);
+                    } else {
+                        row[bit / 8] |= static_cast<png_byte>(v << (8 - o.bits - bit % 8));
+                    }
+                }
+            }
+            png_write_row(png, row.data());
+        }
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bitmap OnWhite(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Bitmap b(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb c = argb.pixel(x, y);
+            const int a = qAlpha(c);
+            auto on = [a](int v) { return static_cast<std::uint8_t>((v * a + 255 * (255 - a) + 127) / 255); };
+            std::uint8_t* p = b.row(y) + x * 3;
+            p[0] = on(qBlue(c));
+            p[1] = on(qGreen(c));
+            p[2] = on(qRed(c));
+        }
+    }
+    return b;
+}
 
 Bytes ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Makers of small BMP and JPEG files for the loading tests, with the pixels
-// each one must decode to.
+// Makers of small BMP, JPEG and PNG files for the loading tests, with the
+// pixels each one must decode to.
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+class QImage;
 
 namespace tavolet::testing {
 
@@ -88,6 +90,31 @@ Bitmap ReferenceJpegDecode(const Bytes& jpeg);
 
 // Rewrites the width and height in the first SOF marker.
 void PatchJpegSize(Bytes& jpeg, int width, int height);
+
+// --- PNG ------------------------------------------------------------------------
+
+enum class PngColour { gray, grayAlpha, rgb, rgba, palette };
+
+struct PngOptions {
+    int width = 37;
+    int height = 29;
+    PngColour colour = PngColour::rgb;
+    int bits = 8;  // 1, 2, 4 (gray, palette), 8, 16 (not palette)
+    bool interlaced = false;
+    // A tRNS chunk: one colour transparent (gray, RGB), or an alpha per
+    // palette entry.
+    bool transparency = false;
+    // 16 bits: every sample value 0..65535 once in the first channel (the
+    // picture is then 256 × 256).
+    bool everyValue = false;
+};
+
+// Varied samples of every kind, written by libpng.
+Bytes MakePng(const PngOptions& options);
+
+// The picture's colours as B,G,R, put on white where it has alpha, as the
+// loader does.
+Bitmap OnWhite(const QImage& image);
 
 // --- screens --------------------------------------------------------------------
 
