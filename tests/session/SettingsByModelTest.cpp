@@ -180,6 +180,29 @@ TEST(SettingsByModelEditor, AModelChosenAgainStartsFromItsOwn) {
     EXPECT_EQ(fresh.View().settings[0], SlotSettings{});
 }
 
+// A model only passed over (the arrow keys on the list) keeps nothing: the
+// settings it was shown with were another model's.
+TEST(SettingsByModelEditor, AModelPassedOverIsNotRemembered) {
+    LogoEditor editor = Editor();
+    Choose(editor, kCardsItem);
+    PutPicture(editor, S);
+    editor.Set("sharpen", 120.0);
+    Choose(editor, kOtherItem);
+    Choose(editor, kCardsItem);
+    const SettingsByModel remembered = SettingsByModel::FromText(editor.RememberedSettings());
+    EXPECT_EQ(remembered.Find(CatalogueLineOf(kOther)), nullptr);
+    ASSERT_NE(remembered.Find(CatalogueLineOf(kCards)), nullptr);
+    EXPECT_EQ(remembered.Find(CatalogueLineOf(kCards))->at(0).render.toneTools.sharpen, 120);
+    // Once changed there, it is.
+    Choose(editor, kOtherItem);
+    editor.SelectSlot(S);
+    editor.Set("sharpen", 30.0);
+    Choose(editor, kCardsItem);
+    EXPECT_EQ(editor.View().settings[0].render.toneTools.sharpen, 120);
+    Choose(editor, kOtherItem);
+    EXPECT_EQ(editor.View().settings[0].render.toneTools.sharpen, 30);
+}
+
 // A screen in levels keeps settings of its own, which are not the user's:
 // the slot is remembered with what it had before, and the tone tools pass
 // over it.
