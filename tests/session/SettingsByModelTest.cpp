@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace tavolet {
@@ -180,6 +181,13 @@ TEST(SettingsByModelEditor, AModelChosenAgainStartsFromItsOwn) {
     EXPECT_EQ(fresh.View().settings[0], SlotSettings{});
 }
 
+// What the editor keeps for the startup slot of `model`; none when nothing.
+std::optional<SlotSettings> KeptStartup(const LogoEditor& editor, const DeviceInfo& model) {
+    const SettingsByModel kept = SettingsByModel::FromText(editor.RememberedSettings());
+    const SettingsByModel::Slots* slots = kept.Find(CatalogueLineOf(model));
+    return slots != nullptr ? std::optional<SlotSettings>(slots->at(0)) : std::nullopt;
+}
+
 // A model only passed over (the arrow keys on the list) keeps nothing: the
 // settings it was shown with were another model's.
 TEST(SettingsByModelEditor, AModelPassedOverIsNotRemembered) {
@@ -189,10 +197,9 @@ TEST(SettingsByModelEditor, AModelPassedOverIsNotRemembered) {
     editor.Set("sharpen", 120.0);
     Choose(editor, kOtherItem);
     Choose(editor, kCardsItem);
-    const SettingsByModel remembered = SettingsByModel::FromText(editor.RememberedSettings());
-    EXPECT_EQ(remembered.Find(CatalogueLineOf(kOther)), nullptr);
-    ASSERT_NE(remembered.Find(CatalogueLineOf(kCards)), nullptr);
-    EXPECT_EQ(remembered.Find(CatalogueLineOf(kCards))->at(0).render.toneTools.sharpen, 120);
+    EXPECT_EQ(KeptStartup(editor, kOther), std::nullopt);
+    ASSERT_NE(KeptStartup(editor, kCards), std::nullopt);
+    EXPECT_EQ(KeptStartup(editor, kCards)->render.toneTools.sharpen, 120);
     // Once changed there, it is.
     Choose(editor, kOtherItem);
     editor.SelectSlot(S);
@@ -215,9 +222,8 @@ TEST(SettingsByModelEditor, AScreenInLevelsIsNotRemembered) {
     Choose(editor, kCardsItem);
     ASSERT_TRUE(editor.PutTestPattern());
     EXPECT_EQ(editor.Session().Slot(S).settings, kLevelSettings);
-    const SettingsByModel remembered = SettingsByModel::FromText(editor.RememberedSettings());
-    ASSERT_NE(remembered.Find(CatalogueLineOf(kCards)), nullptr);
-    EXPECT_EQ(remembered.Find(CatalogueLineOf(kCards))->at(0).render.brightness, 22);
+    ASSERT_NE(KeptStartup(editor, kCards), std::nullopt);
+    EXPECT_EQ(KeptStartup(editor, kCards)->render.brightness, 22);
 
     const EditorView view = editor.View();
     EXPECT_TRUE(view.settings[0].levels);
