@@ -201,6 +201,42 @@ private slots:
         menu->hide();
     }
 
+    // The tone tools: the group under the sliders with each set away from
+    // its default, and their submenu open in the picture menu.
+    void toneTools() {
+        ChooseModel(form(), kTenInch);
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 1600, 1200));
+        named<QAction>("autoLevelsAction")->trigger();
+        named<QAction>("gamma:1.5")->trigger();
+        named<QAction>("sharpen:150")->trigger();
+        QWidget* group = Named(*named("startupGroups"), "toneToolsGroup");
+        QVERIFY(group->isVisible());
+        // Whole inside the column, under the sliders.
+        QVERIFY(named("leftColumn")
+                    ->rect()
+                    .contains(QRect(group->mapTo(named("leftColumn"), QPoint(0, 0)), group->size())));
+        QVERIFY(group->mapTo(named("modelStrip"), QPoint(0, 0)).y() >
+                Named(*named("startupAdjustments"), "contrastSlider")->mapTo(named("modelStrip"), QPoint(0, 0)).y());
+        Save(named("leftColumn"), QStringLiteral("tone_tools_group.png"));
+        Save(window.get(), QStringLiteral("tone_tools_window.png"));
+        auto* menu = named<QMenu>("pictureMenu");
+        window->menuBar()->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        auto* tone = named<QMenu>("toneToolsMenu");
+        menu->setActiveAction(tone->menuAction());
+        tone->popup(menu->mapToGlobal(menu->actionGeometry(tone->menuAction()).topRight()));
+        QTRY_VERIFY(tone->isVisible());
+        auto* gamma = named<QMenu>("gammaMenu");
+        tone->setActiveAction(gamma->menuAction());
+        gamma->popup(tone->mapToGlobal(tone->actionGeometry(gamma->menuAction()).topRight()));
+        QTRY_VERIFY(gamma->isVisible());
+        SaveScreenArea(window->frameGeometry().united(gamma->geometry()).united(QRect(window->pos(), QSize(900, 600))),
+                       QStringLiteral("tone_tools_menu.png"));
+        gamma->hide();
+        tone->hide();
+        menu->hide();
+    }
+
     // One photo on a 2-bit screen, four methods side by side, in the
     // accurate tone: Floyd–Steinberg, Atkinson, Bayer 8 × 8 and blue noise.
     void fourMethodsAtTwoBits() {

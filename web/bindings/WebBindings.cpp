@@ -111,6 +111,9 @@ val SlotSettingList() {
         item.set("toggle", row.kind == SettingKind::choice && row.choices.size() == 2 && row.menuText != nullptr);
         item.set("keys", std::string(row.keys != nullptr ? row.keys : ""));
         item.set("rememberedAs", std::string(row.rememberedAs != nullptr ? row.rememberedAs : ""));
+        // The box it is shown in with the others of its group; none: by itself.
+        item.set("group", std::string(row.group != nullptr ? row.group->name : ""));
+        item.set("groupTitle", TextOf(row.group != nullptr ? row.group->title : nullptr));
         val choices = val::array();
         for (const SettingChoice& choice : row.choices) {
             val entry = val::object();
@@ -353,6 +356,13 @@ public:
         }
     }
 
+    // Every row of the current slot back to its default (LogoEditor::ResetSettings).
+    void ResetSettings() { web_.Editor().ResetSettings(); }
+    // Each model's slot settings as last used with it, as text for the
+    // browser to keep, and that text read back in a later visit.
+    std::string RememberedSettings() const { return web_.Editor().RememberedSettings(); }
+    void RestoreRememberedSettings(const std::string& text) { web_.Editor().RestoreRememberedSettings(text); }
+
     // The current slot's text layer: the fields the page shows, over what
     // the slot holds (an explicit place stays).
     val SetText(val wanted) {
@@ -531,6 +541,9 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)
         .function("restoreSetting", &PageEditor::RestoreSetting)
+        .function("resetSettings", &PageEditor::ResetSettings)
+        .function("rememberedSettings", &PageEditor::RememberedSettings)
+        .function("restoreRememberedSettings", &PageEditor::RestoreRememberedSettings)
         .function("setText", &PageEditor::SetText)
         .function("moveTextBy", &PageEditor::MoveTextBy)
         .function("setTextRasterizer", &PageEditor::SetTextRasterizer)

@@ -43,7 +43,7 @@ const ui = {
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
     textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
-    cardFolder: $("card-folder"),
+    cardFolder: $("card-folder"), resetSettings: $("reset-settings"),
     progress: $("progress"), progressText: $("progress-text"), backupsOpen: $("backups-open"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
@@ -57,6 +57,7 @@ let drawnKey = "";
 let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
 let busy = false;
+let keptModelSettings = "";  // the text of each model's slot settings, as last kept
 // The controls of the slot settings, made from the core's table: by row id,
 // { row, input, output }.
 const settingControls = new Map();
@@ -116,6 +117,7 @@ function setTexts() {
     ui.textSize.title = tr(T.textSizeTip);
     ui.textPlace.title = tr(T.textKeys);
     ui.testPattern.title = tr(T.testPatternTip);
+    ui.resetSettings.title = tr(T.resetSettingsTip);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -149,6 +151,7 @@ function refresh() {
     ui.bestQuality.checked = view.bestQuality === "on";
     ui.bestQuality.indeterminate = view.bestQuality === "partly";
     ui.turnLeft.disabled = ui.turnRight.disabled = !view.canTurn;
+    ui.resetSettings.disabled = !view.canChoose;
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
     showText(view);
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
@@ -160,6 +163,7 @@ function refresh() {
     drawScreen(view);
     keepZoomAnchor(view, scrolled);
     showBudget(view);
+    rememberModelSettings();
 }
 
 // The view of the levels: a box beside the zoom, made here since the editor
@@ -236,11 +240,24 @@ function controlId(row) {
     return row.toggle ? row.choices[1].name : row.id.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
 }
 
-// A control for each row: a slider with its value for a number, a check box
-// for on/off (and for a choice of two that stands for its second choice), a
-// list for a choice, under the headings of its choices where they have them.
+// A control for each row: a slider with its value for a number (in a field
+// to type into where its steps are finer than one), a check box for on/off
+// (and for a choice of two that stands for its second choice), a list for a
+// choice, under the headings of its choices where they have them. The rows
+// of a group share a box under its title.
 function buildSettingControls() {
     ui.settings.replaceChildren();
+    const groups = new Map();
+    const boxOf = (row) => {
+        if (!row.group) return ui.settings;
+        if (!groups.has(row.group)) {
+            const box = Object.assign(document.createElement("fieldset"), { className: "group", id: controlId({ id: row.group }) + "-group" });
+            box.append(Object.assign(document.createElement("legend"), { textContent: row.groupTitle }));
+            ui.settings.append(box);
+            groups.set(row.group, box);
+        }
+        return groups.get(row.group);
+    };
     for (const row of core.slotSettings()) {
         const field = document.createElement("div");
         const label = document.createElement("label");
@@ -270,15 +287,23 @@ function buildSettingControls() {
         } else {
             field.className = "field";
             input = Object.assign(document.createElement("input"), { type: "range", min: row.min, max: row.max, step: row.step });
-            output = document.createElement("output");
+            if (row.kind === "number") {
+                // Typed in, taken once the typing ends.
+                output = Object.assign(document.createElement("input"), { type: "number", min: row.min, max: row.max, step: row.step });
+                output.addEventListener("change", () => changeSetting(row, Number(output.value)));
+                output.setAttribute("aria-label", row.label.trim());
+                if (row.tip) output.title = row.tip;
+            } else {
+                output = document.createElement("output");
+                output.htmlFor = id;
+            }
             output.id = id + "-value";
-            output.htmlFor = id;
             field.append(label, input, output);
             input.addEventListener("input", () => changeSetting(row, Number(input.value)));
         }
         input.id = id;
         if (row.tip) input.title = row.tip;
-        ui.settings.append(field);
+        boxOf(row).append(field);
         settingControls.set(row.id, { row, input, output });
     }
 }
@@ -291,7 +316,13 @@ function showSettings(view) {
         if (row.toggle) input.checked = value === row.choices[1].name;
         else if (row.kind === "onOff") input.checked = value;
         else input.value = value;
-        if (output) output.textContent = value;
+        if (output && output.tagName === "INPUT") {
+            output.disabled = input.disabled;
+            // What is being typed stays until it is taken.
+            if (document.activeElement !== output) output.value = value;
+        } else if (output) {
+            output.textContent = value;
+        }
     }
 }
 
@@ -328,6 +359,21 @@ function restoreSettings() {
             editor.restoreSetting(row.id, kept[row.rememberedAs]);
         }
     }
+    // Each model's own, for when it is chosen again.
+    keptModelSettings = typeof kept.perModel === "string" ? kept.perModel : "";
+    editor.restoreRememberedSettings(keptModelSettings);
+}
+
+// Each model's slot settings as last used with it, kept whenever they change.
+function rememberModelSettings() {
+    const text = editor.rememberedSettings();
+    if (text === keptModelSettings) return;
+    keptModelSettings = text;
+    const kept = keptSettings();
+    kept.perModel = text;
+    try {
+        localStorage.setItem("tavolet.settings", JSON.stringify(kept));
+    } catch (e) { /* a browser that keeps nothing */ }
 }
 
 // A setting's keys ("Ctrl+D"): Ctrl or Cmd with the letter, on any keyboard
@@ -709,6 +755,7 @@ function wire() {
         ui.cardFolder.value = "";
         if (files.length) openCardFolder(files);
     });
+    ui.resetSettings.addEventListener("click", command(() => editor.resetSettings()));
     ui.turnLeft.addEventListener("click", command(() => editor.turn(-1)));
     ui.turnRight.addEventListener("click", command(() => editor.turn(1)));
     ui.zoomFit.addEventListener("click", command(() => editor.zoomFit()));
