@@ -17,7 +17,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/MeasuredGrays.h"
-#include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardWriters.h"
@@ -25,6 +24,7 @@
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "session/ModelEditor.h"
+#include "text/NameText.h"
 #include "translations/Translations.h"
 
 #include <QAction>
@@ -40,8 +40,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>

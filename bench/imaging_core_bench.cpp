@@ -9,9 +9,9 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "session/LogoEditor.h"
 
-#include "text/NameText.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
-#include "text/UserText.h"
+#include "imaging/TestPattern.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
 #include "output/Restore.h"
-#include "catalogue/Catalogue.h"
-#include "imaging/TestPattern.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
-#include <cmath>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>

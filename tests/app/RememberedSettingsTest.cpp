@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QSlider>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QtTest>
 

@@ -1,26 +1,25 @@
 #include "TestSupport.h"
-
 #include "app/BudgetLine.h"
 #include "app/Controls.h"
 #include "app/PreviewCanvas.h"
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
-#include "support/PictureQuality.h"
 #include "platform/Language.h"
+#include "support/PictureQuality.h"
 #include "translations/Translations.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QToolButton>
-#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavolet;

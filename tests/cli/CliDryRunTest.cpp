@@ -5,13 +5,13 @@
 #include "cli/CliTestSupport.h"
 #include "output/UserMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #ifdef __linux__
 #include <sys/mount.h>

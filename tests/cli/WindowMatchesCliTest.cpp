@@ -12,8 +12,6 @@
 #include "imaging/text/QtTextRasterizer.h"
 #include "session/LogoEditor.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -24,6 +22,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

@@ -2,12 +2,11 @@
 // a picture that shows what it does, together, and on the smallest and
 // flattest pictures.
 
+#include "imaging/ToneTools.h"
+
 #include "imaging/Render.h"
 #include "imaging/SmoothScale.h"
 #include "imaging/TestScreens.h"
-#include "imaging/ToneTools.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,8 @@
 #include <limits>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -4,19 +4,18 @@
 #include "session/SettingsByModel.h"
 
 #include "EditorFixtures.h"
-
 #include "catalogue/Catalogue.h"
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
 #include "imaging/TestPattern.h"
 #include "session/LogoEditor.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "imaging/DitherMethods.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -2,10 +2,6 @@
 // as JavaScript values. The slot settings go to the page as their table,
 // which the page builds its controls from, and come back by their ids.
 
-#include "web/bindings/CardValues.h"
-#include "web/bindings/PageTextRasterizer.h"
-#include "web/bindings/WebEditor.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/PictureSignatures.h"
@@ -14,9 +10,9 @@
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
-
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include "web/bindings/CardValues.h"
+#include "web/bindings/PageTextRasterizer.h"
+#include "web/bindings/WebEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 namespace tavolet::web {
 
