@@ -17,7 +17,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
 #include "catalogue/MeasuredGrays.h"
-#include "text/NameText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/text/QtTextRasterizer.h"
 #include "output/CardWriters.h"
@@ -25,6 +24,7 @@
 #include "platform/FileOps.h"
 #include "platform/ProgramFolder.h"
 #include "session/ModelEditor.h"
+#include "text/NameText.h"
 #include "translations/Translations.h"
 
 #include <QAction>
@@ -40,8 +40,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
@@ -64,8 +64,8 @@ namespace {
 // What the window remembers between runs: the open dialog's folder, the zoom
 // once the user chose one, the column's width and its own size and place,
 // the slot settings whose rows say so (the dithering method and serpentine
-// rows last chosen) under the rows' names, the model shown at the end, the
-// view of the levels.
+// rows last chosen) under the rows' names, each model's slot settings as
+// last used with it, the model shown at the end, the view of the levels.
 // ("zoom" held a zoom written whether chosen or not; it is read no more, so
 // that a big screen opens whole.)
 constexpr const char* kSettingsOrganisation = "Tavolet";
@@ -74,6 +74,8 @@ constexpr const char* kKeyOpenFolder = "openFolder";
 // The model's catalogue line, as bytes: its name is in the catalogue's own
 // encoding, which need not be UTF-8.
 constexpr const char* kKeyModel = "model";
+// LogoEditor::RememberedSettings.
+constexpr const char* kKeyModelSettings = "modelSettings";
 constexpr const char* kKeyZoom = "viewZoom";
 constexpr const char* kKeyOldZoom = "zoom";
 constexpr const char* kKeyGeometry = "windowGeometry";
@@ -324,6 +326,11 @@ void MainWindow::CreateActions() {
     // In the list of keys, where the menus have them.
     settingEntries_ = new SettingEntries(*this);
     connect(settingEntries_, &SettingEntries::chosen, this, &MainWindow::SetSetting);
+    resetSettingsAction_ = AddAction("resetSettingsAction", kResetSettingsText);
+    resetSettingsAction_->setToolTip(CoreText(kResetSettingsTip));
+    // A fit back to the default reads the picture's file again.
+    connect(resetSettingsAction_, &QAction::triggered, this,
+            [this] { DoFitting([](LogoEditor& e) { e.ResetSettings(); }); });
     textAction_ = AddAction("textAction", kTextActionText);
     textAction_->setCheckable(true);
     connect(textAction_, &QAction::toggled, this, [this](bool on) { textPanel_->setVisible(on); });
@@ -397,6 +404,9 @@ void MainWindow::CreateMenus() {
     ditherMenu_->addSeparator();
     settingEntries_->AddTo(*ditherMenu_, "serpentine");
     picture->addMenu(ditherMenu_);
+    for (const SettingGroup* group : SlotSettingGroups()) picture->addMenu(settingEntries_->GroupMenu(*this, *group));
+    picture->addSeparator();
+    picture->addAction(resetSettingsAction_);
     picture->addSeparator();
     picture->addAction(textAction_);
     QMenu* card = menu("cardMenu", kCardMenuText);
@@ -557,6 +567,7 @@ void MainWindow::ShowView() {
     // adjustments once there is one.
     settingEntries_->Show(view);
     ditherMenu_->setEnabled(view.Changeable(SlotSetting("ditherMethod"), view.currentSlot));
+    resetSettingsAction_->setEnabled(view.canChoose);
     textAction_->setEnabled(view.canEditText);
     textPanel_->Show(view);
     const DeviceInfo* device = editor_->Session().Device();
@@ -937,6 +948,7 @@ void MainWindow::RestoreSettings() {
         const QVariant kept = settings.value(QString::fromLatin1(row.rememberedAs));
         if (kept.isValid()) editor_->RestoreSetting(row.id, kept.toString().toStdString());
     }
+    editor_->RestoreRememberedSettings(settings.value(QString::fromLatin1(kKeyModelSettings)).toString().toStdString());
     const auto previewView =
         PreviewViewOfSetting(settings.value(QString::fromLatin1(kKeyPreviewView)).toString().toStdString());
     if (previewView) editor_->ChooseView(*previewView);
@@ -971,6 +983,13 @@ void MainWindow::SaveSettings() const {
         settings.remove(QString::fromLatin1(kKeyModel));
     } else {
         settings.setValue(QString::fromLatin1(kKeyModel), QByteArray::fromStdString(model));
+    }
+    // Plain ASCII text, whatever the catalogue's encoding.
+    const std::string remembered = editor_->RememberedSettings();
+    if (remembered.empty()) {
+        settings.remove(QString::fromLatin1(kKeyModelSettings));
+    } else {
+        settings.setValue(QString::fromLatin1(kKeyModelSettings), QString::fromStdString(remembered));
     }
     settings.setValue(QString::fromLatin1(kKeyPreviewView),
                       QString::fromLatin1(PreviewViewSetting(editor_->View().chosenView)));

@@ -166,6 +166,7 @@ private:
     QAction* turnLeftAction_ = nullptr;
     QAction* turn180Action_ = nullptr;
     QAction* textAction_ = nullptr;
+    QAction* resetSettingsAction_ = nullptr;
     SettingEntries* settingEntries_ = nullptr;
     QMenu* ditherMenu_ = nullptr;  // the methods, on the dithering button and in the picture menu
     QAction* aboutAction_ = nullptr;

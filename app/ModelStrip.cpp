@@ -79,6 +79,14 @@ ModelStrip::ModelStrip(QAction* open, QAction* create, QWidget* parent) : QWidge
     }
     row->addWidget(adjustmentPages_, 1);
     layout->addLayout(row);
+    groupPages_ = new QStackedWidget(this);
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        QWidget* groups = adjustments_[SlotIndex(slot)]->Groups();
+        groups->setObjectName(slot == LogoSlot::startup ? QStringLiteral("startupGroups")
+                                                        : QStringLiteral("shutdownGroups"));
+        groupPages_->addWidget(groups);
+    }
+    layout->addWidget(groupPages_);
 
     // Named beside its icon: a bare gear says nothing.
     create_ = ActionButton(this, "createButton", create);
@@ -160,6 +168,7 @@ void ModelStrip::Show(const EditorView& view) {
         adjustments_[index]->Show(view, slot);
     }
     adjustmentPages_->setCurrentIndex(static_cast<int>(SlotIndex(view.currentSlot)));
+    groupPages_->setCurrentIndex(static_cast<int>(SlotIndex(view.currentSlot)));
 }
 
 SlotAdjustments& ModelStrip::Adjustments(LogoSlot slot) const { return *adjustments_[SlotIndex(slot)]; }

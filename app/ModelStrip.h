@@ -18,7 +18,7 @@ class SlotAdjustments;
 
 // The top of the left column: the model list, the two logo buttons (for
 // models with two logos), the open button beside the current slot's
-// adjustments, and the create button. It shows an EditorView and reports
+// adjustments, their groups under them, and the create button. It shows an EditorView and reports
 // the user's choices.
 class ModelStrip : public QWidget {
     Q_OBJECT
@@ -51,6 +51,7 @@ private:
     std::array<QLabel*, kSlotCount> checkMarks_{};
     QToolButton* open_ = nullptr;
     QStackedWidget* adjustmentPages_ = nullptr;
+    QStackedWidget* groupPages_ = nullptr;  // each slot's groups of settings, under the row
     std::array<SlotAdjustments*, kSlotCount> adjustments_{};
     QToolButton* create_ = nullptr;
     QString catalogueTip_;

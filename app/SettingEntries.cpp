@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
 #include <string_view>
 
 namespace tavolet {
@@ -15,24 +17,36 @@ namespace tavolet {
 SettingEntries::SettingEntries(QWidget& window) : QObject(&window) {
     for (const SlotSettingInfo& row : SlotSettingsTable()) {
         if (row.menuText == nullptr) continue;
-        Row entries{&row, {}};
+        Row entries{&row, {}, {}};
         const QString id = QString::fromLatin1(row.id);
+        // One entry per value, of which one is checked.
+        const auto exclusive = [&](const QString& name, const QString& text, double value, QActionGroup* group) {
+            QAction* action = Add(window, name, text);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, &row, value] { emit chosen(row, value); });
+            entries.actions << action;
+            entries.values << value;
+        };
         if (row.kind == SettingKind::onOff || (row.kind == SettingKind::choice && row.choices.size() == 2)) {
             const QString name = row.kind == SettingKind::onOff ? id : QString::fromLatin1(row.choices[1].name);
-            QAction* action = Add(window, name + QStringLiteral("Action"), row.menuText, row.keys);
+            QAction* action = Add(window, name + QStringLiteral("Action"), CoreText(row.menuText), row.keys);
             connect(action, &QAction::triggered, this,
                     [this, &row](bool on) { emit chosen(row, on ? row.max : row.min); });
             entries.actions << action;
+            entries.values << row.max;
         } else if (row.kind == SettingKind::choice) {
             auto* group = new QActionGroup(this);
             group->setExclusive(true);
             for (std::size_t i = 0; i < row.choices.size(); ++i) {
-                QAction* action =
-                    Add(window, id + QLatin1Char(':') + QString::fromLatin1(row.choices[i].name), row.choices[i].title);
-                group->addAction(action);
-                connect(action, &QAction::triggered, this,
-                        [this, &row, value = static_cast<double>(i)] { emit chosen(row, value); });
-                entries.actions << action;
+                exclusive(id + QLatin1Char(':') + QString::fromLatin1(row.choices[i].name),
+                          CoreText(row.choices[i].title), static_cast<double>(i), group);
+            }
+        } else {
+            auto* group = new QActionGroup(this);
+            group->setExclusive(true);
+            for (const double value : row.menuValues) {
+                exclusive(id + QLatin1Char(':') + QString::fromStdString(ValueText(row, value)),
+                          QLocale().toString(value), value, group);
             }
         }
         for (QAction* action : entries.actions) {
@@ -48,8 +62,8 @@ SettingEntries::SettingEntries(QWidget& window) : QObject(&window) {
     }
 }
 
-QAction* SettingEntries::Add(QWidget& window, const QString& name, const char* text, const char* keys) {
-    auto* action = new QAction(CoreText(text), &window);
+QAction* SettingEntries::Add(QWidget& window, const QString& name, const QString& text, const char* keys) {
+    auto* action = new QAction(text, &window);
     action->setObjectName(name);
     action->setCheckable(true);
     if (keys != nullptr) action->setShortcut(QKeySequence(QString::fromLatin1(keys), QKeySequence::PortableText));
@@ -78,6 +92,31 @@ void SettingEntries::AddTo(QMenu& menu, const char* id) const {
     }
 }
 
+QMenu* SettingEntries::GroupMenu(QWidget& parent, const SettingGroup& group) {
+    auto* menu = new QMenu(CoreText(group.title), &parent);
+    menu->setObjectName(QString::fromLatin1(group.name) + QStringLiteral("Menu"));
+    menu->menuAction()->setObjectName(QString::fromLatin1(group.name) + QStringLiteral("MenuAction"));
+    menu->setToolTipsVisible(true);
+    const auto rows = SlotSettingsTable();
+    for (const bool values : {false, true}) {
+        for (const SlotSettingInfo& row : rows) {
+            if (row.group != &group || row.menuText == nullptr || row.menuValues.empty() != !values) continue;
+            if (!values) {
+                AddTo(*menu, row.id);
+                continue;
+            }
+            auto* numbers = new QMenu(CoreText(row.menuText), menu);
+            numbers->setObjectName(QString::fromLatin1(row.id) + QStringLiteral("Menu"));
+            numbers->menuAction()->setObjectName(QString::fromLatin1(row.id) + QStringLiteral("MenuAction"));
+            numbers->setToolTipsVisible(true);
+            AddTo(*numbers, row.id);
+            menu->addMenu(numbers);
+        }
+    }
+    groupMenus_.emplace_back(&group, menu);
+    return menu;
+}
+
 void SettingEntries::Show(const EditorView& view) {
     const SlotSettings& settings = view.settings[SlotIndex(view.currentSlot)];
     for (const Row& entries : rows_) {
@@ -86,10 +125,14 @@ void SettingEntries::Show(const EditorView& view) {
         const bool changeable = view.Changeable(row, view.currentSlot);
         for (qsizetype i = 0; i < entries.actions.size(); ++i) {
             entries.actions[i]->setEnabled(changeable);
-            // A single entry stands for on, or for the last choice.
-            entries.actions[i]->setChecked(entries.actions.size() == 1 ? value == row.max
-                                                                       : value == static_cast<double>(i));
+            entries.actions[i]->setChecked(value == entries.values[i]);
         }
+    }
+    for (const auto& [group, menu] : groupMenus_) {
+        const auto rows = SlotSettingsTable();
+        menu->setEnabled(std::any_of(rows.begin(), rows.end(), [&, g = group](const SlotSettingInfo& row) {
+            return row.group == g && view.Changeable(row, view.currentSlot);
+        }));
     }
 }
 

@@ -109,6 +109,10 @@ inline constexpr const char* kZoom100Text = TAVOLET_TR_NOOP("core", "Точка 
 inline constexpr const char* kZoomInText = TAVOLET_TR_NOOP("core", "Крупнее");
 inline constexpr const char* kZoomOutText = TAVOLET_TR_NOOP("core", "Мельче");
 inline constexpr const char* kOtherLogoText = TAVOLET_TR_NOOP("core", "Другая заставка");
+inline constexpr const char* kResetSettingsText = TAVOLET_TR_NOOP("core", "Сбросить настройки");
+inline constexpr const char* kResetSettingsTip = TAVOLET_TR_NOOP(
+    "core",
+    "Яркость, контрастность, сглаживание, масштабирование, оттенки, тон и вписывание этой заставки — как вначале");
 inline constexpr const char* kAboutText = TAVOLET_TR_NOOP("core", "О программе");
 inline constexpr const char* kAboutQtText = TAVOLET_TR_NOOP("core", "О Qt");
 inline constexpr const char* kShortcutsText = TAVOLET_TR_NOOP("core", "Клавиши");

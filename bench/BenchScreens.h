@@ -1,9 +1,11 @@
 #pragma once
 
-// The screen and the synthetic photo the benchmarks share.
+// The screen, the synthetic photo and the tone tools at their heaviest the
+// benchmarks share.
 
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
+#include "imaging/ToneTools.h"
 
 #include <cstdint>
 
@@ -32,5 +34,19 @@ inline Bitmap GradientPhoto(int width, int height) {
     }
     return b;
 }
+
+// One tone tool at its heaviest, or all four: 0 auto levels, 1 gamma 0.25
+// (the lowest, the strongest curve), 2 sharpen 300 %, 3 invert, 4 all four.
+inline constexpr int kToneToolCases = 5;
+inline ToneTools HeaviestToneTools(std::int64_t which) {
+    ToneTools tools;
+    if (which == 0 || which == 4) tools.autoLevels = true;
+    if (which == 1 || which == 4) tools.gamma = kMinGamma;
+    if (which == 2 || which == 4) tools.sharpen = kMaxSharpen;
+    if (which == 3 || which == 4) tools.invert = true;
+    return tools;
+}
+inline constexpr const char* kToneToolNames[kToneToolCases] = {"auto levels", "gamma 0.25", "sharpen 300 %", "invert",
+                                                               "all four"};
 
 }  // namespace tavolet::bench

@@ -13,13 +13,13 @@
 #include "support/PanelCurves.h"
 #include "support/PatternPhoto.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

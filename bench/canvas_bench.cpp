@@ -1,6 +1,7 @@
 // The window's repaint on the largest example screen (1404 × 1872, 16 grays,
 // dithered): a slider step (session render + canvas paint), a drag step
-// (session move + canvas paint) and a zoom change, at several scales. Runs
+// (session move + canvas paint) and a zoom change, at several scales, and a
+// slider step with each tone tool at its heaviest. Runs
 // on the offscreen platform; each paint draws the visible part of the
 // canvas, as a 634 × 678 view would show it, into an image.
 
@@ -71,6 +72,33 @@ void BM_SliderStep(benchmark::State& state) {
     }
 }
 
+// A slider step with a tone tool at its heaviest (bench::HeaviestToneTools):
+// the tool's own slider moving by one step where it has one, else the
+// brightness slider with the tool on. At the fitting scale.
+void BM_ToneSliderStep(benchmark::State& state) {
+    Scene scene(ScaleOf(0));
+    const std::int64_t which = state.range(0);
+    state.SetLabel(bench::kToneToolNames[which]);
+    RenderSettings heavy{15, 15, true};
+    heavy.toneTools = bench::HeaviestToneTools(which);
+    bool other = false;
+    for (auto _ : state) {
+        other = !other;
+        RenderSettings settings = heavy;
+        if (which == 1) {
+            settings.toneTools.gamma = other ? kMinGamma + 0.05 : kMinGamma;
+        } else if (which == 2) {
+            settings.toneTools.sharpen = other ? kMaxSharpen - 5 : kMaxSharpen;
+        } else {
+            settings.brightness = other ? 16 : 15;
+        }
+        scene.session.SetSettings(LogoSlot::startup, settings);
+        scene.canvas->PreviewChanged(LogoSlot::startup);
+        scene.Paint();
+        benchmark::DoNotOptimize(scene.target.constBits());
+    }
+}
+
 void BM_DragStep(benchmark::State& state) {
     Scene scene(ScaleOf(state.range(0)));
     int step = 0;
@@ -123,6 +151,7 @@ void BM_TextKeystroke(benchmark::State& state) {
 // 0: fit; 1..11: 1/8, 1/4, 1/3, 1/2, 2/3, 1, 2, 3, 4, 6, 8.
 #define SCALES ->DenseRange(0, 11)->ArgName("scale")->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SliderStep) SCALES;
+BENCHMARK(BM_ToneSliderStep)->ArgName("tool")->DenseRange(0, bench::kToneToolCases - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep) SCALES;
 BENCHMARK(BM_ZoomChange) SCALES;
 BENCHMARK(BM_TextKeystroke) SCALES;

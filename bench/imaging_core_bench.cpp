@@ -9,9 +9,9 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -19,14 +19,9 @@ using namespace tavolet;
 
 using bench::LargeScreen;
 
-// Arguments: bits per pixel, dithering (0/1), framebuffer (0/1).
-void BM_RenderLogo(benchmark::State& state) {
-    const DeviceInfo screen = LargeScreen(static_cast<int>(state.range(0)));
-    RenderSettings settings;
-    settings.brightness = 17;
-    settings.contrast = 19;
-    settings.dither = state.range(1) != 0;
-    const bool pack = state.range(2) != 0;
+// Renders the photo of the screen's size with `settings` for as long as the
+// benchmark runs, packing into a framebuffer when `pack`.
+void TimeRenders(benchmark::State& state, const RenderSettings& settings, const DeviceInfo& screen, bool pack = true) {
     const Bitmap source = bench::GradientPhoto(screen.width, screen.height);
     Bitmap preview;
     std::vector<std::uint8_t> framebuffer(pack ? static_cast<std::size_t>(*FramebufferSize(screen)) : 0, 0xFF);
@@ -35,6 +30,16 @@ void BM_RenderLogo(benchmark::State& state) {
         benchmark::DoNotOptimize(preview.data());
         benchmark::DoNotOptimize(framebuffer.data());
     }
+}
+
+// Arguments: bits per pixel, dithering (0/1), framebuffer (0/1).
+void BM_RenderLogo(benchmark::State& state) {
+    const DeviceInfo screen = LargeScreen(static_cast<int>(state.range(0)));
+    RenderSettings settings;
+    settings.brightness = 17;
+    settings.contrast = 19;
+    settings.dither = state.range(1) != 0;
+    TimeRenders(state, settings, screen, state.range(2) != 0);
     state.SetItemsProcessed(state.iterations() * screen.width * screen.height);
 }
 BENCHMARK(BM_RenderLogo)
@@ -65,14 +70,7 @@ void BM_DitherMethod(benchmark::State& state) {
     settings.tone = state.range(1) != 0 ? Tone::accurate : Tone::classic;
     settings.serpentine = state.range(2) != 0;
     state.SetLabel(method.name);
-    const Bitmap source = bench::GradientPhoto(screen.width, screen.height);
-    Bitmap preview;
-    std::vector<std::uint8_t> framebuffer(static_cast<std::size_t>(*FramebufferSize(screen)), 0xFF);
-    for (auto _ : state) {
-        RenderLogo(settings, &source, preview, Placement{}, screen, framebuffer);
-        benchmark::DoNotOptimize(preview.data());
-        benchmark::DoNotOptimize(framebuffer.data());
-    }
+    TimeRenders(state, settings, screen);
 }
 BENCHMARK(BM_DitherMethod)
     ->ArgNames({"method", "accurate", "serpentine", "measured"})
@@ -86,6 +84,17 @@ BENCHMARK(BM_DitherMethod)
         }
     })
     ->Unit(benchmark::kMillisecond);
+
+// Each tone tool at its heaviest, and all four, before the default dithered
+// pass with packing, as a slider step renders them.
+void BM_ToneTools(benchmark::State& state) {
+    RenderSettings settings;
+    settings.dither = true;
+    settings.toneTools = bench::HeaviestToneTools(state.range(0));
+    state.SetLabel(bench::kToneToolNames[state.range(0)]);
+    TimeRenders(state, settings, LargeScreen(4));
+}
+BENCHMARK(BM_ToneTools)->ArgName("tool")->DenseRange(0, bench::kToneToolCases - 1)->Unit(benchmark::kMillisecond);
 
 void BM_FitPicture(benchmark::State& state) {
     const DeviceInfo screen = LargeScreen(4);

@@ -19,8 +19,6 @@
 #include "imaging/loading/SmoothJpeg.h"
 #include "session/LogoSession.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <malloc.h>
 #include <spawn.h>

@@ -11,14 +11,13 @@
 
 #include "bench/BenchPhoto.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 
 namespace {

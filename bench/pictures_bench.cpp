@@ -12,12 +12,6 @@
 #include "bench/PeakMemory.h"
 #include "imaging/loading/PictureLoader.h"
 
-#include <benchmark/benchmark.h>
-
-#include <libheif/heif.h>
-#include <png.h>
-#include <webp/encode.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +19,11 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <libheif/heif.h>
+#include <png.h>
+#include <webp/encode.h>
 
 namespace {
 

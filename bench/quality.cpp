@@ -20,8 +20,8 @@
 #include "imaging/DitherMethods.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
-#include "imaging/loading/PictureLoader.h"
 #include "imaging/Render.h"
+#include "imaging/loading/PictureLoader.h"
 #include "output/OutputPlan.h"
 #include "support/PictureQuality.h"
 

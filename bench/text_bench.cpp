@@ -11,10 +11,10 @@
 #include "imaging/text/QtTextRasterizer.h"
 #include "session/LogoSession.h"
 
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "catalogue/CatalogueEdit.h"
 
-#include "text/NameText.h"
-#include "text/UserText.h"
 #include "platform/BoundedRead.h"
 #include "platform/FileOps.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 
 #include <algorithm>
 #include <cstdint>

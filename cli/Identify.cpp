@@ -1,11 +1,12 @@
 // tavolet-cli identify: the models a card's logo was made for, or the lines
 // that would make one.
 
+#include "output/Identify.h"
+
 #include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
-#include "output/Identify.h"
 
 #include <algorithm>
 #include <iostream>

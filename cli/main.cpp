@@ -1,8 +1,8 @@
-#include "text/UserText.h"
 #include "cli/Commands.h"
 #include "imaging/loading/QtReading.h"
 #include "imaging/text/OwnGuiApplication.h"
 #include "platform/Language.h"
+#include "text/UserText.h"
 #include "translations/Translations.h"
 
 #include <exception>

@@ -1,6 +1,6 @@
 #include "catalogue/Catalogue.h"
-#include "text/NameText.h"
 #include "fuzz/FuzzCheck.h"
+#include "text/NameText.h"
 
 #include <algorithm>
 #include <cstdio>

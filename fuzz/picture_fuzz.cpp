@@ -13,6 +13,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+
 #include <unistd.h>
 
 namespace {

@@ -1045,7 +1045,14 @@ void RenderLogo(const RenderSettings& settings, const Bitmap* source, Bitmap& pr
     }
     // The pass reads the source and writes the preview in one go instead of
     // copying first: every preview pixel is overwritten anyway.
-    const Bitmap& input = source != nullptr ? *source : preview;
+    const Bitmap* read = source != nullptr ? source : &preview;
+    if (!settings.toneTools.Neutral()) {
+        // The tools write their gray into the preview, which the pass then
+        // renders in place.
+        ApplyToneTools(settings.toneTools, *read, preview);
+        read = &preview;
+    }
+    const Bitmap& input = *read;
     if (&input != &preview) preview.resize(input.width(), input.height());
     if (preview.empty()) return;
 

@@ -3,6 +3,7 @@
 #include "catalogue/DeviceInfo.h"
 #include "imaging/Bitmap.h"
 #include "imaging/DitherMethods.h"
+#include "imaging/ToneTools.h"
 
 #include <cstdint>
 #include <span>
@@ -36,6 +37,8 @@ struct RenderSettings {
     DitherMethod method = DitherMethod::floydSteinberg;
     // Error diffusion: every other row runs right to left.
     bool serpentine = false;
+    // Applied to the picture first.
+    ToneTools toneTools{};
     friend bool operator==(const RenderSettings&, const RenderSettings&) = default;
 };
 
@@ -55,7 +58,8 @@ enum class LevelGrays { measured, ideal };
 
 // The render pass. When `source` is given, `preview` becomes a copy of it
 // first; then every pixel of `preview` is turned into the reader's gray level
-// (brightness, contrast, optional dithering by `settings.method`) in place. When
+// (the tone tools unless neutral, brightness, contrast, optional dithering by
+// `settings.method`) in place. When
 // `framebuffer` is not empty, each pixel's level is also packed into it at
 // `place` on the screen of `device`. Never writes outside `framebuffer`.
 // At depth 0 or above 8 nothing is rendered; at 5..7 nothing is packed.

@@ -6,17 +6,19 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <future>
-#include <system_error>
 #include <thread>
 
 namespace tavolet {
 
-namespace {
-
 double DecodeSrgb(double encoded) {
     return encoded <= 0.04045 ? encoded / 12.92 : std::pow((encoded + 0.055) / 1.055, 2.4);
 }
+
+double EncodeSrgb(double linear) {
+    return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+namespace {
 
 struct SrgbTables {
     std::array<float, 256> linear{};
@@ -223,25 +225,8 @@ Bitmap SmoothFit(const Bitmap& picture, const FitGeometry& geometry) {
         scaler.keepFittedRows(first, end);
         while (!scaler.done()) scaler.addRow(picture.row(scaler.nextRow()), fitted);
     };
-    const int fitH = fitted.height();
     const std::int64_t pixels = static_cast<std::int64_t>(picture.width()) * picture.height();
-    if (fitH < 2 || SmoothFitBands(pixels) < 2) {
-        band(0, fitH);
-        return fitted;
-    }
-    const int split = fitH / 2;
-    std::future<void> lower;
-    try {
-        lower = std::async(std::launch::async, [&band, split, fitH, parent = CurrentProcessor()] {
-            MoveOffProcessor(parent);
-            band(split, fitH);
-        });
-    } catch (const std::system_error&) {
-        band(0, fitH);  // no thread to be had: one band
-        return fitted;
-    }
-    band(0, split);
-    lower.get();
+    InTwoBands(fitted.height(), SmoothFitBands(pixels) == 2, band);
     return fitted;
 }
 

@@ -8,6 +8,10 @@
 
 namespace tavolet {
 
+// The sRGB curve on values 0..1: an encoded value's linear light, and back.
+double DecodeSrgb(double encoded);
+double EncodeSrgb(double linear);
+
 // Linear light of an sRGB byte, 0..1.
 float SrgbToLinear(std::uint8_t value);
 // The sRGB byte nearest to a linear value in encoded terms: the byte whose

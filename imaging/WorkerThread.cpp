@@ -1,5 +1,8 @@
 #include "imaging/WorkerThread.h"
 
+#include <future>
+#include <system_error>
+
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -28,6 +31,26 @@ void MoveOffProcessor(int parentProcessor) {
 #else
     (void)parentProcessor;
 #endif
+}
+
+void InTwoBands(int count, bool split, const std::function<void(int first, int end)>& band) {
+    if (!kWorkerThreads || !split || count < 2) {
+        band(0, count);
+        return;
+    }
+    const int half = count / 2;
+    std::future<void> lower;
+    try {
+        lower = std::async(std::launch::async, [&band, half, count, parent = CurrentProcessor()] {
+            MoveOffProcessor(parent);
+            band(half, count);
+        });
+    } catch (const std::system_error&) {
+        band(0, count);  // no thread to be had: one band
+        return;
+    }
+    band(0, half);
+    lower.get();
 }
 
 }  // namespace tavolet

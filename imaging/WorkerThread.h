@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace tavolet {
 
 // Whether a second thread can be started at all: not in a WebAssembly build
@@ -22,5 +24,11 @@ int CurrentProcessor();
 // nothing where the system offers no such control or only one processor is
 // allowed.
 void MoveOffProcessor(int parentProcessor);
+
+// Runs band(first, end) over [0, count): the upper half on this thread and
+// the lower on a worker at the same time when `split` is asked for, a worker
+// can be had and there are two rows or more; else all of it here. The bands
+// must not depend on each other.
+void InTwoBands(int count, bool split, const std::function<void(int first, int end)>& band);
 
 }  // namespace tavolet

@@ -1,10 +1,10 @@
 #include "output/CardFileCheck.h"
 
-#include "text/NameText.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/PictureSignatures.h"
 #include "output/CheckReportText.h"
 #include "platform/BoundedRead.h"
+#include "text/NameText.h"
 
 #include <algorithm>
 #include <array>

@@ -11,8 +11,8 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <span>
+#include <system_error>
 #include <vector>
 
 namespace tavolet {

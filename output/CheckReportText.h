@@ -4,9 +4,9 @@
 // the package's and the card logo files' checks. Not for use outside them.
 
 #include "catalogue/DeviceInfo.h"
+#include "output/CardFileCheck.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
-#include "output/CardFileCheck.h"
 
 #include <algorithm>
 #include <array>

@@ -2,12 +2,12 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueEdit.h"
-#include "text/NameText.h"
-#include "text/UserText.h"
 #include "imaging/Framebuffer.h"
 #include "output/CardFileCheck.h"
 #include "output/CardPaths.h"
 #include "output/PackageLayout.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 
 #include <algorithm>
 #include <bit>

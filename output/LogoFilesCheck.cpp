@@ -1,9 +1,8 @@
 // The checks of the card logo files in memory: logo.md5 against logo.bin,
 // then logo.bin's length and its two frames against the model.
 
-#include "output/CardFileCheck.h"
-
 #include "imaging/Framebuffer.h"
+#include "output/CardFileCheck.h"
 #include "output/CheckReportText.h"
 #include "output/Md5.h"
 

@@ -2,9 +2,8 @@
 // resource's block and header, then the LZSS stream, in this order; each
 // adds its lines to the report.
 
-#include "output/CardFileCheck.h"
-
 #include "imaging/Framebuffer.h"
+#include "output/CardFileCheck.h"
 #include "output/CheckReportText.h"
 #include "output/Lzss.h"
 #include "output/Package.h"

@@ -9,10 +9,12 @@
 #include <mutex>
 
 #ifdef _WIN32
-#include <malloc.h>
 #include <windows.h>
+
+#include <malloc.h>
 #else
 #include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

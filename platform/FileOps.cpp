@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #ifdef _WIN32
-#include <io.h>
+#include <string>
+
 #include <windows.h>
 
-#include <string>
+#include <io.h>
 #else
 #include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,13 +1,13 @@
 #include "session/LogoEditor.h"
 
-#include "text/NameText.h"
+#include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
-#include "text/UserText.h"
+#include "imaging/TestPattern.h"
 #include "output/CardFileCheck.h"
 #include "output/CardWriters.h"
 #include "output/Restore.h"
-#include "catalogue/Catalogue.h"
-#include "imaging/TestPattern.h"
+#include "text/NameText.h"
+#include "text/UserText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -135,6 +135,7 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
     if (index == 0) {
         // Pictures are not given up by a stray key press on the list.
         if (session_.HoldsPictures() && !questions.ConfirmClearPictures()) return false;
+        remembered_ = RememberedWithCurrent();
         session_.ClearModel();
         drag_.End();
         zoom_.ClearScreen();
@@ -145,8 +146,22 @@ bool LogoEditor::ChooseModel(std::size_t index, EditorQuestions& questions) {
     const DeviceInfo& chosen = models_[index - 1];
     if (!session_.SlotsLostTo(chosen).empty() && !questions.ConfirmDropShutdown(DisplayNameUtf8(chosen.name)))
         return false;
-    // The session fits the pictures to the new screen again.
-    session_.ChooseModel(chosen);
+    remembered_ = RememberedWithCurrent();
+    // The session fits the pictures to the new screen again, by the fit
+    // last used with the model where it was used before.
+    const SettingsByModel::Slots* own = remembered_.Find(CatalogueLineOf(chosen));
+    std::array<std::optional<FitOptions>, kSlotCount> fits{};
+    if (own != nullptr) {
+        for (std::size_t i = 0; i < kSlotCount; ++i) fits[i] = (*own)[i].fit;
+    }
+    session_.ChooseModel(chosen, fits);
+    if (own != nullptr) {
+        for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+            // A screen in levels kept on a screen like its own stays exact.
+            if (!session_.Slot(slot).levels) session_.SetSettings(slot, (*own)[SlotIndex(slot)].render);
+        }
+    }
+    shownWith_ = CurrentSettings();
     drag_.End();
     modelIndex_ = index;
     zoom_.ShowScreen(chosen.width, chosen.height);
@@ -299,7 +314,8 @@ void LogoEditor::ToggleBestQuality() {
 // ---- the slot settings ----
 
 SlotSettings LogoEditor::SettingsOf(LogoSlot slot) const {
-    return {session_.Slot(slot).settings, session_.Slot(slot).fit};
+    const SlotState& s = session_.Slot(slot);
+    return {s.settings, s.fit, s.levels};
 }
 
 void LogoEditor::ChangeSettings(LogoSlot slot, const SlotSettings& settings) {
@@ -344,6 +360,43 @@ void LogoEditor::RestoreSetting(std::string_view id, double value) {
     }
     Touch();
 }
+
+void LogoEditor::ResetSettings() {
+    const std::optional<LogoSlot> slot = session_.CurrentSlot();
+    if (!slot) return;
+    SlotSettings defaults;
+    if (session_.Slot(*slot).levels) defaults.render = kLevelSettings;
+    ChangeSettings(*slot, defaults);
+    Touch();
+}
+
+// ---- the settings remembered per model ----
+
+SettingsByModel::Slots LogoEditor::CurrentSettings() const {
+    return {SettingsOf(LogoSlot::startup), SettingsOf(LogoSlot::shutdown)};
+}
+
+SettingsByModel LogoEditor::RememberedWithCurrent() const {
+    SettingsByModel remembered = remembered_;
+    if (modelIndex_ == 0) return remembered;
+    const std::string line = CatalogueLineOf(models_[modelIndex_ - 1]);
+    const SettingsByModel::Slots* before = remembered.Find(line);
+    // A model only passed over on the way to another (the arrow keys on the
+    // list) has nothing of its own to remember.
+    if (before == nullptr && CurrentSettings() == shownWith_) return remembered;
+    SettingsByModel::Slots slots = before != nullptr ? *before : SettingsByModel::Slots{};
+    for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
+        // A screen in levels has settings of its own, not the user's.
+        if (session_.Slot(slot).levels) continue;
+        slots[SlotIndex(slot)] = SettingsOf(slot);
+    }
+    remembered.Put(line, slots);
+    return remembered;
+}
+
+std::string LogoEditor::RememberedSettings() const { return RememberedWithCurrent().Text(); }
+
+void LogoEditor::RestoreRememberedSettings(std::string_view text) { remembered_ = SettingsByModel::FromText(text); }
 
 // ---- placing ----
 

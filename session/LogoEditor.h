@@ -9,6 +9,7 @@
 #include "output/UserMessage.h"
 #include "session/LogoSession.h"
 #include "session/PreviewDrag.h"
+#include "session/SettingsByModel.h"
 #include "session/SlotSettings.h"
 #include "session/ViewZoom.h"
 
@@ -228,6 +229,21 @@ public:
     // the row's values is passed over.
     void RestoreSetting(std::string_view id, double value);
     void RestoreSetting(std::string_view id, std::string_view value);
+    // Every row of the current slot back to its default (a screen in levels
+    // to kLevelSettings, which keep it exact); a fit that changes reads the
+    // picture's file again (see TakeFitFailure).
+    void ResetSettings();
+
+    // ---- the settings remembered per model ----
+    // Each model's slot settings as last used with it (SettingsByModel's
+    // text), the model shown now with what its slots hold now, unless it has
+    // none remembered and nothing changed since it was chosen; a slot
+    // holding a screen in levels keeps what it had before.
+    std::string RememberedSettings() const;
+    // Settings remembered from an earlier run: a model chosen afterwards
+    // starts from its own, its pictures fitted and rendered by them. A model
+    // without any keeps the settings the slots have, as always.
+    void RestoreRememberedSettings(std::string_view text);
 
     // ---- placing ----
     // The drag on the current slot's preview (PreviewDrag's rules); true when it moved.
@@ -284,6 +300,9 @@ public:
 private:
     void Touch() { ++revision_; }
     SlotSettings SettingsOf(LogoSlot slot) const;
+    SettingsByModel::Slots CurrentSettings() const;
+    // The settings remembered, those of the model shown now among them.
+    SettingsByModel RememberedWithCurrent() const;
     // Gives `slot` these settings: rendered again, or fitted again where the fit changed.
     void ChangeSettings(LogoSlot slot, const SlotSettings& settings);
 
@@ -292,6 +311,9 @@ private:
     PreviewDrag drag_;
     std::size_t modelIndex_ = 0;
     ViewZoom zoom_;
+    SettingsByModel remembered_;
+    // The slots' settings when the model shown was chosen.
+    SettingsByModel::Slots shownWith_{};
     PreviewView view_ = PreviewView::ideal;
     std::uint64_t revision_ = 0;
     std::filesystem::path backupsFolder_;

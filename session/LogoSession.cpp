@@ -62,7 +62,7 @@ LogoSession::LogoSession(Previews previews) : previews_(previews) {
     for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) At(slot).place = StartPlace(slot);
 }
 
-void LogoSession::ChooseModel(const DeviceInfo& device) {
+void LogoSession::ChooseModel(const DeviceInfo& device, const std::array<std::optional<FitOptions>, kSlotCount>& fits) {
     for (const LogoSlot lost : SlotsLostTo(device)) Empty(lost);
     const bool sameScreen = device_ && device_->width == device.width && device_->height == device.height &&
                             device_->bitsPerPixel == device.bitsPerPixel;
@@ -72,13 +72,15 @@ void LogoSession::ChooseModel(const DeviceInfo& device) {
     // its source, as opening it on this model would.
     for (std::size_t i = 0; i < kSlotCount; ++i) {
         SlotState& s = slots_[i];
+        const FitOptions fit = fits[i].value_or(s.fit);
         if (s.source) {
-            if (Fit(s, *s.source, s.quarterTurns, s.fit)) {
+            if (Fit(s, *s.source, s.quarterTurns, fit)) {
                 Render(s);
             } else {
                 Empty(static_cast<LogoSlot>(i));
             }
         }
+        s.fit = fit;
         // The depth decides the glyphs' edges, the screen the place.
         DrawText(s);
     }
@@ -216,7 +218,7 @@ WidthFitLoss LogoSession::FitLoss(LogoSlot slot) const {
 
 void LogoSession::Render(SlotState& slot) {
     if (!device_ || !slot.working || previews_ == Previews::skipped) return;
-    RenderLogo(slot.settings, slot.working.get(), slot.preview, slot.place, *device_, {},
+    RenderLogo(slot.RenderedSettings(), slot.working.get(), slot.preview, slot.place, *device_, {},
                slot.levels ? LevelGrays::ideal : LevelGrays::measured);
     ++slot.previewRevision;
     ComposeText(slot);

@@ -57,8 +57,15 @@ struct SlotOutput {
     // The picture is a whole screen in the model's levels, used as it is
     // (LogoSession::PutLevels), and rendered against the ideal grays.
     bool levels = false;
+    // The settings the picture is rendered with: a screen in levels takes no
+    // tone tools, whatever the slot keeps for a picture after it.
+    RenderSettings RenderedSettings() const {
+        RenderSettings rendered = settings;
+        if (levels) rendered.toneTools = {};
+        return rendered;
+    }
     // The writers' view of it; valid while this lives.
-    LogoJob Job() const { return {settings, working.get(), place, stamp.get(), textPlace, levels}; }
+    LogoJob Job() const { return {RenderedSettings(), working.get(), place, stamp.get(), textPlace, levels}; }
 };
 
 // Everything one slot holds, as the session keeps it; read-only outside it.
@@ -128,7 +135,9 @@ public:
     // picture and leaves the reason for TakeFitFailure. A slot the model's output does not take (the
     // shutdown slot of a one-logo model) gives up its picture, its preview
     // going back to its start place; its settings and fit choice stay.
-    void ChooseModel(const DeviceInfo& device);
+    // A slot with a fit in `fits` takes that choice first, for its picture
+    // and the pictures after it.
+    void ChooseModel(const DeviceInfo& device, const std::array<std::optional<FitOptions>, kSlotCount>& fits = {});
     // The slots whose pictures choosing `device` would give up, in slot order.
     std::vector<LogoSlot> SlotsLostTo(const DeviceInfo& device) const;
     // Back to no model, as at start: no current slot, no pictures, each

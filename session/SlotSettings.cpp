@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iomanip>
 #include <locale>
 #include <sstream>
-#include <cmath>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -34,9 +34,23 @@ template <auto Member>
 constexpr SettingReach InFit() {
     return Reach<&SlotSettings::fit, Member>();
 }
+template <auto Member>
+constexpr SettingReach InToneTools() {
+    return {[](const SlotSettings& s) { return static_cast<double>(s.render.toneTools.*Member); },
+            [](SlotSettings& s, double value) {
+                auto& field = s.render.toneTools.*Member;
+                field = static_cast<std::remove_reference_t<decltype(field)>>(value);
+            }};
+}
 
 constexpr RenderSettings kRenderDefaults;
 constexpr FitOptions kFitDefaults;
+
+constexpr SettingGroup kToneToolsGroup{"toneTools", TAVOLET_TR_NOOP("core", "Тон")};
+// A screen in levels is written as it is.
+constexpr bool NotOnLevels(const SlotSettings& s) { return !s.levels; }
+constexpr std::array kGammaMenuValues{0.5, 0.75, 1.0, 1.5, 2.0, 3.0};
+constexpr std::array kSharpenMenuValues{0.0, 50.0, 100.0, 150.0, 200.0, 300.0};
 
 // The methods as the method table lists them, under the heading of their kind.
 const std::vector<SettingChoice>& MethodChoices() {
@@ -170,6 +184,79 @@ std::vector<SlotSettingInfo> MakeTable() {
             .reach = InRender<&RenderSettings::serpentine>(),
         },
         {
+            .id = "autoLevels",
+            .kind = SettingKind::onOff,
+            .byDefault = kRenderDefaults.toneTools.autoLevels,
+            .option = "-auto-levels",
+            .help = TAVOLET_EN_NOOP("core",
+                                    "stretch the picture's darkest and lightest 0.5 % to black and white, in "
+                                    "linear light; white paper stays white (default off)"),
+            .label = TAVOLET_TR_NOOP("core", "Автоуровни"),
+            .tip = TAVOLET_TR_NOOP("core",
+                                   "Самые тёмные и самые светлые 0,5 % точек становятся чёрными и белыми,\n"
+                                   "в линейном свете. Белая бумага вокруг логотипа остаётся белой."),
+            .menuText = TAVOLET_TR_NOOP("core", "Автоуровни"),
+            .group = &kToneToolsGroup,
+            .applies = NotOnLevels,
+            .reach = InToneTools<&ToneTools::autoLevels>(),
+        },
+        {
+            .id = "gamma",
+            .kind = SettingKind::number,
+            .min = kMinGamma,
+            .max = kMaxGamma,
+            .step = 0.05,
+            .byDefault = kRenderDefaults.toneTools.gamma,
+            .option = "-gamma",
+            .valueName = "G",
+            .help = TAVOLET_EN_NOOP("core",
+                                    "gamma 0.25 to 4 in steps of 0.05 on the picture's gray, out = in^(1/G): "
+                                    "above 1 the mid-tones lighten, below 1 they darken (default 1)"),
+            .label = TAVOLET_TR_NOOP("core", "Гамма"),
+            .tip = TAVOLET_TR_NOOP("core",
+                                   "Больше 1 — средние тона светлее, меньше 1 — темнее;\n"
+                                   "чёрное и белое не меняются."),
+            .menuText = TAVOLET_TR_NOOP("core", "Гамма"),
+            .group = &kToneToolsGroup,
+            .menuValues = kGammaMenuValues,
+            .applies = NotOnLevels,
+            .reach = InToneTools<&ToneTools::gamma>(),
+        },
+        {
+            .id = "sharpen",
+            .kind = SettingKind::whole,
+            .max = kMaxSharpen,
+            .byDefault = kRenderDefaults.toneTools.sharpen,
+            .option = "-sharpen",
+            .valueName = "AMOUNT",
+            .help = TAVOLET_EN_NOOP("core",
+                                    "sharpen by AMOUNT 0 to 300 %, so that fine lines and text survive "
+                                    "dithering: an unsharp mask of one screen pixel in linear light, no "
+                                    "brighter or darker than each pixel's neighbours (no halo) (default 0)"),
+            .label = TAVOLET_TR_NOOP("core", "Резкость"),
+            .tip = TAVOLET_TR_NOOP("core",
+                                   "0–300 %: тонкие линии и мелкий текст фотографии переживают сглаживание.\n"
+                                   "Ореола у краёв нет: точка не выходит за яркость соседей."),
+            .menuText = TAVOLET_TR_NOOP("core", "Резкость"),
+            .group = &kToneToolsGroup,
+            .menuValues = kSharpenMenuValues,
+            .applies = NotOnLevels,
+            .reach = InToneTools<&ToneTools::sharpen>(),
+        },
+        {
+            .id = "invert",
+            .kind = SettingKind::onOff,
+            .byDefault = kRenderDefaults.toneTools.invert,
+            .option = "-invert",
+            .help = TAVOLET_EN_NOOP("core", "the negative, for white-on-black logos (default off)"),
+            .label = TAVOLET_TR_NOOP("core", "Негатив"),
+            .tip = TAVOLET_TR_NOOP("core", "Светлое становится тёмным, тёмное светлым: для логотипа белым по чёрному."),
+            .menuText = TAVOLET_TR_NOOP("core", "Негатив"),
+            .group = &kToneToolsGroup,
+            .applies = NotOnLevels,
+            .reach = InToneTools<&ToneTools::invert>(),
+        },
+        {
             .id = "scale",
             .kind = SettingKind::choice,
             .max = LastOf(kScaleChoices),
@@ -186,7 +273,7 @@ std::vector<SlotSettingInfo> MakeTable() {
                                    "Картинка уменьшается с усреднением всех её точек: тонкие узоры и мелкий текст\n"
                                    "без ложной ряби. Выключено — из многих точек берётся одна, как раньше."),
             .menuText = kScaleChoices[1].title,
-            .group = SettingGroup::picture,
+            .pageSection = PageSection::picture,
             .scope = SettingScope::slot,
             .reach = InFit<&FitOptions::scale>(),
         },
@@ -230,7 +317,7 @@ std::vector<SlotSettingInfo> MakeTable() {
                                    "целиком — вся картинка на экране, с белыми полями;\n"
                                    "во весь экран — без полей, лишнее обрезается поровну с краёв."),
             .menuText = TAVOLET_TR_NOOP("core", "Вписать в экран"),
-            .group = SettingGroup::picture,
+            .pageSection = PageSection::picture,
             .scope = SettingScope::slot,
             .reach = InFit<&FitOptions::mode>(),
         },
@@ -242,6 +329,18 @@ std::vector<SlotSettingInfo> MakeTable() {
 std::span<const SlotSettingInfo> SlotSettingsTable() {
     static const std::vector<SlotSettingInfo> rows = MakeTable();
     return rows;
+}
+
+std::span<const SettingGroup* const> SlotSettingGroups() {
+    static const std::vector<const SettingGroup*> groups = [] {
+        std::vector<const SettingGroup*> list;
+        for (const SlotSettingInfo& row : SlotSettingsTable()) {
+            if (row.group != nullptr && std::find(list.begin(), list.end(), row.group) == list.end())
+                list.push_back(row.group);
+        }
+        return list;
+    }();
+    return groups;
 }
 
 const SlotSettingInfo* FindSlotSetting(std::string_view id) {
@@ -259,9 +358,11 @@ const SlotSettingInfo& SlotSetting(std::string_view id) {
 std::optional<double> ValidValue(const SlotSettingInfo& row, double value) {
     if (!std::isfinite(value) || value < row.min || value > row.max) return std::nullopt;
     if (row.kind == SettingKind::number) {
-        // The nearest step, kept within the range.
+        // The nearest step, kept within the range; as the decimal it is
+        // (0.6, not 0.6000000000000001), whichever way it was reached.
         const double steps = std::round((value - row.min) / row.step);
-        return std::min(row.min + steps * row.step, row.max);
+        constexpr double kDecimals = 1e9;
+        return std::min(std::round((row.min + steps * row.step) * kDecimals) / kDecimals, row.max);
     }
     if (value != std::floor(value)) return std::nullopt;
     return value;

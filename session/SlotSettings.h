@@ -17,10 +17,13 @@
 namespace tavolet {
 
 // What a slot's settings rows reach: the render pass's settings and how the
-// slot's pictures are fitted.
+// slot's pictures are fitted; and, no setting but what some rows depend on,
+// whether the slot holds a screen in the model's levels (the test pattern,
+// the card's logo), which the tone of a photo's adjustments does not suit.
 struct SlotSettings {
     RenderSettings render;
     FitOptions fit;
+    bool levels = false;
     friend bool operator==(const SlotSettings&, const SlotSettings&) = default;
 };
 
@@ -33,12 +36,19 @@ enum class SettingKind {
 
 // Where the page lists a row: with the picture's placing and scaling, or
 // with its tones and dithering.
-enum class SettingGroup { picture, tone };
+enum class PageSection { picture, tone };
 
 // When a setting can be changed.
 enum class SettingScope {
     picture,  // once the slot holds a picture: the picture's adjustments
     slot,     // also before a picture, for the next one
+};
+
+// Rows shown together: in a box of the window's strip, under its sliders,
+// in a submenu of the picture menu and in a box of the page.
+struct SettingGroup {
+    const char* name;   // "toneTools": the window's and the page's name for it
+    const char* title;  // a text id: the box's title and the submenu's
 };
 
 struct SettingChoice {
@@ -82,11 +92,17 @@ struct SlotSettingInfo {
     // The window's strip shows the row beside this picture (":/icons/<icon>.png"):
     // a slider for a number, a button for on/off; null: not in the strip.
     const char* icon = nullptr;
-    SettingGroup group = SettingGroup::tone;  // the page's section that lists it
+    PageSection pageSection = PageSection::tone;
     // Its keys, in Qt's portable form ("Ctrl+D"); null: none.
     const char* keys = nullptr;
     // Remembered between runs under this name, for both slots; null: not.
     const char* rememberedAs = nullptr;
+    // The group it is shown in instead of the strip (such a row has no
+    // icon); null: none.
+    const SettingGroup* group = nullptr;
+    // A number's values offered as menu entries, under its menu text;
+    // empty: its menu has none.
+    std::span<const double> menuValues = {};
 
     SettingScope scope = SettingScope::picture;
     // Whether the setting counts with the slot's other settings (a setting
@@ -103,6 +119,8 @@ struct SlotSettingInfo {
 
 // Every row, in the order the front ends list them.
 std::span<const SlotSettingInfo> SlotSettingsTable();
+// The groups the rows are shown in, in the order of their first rows.
+std::span<const SettingGroup* const> SlotSettingGroups();
 // The row named `id`; nullptr for a name no row has.
 const SlotSettingInfo* FindSlotSetting(std::string_view id);
 // The row named `id`, which must be one (std::logic_error otherwise: a

@@ -1194,6 +1194,52 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
         <translation>Dithering</translation>
     </message>
     <message>
+        <source>Сбросить настройки</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>Яркость, контрастность, сглаживание, масштабирование, оттенки, тон и вписывание этой заставки — как вначале</source>
+        <translation>This logo&apos;s brightness, contrast, dithering, scaling, gray tones, tone and fit back as at the start</translation>
+    </message>
+    <message>
+        <source>Тон</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>Автоуровни</source>
+        <translation>Auto levels</translation>
+    </message>
+    <message>
+        <source>Самые тёмные и самые светлые 0,5 % точек становятся чёрными и белыми,
+в линейном свете. Белая бумага вокруг логотипа остаётся белой.</source>
+        <translation>The darkest and lightest 0.5 % of the points become black and white,
+in linear light. White paper around a logo stays white.</translation>
+    </message>
+    <message>
+        <source>Гамма</source>
+        <translation>Gamma</translation>
+    </message>
+    <message>
+        <source>Больше 1 — средние тона светлее, меньше 1 — темнее;
+чёрное и белое не меняются.</source>
+        <translation>Above 1 the mid-tones lighten, below 1 they darken;
+black and white stay.</translation>
+    </message>
+    <message>
+        <source>Резкость</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>0–300 %: тонкие линии и мелкий текст фотографии переживают сглаживание.
+Ореола у краёв нет: точка не выходит за яркость соседей.</source>
+        <translation>0–300 %: fine lines and small text of a photo survive dithering.
+No halo at the edges: no point goes lighter or darker than its neighbours.</translation>
+    </message>
+    <message>
+        <source>Негатив</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
         <source>картинка слишком велика: %1 × %2 точек, для её чтения нужно около %3 МБ памяти (можно не больше %4 МБ)</source>
         <translation>the picture is too large: %1 × %2 pixels, reading it takes about %3 MB of memory (at most %4 MB)</translation>
     </message>
@@ -1212,6 +1258,10 @@ places the dots by a pattern, and the firmware package compresses better. Choosi
     <message>
         <source>в картинке SVG объявлены сущности XML, а они не открываются</source>
         <translation>the SVG picture declares XML entities, which are not opened</translation>
+    </message>
+    <message>
+        <source>Светлое становится тёмным, тёмное светлым: для логотипа белым по чёрному.</source>
+        <translation>Light becomes dark and dark light: for a white-on-black logo.</translation>
     </message>
 </context>
 <context>

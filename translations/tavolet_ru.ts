@@ -951,5 +951,21 @@
         <source>Measure the model&apos;s own grays from PHOTO, a photo of the reader showing the model&apos;s test pattern (any angle, the whole screen in it), and print the model&apos;s catalogue line with them (grays=) and a table of the levels. Refused, with nothing written, when the photo shows no pattern, another model&apos;s, or is too dark, burnt out or blurred.</source>
         <translation>Измерить собственные оттенки серого модели по PHOTO — снимку книги с проверочной таблицей этой модели на экране (под любым углом, весь экран в кадре) — и вывести строку каталога модели с ними (grays=) и таблицу уровней. Если на фото нет таблицы, таблица другой модели или снимок слишком тёмный, пересвечен или размыт, ничего не записывается.</translation>
     </message>
+    <message>
+        <source>stretch the picture&apos;s darkest and lightest 0.5 % to black and white, in linear light; white paper stays white (default off)</source>
+        <translation>растянуть самые тёмные и самые светлые 0,5 % серого картинки до чёрного и белого, в линейном свете; белая бумага остаётся белой (по умолчанию выключено)</translation>
+    </message>
+    <message>
+        <source>gamma 0.25 to 4 in steps of 0.05 on the picture&apos;s gray, out = in^(1/G): above 1 the mid-tones lighten, below 1 they darken (default 1)</source>
+        <translation>гамма от 0.25 до 4 с шагом 0.05 на сером картинки, выход = вход^(1/G): больше 1 — средние тона светлее, меньше 1 — темнее (по умолчанию 1)</translation>
+    </message>
+    <message>
+        <source>sharpen by AMOUNT 0 to 300 %, so that fine lines and text survive dithering: an unsharp mask of one screen pixel in linear light, no brighter or darker than each pixel&apos;s neighbours (no halo) (default 0)</source>
+        <translation>повысить резкость на AMOUNT от 0 до 300 %, чтобы тонкие линии и текст пережили сглаживание: нерезкая маска радиусом в одну точку экрана, в линейном свете, не светлее и не темнее соседей каждой точки (без ореола) (по умолчанию 0)</translation>
+    </message>
+    <message>
+        <source>the negative, for white-on-black logos (default off)</source>
+        <translation>негатив, для логотипов белым по чёрному (по умолчанию выключено)</translation>
+    </message>
 </context>
 </TS>

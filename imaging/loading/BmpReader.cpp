@@ -1,9 +1,9 @@
 #include "imaging/loading/BmpReader.h"
 
 #include "imaging/ByteOrder.h"
-#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/QtReading.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "imaging/ByteOrder.h"
 
-#include <lcms2.h>
-
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include <lcms2.h>
 
 namespace tavolet::loading {
 

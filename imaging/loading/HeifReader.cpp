@@ -6,8 +6,6 @@
 #include "imaging/loading/Transparency.h"
 #include "imaging/loading/WideColour.h"
 
-#include <libheif/heif.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +13,8 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <libheif/heif.h>
 
 namespace tavolet::loading {
 

@@ -1,7 +1,7 @@
 #include "imaging/loading/JpegReader.h"
 
-#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/LoadText.h"
+#include "imaging/loading/PictureLoader.h"
 
 #include <algorithm>
 #include <csetjmp>

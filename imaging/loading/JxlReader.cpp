@@ -5,12 +5,12 @@
 #include "imaging/loading/Transparency.h"
 #include "imaging/loading/WideColour.h"
 
-#include <jxl/decode.h>
-
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
+
+#include <jxl/decode.h>
 
 namespace tavolet::loading {
 

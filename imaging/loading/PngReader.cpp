@@ -5,11 +5,11 @@
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/Transparency.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstring>
 #include <optional>
+
+#include <png.h>
 
 namespace tavolet::loading {
 

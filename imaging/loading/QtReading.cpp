@@ -1,10 +1,10 @@
 #include "imaging/loading/QtReading.h"
 
-#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/Exif.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/PictureKind.h"
+#include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/Transparency.h"
 
 #include <QColorSpace>

@@ -9,13 +9,13 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include <zlib.h>
 
 namespace tavolet::loading {
 

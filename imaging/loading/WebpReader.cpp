@@ -10,12 +10,12 @@
 
 #include <QImage>
 
-#include <webp/decode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include <webp/decode.h>
 
 namespace tavolet::loading {
 

@@ -2,10 +2,10 @@
 
 #include "imaging/SmoothScale.h"
 
-#include <lcms2.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <lcms2.h>
 
 namespace tavolet::loading {
 

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-
 #include "app/BudgetLine.h"
+
+#include "TestSupport.h"
 #include "output/UserMessage.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "TestSupport.h"
-
 #include "app/CalibrateDialog.h"
+
+#include "TestSupport.h"
 #include "app/Texts.h"
 #include "catalogue/MeasuredGrays.h"
 #include "imaging/TestPattern.h"

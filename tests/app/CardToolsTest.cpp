@@ -2,7 +2,6 @@
 // the backup made before a write and an earlier logo written back.
 
 #include "TestSupport.h"
-
 #include "app/BackupListDialog.h"
 #include "app/Texts.h"
 #include "imaging/TestPattern.h"

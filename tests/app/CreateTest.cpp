@@ -1,6 +1,5 @@
 #include "FrameCheck.h"
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 #include "app/Texts.h"
 #include "imaging/Framebuffer.h"

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/CardDriveDialog.h"
 #include "app/MessageBoxes.h"
 #include "app/Texts.h"

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/Application.h"
 #include "platform/Mounts.h"
 #include "translations/Translations.h"

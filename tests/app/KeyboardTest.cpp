@@ -1,6 +1,5 @@
 #include "FrameCheck.h"
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 #include "app/Texts.h"
 #include "imaging/ViewScale.h"
@@ -82,6 +81,15 @@ private:
         return Named<T>(*named(slot == LogoSlot::startup ? "startupAdjustments" : "shutdownAdjustments"), name);
     }
 
+    // The controls of the tone group under the slot's strip, in Tab order.
+    QList<QWidget*> ToneControls(LogoSlot slot) {
+        QWidget* groups = named(slot == LogoSlot::startup ? "startupGroups" : "shutdownGroups");
+        QList<QWidget*> controls;
+        for (const char* name : {"autoLevelsCheck", "invertCheck", "gammaSlider", "gammaField", "sharpenSlider"})
+            controls << Named(*groups, name);
+        return controls;
+    }
+
     QScrollArea* Canvas() { return named<QScrollArea>("canvasScrollArea"); }
     PreviewImage* Preview(const char* name = "startupPreview") { return named<PreviewImage>(name); }
 
@@ -155,6 +163,10 @@ private slots:
         QCOMPARE(Focus(), contrast);
         Press(Qt::Key_Left);
         QCOMPARE(contrast->value(), 14);
+        for (QWidget* next : ToneControls(LogoSlot::startup)) {
+            Press(Qt::Key_Tab);
+            QCOMPARE(Focus(), next);
+        }
         Press(Qt::Key_Tab);
         QCOMPARE(Focus(), named("createButton"));
         Press(Qt::Key_Tab);
@@ -213,18 +225,14 @@ private slots:
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         Activate();
         named("modelList")->setFocus(Qt::OtherFocusReason);
-        const QList<QWidget*> cycle = {named("startupLogoButton"),
-                                       named("openButton"),
-                                       Adjust(LogoSlot::startup, "ditherButton"),
-                                       Adjust(LogoSlot::startup, "brightnessSlider"),
-                                       Adjust(LogoSlot::startup, "contrastSlider"),
-                                       named("createButton"),
-                                       Canvas(),
-                                       named("bestQualityCheck"),
-                                       named("fitList"),
-                                       named("zoomList"),
-                                       named("instructionText"),
-                                       named("modelList")};
+        const QList<QWidget*> cycle =
+            QList<QWidget*>{named("startupLogoButton"), named("openButton"), Adjust(LogoSlot::startup, "ditherButton"),
+                            Adjust(LogoSlot::startup, "brightnessSlider"),
+                            Adjust(LogoSlot::startup, "contrastSlider")} +
+            ToneControls(LogoSlot::startup) +
+            QList<QWidget*>{named("createButton"), Canvas(),          named("bestQualityCheck"),
+                            named("fitList"),      named("zoomList"), named("instructionText"),
+                            named("modelList")};
         for (QWidget* next : cycle) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);
@@ -256,8 +264,9 @@ private slots:
         OpenPicture(Picture(QStringLiteral("q.bmp"), 30, 40));
         named("openButton")->setFocus(Qt::TabFocusReason);
         for (QWidget* next :
-             {Adjust(LogoSlot::shutdown, "ditherButton"), Adjust(LogoSlot::shutdown, "brightnessSlider"),
-              Adjust(LogoSlot::shutdown, "contrastSlider"), named("createButton")}) {
+             QList<QWidget*>{Adjust(LogoSlot::shutdown, "ditherButton"), Adjust(LogoSlot::shutdown, "brightnessSlider"),
+                             Adjust(LogoSlot::shutdown, "contrastSlider")} +
+                 ToneControls(LogoSlot::shutdown) + QList<QWidget*>{named("createButton")}) {
             Press(Qt::Key_Tab);
             QCOMPARE(Focus(), next);
         }

@@ -1,14 +1,16 @@
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/Render.h"
 #include "imaging/ViewScale.h"
+#include "translations/Translations.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +20,9 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <initializer_list>
 #include <set>
+#include <utility>
 
 using namespace tavolet;
 using namespace tavolet::testing;
@@ -71,6 +75,8 @@ const MenuCommand kMenuCommands[] = {
     {"pictureMenu", "fit:fill", ""},
     {"pictureMenu", "ditherAction", "Ctrl+D"},
     {"pictureMenu", "ditherMethodMenuAction", ""},
+    {"pictureMenu", "toneToolsMenuAction", ""},
+    {"pictureMenu", "resetSettingsAction", ""},
     {"pictureMenu", "textAction", ""},
     {"cardMenu", "createAction", "Ctrl+S"},
     {"cardMenu", "restoreAction", ""},
@@ -141,7 +147,8 @@ private:
 
     // The column top to bottom: the model list; the logo buttons on models
     // with two logos; the open button beside the current slot's adjustments;
-    // the create button; then the instructions down to the column's bottom.
+    // the boxes of their groups, the column's width; the create button; then
+    // the instructions down to the column's bottom.
     void CheckColumn(bool twoLogos) {
         QWidget* column = named("leftColumn");
         QWidget* strip = named("modelStrip");
@@ -167,8 +174,12 @@ private:
         QCOMPARE(row.top(), open.top());
         QVERIFY(row.left() > open.right());
         QCOMPARE(row.right(), list.right());
+        const QRect groups = Place(named("startupGroups")->parentWidget(), column);
+        QVERIFY(Under(QRect(open).united(row), groups));
+        QCOMPARE(groups.left(), list.left());
+        QCOMPARE(groups.right(), list.right());
         const QRect create = Place(named("createButton"), column);
-        QVERIFY(Under(QRect(open).united(row), create));
+        QVERIFY(Under(groups, create));
         QCOMPARE(create.left(), list.left());
         QCOMPARE(create.right(), list.right());
         const int foot = Place(strip, column).bottom() - create.bottom();
@@ -401,7 +412,7 @@ private slots:
         // The choices can be made before a picture, for the next one.
         wrong = enabled({"openAction", "pasteAction", "openCardLogoAction", "testPatternAction", "editModelAction",
                          "nextSlotAction", "smoothAction", "accurateAction", "fit:width", "fit:whole", "fit:fill",
-                         "textAction", "calibrateAction"});
+                         "resetSettingsAction", "textAction", "calibrateAction"});
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
         // The reader's view needs measured grays, which kTwo has none of (app_reader_view_test).
@@ -466,6 +477,25 @@ private slots:
         for (const SlotSettingInfo& row : SlotSettingsTable()) {
             const QString id = QString::fromLatin1(row.id);
             QVERIFY2(row.icon != nullptr || row.menuText != nullptr, row.id);
+            if (row.group != nullptr) {
+                // In the box of its group under each slot's strip: a check box, or a
+                // slider with a field where its steps are finer than one.
+                for (const LogoSlot slot : kSlots) {
+                    QWidget* groups = named(slot == kStartup ? "startupGroups" : "shutdownGroups");
+                    auto* box = Named<QGroupBox>(*groups, qPrintable(QLatin1String(row.group->name) + "Group"));
+                    QCOMPARE(box->title(), CoreText(row.group->title));
+                    if (row.kind == SettingKind::onOff) {
+                        auto* check = Named<QCheckBox>(*box, qPrintable(id + "Check"));
+                        QCOMPARE(check->text(), CoreText(row.label));
+                        QVERIFY2(!check->toolTip().isEmpty(), row.id);
+                    } else {
+                        auto* slider = Named<QSlider>(*box, qPrintable(id + "Slider"));
+                        QCOMPARE(slider->maximum(), static_cast<int>(std::lround((row.max - row.min) / row.step)));
+                        QCOMPARE(box->findChild<QDoubleSpinBox*>(id + "Field") != nullptr,
+                                 row.kind == SettingKind::number);
+                    }
+                }
+            }
             if (row.icon != nullptr) {
                 for (const LogoSlot slot : kSlots) {
                     if (row.kind == SettingKind::onOff) {
@@ -480,6 +510,21 @@ private slots:
                 }
             }
             if (row.menuText == nullptr) continue;
+            // A number's entries: one per value offered, each setting it.
+            for (const double value : row.menuValues) {
+                const QString name = id + QLatin1Char(':') + QString::fromStdString(ValueText(row, value));
+                QAction* entry = action(qPrintable(name));
+                QVERIFY2(inMenus.contains(entry), qPrintable(name));
+                QVERIFY2(entry->isEnabled(), qPrintable(name));
+                entry->trigger();
+                QCOMPARE(row.reach.get(form().Editor().View().settings[SlotIndex(kStartup)]), value);
+                QVERIFY2(entry->isChecked(), qPrintable(name));
+            }
+            if (!row.menuValues.empty()) {
+                action(qPrintable(id + QLatin1Char(':') + QString::fromStdString(ValueText(row, row.byDefault))))
+                    ->trigger();
+                continue;
+            }
             // One check entry, or one entry per choice; each sets its value.
             const bool single = row.kind != SettingKind::choice || row.choices.size() == 2;
             for (double value = row.min; value <= row.max; value += row.step) {
@@ -504,6 +549,70 @@ private slots:
             if (!single)
                 action(qPrintable(id + QLatin1Char(':') + QLatin1String(ChoiceName(row, row.byDefault))))->trigger();
         }
+    }
+
+    // The tone group's controls and its submenu set the current slot's tools
+    // and show them, the picture rendered again at once; without a picture,
+    // or with a screen in levels, they take nothing.
+    void toneGroupSetsAndShowsTheTools() {
+        QWidget* groups = named("startupGroups");
+        auto* autoLevels = Named<QCheckBox>(*groups, "autoLevelsCheck");
+        auto* gamma = Named<QSlider>(*groups, "gammaSlider");
+        auto* gammaField = Named<QDoubleSpinBox>(*groups, "gammaField");
+        auto* sharpen = Named<QSlider>(*groups, "sharpenSlider");
+        auto* sharpenValue = Named<QLabel>(*groups, "sharpenValue");
+        const auto tools = [this] { return session().Slot(kStartup).settings.toneTools; };
+        Choose(kTwo);
+        for (QWidget* control : std::initializer_list<QWidget*>{autoLevels, gamma, gammaField, sharpen})
+            QVERIFY(!control->isEnabled());
+        QVERIFY(!named<QMenu>("toneToolsMenu")->isEnabled());
+        OpenPicture(Picture(QStringLiteral("p.bmp"), 100, 50));
+        QVERIFY(named<QMenu>("toneToolsMenu")->isEnabled());
+        QCOMPARE(gammaField->value(), 1.0);
+        QCOMPARE(sharpenValue->text(), QStringLiteral("0"));
+
+        std::uint64_t revision = session().Slot(kStartup).previewRevision;
+        const auto rendered = [&] {
+            const std::uint64_t now = session().Slot(kStartup).previewRevision;
+            return std::exchange(revision, now) != now;
+        };
+        QTest::mouseClick(autoLevels, Qt::LeftButton);
+        QVERIFY(tools().autoLevels);
+        QVERIFY(action("autoLevelsAction")->isChecked());
+        QVERIFY(rendered());
+        gamma->setValue(gamma->value() + 1);
+        QCOMPARE(tools().gamma, 1.05);
+        QCOMPARE(gammaField->value(), 1.05);
+        QVERIFY(rendered());
+        // Typed in the field (with the language's decimal sign), taken once Enter is pressed.
+        gammaField->selectAll();
+        QTest::keyClicks(gammaField, QStringLiteral("2") + gammaField->locale().decimalPoint() + QStringLiteral("5"));
+        QCOMPARE(tools().gamma, 1.05);
+        QTest::keyClick(gammaField, Qt::Key_Return);
+        QCOMPARE(tools().gamma, 2.5);
+        QCOMPARE(gamma->value(), 45);
+        QVERIFY(rendered());
+        sharpen->setValue(sharpen->maximum());
+        QCOMPARE(tools().sharpen, 300);
+        QCOMPARE(sharpenValue->text(), QStringLiteral("300"));
+        QVERIFY(rendered());
+        action("sharpen:50")->trigger();
+        QCOMPARE(sharpen->value(), 50);
+        action("invertAction")->trigger();
+        QVERIFY(Named<QCheckBox>(*groups, "invertCheck")->isChecked());
+        QVERIFY(rendered());
+        // The preview is the render of the fitted picture with the tools.
+        Bitmap expected;
+        const SlotState& slot = session().Slot(kStartup);
+        RenderLogo(slot.settings, slot.working.get(), expected, {}, *session().Device());
+        QVERIFY(expected == slot.preview);
+
+        action("testPatternAction")->trigger();
+        QVERIFY(session().Slot(kStartup).levels);
+        for (QWidget* control : std::initializer_list<QWidget*>{autoLevels, gamma, gammaField, sharpen})
+            QVERIFY(!control->isEnabled());
+        QVERIFY(!named<QMenu>("toneToolsMenu")->isEnabled());
+        QVERIFY(brightness(kStartup)->isEnabled());
     }
 
     // The help lists every key with its command.

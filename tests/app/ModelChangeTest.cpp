@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/BudgetLine.h"
 #include "app/CanvasView.h"
 #include "app/PreviewCanvas.h"

@@ -3,7 +3,6 @@
 // start without a catalogue.
 
 #include "TestSupport.h"
-
 #include "app/IdentifyDialog.h"
 #include "app/MessageAreaOutline.h"
 #include "app/NewModelDialog.h"

@@ -3,7 +3,6 @@
 // checked against the session driven directly.
 
 #include "TestSupport.h"
-
 #include "app/BudgetLine.h"
 #include "app/CanvasView.h"
 #include "app/PreviewCanvas.h"
@@ -27,8 +26,8 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <QSlider>
-#include <QUrl>
 #include <QToolButton>
+#include <QUrl>
 #include <QtTest>
 
 #include <array>

@@ -1,14 +1,13 @@
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 #include "app/Texts.h"
 #include "session/LogoEditor.h"
 #include "translations/Translations.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
-#include <QDir>
 #include <QToolTip>
 #include <QtTest>
 

@@ -1,8 +1,11 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QScreen>
+#include <QSlider>
 #include <QSplitter>
 #include <QtTest>
 
@@ -38,7 +41,8 @@ private slots:
         folder.reset();
     }
 
-    // The last method and serpentine chosen come back for both slots;
+    // The last method and serpentine chosen come back for both slots of a
+    // model without settings of its own (see settingsComeBackPerModel);
     // dithering itself starts off, as always.
     void ditherMethodComesBack() {
         QTemporaryDir pictures;
@@ -51,6 +55,7 @@ private slots:
             Named<QAction>(*first, "ditherMethod:sierra")->trigger();
             Named<QAction>(*first, "serpentineAction")->trigger();
         }
+        Settings().remove(QStringLiteral("modelSettings"));
         {
             std::unique_ptr<MainWindow> second = Window();
             for (const LogoSlot slot : {LogoSlot::startup, LogoSlot::shutdown}) {
@@ -66,6 +71,67 @@ private slots:
         Settings().setValue(QStringLiteral("ditherMethod"), QStringLiteral("bogus"));
         std::unique_ptr<MainWindow> third = Window();
         QCOMPARE(third->Session().Slot(LogoSlot::startup).settings.method, DitherMethod::floydSteinberg);
+    }
+
+    // Each model's slots come back as last used with it, after a restart
+    // and on choosing it again; the reset to the defaults is remembered too.
+    void settingsComeBackPerModel() {
+        QTemporaryDir pictures;
+        const QString picture = MakePicture(pictures.filePath(QStringLiteral("p.bmp")), 60, 40);
+        const auto trigger = [](MainWindow& window, const char* name) { Named<QAction>(window, name)->trigger(); };
+        const auto brightness = [](MainWindow& window) {
+            return Named<QSlider>(*Named(window, "startupAdjustments"), "brightnessSlider");
+        };
+        const auto startup = [](MainWindow& window) { return window.Session().Slot(LogoSlot::startup).settings; };
+        RenderSettings two;
+        {
+            std::unique_ptr<MainWindow> first = Window();
+            ChooseModel(*first, kTwo);
+            OpenPicture(*first, *fakes, picture);
+            brightness(*first)->setValue(20);
+            for (const char* entry : {"autoLevelsAction", "gamma:2", "sharpen:150", "ditherAction"})
+                trigger(*first, entry);
+            trigger(*first, "nextSlotAction");
+            trigger(*first, "fit:whole");
+            two = startup(*first);
+            // Another model, on the way past a third: the picture's settings go with it.
+            ChooseModel(*first, kNoWidth);
+            QCOMPARE(startup(*first), two);
+            brightness(*first)->setValue(3);
+            trigger(*first, "invertAction");
+            // Back: its own again.
+            ChooseModel(*first, kTwo);
+            QCOMPARE(startup(*first), two);
+            QCOMPARE(first->Session().Slot(LogoSlot::shutdown).fit.mode, FitMode::whole);
+        }
+        {
+            std::unique_ptr<MainWindow> second = Window();
+            QCOMPARE(*second->Session().Device(), second->Editor().Models()[kTwo - 1]);
+            QCOMPARE(startup(*second), two);
+            QCOMPARE(second->Session().Slot(LogoSlot::shutdown).fit.mode, FitMode::whole);
+            // The controls show them.
+            QWidget* groups = Named(*second, "startupGroups");
+            QVERIFY(Named<QCheckBox>(*groups, "autoLevelsCheck")->isChecked());
+            QCOMPARE(Named<QDoubleSpinBox>(*groups, "gammaField")->value(), 2.0);
+            QCOMPARE(Named<QSlider>(*groups, "sharpenSlider")->value(), 150);
+            QCOMPARE(brightness(*second)->value(), 20);
+            ChooseModel(*second, kNoWidth);
+            QCOMPARE(startup(*second).brightness, 3);
+            QVERIFY(startup(*second).toneTools.invert);
+            QVERIFY(startup(*second).toneTools.autoLevels);
+            OpenPicture(*second, *fakes, picture);
+            trigger(*second, "resetSettingsAction");
+            QCOMPARE(startup(*second), RenderSettings{});
+            QVERIFY(!Named<QCheckBox>(*groups, "invertCheck")->isChecked());
+        }
+        std::unique_ptr<MainWindow> third = Window();
+        QCOMPARE(*third->Session().Device(), third->Editor().Models()[kNoWidth - 1]);
+        QCOMPARE(startup(*third), RenderSettings{});
+        // Settings it cannot read are passed over.
+        third.reset();
+        Settings().setValue(QStringLiteral("modelSettings"), QStringLiteral("no\tsuch\nsettings"));
+        std::unique_ptr<MainWindow> fourth = Window();
+        QCOMPARE(startup(*fourth), RenderSettings{});
     }
 
     void zoomSizePlaceColumnFolderAndModelComeBack() {

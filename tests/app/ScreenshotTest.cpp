@@ -1,26 +1,25 @@
 #include "TestSupport.h"
-
 #include "app/BudgetLine.h"
 #include "app/Controls.h"
 #include "app/PreviewCanvas.h"
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
-#include "support/PictureQuality.h"
 #include "platform/Language.h"
+#include "support/PictureQuality.h"
 #include "translations/Translations.h"
 
 #include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QToolButton>
-#include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace tavolet;
@@ -198,6 +197,42 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
         QVERIFY(menu->geometry().top() >= button->mapToGlobal(QPoint(0, 0)).y());
         SaveScreen(QStringLiteral("dither_method_menu.png"));
+        menu->hide();
+    }
+
+    // The tone tools: the group under the sliders with each set away from
+    // its default, and their submenu open in the picture menu.
+    void toneTools() {
+        ChooseModel(form(), kTenInch);
+        OpenPicture(MakePhoto(folder->file(QStringLiteral("photo.jpg")), 1600, 1200));
+        named<QAction>("autoLevelsAction")->trigger();
+        named<QAction>("gamma:1.5")->trigger();
+        named<QAction>("sharpen:150")->trigger();
+        QWidget* group = Named(*named("startupGroups"), "toneToolsGroup");
+        QVERIFY(group->isVisible());
+        // Whole inside the column, under the sliders.
+        QVERIFY(named("leftColumn")
+                    ->rect()
+                    .contains(QRect(group->mapTo(named("leftColumn"), QPoint(0, 0)), group->size())));
+        QVERIFY(group->mapTo(named("modelStrip"), QPoint(0, 0)).y() >
+                Named(*named("startupAdjustments"), "contrastSlider")->mapTo(named("modelStrip"), QPoint(0, 0)).y());
+        Save(named("leftColumn"), QStringLiteral("tone_tools_group.png"));
+        Save(window.get(), QStringLiteral("tone_tools_window.png"));
+        auto* menu = named<QMenu>("pictureMenu");
+        window->menuBar()->setActiveAction(menu->menuAction());
+        QTRY_VERIFY(menu->isVisible());
+        auto* tone = named<QMenu>("toneToolsMenu");
+        menu->setActiveAction(tone->menuAction());
+        tone->popup(menu->mapToGlobal(menu->actionGeometry(tone->menuAction()).topRight()));
+        QTRY_VERIFY(tone->isVisible());
+        auto* gamma = named<QMenu>("gammaMenu");
+        tone->setActiveAction(gamma->menuAction());
+        gamma->popup(tone->mapToGlobal(tone->actionGeometry(gamma->menuAction()).topRight()));
+        QTRY_VERIFY(gamma->isVisible());
+        SaveScreenArea(window->frameGeometry().united(gamma->geometry()).united(QRect(window->pos(), QSize(900, 600))),
+                       QStringLiteral("tone_tools_menu.png"));
+        gamma->hide();
+        tone->hide();
         menu->hide();
     }
 

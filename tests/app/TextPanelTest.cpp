@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 
 #include <QAction>

@@ -1,5 +1,4 @@
 #include "TestSupport.h"
-
 #include "app/PreviewCanvas.h"
 #include "imaging/ViewScale.h"
 

@@ -5,10 +5,8 @@
 #include "catalogue/CatalogueEdit.h"
 
 #include "catalogue/Catalogue.h"
-#include "text/NameText.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
+#include "text/NameText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +15,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,13 +1,14 @@
-#include "catalogue/Catalogue.h"
 #include "catalogue/CatalogueSearch.h"
 
-#include <gtest/gtest.h>
+#include "catalogue/Catalogue.h"
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,7 +1,6 @@
 #include "catalogue/Catalogue.h"
-#include "imaging/Framebuffer.h"
 
-#include <gtest/gtest.h>
+#include "imaging/Framebuffer.h"
 
 #include <array>
 #include <cstdint>
@@ -10,6 +9,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,13 +1,14 @@
-#include "catalogue/Catalogue.h"
-#include "catalogue/CatalogueEdit.h"
 #include "catalogue/MeasuredGrays.h"
 
-#include <gtest/gtest.h>
+#include "catalogue/Catalogue.h"
+#include "catalogue/CatalogueEdit.h"
 
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

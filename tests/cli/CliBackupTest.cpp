@@ -3,15 +3,14 @@
 
 #include "CliTestCatalogue.h"
 #include "CliTestSupport.h"
-
 #include "catalogue/Catalogue.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/TestPattern.h"
 #include "output/CardFileCheck.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

@@ -2,15 +2,12 @@
 // pattern back, writes the line into the user's catalogue keeping every
 // other line, and refuses the photos it cannot measure, writing nothing.
 
-#include "cli/CliTestSupport.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/MeasuredGrays.h"
+#include "cli/CliTestSupport.h"
 #include "imaging/TestPattern.h"
 #include "support/PanelCurves.h"
 #include "support/PatternPhoto.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

@@ -3,13 +3,11 @@
 
 #include "cli/CliTestCatalogue.h"
 #include "cli/CliTestSupport.h"
-#include "output/Package.h"
 #include "output/Md5.h"
+#include "output/Package.h"
 #include "output/UserMessage.h"
 
 #include <QImageReader>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

@@ -5,13 +5,13 @@
 #include "cli/CliTestSupport.h"
 #include "output/UserMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #ifdef __linux__
 #include <sys/mount.h>
@@ -75,28 +75,55 @@ TEST(CliDryRun, ListsWhatMakeThenWrites) {
     }
 }
 
+// The package's line of a dry run with `options` on a picture of the
+// package model's screen, which must be the size make then writes
+// (packages come in whole blocks: some options leave it the same).
+std::string PackageLine(const Bench& bench, int modelIndex, const std::vector<std::string>& options,
+                        const std::string& cardName) {
+    const DeviceInfo model = TestModel(modelIndex);
+    MakePicture(bench.folder / "screen.bmp", model.width, model.height, 5);
+    const fs::path card = bench.folder / cardName;
+    fs::create_directory(card);
+    std::vector<std::string> args = {"make", "--model-index", std::to_string(modelIndex), "--startup", "screen.bmp"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<std::string> dryArgs = args;
+    dryArgs.push_back("--dry-run");
+    const CliRun dry = RunCli(dryArgs, bench.folder.path(), English());
+    EXPECT_EQ(dry.exitCode, 0) << Show(dry);
+    args.insert(args.end(), {"--card", card.string()});
+    EXPECT_EQ(RunCli(args, bench.folder.path()).exitCode, 0);
+    EXPECT_EQ(dry.out, "ZOVIDERE.PAK: " + std::to_string(fs::file_size(card / "ZOVIDERE.PAK")) + " of " +
+                           std::to_string(model.maxPackageSize) + " bytes\n")
+        << cardName;
+    return dry.out;
+}
+
 // The size listed is that of the package the chosen method gives.
 TEST(CliDryRun, SizesThePackageOfTheChosenMethod) {
     const Bench bench;
-    const DeviceInfo model = TestModel(kPackage2);
-    MakePicture(bench.folder / "screen.bmp", model.width, model.height, 5);
     std::set<std::string> listed;
     for (const char* method : {"floyd-steinberg", "bayer-8", "blue-noise", "atkinson"}) {
-        const fs::path card = bench.folder / (std::string("card-") + method);
-        fs::create_directory(card);
-        std::vector<std::string> args = {"make",      "--model-index",  std::to_string(kPackage2),
-                                         "--startup", "screen.bmp",     "--startup-dither-method",
-                                         method,      "--startup-tone", "accurate"};
-        std::vector<std::string> dryArgs = args;
-        dryArgs.push_back("--dry-run");
-        const CliRun dry = RunCli(dryArgs, bench.folder.path(), English());
-        ASSERT_EQ(dry.exitCode, 0) << Show(dry);
-        args.insert(args.end(), {"--card", card.string()});
-        ASSERT_EQ(RunCli(args, bench.folder.path()).exitCode, 0);
-        EXPECT_EQ(dry.out, "ZOVIDERE.PAK: " + std::to_string(fs::file_size(card / "ZOVIDERE.PAK")) + " of " +
-                               std::to_string(model.maxPackageSize) + " bytes\n")
-            << method;
-        listed.insert(dry.out);
+        listed.insert(PackageLine(bench, kPackage2, {"--startup-dither-method", method, "--startup-tone", "accurate"},
+                                  std::string("card-") + method));
+    }
+    EXPECT_GT(listed.size(), 1u);
+}
+
+// And of the tone tools' package.
+TEST(CliDryRun, SizesThePackageOfTheToneTools) {
+    const Bench bench;
+    std::set<std::string> listed;
+    const std::vector<std::vector<std::string>> tools = {
+        {},
+        {"--startup-auto-levels"},
+        {"--startup-gamma", "3"},
+        {"--startup-sharpen", "300"},
+        {"--startup-invert"},
+        {"--startup-auto-levels", "--startup-gamma", "0.4", "--startup-sharpen", "150", "--startup-invert"}};
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        std::vector<std::string> options = tools[i];
+        options.push_back("--startup-dither");
+        listed.insert(PackageLine(bench, kPackage4, options, "card-tone-" + std::to_string(i)));
     }
     EXPECT_GT(listed.size(), 1u);
 }

@@ -5,8 +5,6 @@
 #include "cli/CliTestCatalogue.h"
 #include "cli/CliTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

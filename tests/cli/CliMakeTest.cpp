@@ -2,13 +2,13 @@
 // against the writers called directly the way the window calls them.
 
 #include "catalogue/Catalogue.h"
-#include "cli/CliTestSupport.h"
 #include "cli/CliTestCatalogue.h"
+#include "cli/CliTestSupport.h"
 #include "imaging/Fit.h"
 #include "imaging/Framebuffer.h"
+#include "imaging/Render.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/SmoothJpeg.h"
-#include "imaging/Render.h"
 #include "output/CardWriters.h"
 #include "output/Lzss.h"
 #include "output/Md5.h"
@@ -16,14 +16,14 @@
 #include <QImage>
 #include <QString>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

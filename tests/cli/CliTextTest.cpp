@@ -5,11 +5,11 @@
 #include "imaging/LogoJob.h"
 #include "imaging/text/QtTextRasterizer.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {

@@ -6,8 +6,6 @@
 #include "session/SlotSettings.h"
 #include "support/CliRunner.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::cli {
 namespace {

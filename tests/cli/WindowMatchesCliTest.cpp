@@ -12,8 +12,6 @@
 #include "imaging/text/QtTextRasterizer.h"
 #include "session/LogoEditor.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -24,6 +22,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::clitest {
 namespace {
@@ -184,7 +184,8 @@ std::string SafeName(std::string text) {
 
 // Every value of every slot option of the table, alone in its slot, on the
 // six-inch card model; then "Лучшее качество" (smooth and accurate) with
-// dithering on each example kind, and a turned smooth fill.
+// dithering on each example kind, the tone tools together, and a turned
+// smooth fill.
 std::vector<MatchCase> MatchCases() {
     std::vector<MatchCase> cases;
     for (const cli::OptionRow& row : cli::OptionRows()) {
@@ -210,6 +211,14 @@ std::vector<MatchCase> MatchCases() {
     cases.push_back({"best_quality_six_inch", kSixInch, best, best, true});
     cases.push_back({"best_quality_package", kSixPackage, best, {}, false});
     cases.push_back({"best_quality_ten_inch", kTenInch, best, {}, false});
+    // The four tone tools together, on the largest screen (done in two bands) and in both slots.
+    const std::vector<std::pair<std::string, const WindowStep*>> tone = {{"-auto-levels", Step("-auto-levels")},
+                                                                         {"-gamma", Step("-gamma")},
+                                                                         {"-sharpen", Step("-sharpen")},
+                                                                         {"-invert", Step("-invert")},
+                                                                         {"-dither", Step("-dither")}};
+    cases.push_back({"tone_tools_ten_inch", kTenInch, tone, {}, false});
+    cases.push_back({"tone_tools_six_inch", kSixInch, tone, tone, true});
     auto turned = best;
     turned.push_back({"-fit", Step("-fit", 1)});
     turned.push_back({"-rotate", Step("-rotate", 0)});

@@ -7,10 +7,6 @@
 
 #include "support/CliRunner.h"
 
-#include <openssl/evp.h>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -22,8 +18,11 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <unistd.h>
 
 namespace tavolet::golden {
 namespace {

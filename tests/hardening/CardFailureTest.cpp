@@ -4,16 +4,15 @@
 // that a healthy card is written correctly afterwards in the same process.
 
 #include "hardening/HardeningSupport.h"
-
 #include "imaging/Framebuffer.h"
 #include "output/OutputFile.h"
 #include "platform/FileOps.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 #ifdef __linux__
 #include <sys/mount.h>

@@ -5,13 +5,10 @@
 // limit; its peak memory is measured either way.
 
 #include "hardening/HardeningSupport.h"
-
 #include "imaging/Framebuffer.h"
 #include "output/Lzss.h"
 #include "output/Package.h"
 #include "support/CliRunner.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +17,8 @@
 #include <fstream>
 #include <optional>
 #include <span>
+
+#include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TAVOLET_UNDER_ASAN 1

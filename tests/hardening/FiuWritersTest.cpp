@@ -6,21 +6,19 @@
 // the checks are never hit.
 
 #include "hardening/HardeningSupport.h"
-
 #include "imaging/Framebuffer.h"
 #include "output/OutputFile.h"
 #include "output/ReadBack.h"
-
-#include <fiu-control.h>
-#include <fiu.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#include <fiu-control.h>
+#include <fiu.h>
+#include <gtest/gtest.h>
 
 namespace tavolet::hardening {
 namespace {

@@ -3,10 +3,10 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/Render.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::hardening {
 

@@ -8,8 +8,6 @@
 #include "hardening/HardeningSupport.h"
 #include "support/CliRunner.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +17,7 @@
 #include <map>
 #include <sstream>
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
 

@@ -4,11 +4,11 @@
 #include "output/OutputTestSupport.h"
 #include "platform/FileOps.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #ifdef __linux__
 #include <sys/mount.h>

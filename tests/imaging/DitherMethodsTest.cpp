@@ -3,11 +3,10 @@
 // ordered screens.
 
 #include "imaging/DitherMethods.h"
+
 #include "imaging/Render.h"
 #include "imaging/SmoothScale.h"
 #include "imaging/TestScreens.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -3,7 +3,6 @@
 // to the screen.
 
 #include "imaging/Fit.h"
-
 #include "imaging/TestScreens.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "imaging/TestScreens.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

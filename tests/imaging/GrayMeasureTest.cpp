@@ -10,12 +10,12 @@
 #include "support/PanelCurves.h"
 #include "support/PatternPhoto.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

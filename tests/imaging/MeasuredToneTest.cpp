@@ -9,12 +9,12 @@
 #include "imaging/TestScreens.h"
 #include "support/PanelCurves.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,8 +1,8 @@
 #include "imaging/Orientation.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

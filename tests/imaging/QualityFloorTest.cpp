@@ -5,9 +5,8 @@
 
 #include "imaging/Fit.h"
 #include "imaging/Render.h"
-#include "support/PictureQuality.h"
-
 #include "imaging/TestScreens.h"
+#include "support/PictureQuality.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "imaging/ReferenceRender.h"
 #include "imaging/TestScreens.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <climits>
 #include <random>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

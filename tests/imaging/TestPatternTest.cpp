@@ -5,10 +5,10 @@
 #include "imaging/GlyphFont.h"
 #include "imaging/Render.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <set>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -3,9 +3,9 @@
 #include "imaging/Framebuffer.h"
 #include "imaging/TextLayer.h"
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -5,10 +5,10 @@
 #include "imaging/SmoothScale.h"
 #include "imaging/TestScreens.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,11 +1,10 @@
 #include "imaging/ViewScale.h"
 
-#include <gtest/gtest.h>
-
-#include <utility>
-
 #include <random>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

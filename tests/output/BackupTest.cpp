@@ -5,9 +5,9 @@
 #include "output/Restore.h"
 #include "output/Sha256.h"
 
-#include <gtest/gtest.h>
-
 #include <map>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -2,18 +2,18 @@
 
 #include "output/CardFileCheck.h"
 
-#include "text/NameText.h"
 #include "output/Md5.h"
 #include "output/Package.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
+#include "text/NameText.h"
 
 #include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

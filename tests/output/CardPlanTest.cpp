@@ -5,11 +5,11 @@
 #include "output/CardWriters.h"
 #include "output/Package.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

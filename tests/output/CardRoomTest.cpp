@@ -9,9 +9,9 @@
 #include "output/CardWriters.h"
 #include "output/UserMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <unistd.h>

@@ -1,22 +1,23 @@
-#include "output/CardPaths.h"
 #include "output/CardWriters.h"
 
 #include "OutputTestSupport.h"
 #include "imaging/Framebuffer.h"
+#include "output/CardPaths.h"
 #include "output/Lzss.h"
 #include "output/UserMessage.h"
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <random>
 
+#include <gtest/gtest.h>
+
 #ifdef __linux__
+#include <cstdio>
+
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <cstdio>
 #endif
 
 namespace tavolet {

@@ -3,13 +3,12 @@
 #include "OutputTestSupport.h"
 #include "ReferenceLzss.h"
 
-#include <memory>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

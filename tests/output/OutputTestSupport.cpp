@@ -1,4 +1,5 @@
 #include "OutputTestSupport.h"
+
 #include "output/CardPaths.h"
 
 #ifdef _WIN32
@@ -9,9 +10,9 @@
 #include <openssl/evp.h>
 #endif
 
-#include <cstdio>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>

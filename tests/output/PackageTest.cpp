@@ -5,9 +5,9 @@
 #include "output/OutputFile.h"
 #include "output/UserMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

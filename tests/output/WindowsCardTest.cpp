@@ -6,12 +6,12 @@
 #include "output/CardWriters.h"
 #include "output/UserMessage.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

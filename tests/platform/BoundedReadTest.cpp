@@ -1,11 +1,12 @@
 #include "platform/BoundedRead.h"
-#include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <fstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::platform {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/Drives.h"
 #include "DriveLinePrint.h"
-
-#include <gtest/gtest.h>
+#include "platform/Drives.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::platform {
 namespace {

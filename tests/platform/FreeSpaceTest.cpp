@@ -4,11 +4,11 @@
 
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #ifdef __linux__
 #include <sys/mount.h>

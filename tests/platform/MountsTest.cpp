@@ -1,8 +1,7 @@
 #include "platform/Mounts.h"
-#include "support/TempFolder.h"
-#include "DriveLinePrint.h"
 
-#include <gtest/gtest.h>
+#include "DriveLinePrint.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::platform {
 namespace {

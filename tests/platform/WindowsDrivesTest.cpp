@@ -2,18 +2,18 @@
 // gives the prefix: E: removable, F: fixed, G: CD-ROM, H: network, I: RAM
 // disk, Q: missing; each a folder under <build>/wine-drives.
 
+#include "DriveLinePrint.h"
 #include "platform/Drives.h"
 #include "platform/FileOps.h"
-#include "DriveLinePrint.h"
-
-#include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
 
 namespace tavolet::platform {
 namespace {

@@ -1,19 +1,18 @@
 // Pictures given in the reader's levels (the card's logo opened, the test
 // pattern) reach the card exactly, whatever the slot's settings were.
 
-#include "session/LogoEditor.h"
-
 #include "EditorFixtures.h"
 #include "imaging/Framebuffer.h"
 #include "imaging/TestPattern.h"
 #include "output/CardFileCheck.h"
 #include "output/CardPaths.h"
+#include "session/LogoEditor.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <random>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

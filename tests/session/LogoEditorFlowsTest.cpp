@@ -1,7 +1,4 @@
-#include "session/LogoEditor.h"
-
 #include "EditorFixtures.h"
-
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
 #include "imaging/LogoJob.h"
@@ -9,9 +6,8 @@
 #include "imaging/ViewScale.h"
 #include "output/CardPaths.h"
 #include "output/UserMessage.h"
+#include "session/LogoEditor.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +25,8 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,7 +1,6 @@
 #include "session/LogoEditor.h"
 
 #include "EditorFixtures.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/Fit.h"
@@ -11,8 +10,6 @@
 #include "output/CardPaths.h"
 #include "output/UserMessage.h"
 #include "support/TempFolder.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
@@ -25,6 +22,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 

@@ -1,13 +1,10 @@
 #include "session/LogoSession.h"
-#include "session/PreviewDrag.h"
 
 #include "EditorFixtures.h"
-
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
 #include "imaging/Render.h"
-
-#include <gtest/gtest.h>
+#include "session/PreviewDrag.h"
 
 #include <cctype>
 #include <memory>
@@ -16,6 +13,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 

@@ -5,7 +5,6 @@
 #include "session/ModelEditor.h"
 
 #include "EditorFixtures.h"
-
 #include "catalogue/Catalogue.h"
 #include "imaging/LevelPicture.h"
 #include "imaging/TestPattern.h"
@@ -15,14 +14,14 @@
 #include "session/LogoEditor.h"
 #include "support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

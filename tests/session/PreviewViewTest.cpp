@@ -1,16 +1,14 @@
-#include "session/LogoEditor.h"
-
 #include "EditorFixtures.h"
-
 #include "catalogue/OutputKind.h"
 #include "imaging/Render.h"
-
-#include <gtest/gtest.h>
+#include "session/LogoEditor.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

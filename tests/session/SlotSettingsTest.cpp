@@ -5,11 +5,11 @@
 
 #include "imaging/DitherMethods.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <set>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {
@@ -17,7 +17,9 @@ namespace {
 // Each of a row's values, in order.
 std::vector<double> ValuesOf(const SlotSettingInfo& row) {
     std::vector<double> values;
-    for (double value = row.min; value <= row.max; value += row.step) values.push_back(value);
+    const long steps = std::lround((row.max - row.min) / row.step);
+    for (long i = 0; i <= steps; ++i)
+        values.push_back(ValidValue(row, row.min + static_cast<double>(i) * row.step).value());
     return values;
 }
 
@@ -91,6 +93,7 @@ TEST(SlotSettingsTable, ValuesOutsideTheRowAreRefused) {
         }
         for (const char* text : {"", " 1", "+1", "1 ", "1.0", "0x1", "nan", "TRUE", "-0"}) {
             if (row.kind == SettingKind::choice && ChoiceNamed(row, text)) continue;
+            if (row.kind == SettingKind::number && std::string_view(text) == "1.0") continue;  // a decimal there
             EXPECT_FALSE(ValueOfText(row, text).has_value()) << '"' << text << '"';
         }
     }
@@ -124,6 +127,70 @@ TEST(SlotSettingsTable, ChangeableByScopeAndWhereItApplies) {
         EXPECT_EQ(SettingChangeable(row, SlotSettings{}, false), row.scope == SettingScope::slot);
         EXPECT_EQ(SettingChangeable(row, ordered, true), Applies(row, ordered));
     }
+}
+
+// The tone tools' rows: the tools' own ranges and fields, shown together,
+// and passed over for a screen in levels.
+TEST(SlotSettingsTable, ToneToolsRows) {
+    struct Row {
+        const char* id;
+        double min, max, byDefault;
+        ToneTools changed;  // at the row's max
+    };
+    ToneTools autoLevels, gamma, sharpen, invert;
+    autoLevels.autoLevels = true;
+    gamma.gamma = kMaxGamma;
+    sharpen.sharpen = kMaxSharpen;
+    invert.invert = true;
+    const Row rows[] = {{"autoLevels", 0, 1, 0, autoLevels},
+                        {"gamma", kMinGamma, kMaxGamma, 1, gamma},
+                        {"sharpen", 0, kMaxSharpen, 0, sharpen},
+                        {"invert", 0, 1, 0, invert}};
+    SlotSettings levels;
+    levels.levels = true;
+    for (const Row& expected : rows) {
+        SCOPED_TRACE(expected.id);
+        const SlotSettingInfo& row = SlotSetting(expected.id);
+        EXPECT_EQ(row.min, expected.min);
+        EXPECT_EQ(row.max, expected.max);
+        EXPECT_EQ(row.byDefault, expected.byDefault);
+        SlotSettings settings;
+        row.reach.put(settings, row.max);
+        EXPECT_EQ(settings.render.toneTools, expected.changed);
+        EXPECT_EQ(settings.render.toneTools.Neutral(), false);
+        ASSERT_NE(row.group, nullptr);
+        EXPECT_STREQ(row.group->name, "toneTools");
+        EXPECT_EQ(row.icon, nullptr);
+        EXPECT_NE(row.menuText, nullptr);
+        EXPECT_EQ(row.scope, SettingScope::picture);
+        EXPECT_TRUE(Applies(row, SlotSettings{}));
+        EXPECT_FALSE(Applies(row, levels));
+        EXPECT_FALSE(SettingChangeable(row, levels, true));
+        for (const double value : row.menuValues) EXPECT_EQ(ValidValue(row, value), value);
+    }
+    // Only they stay off a screen in levels.
+    for (const SlotSettingInfo& row : SlotSettingsTable()) {
+        EXPECT_TRUE(row.group != nullptr || Applies(row, levels)) << row.id;
+    }
+    ASSERT_EQ(SlotSettingGroups().size(), 1u);
+    EXPECT_EQ(SlotSettingGroups()[0], SlotSetting("gamma").group);
+}
+
+// A number is the decimal of its step however it was reached, so that the
+// window's slider, the page and the command line all hold the same value.
+TEST(SlotSettingsTable, NumbersAreTheirStepsDecimal) {
+    const SlotSettingInfo& gamma = SlotSetting("gamma");
+    for (const double value : ValuesOf(gamma)) {
+        const std::string text = ValueText(gamma, value);
+        SCOPED_TRACE(text);
+        EXPECT_LE(text.size(), 4u);  // "0.25", "1.5", "4"
+        EXPECT_EQ(std::stod(text), value);
+    }
+    EXPECT_EQ(ValidValue(gamma, 0.25 + 7 * 0.05), 0.6);
+    EXPECT_EQ(ValidValue(gamma, 0.612), 0.6);
+    EXPECT_EQ(ValueOfText(gamma, "2.0"), 2.0);
+    EXPECT_EQ(ValueOfText(gamma, "0.2"), std::nullopt);
+    EXPECT_EQ(ValueOfText(gamma, "4.05"), std::nullopt);
 }
 
 }  // namespace

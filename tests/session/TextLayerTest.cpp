@@ -1,18 +1,16 @@
 // The text layer through the editor: placing by anchor, moving, limits.
 
-#include "session/LogoEditor.h"
-
 #include "EditorFixtures.h"
 #include "FakeTextRasterizer.h"
-
 #include "imaging/Framebuffer.h"
 #include "imaging/LogoJob.h"
-
-#include <gtest/gtest.h>
+#include "session/LogoEditor.h"
 
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

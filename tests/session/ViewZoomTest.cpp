@@ -1,9 +1,9 @@
 #include "session/ViewZoom.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

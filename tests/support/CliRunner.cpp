@@ -1,12 +1,6 @@
 #include "support/CliRunner.h"
-#include "support/TempFolder.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +9,13 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavolet::testsupport {
 

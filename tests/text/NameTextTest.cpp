@@ -1,9 +1,9 @@
 #include "text/NameText.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

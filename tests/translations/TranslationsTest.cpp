@@ -1,18 +1,19 @@
+#include "translations/Translations.h"
+
 #include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "text/UserText.h"
-#include "translations/Translations.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <set>
 #include <utility>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

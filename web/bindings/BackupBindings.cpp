@@ -2,22 +2,21 @@
 // writes and reads their backup.ini, takes their digests, draws their frames
 // and plans their restore, as it does for the desktop's backups folder.
 
-#include "web/bindings/CardValues.h"
-#include "web/bindings/WebEditor.h"
-
 #include "imaging/Framebuffer.h"
 #include "output/Backup.h"
 #include "output/CardPlan.h"
 #include "output/Restore.h"
 #include "output/Sha256.h"
 #include "text/UserText.h"
-
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include "web/bindings/CardValues.h"
+#include "web/bindings/WebEditor.h"
 
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 namespace tavolet::web {
 

@@ -3,10 +3,10 @@
 #include "output/UserMessage.h"
 #include "text/UserText.h"
 
-#include <emscripten/bind.h>
-
 #include <optional>
 #include <utility>
+
+#include <emscripten/bind.h>
 
 namespace tavolet::web {
 

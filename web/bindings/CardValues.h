@@ -4,11 +4,11 @@
 
 #include "output/CardPlan.h"
 
-#include <emscripten/val.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <emscripten/val.h>
 
 namespace tavolet::web {
 

@@ -2,10 +2,6 @@
 // as JavaScript values. The slot settings go to the page as their table,
 // which the page builds its controls from, and come back by their ids.
 
-#include "web/bindings/CardValues.h"
-#include "web/bindings/PageTextRasterizer.h"
-#include "web/bindings/WebEditor.h"
-
 #include "catalogue/Catalogue.h"
 #include "catalogue/OutputKind.h"
 #include "imaging/PictureSignatures.h"
@@ -14,9 +10,9 @@
 #include "output/OutputPlan.h"
 #include "text/NameText.h"
 #include "text/UserText.h"
-
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+#include "web/bindings/CardValues.h"
+#include "web/bindings/PageTextRasterizer.h"
+#include "web/bindings/WebEditor.h"
 
 #include <algorithm>
 #include <array>
@@ -24,8 +20,11 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 namespace tavolet::web {
 
@@ -123,9 +122,12 @@ val SlotSettingList() {
         item.set("toggle", row.kind == SettingKind::choice && row.choices.size() == 2 && row.menuText != nullptr);
         item.set("keys", std::string(row.keys != nullptr ? row.keys : ""));
         item.set("rememberedAs", std::string(row.rememberedAs != nullptr ? row.rememberedAs : ""));
-        item.set("group", std::string(row.group == SettingGroup::picture ? "picture" : "tone"));
+        item.set("section", std::string(row.pageSection == PageSection::picture ? "picture" : "tone"));
         // The window keeps it at hand in its strip: an adjustment the instructions name.
         item.set("atHand", row.icon != nullptr);
+        // The box it is shown in with the others of its group; none: by itself.
+        item.set("group", std::string(row.group != nullptr ? row.group->name : ""));
+        item.set("groupTitle", TextOf(row.group != nullptr ? row.group->title : nullptr));
         val choices = val::array();
         for (const SettingChoice& choice : row.choices) {
             val entry = val::object();
@@ -363,6 +365,13 @@ public:
         }
     }
 
+    // Every row of the current slot back to its default (LogoEditor::ResetSettings).
+    void ResetSettings() { web_.Editor().ResetSettings(); }
+    // Each model's slot settings as last used with it, as text for the
+    // browser to keep, and that text read back in a later visit.
+    std::string RememberedSettings() const { return web_.Editor().RememberedSettings(); }
+    void RestoreRememberedSettings(const std::string& text) { web_.Editor().RestoreRememberedSettings(text); }
+
     // The current slot's text layer: the fields the page shows, over what
     // the slot holds (an explicit place stays).
     val SetText(val wanted) {
@@ -541,6 +550,9 @@ EMSCRIPTEN_BINDINGS(tavolet) {
         .function("toggleBestQuality", &PageEditor::ToggleBestQuality)
         .function("set", &PageEditor::Set)
         .function("restoreSetting", &PageEditor::RestoreSetting)
+        .function("resetSettings", &PageEditor::ResetSettings)
+        .function("rememberedSettings", &PageEditor::RememberedSettings)
+        .function("restoreRememberedSettings", &PageEditor::RestoreRememberedSettings)
         .function("setText", &PageEditor::SetText)
         .function("moveTextBy", &PageEditor::MoveTextBy)
         .function("setTextRasterizer", &PageEditor::SetTextRasterizer)

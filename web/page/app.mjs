@@ -45,7 +45,7 @@ const ui = {
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
     textKeysHint: $("text-keys-hint"), testPattern: $("test-pattern"), openCardLogo: $("open-card-logo"),
-    cardFolder: $("card-folder"),
+    cardFolder: $("card-folder"), resetSettings: $("reset-settings"),
     progress: $("progress"), progressText: $("progress-text"), backupsOpen: $("backups-open"),
 };
 const textFields = [ui.textText, ui.textFont, ui.textSize, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace];
@@ -60,6 +60,7 @@ let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
 let instructionsKey = "";
 let busy = false;
+let keptModelSettings = "";  // the text of each model's slot settings, as last kept
 // The controls of the slot settings, made from the core's table: by row id,
 // { row, input, output }.
 const settingControls = new Map();
@@ -138,6 +139,7 @@ function setTexts() {
     ui.textPlace.title = tr(T.textKeys);
     ui.testPattern.title = tr(T.testPatternTip);
     ui.emptyLabel.textContent = fill(tr(T.emptyScreen), quoted(tr(T.open)));
+    ui.resetSettings.title = tr(T.resetSettingsTip);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
     }
@@ -186,6 +188,7 @@ function refresh() {
     ui.bestQuality.checked = view.bestQuality === "on";
     ui.bestQuality.indeterminate = view.bestQuality === "partly";
     ui.turnLeft.disabled = ui.turnRight.disabled = !view.canTurn;
+    ui.resetSettings.disabled = !view.canChoose;
     ui.write.disabled = ui.save.disabled = !view.canCreate || busy;
     showText(view);
     for (const control of [ui.zoomFit, ui.zoom1, ui.zoomIn, ui.zoomOut]) control.disabled = !view.canvasShown;
@@ -197,6 +200,7 @@ function refresh() {
     drawScreen(view);
     keepZoomAnchor(view, scrolled);
     showBudget(view);
+    rememberModelSettings();
 }
 
 // The view of the levels: a box under the preview, made here since the
@@ -326,9 +330,13 @@ function restoreLayout() {
     const kept = keptLayout();
     showHelp(kept.instructions !== false);
     const folds = kept.folds && typeof kept.folds === "object" ? kept.folds : {};
-    for (const section of document.querySelectorAll("details.group")) {
+    for (const section of document.querySelectorAll("details.group, details.box")) {
         if (typeof folds[section.id] === "boolean") section.open = folds[section.id];
     }
+}
+// A section that folds, opened or folded again as the user leaves it.
+function keepFolded(section) {
+    section.addEventListener("toggle", () => keepLayout({ folds: { ...keptLayout().folds, [section.id]: section.open } }));
 }
 function wireLayout() {
     ui.helpToggle.addEventListener("click", () => {
@@ -343,9 +351,7 @@ function wireLayout() {
         keepLayout({ instructions: false });
         ui.helpToggle.focus();
     });
-    for (const section of document.querySelectorAll("details.group")) {
-        section.addEventListener("toggle", () => keepLayout({ folds: { ...keptLayout().folds, [section.id]: section.open } }));
-    }
+    for (const section of document.querySelectorAll("details.group")) keepFolded(section);
     ui.dismiss.addEventListener("click", () => {
         clearMessages();
         ui.scroller.focus({ preventScroll: true });
@@ -361,13 +367,28 @@ function controlId(row) {
     return row.toggle ? row.choices[1].name : row.id.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
 }
 
-// A control for each row, in the section of the row's group: a slider with
-// its value for a number, a check box for on/off (and for a choice of two
-// that stands for its second choice), a list for a choice, under the
-// headings of its choices where they have them.
+// A control for each row, in the page's section of the row: a slider with
+// its value for a number (in a field to type into where its steps are finer
+// than one), a check box for on/off (and for a choice of two that stands for
+// its second choice), a list for a choice, under the headings of its choices
+// where they have them. The rows of a group share a box under its title,
+// folded until opened: a first logo needs none of them.
 function buildSettingControls() {
-    const sections = new Map([...document.querySelectorAll(".settings[data-group]")].map((s) => [s.dataset.group, s]));
+    const sections = new Map([...document.querySelectorAll(".settings[data-section]")].map((s) => [s.dataset.section, s]));
     for (const section of sections.values()) section.replaceChildren();
+    const groups = new Map();
+    const boxOf = (row) => {
+        const section = sections.get(row.section) || [...sections.values()].pop();
+        if (!row.group) return section;
+        if (!groups.has(row.group)) {
+            const box = Object.assign(document.createElement("details"), { className: "box", id: controlId({ id: row.group }) + "-group" });
+            box.append(Object.assign(document.createElement("summary"), { textContent: row.groupTitle }));
+            keepFolded(box);
+            section.append(box);
+            groups.set(row.group, box);
+        }
+        return groups.get(row.group);
+    };
     for (const row of core.slotSettings()) {
         const field = document.createElement("div");
         const label = document.createElement("label");
@@ -397,15 +418,23 @@ function buildSettingControls() {
         } else {
             field.className = "field range";
             input = Object.assign(document.createElement("input"), { type: "range", min: row.min, max: row.max, step: row.step });
-            output = document.createElement("output");
+            if (row.kind === "number") {
+                // Typed in, taken once the typing ends.
+                output = Object.assign(document.createElement("input"), { type: "number", min: row.min, max: row.max, step: row.step });
+                output.addEventListener("change", () => changeSetting(row, Number(output.value)));
+                output.setAttribute("aria-label", row.label.trim());
+                if (row.tip) output.title = row.tip;
+            } else {
+                output = document.createElement("output");
+                output.htmlFor = id;
+            }
             output.id = id + "-value";
-            output.htmlFor = id;
             field.append(label, input, output);
             input.addEventListener("input", () => changeSetting(row, Number(input.value)));
         }
         input.id = id;
         if (row.tip) input.title = row.tip;
-        (sections.get(row.group) || [...sections.values()].pop()).append(field);
+        boxOf(row).append(field);
         settingControls.set(row.id, { row, input, output });
     }
 }
@@ -418,7 +447,13 @@ function showSettings(view) {
         if (row.toggle) input.checked = value === row.choices[1].name;
         else if (row.kind === "onOff") input.checked = value;
         else input.value = value;
-        if (output) output.textContent = value;
+        if (output && output.tagName === "INPUT") {
+            output.disabled = input.disabled;
+            // What is being typed stays until it is taken.
+            if (document.activeElement !== output) output.value = value;
+        } else if (output) {
+            output.textContent = value;
+        }
     }
 }
 
@@ -455,6 +490,21 @@ function restoreSettings() {
             editor.restoreSetting(row.id, kept[row.rememberedAs]);
         }
     }
+    // Each model's own, for when it is chosen again.
+    keptModelSettings = typeof kept.perModel === "string" ? kept.perModel : "";
+    editor.restoreRememberedSettings(keptModelSettings);
+}
+
+// Each model's slot settings as last used with it, kept whenever they change.
+function rememberModelSettings() {
+    const text = editor.rememberedSettings();
+    if (text === keptModelSettings) return;
+    keptModelSettings = text;
+    const kept = keptSettings();
+    kept.perModel = text;
+    try {
+        localStorage.setItem("tavolet.settings", JSON.stringify(kept));
+    } catch (e) { /* a browser that keeps nothing */ }
 }
 
 // A setting's keys ("Ctrl+D"): Ctrl or Cmd with the letter, on any keyboard
@@ -858,6 +908,7 @@ function wire() {
         ui.cardFolder.value = "";
         if (files.length) openCardFolder(files);
     });
+    ui.resetSettings.addEventListener("click", command(() => editor.resetSettings()));
     ui.turnLeft.addEventListener("click", action(command(() => editor.turn(-1))));
     ui.turnRight.addEventListener("click", action(command(() => editor.turn(1))));
     ui.zoomFit.addEventListener("click", command(() => editor.zoomFit()));

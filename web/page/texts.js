@@ -15,6 +15,8 @@ const T = {
     bestQuality: QT_TRANSLATE_NOOP("core", "Лучшее качество"),
     turnLeft: QT_TRANSLATE_NOOP("core", "Повернуть против часовой стрелки"),
     turnRight: QT_TRANSLATE_NOOP("core", "Повернуть по часовой стрелке"),
+    resetSettings: QT_TRANSLATE_NOOP("core", "Сбросить настройки"),
+    resetSettingsTip: QT_TRANSLATE_NOOP("core", "Яркость, контрастность, сглаживание, масштабирование, оттенки, тон и вписывание этой заставки — как вначале"),
     write: QT_TRANSLATE_NOOP("web", "Записать на карту"),
     save: QT_TRANSLATE_NOOP("web", "Сохранить файлы"),
     zoomFit: QT_TRANSLATE_NOOP("core", "Весь экран"),

@@ -210,12 +210,41 @@ const table = [
     { model: 5, startup: { picture: "bmp", method: "blue-noise", drag: [5, 20] } },
     { model: 3, startup: { picture: "alpha", method: "jarvis", serpentine: true, best: true } },
     { model: 4, startup: { picture: "png", method: "sierra-lite" } },
+    { model: 1, startup: { picture: "noisy", dither: true, tone: { autoLevels: true, sharpen: 300 } }, shutdown: { picture: "png", tone: { gamma: 0.5, invert: true } } },
+    { model: 6, startup: { picture: "exampleBmp", method: "atkinson", tone: { autoLevels: true, gamma: 1.35, sharpen: 200, invert: true } } },
+    { model: 2, startup: { picture: "bmp", best: true, tone: { gamma: 4, sharpen: 50 } } },
 ];
+// The boxes of settings that start folded, opened as the user opens them.
+async function openFolds(page) {
+    for (const summary of await page.$$("details.box:not([open]) > summary")) await summary.click();
+}
+// The tone tools as the page's controls set them, and as the command line's options.
+async function setTone(page, tone) {
+    await openFolds(page);
+    if (tone.autoLevels) await page.check("#auto-levels");
+    if (tone.invert) await page.check("#invert");
+    if (tone.gamma !== undefined) {
+        await page.fill("#gamma-value", String(tone.gamma));
+        await page.press("#gamma-value", "Enter");
+    }
+    if (tone.sharpen !== undefined) {
+        await page.$eval("#sharpen", (e, v) => { e.value = String(v); e.dispatchEvent(new Event("input")); }, tone.sharpen);
+    }
+}
+function toneArgs(slot, tone) {
+    const args = [];
+    if (tone.autoLevels) args.push(`--${slot}-auto-levels`);
+    if (tone.invert) args.push(`--${slot}-invert`);
+    if (tone.gamma !== undefined) args.push(`--${slot}-gamma`, String(tone.gamma));
+    if (tone.sharpen !== undefined) args.push(`--${slot}-sharpen`, String(tone.sharpen));
+    return args;
+}
 table.forEach((row, i) => {
     const describe = ["startup", "shutdown"].filter((s) => row[s])
         .map((s) => `${s} ${row[s].picture}${row[s].dither ? " dithered" : ""}${row[s].drag ? " dragged" : ""}` +
             `${row[s].best ? " best quality" : ""}${row[s].fit ? " fit " + row[s].fit : ""}${row[s].turn ? " turned" : ""}` +
-            `${row[s].method ? " " + row[s].method : ""}${row[s].serpentine ? " serpentine" : ""}`).join(", ");
+            `${row[s].method ? " " + row[s].method : ""}${row[s].serpentine ? " serpentine" : ""}` +
+            `${row[s].tone ? " " + Object.keys(row[s].tone).join(" ") : ""}`).join(", ");
     test(`same bytes: model ${row.model}, ${describe}`, async () => {
         const { context, page } = await openPage();
         try {
@@ -231,6 +260,7 @@ table.forEach((row, i) => {
                 if (wish.serpentine) await page.check("#serpentine");
                 if (wish.best) await page.check("#best-quality");
                 if (wish.fit) await page.selectOption("#fit", wish.fit);
+                if (wish.tone) await setTone(page, wish.tone);
                 if (wish.turn) await page.click(wish.turn > 0 ? "#turn-right" : "#turn-left");
                 if (wish.drag) await drag(page, wish.drag[0], wish.drag[1]);
                 const v = await view(page);
@@ -241,6 +271,7 @@ table.forEach((row, i) => {
                 if (wish.best) cliArgs.push(`--${slot}-scale`, "smooth", `--${slot}-tone`, "accurate");
                 if (wish.fit) cliArgs.push(`--${slot}-fit`, wish.fit);
                 if (wish.turn) cliArgs.push(`--${slot}-rotate`, String((wish.turn + 4) % 4 * 90));
+                if (wish.tone) cliArgs.push(...toneArgs(slot, wish.tone));
                 if (wish.drag) check(v.left !== 0 || v.top !== 0, "the drag did not move the picture");
             }
             const expected = runCli(cliArgs);
@@ -1344,6 +1375,7 @@ test("slot settings: a control for every row of the core's table, each setting t
         await openPicture(page, pictures.png);
         const rows = await page.evaluate(() => window.tavolet.slotSettings());
         check(rows.length >= 8, "rows: " + rows.map((r) => r.id));
+        await openFolds(page);
         const value = async (row) => (await view(page)).settings[0][row.id];
         for (const row of rows) {
             const control = "#" + row.control;
@@ -1352,8 +1384,8 @@ test("slot settings: a control for every row of the core's table, each setting t
             const label = await page.$eval(control, (e) => e.labels[0].textContent);
             check(label === row.label.trim(), `${row.id} labelled "${label}"`);
             check(await page.$eval(control, (e) => e.title) === row.tip, `${row.id} without its tip`);
-            const section = await page.$eval(control, (e) => e.closest(".settings[data-group]").dataset.group);
-            check(section === row.group, `${row.id} listed with the ${section} settings, not the ${row.group} ones`);
+            const section = await page.$eval(control, (e) => e.closest(".settings[data-section]").dataset.section);
+            check(section === row.section, `${row.id} listed with the ${section} settings, not the ${row.section} ones`);
             if (row.kind === "onOff" || row.toggle) {
                 check(type === "checkbox", `${row.id} is a ${type}`);
                 const on = row.toggle ? row.choices[row.choices.length - 1].name : true;
@@ -1380,10 +1412,45 @@ test("slot settings: a control for every row of the core's table, each setting t
                 for (const wanted of [row.max, row.min]) {
                     await page.$eval(control, (e, v) => { e.value = String(v); e.dispatchEvent(new Event("input")); }, wanted);
                     check(await value(row) === wanted, `${row.id} not ${wanted}`);
-                    check(Number(await page.textContent(control + "-value")) === wanted, `${row.id} shows another value`);
+                    check(Number(await page.$eval(control + "-value", (e) => e.value)) === wanted, `${row.id} shows another value`);
                 }
             }
         }
+        check(page.problems.length === 0, page.problems.join("; "));
+    } finally {
+        await context.close();
+    }
+});
+
+// ---- the tone tools and the settings remembered per model ----
+test("tone tools: one box of their own, each remembered with its model after a reload, and reset", async () => {
+    const { context, page } = await openPage();
+    try {
+        const legend = await page.textContent("#tone-tools-group > summary");
+        check(legend === "Tone", "the box is titled " + legend);
+        const inBox = await page.$$eval("#tone-tools-group input", (inputs) => inputs.map((i) => i.id));
+        check(["auto-levels", "gamma", "gamma-value", "sharpen", "invert"].every((id) => inBox.includes(id)), "in the box: " + inBox);
+        await chooseModel(page, 1);
+        check(await page.isDisabled("#gamma-value"), "gamma taken before a picture");
+        await openPicture(page, pictures.png);
+        await setTone(page, { gamma: 2.5, invert: true });
+        check((await page.inputValue("#gamma")) === "2.5", "the slider does not follow the field");
+        const one = (await view(page)).settings[0];
+        check(one.gamma === 2.5 && one.invert, "not set: " + JSON.stringify(one));
+        await chooseModel(page, 3);
+        await page.$eval("#brightness", (e) => { e.value = "4"; e.dispatchEvent(new Event("input")); });
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]");
+        await chooseModel(page, 1);
+        const back = (await view(page)).settings[0];
+        check(back.gamma === 2.5 && back.invert && back.brightness === 15, "model 1 came back with " + JSON.stringify(back));
+        check(await page.inputValue("#gamma-value") === "2.5" && await page.isChecked("#invert"), "the controls do not show it");
+        await chooseModel(page, 3);
+        check((await view(page)).settings[0].brightness === 4, "model 3 did not come back");
+        await openPicture(page, pictures.png);
+        await page.click("#reset-settings");
+        const reset = (await view(page)).settings[0];
+        check(reset.brightness === 15 && reset.gamma === 1 && !reset.invert && !reset.dither, "not reset: " + JSON.stringify(reset));
         check(page.problems.length === 0, page.problems.join("; "));
     } finally {
         await context.close();
@@ -1692,8 +1759,9 @@ for (const viewport of laptops) {
                 check(toolbar.bottom - toolbar.top < 60, `the toolbar is ${toolbar.bottom - toolbar.top} high`);
                 const wanted = ["#write", "#save", "#zoom-fit", "#zoom-1", "#zoom-in", "#zoom-out", "#scroller", "#screen", "#budget",
                     "#model", "label[for=picture]", "#slot-shutdown", "#best-quality", "#turn-left", "#turn-right"];
+                // Each setting by itself, and the folded box of each group.
                 const rows = await page.evaluate(() => window.tavolet.slotSettings());
-                for (const row of rows) wanted.push("#" + row.control);
+                for (const row of rows) wanted.push(row.group ? `details.box:has(#${row.control}) > summary` : "#" + row.control);
                 for (const selector of wanted) {
                     const place = await placeOf(page, selector);
                     check(place.inView, `${selector} not in view: ${JSON.stringify(place)}`);

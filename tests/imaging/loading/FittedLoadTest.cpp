@@ -3,22 +3,21 @@
 // whole picture followed by FitPicture, byte for byte.
 
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
 #include "imaging/loading/JpegReader.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/SmoothJpeg.h"
-
-#include <gtest/gtest.h>
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -3,17 +3,16 @@
 // the bound is refused as too large, before anything is decoded.
 
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureLoader.h"
-
-#include <gtest/gtest.h>
-#include <webp/encode.h>
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <webp/encode.h>
 
 namespace tavolet {
 namespace {

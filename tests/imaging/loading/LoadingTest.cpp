@@ -1,17 +1,16 @@
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/loading/BmpReader.h"
 #include "imaging/loading/PictureLoader.h"
-
-#include <gtest/gtest.h>
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

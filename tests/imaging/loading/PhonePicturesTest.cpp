@@ -5,20 +5,15 @@
 // and HDR in a sensible tone.
 
 #include "TestPictures.h"
-#include "support/PictureQuality.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
 #include "imaging/loading/PictureLoader.h"
+#include "support/PictureQuality.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <gtest/gtest.h>
-#include <jxl/encode.h>
-#include <libheif/heif.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +21,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <jxl/encode.h>
+#include <libheif/heif.h>
 
 namespace tavolet {
 namespace {

@@ -2,20 +2,16 @@
 // orientation, transparency on white, colour profiles.
 
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/loading/PictureFile.h"
 #include "imaging/loading/PictureLoader.h"
 #include "imaging/loading/QtReading.h"
+#include "support/TempFolder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImage>
 #include <QImageWriter>
-
-#include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +22,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <lcms2.h>
 
 namespace tavolet {
 namespace {

@@ -4,18 +4,17 @@
 // picture's fit.
 
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
 #include "imaging/loading/PictureLoader.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -1,16 +1,17 @@
 // Every fit from stored rows gives the bytes of the whole picture turned and
 // fitted, whether the rows come in any order or only top to bottom.
 
+#include "imaging/loading/RowFit.h"
+
 #include "imaging/Fit.h"
 #include "imaging/Orientation.h"
-#include "imaging/loading/RowFit.h"
 #include "support/PictureQuality.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {

@@ -3,23 +3,22 @@
 // through Qt's fonts, so this program has a QGuiApplication of its own.
 
 #include "TestPictures.h"
-#include "support/TempFolder.h"
-
 #include "imaging/Fit.h"
 #include "imaging/loading/LoadText.h"
 #include "imaging/loading/PictureLoader.h"
+#include "support/TempFolder.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace tavolet {
 namespace {

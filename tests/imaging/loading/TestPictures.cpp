@@ -1,5 +1,7 @@
 #include "TestPictures.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <iterator>
 #include <random>
 #include <stdexcept>
-
-#include <QImage>
 
 #include <jpeglib.h>
 #include <png.h>

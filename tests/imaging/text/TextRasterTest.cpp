@@ -2,18 +2,18 @@
 
 #include "imaging/Framebuffer.h"
 #include "imaging/LogoJob.h"
-#include "imaging/TextLayer.h"
 #include "imaging/TestScreens.h"
+#include "imaging/TextLayer.h"
 #include "imaging/text/OwnGuiApplication.h"
 #include "imaging/text/QtTextRasterizer.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavolet {
 namespace {
