@@ -2,6 +2,8 @@
 
 #include "text/UserText.h"
 
+#include <algorithm>
+
 namespace tavolet {
 
 namespace {
@@ -65,7 +67,8 @@ constexpr const char* kUpdateFromMenu = TAVOLET_TR_NOOP(
     "\"Copyright card system update... Update logo.bin... OK\"");
 constexpr const char* kRestartReader = TAVOLET_TR_NOOP("core", "Перегрузите устройство кнопкой Reset.");
 
-// A null piece is the step that asks for the card, in the platform's words.
+// The first step says what to prepare; a null piece is the step that asks
+// for the card, in the platform's words.
 constexpr InstructionStep kCardFilesSteps[] = {
     {kPreparePictures, nullptr, kPreparePicturesInBrowser},
     {kOpenStartupPicture, kAdjustPicture},
@@ -110,17 +113,35 @@ const OutputKindInfo& KindInfo(OutputKind kind) {
     return kCardFiles;
 }
 
-std::string InstructionText(OutputKind kind, CardNaming naming, PictureReader reader) {
+namespace {
+
+std::string StepText(const InstructionStep& step, CardNaming naming, PictureReader reader) {
     const char* const askForCard = naming == CardNaming::driveLetter ? kCreateOnDriveLetter : kCreateOnSdCard;
+    const char* first = reader == PictureReader::browser && step.inBrowser ? step.inBrowser : step.first;
+    std::string text = Translated(first ? first : askForCard);
+    if (step.then) text += " " + Translated(step.then);
+    return text;
+}
+
+}  // namespace
+
+std::string InstructionText(OutputKind kind, CardNaming naming, PictureReader reader) {
     std::string text;
     int number = 0;
     for (const InstructionStep& step : KindInfo(kind).steps) {
         if (number > 0) text += "\n\n";
-        const char* first = reader == PictureReader::browser && step.inBrowser ? step.inBrowser : step.first;
-        text += std::to_string(++number) + ". " + Translated(first ? first : askForCard);
-        if (step.then) text += " " + Translated(step.then);
+        text += std::to_string(++number) + ". " + StepText(step, naming, reader);
     }
     return text + "\n";
+}
+
+CommonSteps CommonInstructionSteps(OutputKind kind, PictureReader reader) {
+    const std::span<const InstructionStep> steps = KindInfo(kind).steps;
+    CommonSteps common{StepText(steps.front(), kPlatformCardNaming, reader), {}};
+    auto step = std::find_if(steps.begin(), steps.end(), [](const InstructionStep& s) { return s.first == nullptr; });
+    if (step == steps.end()) return common;
+    for (++step; step != steps.end(); ++step) common.atReader.push_back(StepText(*step, kPlatformCardNaming, reader));
+    return common;
 }
 
 }  // namespace tavolet

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavolet {
 
@@ -48,6 +49,16 @@ enum class PictureReader { program, browser };
 // translated (Translated), a blank line between them, UTF-8.
 std::string InstructionText(OutputKind kind, CardNaming naming = kPlatformCardNaming,
                             PictureReader reader = PictureReader::program);
+
+// The steps of those instructions that name no control of the window,
+// translated: the first, what to prepare, in `reader`'s words, and those
+// after the step that asks for the card, what is done at the reader. For a
+// front end that words the steps between them its own way.
+struct CommonSteps {
+    std::string prepare;
+    std::vector<std::string> atReader;
+};
+CommonSteps CommonInstructionSteps(OutputKind kind, PictureReader reader);
 
 // The kind devices.ini's package flag (its fifth field) stands for.
 constexpr OutputKind KindOfPackageFlag(std::int32_t packageFlag) {

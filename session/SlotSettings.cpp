@@ -273,6 +273,7 @@ std::vector<SlotSettingInfo> MakeTable() {
                                    "Картинка уменьшается с усреднением всех её точек: тонкие узоры и мелкий текст\n"
                                    "без ложной ряби. Выключено — из многих точек берётся одна, как раньше."),
             .menuText = kScaleChoices[1].title,
+            .pageSection = PageSection::picture,
             .scope = SettingScope::slot,
             .reach = InFit<&FitOptions::scale>(),
         },
@@ -316,6 +317,7 @@ std::vector<SlotSettingInfo> MakeTable() {
                                    "целиком — вся картинка на экране, с белыми полями;\n"
                                    "во весь экран — без полей, лишнее обрезается поровну с краёв."),
             .menuText = TAVOLET_TR_NOOP("core", "Вписать в экран"),
+            .pageSection = PageSection::picture,
             .scope = SettingScope::slot,
             .reach = InFit<&FitOptions::mode>(),
         },

@@ -34,6 +34,10 @@ enum class SettingKind {
     choice,  // the index of one of the row's choices
 };
 
+// Where the page lists a row: with the picture's placing and scaling, or
+// with its tones and dithering.
+enum class PageSection { picture, tone };
+
 // When a setting can be changed.
 enum class SettingScope {
     picture,  // once the slot holds a picture: the picture's adjustments
@@ -88,6 +92,7 @@ struct SlotSettingInfo {
     // The window's strip shows the row beside this picture (":/icons/<icon>.png"):
     // a slider for a number, a button for on/off; null: not in the strip.
     const char* icon = nullptr;
+    PageSection pageSection = PageSection::tone;
     // Its keys, in Qt's portable form ("Ctrl+D"); null: none.
     const char* keys = nullptr;
     // Remembered between runs under this name, for both slots; null: not.

@@ -1326,10 +1326,6 @@ No halo at the edges: no point goes lighter or darker than its neighbours.</tran
         <translation>The browser remembers the model list from %1.</translation>
     </message>
     <message>
-        <source>На этой странице кнопка «Открыть файл» называется «Открыть картинку», а вместо «Создать заставку» — «Записать на карту» или «Сохранить файлы».</source>
-        <translation>On this page the &quot;Open file&quot; button is called &quot;Open picture&quot;, and &quot;Write to card&quot; or &quot;Save files&quot; stand for &quot;Create logo&quot;.</translation>
-    </message>
-    <message>
         <source>Этот браузер не может запустить Tavolet: нужен браузер, который выполняет WebAssembly.</source>
         <translation>This browser cannot run Tavolet: it needs a browser that runs WebAssembly.</translation>
     </message>
@@ -1448,6 +1444,98 @@ Write the new one anyway?</translation>
     <message>
         <source>Прежняя заставка с карты не сохранена, поэтому на карту ничего не записано: %1.</source>
         <translation>The card&apos;s previous logo was not kept, so nothing was written onto the card: %1.</translation>
+    </message>
+    <message>
+        <source>Модель и заставки</source>
+        <translation>Model and logos</translation>
+    </message>
+    <message>
+        <source>Картинка</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Тон и сглаживание</source>
+        <translation>Tone and dithering</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Инструкция</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>Как сделать заставку</source>
+        <translation>How to make a logo</translation>
+    </message>
+    <message>
+        <source>Свернуть инструкцию</source>
+        <translation>Fold the instructions away</translation>
+    </message>
+    <message>
+        <source>Закрыть сообщение</source>
+        <translation>Dismiss the message</translation>
+    </message>
+    <message>
+        <source>Откройте картинку кнопкой %1 или перетащите её сюда.</source>
+        <translation>Open a picture with %1, or drop one here.</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 байт</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1 байта</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>1 байт</source>
+        <translation>1 byte</translation>
+    </message>
+    <message>
+        <source>Выберите модель своей книги в списке %1. Если её там нет, откройте файл с её описанием кнопкой %2.</source>
+        <translation>Choose your reader&apos;s model in the %1 list. If it is not there, open a file that describes it with %2.</translation>
+    </message>
+    <message>
+        <source>Нажмите %1 и выберите картинку для заставки при включении. Её можно и перетащить на экран книги или вставить из буфера обмена.</source>
+        <translation>Press %1 and choose the picture for the startup logo. You can also drop it onto the reader&apos;s screen or paste it.</translation>
+    </message>
+    <message>
+        <source>Нажмите %1 и выберите подготовленную картинку. Её можно и перетащить на экран книги или вставить из буфера обмена.</source>
+        <translation>Press %1 and choose the prepared picture. You can also drop it onto the reader&apos;s screen or paste it.</translation>
+    </message>
+    <message>
+        <source>Передвиньте картинку мышью, пальцем или стрелками и настройте её: %1. Часть экрана, обведённая как %2, должна остаться чистой.</source>
+        <translation>Move the picture with the mouse, a finger or the arrow keys, and adjust it: %1. Keep the part of the screen outlined as %2 clear.</translation>
+    </message>
+    <message>
+        <source>Выберите %1 и сделайте то же для неё.</source>
+        <translation>Choose %1 and do the same for it.</translation>
+    </message>
+    <message>
+        <source>Вставьте SD-карту книги в кард-ридер. Нажмите %1 и выберите SD-карту: в её папке jinke/logo появятся файлы logo.bin и logo.md5.</source>
+        <translation>Put the reader&apos;s SD card into the card reader. Press %1 and choose the SD card: the files logo.bin and logo.md5 appear in its folder jinke/logo.</translation>
+    </message>
+    <message>
+        <source>Вставьте SD-карту книги в кард-ридер. Нажмите %1 и выберите SD-карту: в её корневой папке появится файл ZOVIDERE.PAK.</source>
+        <translation>Put the reader&apos;s SD card into the card reader. Press %1 and choose the SD card: the file ZOVIDERE.PAK appears in its root folder.</translation>
+    </message>
+    <message>
+        <source>Или нажмите %1 и скопируйте файлы на карту сами.</source>
+        <translation>Or press %1 and copy the files onto the card yourself.</translation>
+    </message>
+    <message>
+        <source>Нажмите %1 и скопируйте файлы logo.bin и logo.md5 в папку jinke/logo на SD-карте книги (создайте её, если её нет).</source>
+        <translation>Press %1 and copy the files logo.bin and logo.md5 into the folder jinke/logo on the reader&apos;s SD card (make the folder if it is not there).</translation>
+    </message>
+    <message>
+        <source>Нажмите %1 и скопируйте файл ZOVIDERE.PAK в корневую папку SD-карты книги; удалите оттуда ZOVIDERE.LST, если он есть.</source>
+        <translation>Press %1 and copy the file ZOVIDERE.PAK into the root folder of the reader&apos;s SD card; delete ZOVIDERE.LST from there, if it is there.</translation>
     </message>
 </context>
 </TS>

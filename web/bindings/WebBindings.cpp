@@ -70,6 +70,18 @@ std::string PictureKindOf(const val& head) { return PictureKindName(KindOfConten
 // Every file a card's logo is made of, for reading the card's logo.
 val CardLogoFileList() { return StringsValue(CardLogoFiles()); }
 
+// The instructions' steps that name no control, in the browser's words, for
+// a model with a firmware package or one with card logo files: { prepare,
+// atReader }. The page words the steps between them itself.
+val CommonStepList(bool package) {
+    const CommonSteps common =
+        CommonInstructionSteps(package ? OutputKind::FirmwarePackage : OutputKind::CardFiles, PictureReader::browser);
+    val out = val::object();
+    out.set("prepare", common.prepare);
+    out.set("atReader", StringsValue(common.atReader));
+    return out;
+}
+
 val Messages(const UserMessages& messages) {
     val list = val::array();
     for (const UserMessage& message : messages) {
@@ -110,6 +122,9 @@ val SlotSettingList() {
         item.set("toggle", row.kind == SettingKind::choice && row.choices.size() == 2 && row.menuText != nullptr);
         item.set("keys", std::string(row.keys != nullptr ? row.keys : ""));
         item.set("rememberedAs", std::string(row.rememberedAs != nullptr ? row.rememberedAs : ""));
+        item.set("section", std::string(row.pageSection == PageSection::picture ? "picture" : "tone"));
+        // The window keeps it at hand in its strip: an adjustment the instructions name.
+        item.set("atHand", row.icon != nullptr);
         // The box it is shown in with the others of its group; none: by itself.
         item.set("group", std::string(row.group != nullptr ? row.group->name : ""));
         item.set("groupTitle", TextOf(row.group != nullptr ? row.group->title : nullptr));
@@ -264,11 +279,6 @@ public:
         out.set("bestQuality", view.bestQuality == BestQuality::on       ? "on"
                                : view.bestQuality == BestQuality::partly ? "partly"
                                                                          : "off");
-        // The page opens what the browser decodes.
-        out.set("instructions",
-                session.Device() != nullptr
-                    ? InstructionText(session.Device()->kind, CardNaming::sdCard, PictureReader::browser)
-                    : view.instructions);
         out.set("canvasShown", view.canvasShown);
         out.set("zoomFits", view.zoomFits);
         out.set("zoomNum", view.zoom.num);
@@ -476,7 +486,6 @@ public:
         val texts = val::object();
         texts.set("packageTooLarge", Translated(kBudgetPackageTooLarge));
         texts.set("package", Translated(kBudgetPackage));
-        texts.set("file", Translated(kBudgetFile));
         out.set("texts", texts);
         return out;
     }
@@ -516,6 +525,7 @@ EMSCRIPTEN_BINDINGS(tavolet) {
     emscripten::function("defaultTextFamily", &DefaultTextFamily);
     emscripten::function("slotSettings", &SlotSettingList);
     emscripten::function("cardLogoFiles", &CardLogoFileList);
+    emscripten::function("commonSteps", &CommonStepList);
     emscripten::function("pictureSizeRefusal", &WebEditor::PictureSizeRefusal);
     emscripten::function("pictureKindOf", &PictureKindOf);
     emscripten::function(

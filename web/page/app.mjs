@@ -32,13 +32,15 @@ function number(value) {
 
 const $ = (id) => document.getElementById(id);
 const ui = {
-    model: $("model"), catalogue: $("catalogue"), exampleCatalogue: $("example-catalogue"),
-    instructions: $("instructions"), buttonNames: $("button-names"), slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
+    model: $("model"), modelName: $("model-name"), catalogue: $("catalogue"), exampleCatalogue: $("example-catalogue"),
+    instructions: $("instructions"), help: $("help"), helpToggle: $("help-toggle"), helpFold: $("help-fold"),
+    slots: $("slots"), slotStartup: $("slot-startup"), slotShutdown: $("slot-shutdown"),
     markStartup: $("mark-startup"), markShutdown: $("mark-shutdown"), picture: $("picture"),
-    settings: $("settings"), bestQuality: $("best-quality"), turnLeft: $("turn-left"), turnRight: $("turn-right"),
-    write: $("write"), save: $("save"), messages: $("messages"), zoomFit: $("zoom-fit"), zoom1: $("zoom-1"),
+    bestQuality: $("best-quality"), turnLeft: $("turn-left"), turnRight: $("turn-right"),
+    write: $("write"), save: $("save"), messages: $("messages"), banner: $("banner"), messageStatus: $("message-status"),
+    messageAlert: $("message-alert"), dismiss: $("dismiss"), zoomFit: $("zoom-fit"), zoom1: $("zoom-1"),
     zoomIn: $("zoom-in"), zoomOut: $("zoom-out"), zoomShown: $("zoom-shown"), scroller: $("scroller"),
-    stage: $("stage"), screen: $("screen"), messageArea: $("message-area"), emptyPreview: $("empty-preview"),
+    stage: $("stage"), screen: $("screen"), messageArea: $("message-area"), emptyPreview: $("empty-preview"), emptyLabel: $("empty-label"), startHint: $("start-hint"),
     budget: $("budget"), textPanel: $("text-panel"), textText: $("text-text"), textFont: $("text-font"),
     textSize: $("text-size"), textBold: $("text-bold"), textAlign: $("text-align"), textInk: $("text-ink"),
     textPlate: $("text-plate"), textPlace: $("text-place"), textStatus: $("text-status"), textBox: $("text-box"),
@@ -56,6 +58,7 @@ let shown = null;  // the view last shown
 let drawnKey = "";
 let drawnZoom = null;  // the model and the zoom the canvas was last drawn at
 let planKey = "";
+let instructionsKey = "";
 let busy = false;
 let keptModelSettings = "";  // the text of each model's slot settings, as last kept
 // The controls of the slot settings, made from the core's table: by row id,
@@ -79,9 +82,22 @@ function messageElement(message) {
     return p;
 }
 
+// The banner over the preview: information in its status region, warnings
+// in its alert region, both there from the start so that screen readers
+// follow them. What it shows stays until dismissed or the next action.
 function showMessages(messages) {
-    ui.messages.replaceChildren(...messages.map(messageElement));
+    const paragraphs = { info: [], warning: [] };
+    for (const message of messages) {
+        const p = messageElement(message);
+        p.removeAttribute("role");  // its region's
+        paragraphs[message.kind === "info" ? "info" : "warning"].push(p);
+    }
+    ui.messageStatus.replaceChildren(...paragraphs.info);
+    ui.messageAlert.replaceChildren(...paragraphs.warning);
+    ui.banner.classList.toggle("empty", messages.length === 0);
+    ui.dismiss.hidden = messages.length === 0;
 }
+const clearMessages = () => showMessages([]);
 const info = (text) => ({ kind: "info", text });
 const warning = (text) => ({ kind: "warning", text });
 
@@ -110,6 +126,11 @@ function setTexts() {
     for (const element of document.querySelectorAll("[data-text]")) {
         element.textContent = tr(T[element.dataset.text]).trim();
     }
+    // Buttons that show a sign: their text is their name and tip.
+    for (const element of document.querySelectorAll("[data-label]")) {
+        element.title = tr(T[element.dataset.label]).trim();
+        element.setAttribute("aria-label", element.title);
+    }
     ui.scroller.setAttribute("aria-label", tr(T.view));
     ui.scroller.title = tr(T.keys);
     ui.zoomShown.setAttribute("aria-label", tr(T.zoomLabel));
@@ -117,6 +138,7 @@ function setTexts() {
     ui.textSize.title = tr(T.textSizeTip);
     ui.textPlace.title = tr(T.textKeys);
     ui.testPattern.title = tr(T.testPatternTip);
+    ui.emptyLabel.textContent = fill(tr(T.emptyScreen), quoted(tr(T.open)));
     ui.resetSettings.title = tr(T.resetSettingsTip);
     if (!window.showDirectoryPicker) {
         ui.write.hidden = true;
@@ -131,13 +153,28 @@ function fillModelList() {
     ui.model.title = fill(tr(T.modelListTip), catalogueName);
 }
 
+// The chosen model's whole name under the list, where the closed list cuts it.
+let nameMeasure = null;
+function showWholeModelName() {
+    const option = ui.model.selectedIndex > 0 ? ui.model.options[ui.model.selectedIndex] : null;
+    let cut = false;
+    if (option && ui.model.clientWidth > 0) {
+        const style = getComputedStyle(ui.model);
+        nameMeasure = nameMeasure || document.createElement("canvas").getContext("2d");
+        nameMeasure.font = style.font;
+        const room = ui.model.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        cut = nameMeasure.measureText(option.text).width > room;
+    }
+    ui.modelName.hidden = !cut;
+    ui.modelName.textContent = cut ? option.text : "";
+}
+
 function refresh() {
     const view = editor.view();
     shown = view;
     ui.model.value = String(view.modelIndex);
-    ui.instructions.textContent = view.instructions;
-    // The instructions name the window's buttons.
-    ui.buttonNames.hidden = !view.canvasShown;
+    showWholeModelName();
+    showInstructions(view);
     ui.slots.hidden = !view.twoLogos;
     ui.slotStartup.checked = view.currentSlot === 0;
     ui.slotShutdown.checked = view.currentSlot === 1;
@@ -166,8 +203,8 @@ function refresh() {
     rememberModelSettings();
 }
 
-// The view of the levels: a box beside the zoom, made here since the editor
-// names it, and the note saying which view is shown.
+// The view of the levels: a box under the preview, made here since the
+// editor names it, and the note saying which view is shown.
 const previewViewControl = (() => {
     const label = document.createElement("label");
     label.id = "reader-view-label";
@@ -179,7 +216,7 @@ const previewViewControl = (() => {
     const note = document.createElement("span");
     note.id = "view-shown";
     note.setAttribute("aria-live", "polite");
-    ui.zoomShown.after(label, note);
+    $("view-choice").append(label, note);
     return { label, box, name, note };
 })();
 
@@ -231,6 +268,96 @@ function reportText() {
     refresh();
 }
 
+// ---- the instructions ----
+
+const quoted = (name) => fill(tr(T.quoted), name.trim());
+
+// The page's own steps between the core's first (what to prepare) and its
+// steps at the reader, naming the page's controls as they are labelled (the
+// adjustments: the rows the window keeps at hand).
+function showInstructions(view) {
+    const key = String(view.modelIndex);
+    if (key === instructionsKey) return;
+    instructionsKey = key;
+    // Before a model, the first step shows in the preview's place too.
+    ui.startHint.hidden = view.modelIndex !== 0;
+    if (view.modelIndex === 0) {
+        const start = document.createElement("p");
+        start.textContent = ui.startHint.textContent = fill(tr(T.stepModel), quoted(tr(T.model)), quoted(tr(T.catalogue)));
+        ui.instructions.replaceChildren(start);
+        return;
+    }
+    const model = editor.models()[view.modelIndex - 1];
+    const common = core.commonSteps(model.package);
+    const open = quoted(tr(T.open));
+    const steps = [common.prepare, fill(tr(view.twoLogos ? T.stepOpenStartup : T.stepOpen), open)];
+    const adjustments = [...settingControls.values()].filter(({ row }) => row.atHand).map(({ row }) => quoted(row.label));
+    steps.push(fill(tr(T.stepAdjust), adjustments.join(", "), quoted(tr(T.messageArea))));
+    if (view.twoLogos) steps.push(fill(tr(T.stepShutdown), quoted(tr(T.shutdown))));
+    if (window.showDirectoryPicker) {
+        steps.push(fill(tr(model.package ? T.stepWritePackage : T.stepWriteFiles), quoted(tr(T.write))) + " " +
+            fill(tr(T.stepOrSave), quoted(tr(T.save))));
+    } else {
+        steps.push(fill(tr(model.package ? T.stepSavePackage : T.stepSaveFiles), quoted(tr(T.save))));
+    }
+    steps.push(...common.atReader);
+    const list = document.createElement("ol");
+    list.append(...steps.map((step) => Object.assign(document.createElement("li"), { textContent: step })));
+    ui.instructions.replaceChildren(list);
+}
+
+// ---- the layout as the user left it ----
+
+// The instructions' panel (open on a first visit) and the folded sections.
+function keptLayout() {
+    try {
+        const kept = JSON.parse(localStorage.getItem("tavolet.layout") || "{}");
+        return kept && typeof kept === "object" ? kept : {};
+    } catch (e) {
+        return {};
+    }
+}
+function keepLayout(change) {
+    try {
+        localStorage.setItem("tavolet.layout", JSON.stringify({ ...keptLayout(), ...change }));
+    } catch (e) { /* a browser that keeps nothing */ }
+}
+function showHelp(open) {
+    ui.help.hidden = !open;
+    ui.helpToggle.setAttribute("aria-expanded", String(open));
+}
+function restoreLayout() {
+    const kept = keptLayout();
+    showHelp(kept.instructions !== false);
+    const folds = kept.folds && typeof kept.folds === "object" ? kept.folds : {};
+    for (const section of document.querySelectorAll("details.group, details.box")) {
+        if (typeof folds[section.id] === "boolean") section.open = folds[section.id];
+    }
+}
+// A section that folds, opened or folded again as the user leaves it.
+function keepFolded(section) {
+    section.addEventListener("toggle", () => keepLayout({ folds: { ...keptLayout().folds, [section.id]: section.open } }));
+}
+function wireLayout() {
+    ui.helpToggle.addEventListener("click", () => {
+        const open = ui.help.hidden;
+        showHelp(open);
+        keepLayout({ instructions: open });
+        // On a phone the panel is below the controls.
+        if (open) ui.help.scrollIntoView({ block: "nearest" });
+    });
+    ui.helpFold.addEventListener("click", () => {
+        showHelp(false);
+        keepLayout({ instructions: false });
+        ui.helpToggle.focus();
+    });
+    for (const section of document.querySelectorAll("details.group")) keepFolded(section);
+    ui.dismiss.addEventListener("click", () => {
+        clearMessages();
+        ui.scroller.focus({ preventScroll: true });
+    });
+}
+
 // ---- the slot settings ----
 
 // The page's name of a row's control: the second choice's for a check box
@@ -240,20 +367,24 @@ function controlId(row) {
     return row.toggle ? row.choices[1].name : row.id.replace(/[A-Z]/g, (c) => "-" + c.toLowerCase());
 }
 
-// A control for each row: a slider with its value for a number (in a field
-// to type into where its steps are finer than one), a check box for on/off
-// (and for a choice of two that stands for its second choice), a list for a
-// choice, under the headings of its choices where they have them. The rows
-// of a group share a box under its title.
+// A control for each row, in the page's section of the row: a slider with
+// its value for a number (in a field to type into where its steps are finer
+// than one), a check box for on/off (and for a choice of two that stands for
+// its second choice), a list for a choice, under the headings of its choices
+// where they have them. The rows of a group share a box under its title,
+// folded until opened: a first logo needs none of them.
 function buildSettingControls() {
-    ui.settings.replaceChildren();
+    const sections = new Map([...document.querySelectorAll(".settings[data-section]")].map((s) => [s.dataset.section, s]));
+    for (const section of sections.values()) section.replaceChildren();
     const groups = new Map();
     const boxOf = (row) => {
-        if (!row.group) return ui.settings;
+        const section = sections.get(row.section) || [...sections.values()].pop();
+        if (!row.group) return section;
         if (!groups.has(row.group)) {
-            const box = Object.assign(document.createElement("fieldset"), { className: "group", id: controlId({ id: row.group }) + "-group" });
-            box.append(Object.assign(document.createElement("legend"), { textContent: row.groupTitle }));
-            ui.settings.append(box);
+            const box = Object.assign(document.createElement("details"), { className: "box", id: controlId({ id: row.group }) + "-group" });
+            box.append(Object.assign(document.createElement("summary"), { textContent: row.groupTitle }));
+            keepFolded(box);
+            section.append(box);
             groups.set(row.group, box);
         }
         return groups.get(row.group);
@@ -272,7 +403,7 @@ function buildSettingControls() {
             field.append(input, label);
             input.addEventListener("change", () => changeSetting(row, input.checked));
         } else if (row.kind === "choice") {
-            field.className = "field";
+            field.className = "field inline";
             input = document.createElement("select");
             let group = input;
             for (const choice of row.choices) {
@@ -285,7 +416,7 @@ function buildSettingControls() {
             field.append(label, input);
             input.addEventListener("change", () => changeSetting(row, input.value));
         } else {
-            field.className = "field";
+            field.className = "field range";
             input = Object.assign(document.createElement("input"), { type: "range", min: row.min, max: row.max, step: row.step });
             if (row.kind === "number") {
                 // Typed in, taken once the typing ends.
@@ -432,6 +563,9 @@ function drawScreen(view) {
         width: toView(view.textWidth, view) + "px", height: toView(view.textHeight, view) + "px",
     });
     const empty = !view.hasPicture[view.currentSlot];
+    ui.emptyLabel.hidden = !empty;
+    if (empty) ui.scroller.setAttribute("aria-describedby", "empty-label");
+    else ui.scroller.removeAttribute("aria-describedby");
     Object.assign(ui.emptyPreview.style, {
         display: empty ? "block" : "none", left: margin + toView(view.left, view) + "px", top: margin + toView(view.top, view) + "px",
         width: toView(view.previewWidth, view) + "px", height: toView(view.previewHeight, view) + "px",
@@ -455,6 +589,15 @@ function keepZoomAnchor(view, scrolled) {
     scroller.scrollTop = to.y;
 }
 
+// A count of bytes in words: Russian says "2 байта" but "5 байт" and
+// "21 байт"; English tells only one from many, and both its texts for
+// more than one say "bytes".
+const russianPlural = new Intl.PluralRules("ru");
+function byteCount(count) {
+    if (count === 1) return tr(T.oneByte);
+    return fill(tr(russianPlural.select(count) === "few" ? T.bytesFew : T.bytes), number(count));
+}
+
 function showBudget(view) {
     const key = String(view.revision);
     if (key === planKey) return;
@@ -471,7 +614,7 @@ function showBudget(view) {
     } else if (plan.problem) {
         text = oneLine(plan.problem);
     } else {
-        text = plan.files.map((file) => fill(plan.texts.file, baseName(file.path), number(file.size))).join(", ");
+        text = plan.files.map((file) => baseName(file.path) + ": " + byteCount(file.size)).join(", ");
     }
     ui.budget.textContent = text;
     ui.budget.classList.toggle("too-large", plan.tooLarge);
@@ -501,7 +644,7 @@ function loadCatalogue(bytes, name, quiet) {
     if (result.names.length > 0) {
         // A fresh editor: it learns the view's room again.
         catalogueName = name;
-        drawnKey = planKey = "";  // its revisions start again
+        drawnKey = planKey = instructionsKey = "";  // its revisions start again
         drawnZoom = null;
         editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
         restoreSettings();
@@ -724,50 +867,60 @@ function command(action) {
     };
 }
 
+// An action of the user's: what the banner told of the last one goes.
+// (Adjusting a setting, the view or the text is no new action.)
+function action(body) {
+    return function (event) {
+        clearMessages();
+        return body(event);
+    };
+}
+
 function wire() {
-    ui.model.addEventListener("change", () => {
+    wireLayout();
+    ui.model.addEventListener("change", action(() => {
         editor.chooseModel(Number(ui.model.value), questions);
         refresh();
-    });
+    }));
     ui.catalogue.addEventListener("change", () => {
         const file = ui.catalogue.files[0];
         ui.catalogue.value = "";
-        if (file) openCatalogueFile(file);
+        if (file) action(() => openCatalogueFile(file))();
     });
-    ui.exampleCatalogue.addEventListener("click", () => {
+    ui.exampleCatalogue.addEventListener("click", action(() => {
         if (!loadCatalogue(base64ToBytes(TAVOLET_EXAMPLE_CATALOGUE), "devices.ini", false)) return;
         try { localStorage.removeItem("tavolet.catalogue"); } catch (e) { /* nothing kept */ }
-    });
-    ui.slotStartup.addEventListener("change", command(() => editor.selectSlot(0)));
-    ui.slotShutdown.addEventListener("change", command(() => editor.selectSlot(1)));
+    }));
+    ui.slotStartup.addEventListener("change", action(command(() => editor.selectSlot(0))));
+    ui.slotShutdown.addEventListener("change", action(command(() => editor.selectSlot(1))));
     ui.picture.addEventListener("change", () => {
         const file = ui.picture.files[0];
         ui.picture.value = "";
-        if (file) openPicture(file);
+        if (file) action(() => openPicture(file))();
     });
     ui.bestQuality.addEventListener("change", command(() => editor.toggleBestQuality()));
     ui.testPattern.addEventListener("click", command(() => {
         showMessages(editor.putTestPattern() ? [] : [warning(tr(T.noTestPattern))]);
     }));
-    ui.openCardLogo.addEventListener("click", () => pickCardAndOpen());
+    ui.openCardLogo.addEventListener("click", action(() => pickCardAndOpen()));
     ui.cardFolder.addEventListener("change", () => {
         const files = Array.from(ui.cardFolder.files);
         ui.cardFolder.value = "";
         if (files.length) openCardFolder(files);
     });
     ui.resetSettings.addEventListener("click", command(() => editor.resetSettings()));
-    ui.turnLeft.addEventListener("click", command(() => editor.turn(-1)));
-    ui.turnRight.addEventListener("click", command(() => editor.turn(1)));
+    ui.turnLeft.addEventListener("click", action(command(() => editor.turn(-1))));
+    ui.turnRight.addEventListener("click", action(command(() => editor.turn(1))));
     ui.zoomFit.addEventListener("click", command(() => editor.zoomFit()));
     ui.zoom1.addEventListener("click", command(() => editor.zoomTo(1, 1)));
     ui.zoomIn.addEventListener("click", command(() => editor.zoomIn()));
     ui.zoomOut.addEventListener("click", command(() => editor.zoomOut()));
     previewViewControl.box.addEventListener("change", command(choosePreviewView));
-    ui.save.addEventListener("click", () => saveFiles());
+    ui.save.addEventListener("click", action(() => saveFiles()));
     ui.textText.addEventListener("input", reportText);
     ui.textSize.addEventListener("input", reportText);
     for (const field of [ui.textFont, ui.textBold, ui.textAlign, ui.textInk, ui.textPlate, ui.textPlace]) field.addEventListener("change", reportText);
-    ui.write.addEventListener("click", () => pickCardAndWrite());
+    ui.write.addEventListener("click", action(() => pickCardAndWrite()));
 
     // Dragging with the mouse or a finger: reader pixels relative to the
     // preview's top left corner, as the window passes them.
@@ -856,13 +1009,13 @@ function wire() {
     column.addEventListener("drop", (event) => {
         event.preventDefault();
         const file = pictureFrom(event.dataTransfer.items);
-        if (file) openPicture(file);
+        if (file) action(() => openPicture(file))();
     });
     document.addEventListener("paste", (event) => {
         // Text pasted into the text layer's field is the field's.
         if (event.target instanceof HTMLTextAreaElement || (event.target instanceof HTMLInputElement && event.target.type === "text")) return;
         const file = pictureFrom(event.clipboardData.items);
-        if (file) { event.preventDefault(); openPicture(file); } else if (shown && shown.canOpen) showMessages([info(tr(T.nothingToPaste))]);
+        if (file) { event.preventDefault(); action(() => openPicture(file))(); } else if (shown && shown.canOpen) showMessages([info(tr(T.nothingToPaste))]);
     });
 
     new ResizeObserver(() => {
@@ -888,6 +1041,7 @@ async function startCore(modelIndex = 0) {
     editor.setTextRasterizer(textRasterizer);
     fillFontList();
     buildSettingControls();
+    restoreLayout();
     editor.setViewportSize(ui.scroller.clientWidth, ui.scroller.clientHeight);
     loadStartCatalogue();
     if (modelIndex > 0 && modelIndex <= editor.models().length) editor.chooseModel(modelIndex, questions);

@@ -140,7 +140,7 @@ async function writeThroughPicker(page, folder) {
         const opfs = await navigator.storage.getDirectory();
         window.showDirectoryPicker = async () => opfs.getDirectoryHandle(name, { create: true });
         // The messages of this write, not of an earlier one.
-        document.getElementById("messages").replaceChildren();
+        for (const shown of document.querySelectorAll("#messages p")) shown.remove();
     }, folder);
     await page.click("#write");
     await page.waitForFunction(() => document.querySelector("#messages p"), null, { timeout: 20000 });
@@ -214,8 +214,13 @@ const table = [
     { model: 6, startup: { picture: "exampleBmp", method: "atkinson", tone: { autoLevels: true, gamma: 1.35, sharpen: 200, invert: true } } },
     { model: 2, startup: { picture: "bmp", best: true, tone: { gamma: 4, sharpen: 50 } } },
 ];
+// The boxes of settings that start folded, opened as the user opens them.
+async function openFolds(page) {
+    for (const summary of await page.$$("details.box:not([open]) > summary")) await summary.click();
+}
 // The tone tools as the page's controls set them, and as the command line's options.
 async function setTone(page, tone) {
+    await openFolds(page);
     if (tone.autoLevels) await page.check("#auto-levels");
     if (tone.invert) await page.check("#invert");
     if (tone.gamma !== undefined) {
@@ -1370,6 +1375,7 @@ test("slot settings: a control for every row of the core's table, each setting t
         await openPicture(page, pictures.png);
         const rows = await page.evaluate(() => window.tavolet.slotSettings());
         check(rows.length >= 8, "rows: " + rows.map((r) => r.id));
+        await openFolds(page);
         const value = async (row) => (await view(page)).settings[0][row.id];
         for (const row of rows) {
             const control = "#" + row.control;
@@ -1378,6 +1384,8 @@ test("slot settings: a control for every row of the core's table, each setting t
             const label = await page.$eval(control, (e) => e.labels[0].textContent);
             check(label === row.label.trim(), `${row.id} labelled "${label}"`);
             check(await page.$eval(control, (e) => e.title) === row.tip, `${row.id} without its tip`);
+            const section = await page.$eval(control, (e) => e.closest(".settings[data-section]").dataset.section);
+            check(section === row.section, `${row.id} listed with the ${section} settings, not the ${row.section} ones`);
             if (row.kind === "onOff" || row.toggle) {
                 check(type === "checkbox", `${row.id} is a ${type}`);
                 const on = row.toggle ? row.choices[row.choices.length - 1].name : true;
@@ -1418,7 +1426,7 @@ test("slot settings: a control for every row of the core's table, each setting t
 test("tone tools: one box of their own, each remembered with its model after a reload, and reset", async () => {
     const { context, page } = await openPage();
     try {
-        const legend = await page.textContent("#tone-tools-group legend");
+        const legend = await page.textContent("#tone-tools-group > summary");
         check(legend === "Tone", "the box is titled " + legend);
         const inBox = await page.$$eval("#tone-tools-group input", (inputs) => inputs.map((i) => i.id));
         check(["auto-levels", "gamma", "gamma-value", "sharpen", "invert"].every((id) => inBox.includes(id)), "in the box: " + inBox);
@@ -1649,9 +1657,10 @@ async function openCardThroughPicker(page, folder) {
     await page.evaluate((name) => {
         window.showDirectoryPicker = async () => (await navigator.storage.getDirectory()).getDirectoryHandle(name, { create: true });
     }, folder);
-    const before = [(await view(page)).revision, await page.textContent("#messages")];
+    const revision = (await view(page)).revision;
+    // The click clears the last action's messages; what the opening tells comes after.
     await page.click("#open-card-logo");
-    await page.waitForFunction(([r, text]) => window.tavolet.view().revision !== r || document.getElementById("messages").textContent !== text, before);
+    await page.waitForFunction((r) => window.tavolet.view().revision !== r || document.querySelector("#messages p"), revision);
 }
 
 // model, pictures per slot: the logo tavolet-cli makes, opened from the card,
@@ -1722,46 +1731,258 @@ test("the card's logo opened: a file that does not fit the model is refused with
     }
 });
 
+// ---- layout ----
+// Where `selector`'s first element lies against the viewport, and whether
+// it is in view whole.
+const placeOf = (page, selector) => page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    const shown = r.width > 0 && r.height > 0;
+    return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, shown,
+        inView: shown && r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth };
+});
+// The page itself does not scroll: its parts scroll on their own.
+const pageScrolls = (page) => page.evaluate(() =>
+    document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth);
+
+const laptops = [{ width: 1280, height: 800 }, { width: 1366, height: 768 }];
+const languages = [["en", "en-US"], ["ru", "ru-RU"]];
+for (const viewport of laptops) {
+    for (const [language, locale] of languages) {
+        test(`layout at ${viewport.width} × ${viewport.height} in ${language}: with a model and a picture the actions, the zoom, the preview and a first logo's controls are in view; a refused picture's message too, in a live region`, async () => {
+            const { context, page } = await openPage({ viewport, locale });
+            try {
+                await chooseModel(page, 1);
+                await openPicture(page, pictures.png);
+                check(!(await pageScrolls(page)), "the page scrolls");
+                // The toolbar is one row: nothing pushes the actions onto a second.
+                const toolbar = await placeOf(page, "#toolbar");
+                check(toolbar.bottom - toolbar.top < 60, `the toolbar is ${toolbar.bottom - toolbar.top} high`);
+                const wanted = ["#write", "#save", "#zoom-fit", "#zoom-1", "#zoom-in", "#zoom-out", "#scroller", "#screen", "#budget",
+                    "#model", "label[for=picture]", "#slot-shutdown", "#best-quality", "#turn-left", "#turn-right"];
+                // Each setting by itself, and the folded box of each group.
+                const rows = await page.evaluate(() => window.tavolet.slotSettings());
+                for (const row of rows) wanted.push(row.group ? `details.box:has(#${row.control}) > summary` : "#" + row.control);
+                for (const selector of wanted) {
+                    const place = await placeOf(page, selector);
+                    check(place.inView, `${selector} not in view: ${JSON.stringify(place)}`);
+                }
+                // The canvas at fit lies inside its view.
+                const scroller = await placeOf(page, "#scroller");
+                const screen = await placeOf(page, "#screen");
+                check(screen.top >= scroller.top && screen.bottom <= scroller.bottom && screen.right <= scroller.right, "the preview is cut");
+
+                await page.setInputFiles("#picture", pictures.huge);
+                await page.waitForSelector("#messages p.warning", { timeout: 20000 });
+                const refused = await placeOf(page, "#messages p.warning");
+                check(refused.inView, "the refusal is out of view: " + JSON.stringify(refused));
+                check(await page.$eval("#messages p.warning", (p) => Boolean(p.closest("[role=alert]"))), "the refusal is in no alert region");
+                // It stays while the picture is adjusted, and goes with the next action.
+                await page.$eval("#brightness", (e) => { e.value = "20"; e.dispatchEvent(new Event("input")); });
+                await page.check("#dither");
+                check(await page.locator("#messages p.warning").count() === 1, "the refusal went with an adjustment");
+                await saveThroughDownloads(page, 2);
+                check(await page.locator("#messages p.warning").count() === 0, "the refusal stayed after the next action");
+                const told = await placeOf(page, "#messages p.info");
+                check(told.inView && await page.$eval("#messages p.info", (p) => Boolean(p.closest("[role=status]"))), "the saved files' message");
+                await page.click("#dismiss");
+                check(await page.locator("#messages p").count() === 0 && await page.isHidden("#dismiss"), "not dismissed");
+                check(page.problems.length === 0, page.problems.join("; "));
+            } finally {
+                await context.close();
+            }
+        });
+    }
+}
+
+for (const [language, locale] of languages) {
+    test(`layout on a phone in ${language}: the preview starts in the first screen, the controls below it, the actions fixed at the bottom`, async () => {
+        const { context, page } = await openPage({ viewport: { width: 390, height: 844 }, locale, hasTouch: true });
+        try {
+            await chooseModel(page, 6);
+            await openPicture(page, pictures.photo);
+            await page.evaluate(() => window.scrollTo(0, 0));
+            const scroller = await placeOf(page, "#scroller");
+            const screen = await placeOf(page, "#screen");
+            const controls = await placeOf(page, "#controls");
+            check(scroller.top < 200 && screen.shown && screen.top < 844, `the preview starts at ${scroller.top}`);
+            check(controls.top >= scroller.bottom, "the controls are above the preview");
+            for (const scroll of [0, 100000]) {
+                await page.evaluate((y) => window.scrollTo(0, y), scroll);
+                for (const selector of ["#write", "#save"]) {
+                    const place = await placeOf(page, selector);
+                    check(place.inView && place.bottom > 844 - 70, `${selector} at ${place.top} scrolled to ${scroll}`);
+                }
+            }
+            // The preview whole above the actions, and a message in view wherever the page is.
+            const actions = await placeOf(page, "#actions");
+            await page.evaluate(() => window.scrollTo(0, 0));
+            check((await placeOf(page, "#scroller")).bottom <= actions.top, "the actions cover the preview");
+            await page.evaluate(() => window.scrollTo(0, 100000));
+            await page.setInputFiles("#picture", pictures.garbage);
+            await page.waitForSelector("#messages p.warning", { timeout: 20000 });
+            const refused = await placeOf(page, "#messages p.warning");
+            check(refused.inView && refused.bottom <= actions.top, "the refusal is out of view: " + JSON.stringify(refused));
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+test("instructions: open on a first visit, folded away and opened again as the user left them", async () => {
+    const { context, page } = await openPage();
+    try {
+        check(await page.isVisible("#instructions") && await page.getAttribute("#help-toggle", "aria-expanded") === "true", "closed on a first visit");
+        await page.click("#help-fold");
+        check(await page.isHidden("#help") && await page.getAttribute("#help-toggle", "aria-expanded") === "false", "not folded");
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]");
+        check(await page.isHidden("#help"), "opened again after a reload");
+        await page.click("#help-toggle");
+        check(await page.isVisible("#help"), "the switch does not open it");
+        // A section folded stays folded.
+        await page.click("#group-tone > summary");
+        // The toggle is told after the click, in a task of its own.
+        await page.waitForFunction(() => (JSON.parse(localStorage.getItem("tavolet.layout")).folds || {})["group-tone"] === false);
+        await page.reload();
+        await page.waitForSelector("body[data-ready=true]");
+        check(await page.isVisible("#help"), "folded after a reload");
+        check(!(await page.$eval("#group-tone", (d) => d.open)), "the folded section opened again");
+    } finally {
+        await context.close();
+    }
+});
+
+// The instructions name this page's controls, by their labels, in both
+// languages; none of the window's own buttons.
+for (const [language, locale, windowNames] of [["en", "en-US", ["Open file", "Create logo", "Smooth colours"]],
+    ["ru", "ru-RU", ["Открыть файл", "Создать заставку", "Сглаживание цветов"]]]) {
+    test(`instructions in ${language}: the page's own steps, naming its real controls`, async () => {
+        const { context, page } = await openPage({ locale });
+        try {
+            const label = (selector) => page.$eval(selector, (e) => (e.labels && e.labels.length ? e.labels[0] : e).textContent.trim());
+            const start = await page.textContent("#instructions");
+            check(start === start.trim() && start.includes(await label("#model")) && start.includes(await page.textContent("label[for=catalogue]")),
+                "the start: " + JSON.stringify(start));
+            for (const [model, names] of [[1, ["#slot-shutdown", "#write", "#save"]], [2, ["#write", "#save"]]]) {
+                await chooseModel(page, model);
+                const steps = await page.$$eval("#instructions li", (items) => items.map((i) => i.textContent));
+                const text = steps.join("\n");
+                check(steps.length >= 7, "steps: " + steps.length);
+                const rows = (await page.evaluate(() => window.tavolet.slotSettings())).filter((row) => row.atHand);
+                check(rows.length >= 3, "adjustments named: " + rows.length);
+                for (const selector of ["#picture", ...names, ...rows.map((row) => "#" + row.control)]) {
+                    const name = selector === "#slot-shutdown" ? await page.textContent("#slot-shutdown + span") : await label(selector);
+                    check(text.includes(name), `the steps do not name ${selector} ("${name}")`);
+                }
+                for (const name of windowNames) check(!text.includes(name), `the steps name the window's "${name}"`);
+                // They promise only what a browser opens.
+                check(/PNG/.test(steps[0]) && !text.includes("TIFF"), "what to prepare: " + steps[0]);
+            }
+            // Where the browser cannot write to the card, the steps say to save the files.
+            await page.evaluate(() => { delete window.showDirectoryPicker; delete Window.prototype.showDirectoryPicker; });
+            await chooseModel(page, 1);
+            const saving = await page.textContent("#instructions");
+            check(saving.includes(await label("#save")) && !saving.includes(await label("#write")), "steps without a card picker: " + saving);
+        } finally {
+            await context.close();
+        }
+    });
+}
+
+// model, the budget line in Russian and in English: a count of bytes in its
+// plural form.
+for (const [model, russian, english] of [
+    [1, "logo.bin: 480 000 байт, logo.md5: 32 байта", "logo.bin: 480,000 bytes, logo.md5: 32 bytes"],
+    [3, "logo.bin: 786 432 байта, logo.md5: 32 байта", "logo.bin: 786,432 bytes, logo.md5: 32 bytes"],
+]) {
+    test(`budget line, model ${model}: the byte counts in Russian plural forms`, async () => {
+        for (const [locale, expected] of [["ru-RU", russian], ["en-US", english]]) {
+            const { context, page } = await openPage({ locale });
+            try {
+                await chooseModel(page, model);
+                await openPicture(page, pictures.png);
+                check(await page.textContent("#budget") === expected, `${locale}: ${await page.textContent("#budget")}`);
+            } finally {
+                await context.close();
+            }
+        }
+    });
+}
+
+test("the screen before a picture is labelled, and a long model name is shown whole", async () => {
+    const { context, page } = await openPage();
+    try {
+        await chooseModel(page, 1);
+        const label = await placeOf(page, "#empty-label");
+        const screen = await placeOf(page, "#screen");
+        check(label.inView && label.top >= screen.top && label.bottom <= screen.bottom, "the label is not on the screen");
+        check((await page.textContent("#empty-label")).includes("Open picture"), "label: " + await page.textContent("#empty-label"));
+        check(await page.isHidden("#model-name"), "a short name is shown twice");
+        await openPicture(page, pictures.png);
+        check(await page.isHidden("#empty-label"), "the label stays over the picture");
+        const long = "Reader with a remarkably long model name that no list is wide enough for, 600x800";
+        await page.setInputFiles("#catalogue", fixture("long-names.ini", `${long}:600:800:4:0:0:0:760:600:40\nShort:600:800:4:0:0:0:760:600:40\n`));
+        await page.waitForFunction(() => document.querySelectorAll("#model option").length === 3);
+        await chooseModel(page, 1);
+        check(await page.textContent("#model-name") === long && (await placeOf(page, "#model-name")).inView, "the long name is not shown whole");
+        await chooseModel(page, 2);
+        check(await page.isHidden("#model-name"), "the short name is shown twice");
+    } finally {
+        await context.close();
+    }
+});
+
 // ---- screenshots ----
 // After two frames, so that the marks over the canvas are painted too.
 async function screenshot(page, file, fullPage = false) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await page.screenshot({ path: path.join(shots, file), fullPage });
 }
-for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["390x844", { width: 390, height: 844 }]]) {
-    test(`screenshots at ${label}: start, a photo on the 10-inch model, a text on it, a package over its limit, the test pattern`, async () => {
-        const { context, page } = await openPage({ viewport });
-        try {
-            await screenshot(page, `start-${label}.png`);
-            await chooseModel(page, 6);
-            await openPicture(page, pictures.photo);
-            await page.click("#zoom-fit");
-            await page.check("#dither");
-            await page.locator("#view-column").scrollIntoViewIfNeeded();
-            await screenshot(page, `photo-10inch-${label}.png`);
-            await openTextPanel(page);
-            await page.fill("#text-text", "Эта книга принадлежит\nИвану Петрову, +7 900 123-45-67");
-            await page.fill("#text-size", "64");
-            await page.check("#text-bold");
-            await page.selectOption("#text-plate", "white");
-            await page.selectOption("#text-place", "middle");
-            await page.locator("#text-panel").scrollIntoViewIfNeeded();
-            await screenshot(page, `text-photo-${label}.png`, label === "390x844");
-            await page.setInputFiles("#catalogue", tinyPackage);
-            await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
-            await chooseModel(page, 1);
-            await openPicture(page, pictures.noisy);
-            await page.check("#dither");
-            await page.locator("#budget").scrollIntoViewIfNeeded();
-            await screenshot(page, `package-over-limit-${label}.png`);
-            await page.click("#test-pattern");
-            await page.click("#zoom-fit");
-            await page.locator("#view-column").scrollIntoViewIfNeeded();
-            await screenshot(page, `test-pattern-${label}.png`);
-        } finally {
-            await context.close();
-        }
-    });
+// The page and the controls scrolled back to their tops, where checking a
+// box scrolled them.
+const scrolledBack = (page) => page.evaluate(() => { window.scrollTo(0, 0); document.getElementById("controls").scrollTop = 0; });
+const screens = [["1280x800", { width: 1280, height: 800 }], ["1366x768", { width: 1366, height: 768 }], ["390x844", { width: 390, height: 844 }]];
+for (const [label, viewport] of screens) {
+    for (const [language, locale] of [["en", "en-US"], ["ru", "ru-RU"]]) {
+        const name = (scene) => `${scene}-${label}-${language}.png`;
+        test(`screenshots at ${label} in ${language}: start, a model without a picture, a photo on the 10-inch model, the text panel, a package over its limit, a refused picture, the test pattern`, async () => {
+            const { context, page } = await openPage({ viewport, locale });
+            try {
+                await screenshot(page, name("start"));
+                await chooseModel(page, 6);
+                await screenshot(page, name("model-without-picture"));
+                await openPicture(page, pictures.photo);
+                await page.click("#zoom-fit");
+                await page.check("#dither");
+                await scrolledBack(page);
+                await screenshot(page, name("photo-10inch"));
+                await openTextPanel(page);
+                await page.fill("#text-text", "Эта книга принадлежит\nИвану Петрову, +7 900 123-45-67");
+                await page.fill("#text-size", "64");
+                await page.check("#text-bold");
+                await page.selectOption("#text-plate", "white");
+                await page.selectOption("#text-place", "middle");
+                await page.locator("#text-panel").scrollIntoViewIfNeeded();
+                await screenshot(page, name("text-panel"));
+                await page.setInputFiles("#catalogue", tinyPackage);
+                await page.waitForFunction(() => document.querySelectorAll("#model option").length === 2);
+                await chooseModel(page, 1);
+                await openPicture(page, pictures.noisy);
+                await page.check("#dither");
+                await page.click("#text-toggle");
+                await scrolledBack(page);
+                await screenshot(page, name("package-over-limit"));
+                await page.setInputFiles("#picture", pictures.huge);
+                await page.waitForSelector("#messages p.warning", { timeout: 20000 });
+                await screenshot(page, name("refused-picture"));
+                await page.click("#test-pattern");
+                await page.click("#zoom-fit");
+                await screenshot(page, name("test-pattern"));
+            } finally {
+                await context.close();
+            }
+        });
+    }
 }
 
 for (const [label, viewport] of [["1280x800", { width: 1280, height: 800 }], ["1366x768", { width: 1366, height: 768 }], ["390x844", { width: 390, height: 844 }]]) {
